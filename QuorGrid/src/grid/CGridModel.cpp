@@ -51,10 +51,7 @@ CGridModel::CGridModel(int nRows, int nCols, int nFixedRows, int nFixedCols) {
 
 CGridModel::~CGridModel() {
   // Plain deletion: the view is going away, so no hooks and no undo scope.
-  for (int r = 0; r < static_cast<int>(m_RowData.size()); ++r) {
-    if (!m_RowData[r]) continue;
-    for (CGridCellBase* cell : *m_RowData[r]) delete cell;
-  }
+  m_Cells.DeleteAll();
 }
 
 bool CGridModel::IsValid(const CCellRange& range) const {
@@ -237,55 +234,25 @@ CGridCellBase* CGridModel::CreateCell(int nRow, int nCol) {
 
 void CGridModel::DestroyCell(int nRow, int nCol) {
   SetItemState(nRow, nCol, 0);
-  if (nRow < 0 || nRow >= static_cast<int>(m_RowData.size()) || !m_RowData[nRow]) return;
-  GridRow& row = *m_RowData[nRow];
-  if (nCol < 0 || nCol >= static_cast<int>(row.size())) return;
-  delete row[nCol];
-  row[nCol] = nullptr;
+  delete m_Cells.Release(nRow, nCol);
 }
 
 void CGridModel::DestroyRowCells(int nRow) {
-  if (nRow < 0 || nRow >= static_cast<int>(m_RowData.size()) || !m_RowData[nRow]) return;
-  const int n = static_cast<int>(m_RowData[nRow]->size());
+  const int n = m_Cells.RowSlots(nRow);
   for (int c = 0; c < n; ++c) DestroyCell(nRow, c);
 }
 
 CGridCellBase* CGridModel::GetCell(int nRow, int nCol) const {
-  if (nRow < 0 || nRow >= m_nRows || nCol < 0 || nCol >= m_nCols) return nullptr;
+  if (!m_Cells.IsValid(nRow, nCol)) return nullptr;
   if (m_bVirtualMode) return VirtualCell(nRow, nCol);
   // Cells do not know their position; a cell that recalculates itself is nearly
   // always the one fetched last.
   m_Formulas.NoteFetched(CCellID(nRow, nCol));
-  const GridRow* row = m_RowData[nRow].get();
-  return row ? (*row)[nCol] : nullptr;
-}
-
-void CGridModel::ClearVirtualCells() const {
-  m_VirtualCells.clear();
-  m_VirtualCellsOld.clear();
+  return m_Cells.Stored(nRow, nCol);
 }
 
 CGridCellBase* CGridModel::VirtualCell(int nRow, int nCol) const {
-  // Each position has its own transient cell; after many positions the older half is
-  // let go, so memory stays bounded while recent cells stay valid.
-  constexpr size_t kGeneration = 4096;
-  const uint64_t key = CellKey(nRow, nCol);
-  CGridCell* cell = nullptr;
-  if (auto it = m_VirtualCells.find(key); it != m_VirtualCells.end()) {
-    cell = it->second.get();
-  } else if (auto old = m_VirtualCellsOld.find(key); old != m_VirtualCellsOld.end()) {
-    cell = old->second.get();
-    m_VirtualCells.emplace(key, std::move(old->second));
-    m_VirtualCellsOld.erase(old);
-  } else {
-    if (m_VirtualCells.size() >= kGeneration) {
-      m_VirtualCellsOld = std::move(m_VirtualCells);
-      m_VirtualCells.clear();
-    }
-    auto fresh = std::make_unique<CGridCell>();
-    cell = fresh.get();
-    m_VirtualCells.emplace(key, std::move(fresh));
-  }
+  CGridCell* cell = m_Cells.Transient(nRow, nCol);
 
   const bool fixedRow = nRow < m_nFixedRows;
   const bool fixedCol = nCol < m_nFixedCols;
@@ -414,11 +381,7 @@ void CGridModel::SetupDefaultCells() {
 }
 
 CGridCellBase* CGridModel::GetDefaultCell(bool bFixedRow, bool bFixedCol) const {
-  auto* self = const_cast<CGridModel*>(this);
-  if (bFixedRow && bFixedCol) return &self->m_cellFixedRowColDef;
-  if (bFixedRow) return &self->m_cellFixedRowDef;
-  if (bFixedCol) return &self->m_cellFixedColDef;
-  return &self->m_cellDefault;
+  return m_Cells.Default(bFixedRow, bFixedCol);
 }
 
 void CGridModel::SetDefCellHeight(int nHeight) {

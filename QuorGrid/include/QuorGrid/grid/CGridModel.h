@@ -29,6 +29,7 @@
 #include "QuorGrid/grid/CGridBinding.h"
 #include "QuorGrid/grid/CGridCell.h"
 #include "QuorGrid/grid/CGridCellBase.h"
+#include "QuorGrid/grid/CGridCells.h"
 #include "QuorGrid/grid/CGridClipboard.h"
 #include "QuorGrid/grid/CGridDefaultCell.h"
 #include "QuorGrid/grid/CGridEditing.h"
@@ -55,21 +56,21 @@ class QUORGRID_EXPORT CGridModel {
   virtual ~CGridModel();
 
   // ==== structure and cell storage ====
-  int GetRowCount() const { return m_nRows; }
-  int GetColumnCount() const { return m_nCols; }
-  int GetFixedRowCount() const { return m_nFixedRows; }
-  int GetFixedColumnCount() const { return m_nFixedCols; }
+  // The cells and counts are the cell storage part's.
+  const CGridCells& Cells() const { return m_Cells; }
+  int GetRowCount() const { return m_Cells.Rows(); }
+  int GetColumnCount() const { return m_Cells.Cols(); }
+  int GetFixedRowCount() const { return m_Cells.FixedRows(); }
+  int GetFixedColumnCount() const { return m_Cells.FixedCols(); }
   bool SetRowCount(int nRows);
   bool SetColumnCount(int nCols);
   bool SetFixedRowCount(int nFixedRows);
   bool SetFixedColumnCount(int nFixedCols);
 
-  bool IsValid(int nRow, int nCol) const {
-    return nRow >= 0 && nRow < m_nRows && nCol >= 0 && nCol < m_nCols;
-  }
+  bool IsValid(int nRow, int nCol) const { return m_Cells.IsValid(nRow, nCol); }
   bool IsValid(const CCellID& cell) const { return IsValid(cell.row, cell.col); }
   bool IsValid(const CCellRange& range) const;
-  bool IsCellFixed(int nRow, int nCol) const { return nRow < m_nFixedRows || nCol < m_nFixedCols; }
+  bool IsCellFixed(int nRow, int nCol) const { return m_Cells.IsFixed(nRow, nCol); }
 
   virtual CGridCellBase* CreateCell(int nRow, int nCol);
   virtual void DestroyCell(int nRow, int nCol);
@@ -1077,17 +1078,20 @@ class QUORGRID_EXPORT CGridModel {
     CGridModel* m_g;
   };
 
-  using GridRow = std::vector<CGridCellBase*>;
-  std::vector<std::unique_ptr<GridRow>> m_RowData;
-  int m_nRows = 0;
-  int m_nFixedRows = 0;
-  int m_nCols = 0;
-  int m_nFixedCols = 0;
+  // The cell storage part, and its rows, counts and default cells under their old
+  // names for the code that works on them directly.
+  CGridCells m_Cells;
+  using GridRow = CGridCells::Row;
+  std::vector<std::unique_ptr<GridRow>>& m_RowData = m_Cells.m_rows;
+  int& m_nRows = m_Cells.m_nRows;
+  int& m_nFixedRows = m_Cells.m_nFixedRows;
+  int& m_nCols = m_Cells.m_nCols;
+  int& m_nFixedCols = m_Cells.m_nFixedCols;
+  CGridDefaultCell& m_cellDefault = m_Cells.m_default;
+  CGridDefaultCell& m_cellFixedColDef = m_Cells.m_fixedColDef;
+  CGridDefaultCell& m_cellFixedRowDef = m_Cells.m_fixedRowDef;
+  CGridDefaultCell& m_cellFixedRowColDef = m_Cells.m_fixedRowColDef;
   const plat::CRuntimeClass* m_pRtcDefault = nullptr;
-  CGridDefaultCell m_cellDefault;
-  CGridDefaultCell m_cellFixedColDef;
-  CGridDefaultCell m_cellFixedRowDef;
-  CGridDefaultCell m_cellFixedRowColDef;
   bool m_bModified = false;
   bool m_bVirtualMode = false;
   bool m_bListMode = false;
@@ -1115,8 +1119,5 @@ class QUORGRID_EXPORT CGridModel {
   void PutMergesBack(const std::vector<CCellRange>& blocks);
   bool DeleteLine(bool bRows, int n);
   CGridCellBase* VirtualCell(int nRow, int nCol) const;
-  void ClearVirtualCells() const;
-  // Per-position transient cells of virtual mode, two generations.
-  mutable std::unordered_map<uint64_t, std::unique_ptr<CGridCell>> m_VirtualCells;
-  mutable std::unordered_map<uint64_t, std::unique_ptr<CGridCell>> m_VirtualCellsOld;
+  void ClearVirtualCells() const { m_Cells.ClearTransient(); }
 };
