@@ -253,7 +253,6 @@ CGridCellBase* CGridModel::GetCell(int nRow, int nCol) const {
 
 CGridCellBase* CGridModel::VirtualCell(int nRow, int nCol) const {
   CGridCell* cell = m_Cells.Transient(nRow, nCol);
-
   const bool fixedRow = nRow < m_nFixedRows;
   const bool fixedCol = nCol < m_nFixedCols;
   const CGridCellBase* def = GetDefaultCell(fixedRow, fixedCol);
