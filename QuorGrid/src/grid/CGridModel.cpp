@@ -38,7 +38,7 @@ const plat::CRuntimeClass* CGridModel::GetCellClass(int nType) {
 CGridModel::CGridModel(int nRows, int nCols, int nFixedRows, int nFixedCols) {
   m_pRtcDefault = PLAT_RUNTIME_CLASS(CGridCell);
   SetupDefaultCells();
-  m_crGridBkColour = m_crShadow;
+  m_Painting.SetGridBkColor(m_Painting.Shadow());
   SetRowCount(nRows);
   SetColumnCount(nCols);
   SetFixedRowCount(nFixedRows);
@@ -72,23 +72,23 @@ bool CGridModel::SetRowCount(int nRows) {
 
   if (nRows < m_nRows && !m_bVirtualMode) {
     for (int r = nRows; r < m_nRows; ++r) DestroyRowCells(r);
-    m_RowData.resize(nRows);
+    m_Cells.m_rows.resize(nRows);
   }
   if (nRows < m_nRows) m_nRows = nRows;
 
   try {
-    const uint32_t height = static_cast<uint32_t>(m_cellDefault.GetHeight());
+    const uint32_t height = static_cast<uint32_t>(m_Cells.m_default.GetHeight());
     if (m_bVirtualMode) {
       m_Geometry.Resize(true, nRows, height);
       m_nRows = nRows;
     } else {
       m_Geometry.Resize(true, nRows, height);
-      m_RowData.reserve(nRows);
+      m_Cells.m_rows.reserve(nRows);
       while (m_nRows < nRows) {
         const int r = m_nRows;
         auto row = std::make_unique<GridRow>(m_nCols, nullptr);
         for (int c = 0; c < m_nCols; ++c) (*row)[c] = CreateCell(r, c);
-        m_RowData.push_back(std::move(row));
+        m_Cells.m_rows.push_back(std::move(row));
         ++m_nRows;
       }
     }
@@ -117,20 +117,20 @@ bool CGridModel::SetColumnCount(int nCols) {
   try {
     if (nCols < oldCols && !m_bVirtualMode) {
       for (int r = 0; r < m_nRows; ++r) {
-        if (!m_RowData[r]) continue;
+        if (!m_Cells.m_rows[r]) continue;
         for (int c = nCols; c < oldCols; ++c) DestroyCell(r, c);
       }
     }
     if (!m_bVirtualMode)
       for (int r = 0; r < m_nRows; ++r)
-        if (m_RowData[r]) m_RowData[r]->resize(nCols, nullptr);
-    m_Geometry.Resize(false, nCols, static_cast<uint32_t>(m_cellFixedColDef.GetWidth()));
+        if (m_Cells.m_rows[r]) m_Cells.m_rows[r]->resize(nCols, nullptr);
+    m_Geometry.Resize(false, nCols, static_cast<uint32_t>(m_Cells.m_fixedColDef.GetWidth()));
     if (nCols > oldCols && !m_bVirtualMode) {
       for (int r = 0; r < m_nRows; ++r) {
-        if (!m_RowData[r]) continue;
+        if (!m_Cells.m_rows[r]) continue;
         // CreateCell reads the counts: the new columns exist from here on.
         m_nCols = nCols;
-        for (int c = oldCols; c < nCols; ++c) (*m_RowData[r])[c] = CreateCell(r, c);
+        for (int c = oldCols; c < nCols; ++c) (*m_Cells.m_rows[r])[c] = CreateCell(r, c);
       }
     }
   } catch (const std::bad_alloc&) {
@@ -294,9 +294,9 @@ CGridCellBase* CGridModel::VirtualCell(int nRow, int nCol) const {
 }
 
 bool CGridModel::SetCell(int nRow, int nCol, CGridCellBase* pCell) {
-  if (m_bVirtualMode || !IsValid(nRow, nCol) || !m_RowData[nRow]) return false;
+  if (m_bVirtualMode || !IsValid(nRow, nCol) || !m_Cells.m_rows[nRow]) return false;
   if (pCell) pCell->SetCoords(nRow, nCol);
-  (*m_RowData[nRow])[nCol] = pCell;
+  (*m_Cells.m_rows[nRow])[nCol] = pCell;
   return true;
 }
 
@@ -320,8 +320,8 @@ bool CGridModel::SetCellType(int nRow, int nCol, int nType) {
   // A code whose class no library registered cannot be honoured.
   if (!cls) return false;
   DoingScope scope(this, nRow, nCol, nRow, nCol);
-  const bool allowDraw = m_bAllowDraw;
-  m_bAllowDraw = false;
+  const bool allowDraw = m_Painting.AllowDraw();
+  m_Painting.SetAllowDraw(false);
   const bool done = SetCellType(nRow, nCol, cls);
   if (done && nType == GRIDCELL_RICH) {
     const LOGFONTW* lf = GetItemFont(nRow, nCol);
@@ -330,7 +330,7 @@ bool CGridModel::SetCellType(int nRow, int nCol, int nType) {
       SetItemFont(nRow, nCol, &copy);
     }
   }
-  m_bAllowDraw = allowDraw;
+  m_Painting.SetAllowDraw(allowDraw);
   return done;
 }
 
@@ -371,11 +371,11 @@ bool CGridModel::SetDefaultCellType(const plat::CRuntimeClass* pRuntimeClass) {
 }
 
 void CGridModel::SetupDefaultCells() {
-  CGridDefaultCell* cells[] = {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef};
+  CGridDefaultCell* cells[] = {&m_Cells.m_default, &m_Cells.m_fixedColDef, &m_Cells.m_fixedRowDef, &m_Cells.m_fixedRowColDef};
   for (CGridDefaultCell* cell : cells) {
     cell->SetGrid(this);
-    cell->SetTextClr(m_crWindowText);
-    cell->SetBackClr(cell == &m_cellDefault ? m_crWindowColour : m_cr3DFace);
+    cell->SetTextClr(m_Painting.WindowText());
+    cell->SetBackClr(cell == &m_Cells.m_default ? m_Painting.Window() : m_Painting.Face3D());
   }
 }
 
@@ -384,22 +384,22 @@ CGridCellBase* CGridModel::GetDefaultCell(bool bFixedRow, bool bFixedCol) const 
 }
 
 void CGridModel::SetDefCellHeight(int nHeight) {
-  for (CGridDefaultCell* c : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
+  for (CGridDefaultCell* c : {&m_Cells.m_default, &m_Cells.m_fixedColDef, &m_Cells.m_fixedRowDef, &m_Cells.m_fixedRowColDef})
     c->SetHeight(nHeight);
 }
 
 void CGridModel::SetDefCellWidth(int nWidth) {
-  for (CGridDefaultCell* c : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
+  for (CGridDefaultCell* c : {&m_Cells.m_default, &m_Cells.m_fixedColDef, &m_Cells.m_fixedRowDef, &m_Cells.m_fixedRowColDef})
     c->SetWidth(nWidth);
 }
 
 void CGridModel::SetDefCellMargin(int nMargin) {
-  for (CGridDefaultCell* c : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
+  for (CGridDefaultCell* c : {&m_Cells.m_default, &m_Cells.m_fixedColDef, &m_Cells.m_fixedRowDef, &m_Cells.m_fixedRowColDef})
     c->SetMargin(static_cast<uint32_t>(nMargin));
 }
 
 void CGridModel::SetGridFont(const LOGFONTW& lf) {
-  for (CGridDefaultCell* c : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
+  for (CGridDefaultCell* c : {&m_Cells.m_default, &m_Cells.m_fixedColDef, &m_Cells.m_fixedRowDef, &m_Cells.m_fixedRowColDef})
     c->SetFont(&lf);
   Refresh();
 }

@@ -201,7 +201,7 @@ void CGridModel::SetModified(bool bModified, int nRow, int nCol) {
   }
   if (!m_bModified && !m_bVirtualMode) {
     for (int r = 0; r < m_nRows; ++r) {
-      const GridRow* row = m_RowData[r].get();
+      const GridRow* row = m_Cells.m_rows[r].get();
       if (!row) continue;
       for (CGridCellBase* cell : *row)
         if (cell && (cell->GetState() & GVS_MODIFIED)) cell->SetState(cell->GetState() & ~GVS_MODIFIED);

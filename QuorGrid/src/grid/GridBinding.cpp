@@ -113,8 +113,8 @@ void CGridModel::UpdateViewFromData(const CCellRange& rangeIn, const CTableParam
   if (m_Binding.IsUpdating()) return;  // the binding never runs inside itself
   DoingScope scope(this);
   m_Binding.SetUpdating(true);
-  const bool bAllowDraw = m_bAllowDraw;
-  m_bAllowDraw = false;
+  const bool bAllowDraw = m_Painting.AllowDraw();
+  m_Painting.SetAllowDraw(false);
 
   // The caller's table stays as it is: the cut and the declared size apply to the
   // counts used here, missing cells bind as the fillers a revised table would hold,
@@ -227,7 +227,7 @@ void CGridModel::UpdateViewFromData(const CCellRange& rangeIn, const CTableParam
     }
   }
 
-  m_bAllowDraw = bAllowDraw;
+  m_Painting.SetAllowDraw(bAllowDraw);
   Refresh();
   ResetSelectedRange();
   m_Binding.SetUpdating(false);

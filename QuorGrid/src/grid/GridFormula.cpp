@@ -264,7 +264,7 @@ CCellID CGridModel::FindCellPosition(const CGridCellBase* pCell) const {
   positions.clear();
   CCellID found(-1, -1);
   for (int r = 0; r < m_nRows; ++r) {
-    const GridRow* row = m_RowData[static_cast<std::size_t>(r)].get();
+    const GridRow* row = m_Cells.m_rows[static_cast<std::size_t>(r)].get();
     if (!row) continue;
     for (int c = 0; c < m_nCols && c < static_cast<int>(row->size()); ++c) {
       const CGridCellBase* cell = (*row)[static_cast<std::size_t>(c)];
@@ -309,9 +309,9 @@ std::vector<std::pair<CCellID, std::string>> CGridModel::RewriteFormulaReference
   if (m_bVirtualMode || !m_Formulas.HasFormulaCells()) return changed;
   const int firstCol = GetFirstNamedColumn();
   for (int r = 0; r < m_nRows; ++r) {
-    if (!m_RowData[r]) continue;
-    for (int c = 0; c < m_nCols && c < static_cast<int>(m_RowData[r]->size()); ++c) {
-      CGridCellBase* cell = (*m_RowData[r])[c];
+    if (!m_Cells.m_rows[r]) continue;
+    for (int c = 0; c < m_nCols && c < static_cast<int>(m_Cells.m_rows[r]->size()); ++c) {
+      CGridCellBase* cell = (*m_Cells.m_rows[r])[c];
       if (!cell || !cell->HasFormula()) continue;
       CellParam* param = cell->GetFormulaPtr();
       F::MoveList(param->m_aID, move, bRows);

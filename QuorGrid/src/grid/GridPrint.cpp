@@ -189,11 +189,11 @@ void CGridModel::PrintRowButtons(QPainter* pDC, CPrintInfo*) {
         const QRect rect(left, top, w, h);
         if (CGridCellBase* cell = GetCell(row, col)) cell->PrintCell(pDC, row, col, rect);
         pDC->setPen(QPen(Qt::black, 0));
-        if (m_nGridLines == 1 || m_nGridLines == 3) {
+        if (m_Painting.HorzLines()) {
           pDC->drawLine(rect.left() - (col > 0 ? 1 : 0), rect.bottom(), rect.right(), rect.bottom());
           if (row == m_Printing.m_nRow) pDC->drawLine(rect.left(), rect.top() - 1, rect.right(), rect.top() - 1);
         }
-        if (m_nGridLines == 2 || m_nGridLines == 3) {
+        if (m_Painting.VertLines()) {
           pDC->drawLine(rect.right(), rect.top() - (row > 0 ? 1 : 0), rect.right(), rect.bottom());
           if (col == 0) pDC->drawLine(rect.left(), rect.top(), rect.left(), rect.bottom());
         }
@@ -227,7 +227,7 @@ void CGridModel::PrintFooter(QPainter* pDC, CPrintInfo* pInfo) {
   pDC->drawLine(r.left(), r.top(), r.right(), r.top());
   pDC->setFont(PrintFont(true));
   const std::string left = plat::CFormat("Page %d of %d", pInfo->nCurPage, pInfo->nMaxPage);
-  std::string right = m_Printing.m_strDateText;
+  std::string right = m_Printing.DateText();
   if (right.empty())
     right = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
   const WRect box(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
@@ -273,7 +273,7 @@ bool CGridCellBase::PrintCell(QPainter* pDC, int, int, QRect rect) {
     if (const QFont* font = GetFontObject()) pDC->setFont(*font);
   }
   WRect r = WRect::FromCell(rect);
-  if (IsFixed() && grid->m_nGridLines != 0) {
+  if (IsFixed() && grid->Painting().GridLines() != 0) {
     gridpaint::SetSolidPen(pDC, gridpaint::SysColor(gridpaint::SysColour::Hilight3D));
     gridpaint::LineTo(pDC, r.right, r.top, r.left, r.top);
     gridpaint::LineTo(pDC, r.left, r.top, r.left, r.bottom);

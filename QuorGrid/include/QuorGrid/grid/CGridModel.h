@@ -199,12 +199,12 @@ class QUORGRID_EXPORT CGridModel {
   void SetDefCellHeight(int nHeight);
   void SetDefCellWidth(int nWidth);
   void SetDefCellMargin(int nMargin);
-  int GetDefCellHeight() const { return m_cellDefault.GetHeight(); }
-  int GetDefCellWidth() const { return m_cellDefault.GetWidth(); }
-  int GetDefCellMargin() const { return static_cast<int>(m_cellDefault.GetMargin()); }
+  int GetDefCellHeight() const { return m_Cells.m_default.GetHeight(); }
+  int GetDefCellWidth() const { return m_Cells.m_default.GetWidth(); }
+  int GetDefCellMargin() const { return static_cast<int>(m_Cells.m_default.GetMargin()); }
   // The grid's font: given to all four default cells.
   void SetGridFont(const LOGFONTW& lf);
-  const LOGFONTW* GetGridFont() const { return m_cellDefault.GetFont(); }
+  const LOGFONTW* GetGridFont() const { return m_Cells.m_default.GetFont(); }
 
   // Other switches kept as plain values; their effects belong to other groups.
   bool m_bSortOnClick = false;
@@ -383,14 +383,14 @@ class QUORGRID_EXPORT CGridModel {
   COLORREF GetTitleTipBackClr() const { return m_Painting.TipBackColor(); }
   void SetTitleTipTextClr(COLORREF clr = CLR_DEFAULT) { m_Painting.SetTipTextColor(clr); }
   COLORREF GetTitleTipTextClr() const { return m_Painting.TipTextColor(); }
-  void SetTextColor(COLORREF clr) { m_cellDefault.SetTextClr(clr); }
-  COLORREF GetTextColor() const { return m_cellDefault.GetTextClr(); }
-  void SetTextBkColor(COLORREF clr) { m_cellDefault.SetBackClr(clr); }
-  COLORREF GetTextBkColor() const { return m_cellDefault.GetBackClr(); }
+  void SetTextColor(COLORREF clr) { m_Cells.m_default.SetTextClr(clr); }
+  COLORREF GetTextColor() const { return m_Cells.m_default.GetTextClr(); }
+  void SetTextBkColor(COLORREF clr) { m_Cells.m_default.SetBackClr(clr); }
+  COLORREF GetTextBkColor() const { return m_Cells.m_default.GetBackClr(); }
   void SetFixedTextColor(COLORREF clr);
-  COLORREF GetFixedTextColor() const { return m_cellFixedRowDef.GetTextClr(); }
+  COLORREF GetFixedTextColor() const { return m_Cells.m_fixedRowDef.GetTextClr(); }
   void SetFixedBkColor(COLORREF clr);
-  COLORREF GetFixedBkColor() const { return m_cellFixedRowDef.GetBackClr(); }
+  COLORREF GetFixedBkColor() const { return m_Cells.m_fixedRowDef.GetBackClr(); }
   void SetDoubleBuffering(bool b = true) { m_Painting.SetDoubleBuffer(b); }
   void SetDoubleBuffer(bool b = true) { m_Painting.SetDoubleBuffer(b); }
   bool GetDoubleBuffering() const { return m_Painting.DoubleBuffer(); }
@@ -406,27 +406,13 @@ class QUORGRID_EXPORT CGridModel {
   // Cell address as the numbered headings show it ("A1").
   virtual std::string GetCellNo(int nRow, int nCol) const;
 
-  // Colours, lines and switches are the painting part's; the old names for the code
-  // that sets them directly.
+  // Colours, lines and switches are the painting part's.
   const CGridPainting& Painting() const { return m_Painting; }
 
  protected:
   CGridPainting m_Painting;
 
  public:
-  bool& m_bAllowDraw = m_Painting.m_bAllowDraw;
-  bool& m_bDoubleBuffer = m_Painting.m_bDoubleBuffer;
-  bool& m_bTrackFocusCell = m_Painting.m_bTrackFocusCell;
-  bool& m_bFrameFocus = m_Painting.m_bFrameFocus;
-  int& m_nGridLines = m_Painting.m_nGridLines;
-  COLORREF& m_crWindowText = m_Painting.m_crWindowText;
-  COLORREF& m_crWindowColour = m_Painting.m_crWindowColour;
-  COLORREF& m_cr3DFace = m_Painting.m_cr3DFace;
-  COLORREF& m_crShadow = m_Painting.m_crShadow;
-  COLORREF& m_crGridBkColour = m_Painting.m_crGridBkColour;
-  COLORREF& m_crGridLineColour = m_Painting.m_crGridLineColour;
-  COLORREF& m_crTTipBackClr = m_Painting.m_crTTipBackClr;
-  COLORREF& m_crTTipTextClr = m_Painting.m_crTTipTextClr;
 
   // Drag state the mouse and drop code sets and the painting reads (the clipboard
   // part's; the old names for the code that sets it directly).
@@ -595,10 +581,8 @@ class QUORGRID_EXPORT CGridModel {
   CGridEditing m_Editing;
 
  public:
-  bool& m_bTitleTips = m_Editing.m_bTitleTips;
   // 1: the title tip shows a cell's formula instead of its tip text.
   int& m_nFormulaTipMode = m_Editing.m_nFormulaTipMode;
-  int& m_nLampColor = m_Editing.m_nLampColor;
 
   // Starts an edit of a cell: point is relative to the cell ((-1, -1) from the
   // keyboard), nChar the key or VK_LBUTTON for a mouse start.
@@ -785,9 +769,6 @@ class QUORGRID_EXPORT CGridModel {
 
  protected:
   CGridFormulas m_Formulas;
-
- public:
-  bool& m_bFormulaCells = m_Formulas.m_bCells;
 
  protected:
   // Evaluates one formula cell into its text and dependency lists (no propagation).
@@ -1027,8 +1008,8 @@ class QUORGRID_EXPORT CGridModel {
   CGridPrinting m_Printing;
 
  public:
-  // The footer's date text (the current local time, "%c"); tests fix it.
-  std::string& m_strPrintDateText = m_Printing.m_strDateText;
+  // The footer's date text (empty: the current local time); tests fix it.
+  void SetPrintDateText(const std::string& strDate) { m_Printing.SetDateText(strDate); }
 
  protected:
   virtual void PrintFixedRowCells(int nStartColumn, int nStopColumn, int& row, QRect& rect, QPainter* pDC,
@@ -1078,19 +1059,14 @@ class QUORGRID_EXPORT CGridModel {
     CGridModel* m_g;
   };
 
-  // The cell storage part, and its rows, counts and default cells under their old
-  // names for the code that works on them directly.
+  // The cell storage part, and its counts under their old names for the code that
+  // works on them directly.
   CGridCells m_Cells;
   using GridRow = CGridCells::Row;
-  std::vector<std::unique_ptr<GridRow>>& m_RowData = m_Cells.m_rows;
   int& m_nRows = m_Cells.m_nRows;
   int& m_nFixedRows = m_Cells.m_nFixedRows;
   int& m_nCols = m_Cells.m_nCols;
   int& m_nFixedCols = m_Cells.m_nFixedCols;
-  CGridDefaultCell& m_cellDefault = m_Cells.m_default;
-  CGridDefaultCell& m_cellFixedColDef = m_Cells.m_fixedColDef;
-  CGridDefaultCell& m_cellFixedRowDef = m_Cells.m_fixedRowDef;
-  CGridDefaultCell& m_cellFixedRowColDef = m_Cells.m_fixedRowColDef;
   const plat::CRuntimeClass* m_pRtcDefault = nullptr;
   bool m_bModified = false;
   bool m_bVirtualMode = false;

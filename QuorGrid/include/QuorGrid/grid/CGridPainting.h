@@ -35,6 +35,13 @@ class QUORGRID_EXPORT CGridPainting {
   COLORREF Window() const { return m_crWindowColour; }
   COLORREF Face3D() const { return m_cr3DFace; }
   COLORREF Shadow() const { return m_crShadow; }
+  // The desktop's colours as the window finds them first (nothing follows them).
+  void SetDesktopColors(COLORREF crWindowText, COLORREF crWindow, COLORREF cr3DFace, COLORREF crShadow) {
+    m_crWindowText = crWindowText;
+    m_crWindowColour = crWindow;
+    m_cr3DFace = cr3DFace;
+    m_crShadow = crShadow;
+  }
   // The desktop colours changed: the default cells' colours and the background that
   // followed the old ones follow the new ones.
   void SysColorChange(std::initializer_list<CGridDefaultCell*> defaults, COLORREF crWindowText, COLORREF crWindow,

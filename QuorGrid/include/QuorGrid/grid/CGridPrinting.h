@@ -80,6 +80,8 @@ class QUORGRID_EXPORT CGridPrinting {
   bool IsWysiwyg() const { return m_bWysiwyg; }
   const std::string& Title() const { return m_strTitle; }
   void SetTitle(const std::string& s) { m_strTitle = s; }
+  const std::string& DateText() const { return m_strDateText; }
+  void SetDateText(const std::string& s) { m_strDateText = s; }
 
  private:
   // The grid keeps its old member names as references to these.
