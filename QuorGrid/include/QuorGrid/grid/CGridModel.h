@@ -1,8 +1,11 @@
 #pragma once
-// The grid without its window: cell storage, counts, fixed rows and columns, cells and
-// cell classes, the items interface, notifications, merged blocks, insertion and
-// deletion. CGridCtrl (the window library) is a CGridModel too; the model tells its
-// view what changed through the virtual view hooks, which do nothing here.
+// The grid without its window: cells and cell classes, the items interface,
+// notifications, insertion and deletion, and the face of the parts it owns (cell
+// storage, selection, geometry, merges, clipboard, undo, painting, editing, formulas,
+// binding, printing; text files). Each part holds its topic's data and the rules that
+// need no other part; the model ties them together and forwards to them. CGridCtrl
+// (the window library) is a CGridModel too; the model tells its view what changed
+// through the virtual view hooks, which do nothing here.
 //
 // Members are grouped by concern; each group below its marker is kept by the code
 // that implements that concern.
