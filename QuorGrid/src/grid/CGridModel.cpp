@@ -38,7 +38,7 @@ const plat::CRuntimeClass* CGridModel::GetCellClass(int nType) {
 CGridModel::CGridModel(int nRows, int nCols, int nFixedRows, int nFixedCols) {
   m_pRtcDefault = PLAT_RUNTIME_CLASS(CGridCell);
   SetupDefaultCells();
-  m_crGridBkColour = m_crShadow;
+  m_Painting.SetGridBkColor(m_Painting.Shadow());
   SetRowCount(nRows);
   SetColumnCount(nCols);
   SetFixedRowCount(nFixedRows);
@@ -51,10 +51,7 @@ CGridModel::CGridModel(int nRows, int nCols, int nFixedRows, int nFixedCols) {
 
 CGridModel::~CGridModel() {
   // Plain deletion: the view is going away, so no hooks and no undo scope.
-  for (int r = 0; r < static_cast<int>(m_RowData.size()); ++r) {
-    if (!m_RowData[r]) continue;
-    for (CGridCellBase* cell : *m_RowData[r]) delete cell;
-  }
+  m_Cells.DeleteAll();
 }
 
 bool CGridModel::IsValid(const CCellRange& range) const {
@@ -75,23 +72,23 @@ bool CGridModel::SetRowCount(int nRows) {
 
   if (nRows < m_nRows && !m_bVirtualMode) {
     for (int r = nRows; r < m_nRows; ++r) DestroyRowCells(r);
-    m_RowData.resize(nRows);
+    m_Cells.m_rows.resize(nRows);
   }
   if (nRows < m_nRows) m_nRows = nRows;
 
   try {
-    const uint32_t height = static_cast<uint32_t>(m_cellDefault.GetHeight());
+    const uint32_t height = static_cast<uint32_t>(m_Cells.m_default.GetHeight());
     if (m_bVirtualMode) {
       m_Geometry.Resize(true, nRows, height);
       m_nRows = nRows;
     } else {
       m_Geometry.Resize(true, nRows, height);
-      m_RowData.reserve(nRows);
+      m_Cells.m_rows.reserve(nRows);
       while (m_nRows < nRows) {
         const int r = m_nRows;
         auto row = std::make_unique<GridRow>(m_nCols, nullptr);
         for (int c = 0; c < m_nCols; ++c) (*row)[c] = CreateCell(r, c);
-        m_RowData.push_back(std::move(row));
+        m_Cells.m_rows.push_back(std::move(row));
         ++m_nRows;
       }
     }
@@ -120,20 +117,20 @@ bool CGridModel::SetColumnCount(int nCols) {
   try {
     if (nCols < oldCols && !m_bVirtualMode) {
       for (int r = 0; r < m_nRows; ++r) {
-        if (!m_RowData[r]) continue;
+        if (!m_Cells.m_rows[r]) continue;
         for (int c = nCols; c < oldCols; ++c) DestroyCell(r, c);
       }
     }
     if (!m_bVirtualMode)
       for (int r = 0; r < m_nRows; ++r)
-        if (m_RowData[r]) m_RowData[r]->resize(nCols, nullptr);
-    m_Geometry.Resize(false, nCols, static_cast<uint32_t>(m_cellFixedColDef.GetWidth()));
+        if (m_Cells.m_rows[r]) m_Cells.m_rows[r]->resize(nCols, nullptr);
+    m_Geometry.Resize(false, nCols, static_cast<uint32_t>(m_Cells.m_fixedColDef.GetWidth()));
     if (nCols > oldCols && !m_bVirtualMode) {
       for (int r = 0; r < m_nRows; ++r) {
-        if (!m_RowData[r]) continue;
+        if (!m_Cells.m_rows[r]) continue;
         // CreateCell reads the counts: the new columns exist from here on.
         m_nCols = nCols;
-        for (int c = oldCols; c < nCols; ++c) (*m_RowData[r])[c] = CreateCell(r, c);
+        for (int c = oldCols; c < nCols; ++c) (*m_Cells.m_rows[r])[c] = CreateCell(r, c);
       }
     }
   } catch (const std::bad_alloc&) {
@@ -237,56 +234,25 @@ CGridCellBase* CGridModel::CreateCell(int nRow, int nCol) {
 
 void CGridModel::DestroyCell(int nRow, int nCol) {
   SetItemState(nRow, nCol, 0);
-  if (nRow < 0 || nRow >= static_cast<int>(m_RowData.size()) || !m_RowData[nRow]) return;
-  GridRow& row = *m_RowData[nRow];
-  if (nCol < 0 || nCol >= static_cast<int>(row.size())) return;
-  delete row[nCol];
-  row[nCol] = nullptr;
+  delete m_Cells.Release(nRow, nCol);
 }
 
 void CGridModel::DestroyRowCells(int nRow) {
-  if (nRow < 0 || nRow >= static_cast<int>(m_RowData.size()) || !m_RowData[nRow]) return;
-  const int n = static_cast<int>(m_RowData[nRow]->size());
+  const int n = m_Cells.RowSlots(nRow);
   for (int c = 0; c < n; ++c) DestroyCell(nRow, c);
 }
 
 CGridCellBase* CGridModel::GetCell(int nRow, int nCol) const {
-  if (nRow < 0 || nRow >= m_nRows || nCol < 0 || nCol >= m_nCols) return nullptr;
+  if (!m_Cells.IsValid(nRow, nCol)) return nullptr;
   if (m_bVirtualMode) return VirtualCell(nRow, nCol);
   // Cells do not know their position; a cell that recalculates itself is nearly
   // always the one fetched last.
-  m_LastFetchedCell = CCellID(nRow, nCol);
-  const GridRow* row = m_RowData[nRow].get();
-  return row ? (*row)[nCol] : nullptr;
-}
-
-void CGridModel::ClearVirtualCells() const {
-  m_VirtualCells.clear();
-  m_VirtualCellsOld.clear();
+  m_Formulas.NoteFetched(CCellID(nRow, nCol));
+  return m_Cells.Stored(nRow, nCol);
 }
 
 CGridCellBase* CGridModel::VirtualCell(int nRow, int nCol) const {
-  // Each position has its own transient cell; after many positions the older half is
-  // let go, so memory stays bounded while recent cells stay valid.
-  constexpr size_t kGeneration = 4096;
-  const uint64_t key = CellKey(nRow, nCol);
-  CGridCell* cell = nullptr;
-  if (auto it = m_VirtualCells.find(key); it != m_VirtualCells.end()) {
-    cell = it->second.get();
-  } else if (auto old = m_VirtualCellsOld.find(key); old != m_VirtualCellsOld.end()) {
-    cell = old->second.get();
-    m_VirtualCells.emplace(key, std::move(old->second));
-    m_VirtualCellsOld.erase(old);
-  } else {
-    if (m_VirtualCells.size() >= kGeneration) {
-      m_VirtualCellsOld = std::move(m_VirtualCells);
-      m_VirtualCells.clear();
-    }
-    auto fresh = std::make_unique<CGridCell>();
-    cell = fresh.get();
-    m_VirtualCells.emplace(key, std::move(fresh));
-  }
-
+  CGridCell* cell = m_Cells.Transient(nRow, nCol);
   const bool fixedRow = nRow < m_nFixedRows;
   const bool fixedCol = nCol < m_nFixedCols;
   const CGridCellBase* def = GetDefaultCell(fixedRow, fixedCol);
@@ -328,9 +294,9 @@ CGridCellBase* CGridModel::VirtualCell(int nRow, int nCol) const {
 }
 
 bool CGridModel::SetCell(int nRow, int nCol, CGridCellBase* pCell) {
-  if (m_bVirtualMode || !IsValid(nRow, nCol) || !m_RowData[nRow]) return false;
+  if (m_bVirtualMode || !IsValid(nRow, nCol) || !m_Cells.m_rows[nRow]) return false;
   if (pCell) pCell->SetCoords(nRow, nCol);
-  (*m_RowData[nRow])[nCol] = pCell;
+  (*m_Cells.m_rows[nRow])[nCol] = pCell;
   return true;
 }
 
@@ -354,8 +320,8 @@ bool CGridModel::SetCellType(int nRow, int nCol, int nType) {
   // A code whose class no library registered cannot be honoured.
   if (!cls) return false;
   DoingScope scope(this, nRow, nCol, nRow, nCol);
-  const bool allowDraw = m_bAllowDraw;
-  m_bAllowDraw = false;
+  const bool allowDraw = m_Painting.AllowDraw();
+  m_Painting.SetAllowDraw(false);
   const bool done = SetCellType(nRow, nCol, cls);
   if (done && nType == GRIDCELL_RICH) {
     const LOGFONTW* lf = GetItemFont(nRow, nCol);
@@ -364,7 +330,7 @@ bool CGridModel::SetCellType(int nRow, int nCol, int nType) {
       SetItemFont(nRow, nCol, &copy);
     }
   }
-  m_bAllowDraw = allowDraw;
+  m_Painting.SetAllowDraw(allowDraw);
   return done;
 }
 
@@ -405,39 +371,35 @@ bool CGridModel::SetDefaultCellType(const plat::CRuntimeClass* pRuntimeClass) {
 }
 
 void CGridModel::SetupDefaultCells() {
-  CGridDefaultCell* cells[] = {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef};
+  CGridDefaultCell* cells[] = {&m_Cells.m_default, &m_Cells.m_fixedColDef, &m_Cells.m_fixedRowDef, &m_Cells.m_fixedRowColDef};
   for (CGridDefaultCell* cell : cells) {
     cell->SetGrid(this);
-    cell->SetTextClr(m_crWindowText);
-    cell->SetBackClr(cell == &m_cellDefault ? m_crWindowColour : m_cr3DFace);
+    cell->SetTextClr(m_Painting.WindowText());
+    cell->SetBackClr(cell == &m_Cells.m_default ? m_Painting.Window() : m_Painting.Face3D());
   }
 }
 
 CGridCellBase* CGridModel::GetDefaultCell(bool bFixedRow, bool bFixedCol) const {
-  auto* self = const_cast<CGridModel*>(this);
-  if (bFixedRow && bFixedCol) return &self->m_cellFixedRowColDef;
-  if (bFixedRow) return &self->m_cellFixedRowDef;
-  if (bFixedCol) return &self->m_cellFixedColDef;
-  return &self->m_cellDefault;
+  return m_Cells.Default(bFixedRow, bFixedCol);
 }
 
 void CGridModel::SetDefCellHeight(int nHeight) {
-  for (CGridDefaultCell* c : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
+  for (CGridDefaultCell* c : {&m_Cells.m_default, &m_Cells.m_fixedColDef, &m_Cells.m_fixedRowDef, &m_Cells.m_fixedRowColDef})
     c->SetHeight(nHeight);
 }
 
 void CGridModel::SetDefCellWidth(int nWidth) {
-  for (CGridDefaultCell* c : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
+  for (CGridDefaultCell* c : {&m_Cells.m_default, &m_Cells.m_fixedColDef, &m_Cells.m_fixedRowDef, &m_Cells.m_fixedRowColDef})
     c->SetWidth(nWidth);
 }
 
 void CGridModel::SetDefCellMargin(int nMargin) {
-  for (CGridDefaultCell* c : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
+  for (CGridDefaultCell* c : {&m_Cells.m_default, &m_Cells.m_fixedColDef, &m_Cells.m_fixedRowDef, &m_Cells.m_fixedRowColDef})
     c->SetMargin(static_cast<uint32_t>(nMargin));
 }
 
 void CGridModel::SetGridFont(const LOGFONTW& lf) {
-  for (CGridDefaultCell* c : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
+  for (CGridDefaultCell* c : {&m_Cells.m_default, &m_Cells.m_fixedColDef, &m_Cells.m_fixedRowDef, &m_Cells.m_fixedRowColDef})
     c->SetFont(&lf);
   Refresh();
 }
@@ -446,7 +408,7 @@ void CGridModel::SetVirtualMode(bool bVirtual) {
   DeleteAllItems();
   m_bVirtualMode = bVirtual;
   if (bVirtual) {
-    m_bEditable = false;
+    m_Editing.SetEditable(false);
     m_bSortOnClick = false;
     m_nAutoSizeColumnStyle = 1;
     SetFixedColumnSelection(false);

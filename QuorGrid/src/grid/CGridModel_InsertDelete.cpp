@@ -47,9 +47,9 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
   try {
     m_Geometry.Insert(true, r, 0u);
     if (!m_bVirtualMode) {
-      m_RowData.insert(m_RowData.begin() + r, std::make_unique<GridRow>(m_nCols, nullptr));
+      m_Cells.m_rows.insert(m_Cells.m_rows.begin() + r, std::make_unique<GridRow>(m_nCols, nullptr));
       ++m_nRows;
-      for (int c = 0; c < m_nCols; ++c) (*m_RowData[r])[c] = CreateCell(r, c);
+      for (int c = 0; c < m_nCols; ++c) (*m_Cells.m_rows[r])[c] = CreateCell(r, c);
     } else {
       ++m_nRows;
     }
@@ -63,7 +63,7 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
   AdjustFormulaReferences(true, r, 1);
   SetItemText(r, 0, strHeading);
   const int height =
-      strHeading.empty() ? m_cellFixedRowDef.GetHeight() : GetTextExtent(r, 0, strHeading).height();
+      strHeading.empty() ? m_Cells.m_fixedRowDef.GetHeight() : GetTextExtent(r, 0, strHeading).height();
   m_Geometry.SetSize(true, r, static_cast<uint32_t>(std::max(0, height)));
   m_Selection.LineInserted(true, r);
 
@@ -96,11 +96,11 @@ int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, in
     m_Geometry.Insert(false, c, 0u);
     if (!m_bVirtualMode) {
       for (int r = 0; r < m_nRows; ++r)
-        if (m_RowData[r]) m_RowData[r]->insert(m_RowData[r]->begin() + c, nullptr);
+        if (m_Cells.m_rows[r]) m_Cells.m_rows[r]->insert(m_Cells.m_rows[r]->begin() + c, nullptr);
       ++m_nCols;
       for (int r = 0; r < m_nRows; ++r) {
-        if (!m_RowData[r]) return -1;
-        (*m_RowData[r])[c] = CreateCell(r, c);
+        if (!m_Cells.m_rows[r]) return -1;
+        (*m_Cells.m_rows[r])[c] = CreateCell(r, c);
       }
     } else {
       ++m_nCols;
@@ -140,10 +140,10 @@ bool CGridModel::DeleteLine(bool bRows, int n) {
   if (n < 0 || n >= (bRows ? m_nRows : m_nCols)) return false;
   ClearSelection();
   if (!m_bVirtualMode) {
-    if (bRows && !m_RowData[n]) return false;
+    if (bRows && !m_Cells.m_rows[n]) return false;
     if (!bRows)
       for (int r = 0; r < m_nRows; ++r)
-        if (!m_RowData[r]) return false;
+        if (!m_Cells.m_rows[r]) return false;
   }
   // A fixed line changes the heading layout: that step keeps the whole grid.
   int& fixedCount = bRows ? m_nFixedRows : m_nFixedCols;
@@ -163,11 +163,11 @@ bool CGridModel::DeleteLine(bool bRows, int n) {
   if (!m_bVirtualMode) {
     if (bRows) {
       DestroyRowCells(n);
-      m_RowData.erase(m_RowData.begin() + n);
+      m_Cells.m_rows.erase(m_Cells.m_rows.begin() + n);
     } else {
       for (int r = 0; r < m_nRows; ++r) {
         DestroyCell(r, n);
-        m_RowData[r]->erase(m_RowData[r]->begin() + n);
+        m_Cells.m_rows[r]->erase(m_Cells.m_rows[r]->begin() + n);
       }
     }
   }
@@ -189,8 +189,8 @@ bool CGridModel::DeleteAllItems() {
   m_Geometry.Clear();
   ClearVirtualCells();
   if (!m_bVirtualMode) {
-    for (int r = 0; r < static_cast<int>(m_RowData.size()); ++r) DestroyRowCells(r);
-    m_RowData.clear();
+    for (int r = 0; r < static_cast<int>(m_Cells.m_rows.size()); ++r) DestroyRowCells(r);
+    m_Cells.m_rows.clear();
   }
   m_Selection.SetFocus(CCellID(-1, -1));
   m_nRows = m_nFixedRows = m_nCols = m_nFixedCols = 0;

@@ -201,7 +201,7 @@ void CGridModel::SetModified(bool bModified, int nRow, int nCol) {
   }
   if (!m_bModified && !m_bVirtualMode) {
     for (int r = 0; r < m_nRows; ++r) {
-      const GridRow* row = m_RowData[r].get();
+      const GridRow* row = m_Cells.m_rows[r].get();
       if (!row) continue;
       for (CGridCellBase* cell : *row)
         if (cell && (cell->GetState() & GVS_MODIFIED)) cell->SetState(cell->GetState() & ~GVS_MODIFIED);
@@ -216,7 +216,7 @@ bool CGridModel::GetModified(int nRow, int nCol) const {
 }
 
 bool CGridModel::IsCellEditable(int nRow, int nCol) const {
-  return m_bEditable && !(GetItemState(nRow, nCol) & GVS_READONLY);
+  return m_Editing.IsEditable() && !(GetItemState(nRow, nCol) & GVS_READONLY);
 }
 
 bool CGridModel::IsItemEditing(int nRow, int nCol) const {

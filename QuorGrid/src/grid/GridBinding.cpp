@@ -9,38 +9,22 @@
 #include "QuorGrid/grid/cells/CGridBtnCell.h"
 #include "QuorStd/CStringOpr.h"
 
+using B = CGridBinding;
+
 namespace {
 
-int CadAlignToFormat(int h, int v) {
-  const int hp = h == 0 ? 0 : h == 1 ? 1 : 2;
-  const int vp = v == 0 ? 0 : v == 1 ? 4 : 8;
-  return hp + vp;
-}
-
-// The picture state of a preview from its colour and black-and-white switches.
-int ViewStateByColor(int bColor, int bBlack) {
-  if (bColor && bBlack) return 0;
-  if (bColor) return 1;
-  if (bBlack) return 2;
-  return 3;
-}
-
-bool HasColour(const std::string& s) { return !s.empty() && s != "0,0,0"; }
-
-// A text whose integer value a cell's check state takes ("" counts as 0).
-bool IsCheckText(const std::string& s) { return s.empty() || s == "0" || s == "1"; }
+int CadAlignToFormat(int h, int v) { return B::CadAlignToFormat(h, v); }
+int ViewStateByColor(int bColor, int bBlack) { return B::ViewStateByColor(bColor, bBlack); }
+bool HasColour(const std::string& s) { return B::HasColour(s); }
+bool IsCheckText(const std::string& s) { return B::IsCheckText(s); }
 
 }  // namespace
 
-int CGridModel::DrawingToPixels(double dValue) const {
-  const double px = m_dScale * 5.0 * dValue + 0.5;
-  if (!(px > 0.0)) return 0;
-  return px > 1.0e9 ? 1000000000 : static_cast<int>(px);
-}
+int CGridModel::DrawingToPixels(double dValue) const { return B::DrawingToPixels(m_dScale, dValue); }
 
-int CGridModel::GetHeaderRowOffset() const { return m_bNumberedHeader || m_TableTitle.hasTitleCol() ? 1 : 0; }
+int CGridModel::GetHeaderRowOffset() const { return m_Binding.HeaderRowOffset(); }
 
-int CGridModel::GetHeaderColOffset() const { return m_bNumberedHeader || m_TableTitle.hasTitleRow() ? 1 : 0; }
+int CGridModel::GetHeaderColOffset() const { return m_Binding.HeaderColOffset(); }
 
 CCellID CGridModel::UpdateViewFromData(const CCellID& tableCell) const {
   return CCellID(GetHeaderRowOffset() + tableCell.row, GetHeaderColOffset() + tableCell.col);
@@ -61,31 +45,23 @@ void CGridModel::BindSizes(const CTableParam& table, int nRow0, int nCol0) {
     const double d = table.m_aRowHeight[i];
     const int px = DrawingToPixels(d);
     SetRowHeight(row, px);
-    m_BoundRowSizes[row] = BoundSize{d, GetRowHeight(row, true), m_nRows};
+    m_Binding.NoteSize(true, row, d, GetRowHeight(row, true), m_nRows);
   }
   for (int j = 0; j < static_cast<int>(table.m_aColWidth.size()); ++j) {
     const int col = nCol0 + j;
     if (col < 0 || col >= m_nCols) continue;
     const double d = table.m_aColWidth[j];
     SetColumnWidth(col, DrawingToPixels(d));
-    m_BoundColSizes[col] = BoundSize{d, GetColumnWidth(col, true), m_nCols};
+    m_Binding.NoteSize(false, col, d, GetColumnWidth(col, true), m_nCols);
   }
 }
 
 double CGridModel::ReadRowSize(int nRow) const {
-  const int px = GetRowHeight(nRow, true);
-  auto it = m_BoundRowSizes.find(nRow);
-  if (it != m_BoundRowSizes.end() && it->second.nPixels == px && it->second.nCount == m_nRows)
-    return it->second.dValue;
-  return px / (m_dScale * 5.0);
+  return m_Binding.ReadSize(true, nRow, GetRowHeight(nRow, true), m_nRows, m_dScale);
 }
 
 double CGridModel::ReadColSize(int nCol) const {
-  const int px = GetColumnWidth(nCol, true);
-  auto it = m_BoundColSizes.find(nCol);
-  if (it != m_BoundColSizes.end() && it->second.nPixels == px && it->second.nCount == m_nCols)
-    return it->second.dValue;
-  return px / (m_dScale * 5.0);
+  return m_Binding.ReadSize(false, nCol, GetColumnWidth(nCol, true), m_nCols, m_dScale);
 }
 
 void CGridModel::UpdateViewFromData(const CTableParam& table) {
@@ -134,11 +110,11 @@ void CGridModel::UpdateViewFromSelectData(const CTableParam& table, int bFormat)
 }
 
 void CGridModel::UpdateViewFromData(const CCellRange& rangeIn, const CTableParam& tableIn, int bFormat) {
-  if (m_bUpdating) return;  // the binding never runs inside itself
+  if (m_Binding.IsUpdating()) return;  // the binding never runs inside itself
   DoingScope scope(this);
-  m_bUpdating = true;
-  const bool bAllowDraw = m_bAllowDraw;
-  m_bAllowDraw = false;
+  m_Binding.SetUpdating(true);
+  const bool bAllowDraw = m_Painting.AllowDraw();
+  m_Painting.SetAllowDraw(false);
 
   // The caller's table stays as it is: the cut and the declared size apply to the
   // counts used here, missing cells bind as the fillers a revised table would hold,
@@ -251,10 +227,10 @@ void CGridModel::UpdateViewFromData(const CCellRange& rangeIn, const CTableParam
     }
   }
 
-  m_bAllowDraw = bAllowDraw;
+  m_Painting.SetAllowDraw(bAllowDraw);
   Refresh();
   ResetSelectedRange();
-  m_bUpdating = false;
+  m_Binding.SetUpdating(false);
 }
 
 void CGridModel::UpdateViewFromData(const CCellID& cell, const sCellText& t, int bFormat) {
@@ -285,8 +261,8 @@ void CGridModel::UpdateViewFromData(const CCellID& cell, const sCellText& t, int
   if (t.m_nType == 1 || t.m_nType == 5) {
     g->SetFormula(t.m_Param, 0);
     g->SetFormat(static_cast<uint32_t>(CadAlignToFormat(t.HAlign(), t.VAlign())));
-    if (m_bTextHeightFont) fontOfHeight(m_dDefTextHeight);
-    g->SetTextHeight(m_dDefTextHeight);
+    if (m_bTextHeightFont) fontOfHeight(m_Binding.DefTextHeight());
+    g->SetTextHeight(m_Binding.DefTextHeight());
     g->SetPreImage(t);
   } else {
     if (classCode == GRIDCELL_COMBO || classCode == GRIDCELL_BUTTONCOMBO) {
@@ -300,8 +276,8 @@ void CGridModel::UpdateViewFromData(const CCellID& cell, const sCellText& t, int
     if (t.m_sText.empty() && t.m_Param.m_sFormula.empty()) {
       if (bFormat) g->SetFormat(5);
       g->SetFormula(t.m_Param, 1);
-      if (m_bTextHeightFont && m_dDefTextHeight > 0.01) fontOfHeight(m_dDefTextHeight);
-      g->SetTextHeight(m_dDefTextHeight);
+      if (m_bTextHeightFont && m_Binding.DefTextHeight() > 0.01) fontOfHeight(m_Binding.DefTextHeight());
+      g->SetTextHeight(m_Binding.DefTextHeight());
       g->SetText("");
     } else {
       g->SetText(m_bDrawText ? TableGlobeInfo()->TurnTextDwg2Dlg(t.m_sText) : t.m_sText);
@@ -362,8 +338,8 @@ void CGridModel::UpdateDataFromView(const CCellID& origin, CTableParam& table) {
 void CGridModel::UpdateDataFromSelectView(CTableParam& table) { UpdateDataFromView(GetSelectedCellRange(), table); }
 
 void CGridModel::UpdateDataFromView(const CCellRange& range, CTableParam& table) {
-  const bool wasUpdating = m_bUpdating;
-  m_bUpdating = true;
+  const bool wasUpdating = m_Binding.IsUpdating();
+  m_Binding.SetUpdating(true);
   // The cells and sizes are read anew; the table's name and data bytes are not the
   // grid's to drop.
   table.ResetParam(0);
@@ -414,7 +390,7 @@ void CGridModel::UpdateDataFromView(const CCellRange& range, CTableParam& table)
     }
     table.Vector().push_back(std::move(row));
   }
-  m_bUpdating = wasUpdating;
+  m_Binding.SetUpdating(wasUpdating);
 }
 
 void CGridModel::UpdateDataFromView(const CCellID& cell, sCellText& t) const {

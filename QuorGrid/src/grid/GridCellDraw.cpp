@@ -78,8 +78,8 @@ void PaintGround(QPainter* pDC, const CGridCellBase& cell, CGridModel* grid, int
       bEraseBkgnd = true;
     }
     if (bEraseBkgnd) gridpaint::FillRect(pDC, r, backClr);
-    if (grid->m_bFrameFocus) {
-      const WRect inner = grid->m_nGridLines == 0 ? WRect(r.left, r.top, r.right + 1, r.bottom + 1) : r;
+    if (grid->Painting().FrameFocus()) {
+      const WRect inner = grid->Painting().GridLines() == 0 ? WRect(r.left, r.top, r.right + 1, r.bottom + 1) : r;
       if (nType == 1 || nType == 5) {
         gridpaint::FrameRect(pDC, WRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1), kFocusFrameCombo);
         gridpaint::FrameRect(pDC, inner, kFocusFrameCombo);
@@ -102,9 +102,9 @@ void PaintGround(QPainter* pDC, const CGridCellBase& cell, CGridModel* grid, int
       gridpaint::FillRect(pDC, r, backClr);
   }
 
-  if (cell.IsFixed() && grid->m_nGridLines != 0) {
+  if (cell.IsFixed() && grid->Painting().GridLines() != 0) {
     const CCellID focus = grid->GetFocusCell();
-    if (grid->m_bTrackFocusCell && focus.IsValid() && (focus.row == nRow || focus.col == nCol)) {
+    if (grid->Painting().TrackFocusCell() && focus.IsValid() && (focus.row == nRow || focus.col == nCol)) {
       // A sunken inner edge around the rectangle grown to the right and bottom.
       const COLORREF shadow = gridpaint::SysColor(gridpaint::SysColour::Shadow3D);
       const COLORREF light = gridpaint::SysColor(gridpaint::SysColour::Hilight3D);
@@ -226,7 +226,7 @@ void PaintColourIndex(QPainter* pDC, CGridCellBase& cell, CGridModel* grid, WRec
   const int n = std::atoi(cell.GetText().c_str());
   const COLORREF colour = static_cast<COLORREF>(GetRGBByIndex(n, 0));
   QString label;
-  if ((n == 0 || n == 256) && grid->m_nLampColor)
+  if ((n == 0 || n == 256) && grid->Editing().LampColor())
     label = QStringLiteral("全亮");
   else if (n == 0)
     label = QStringLiteral("随块");
@@ -281,7 +281,7 @@ void PaintTextParts(QPainter* pDC, CGridCellBase& cell, CGridModel* grid, const 
   const double L = rect.left(), T = rect.top(), R = rect.right(), B = rect.bottom();
   auto at = [](double v) { return static_cast<int>(v); };
   if (parts.size() == 2) {
-    gridpaint::SetSolidPen(pDC, grid->m_crGridLineColour);
+    gridpaint::SetSolidPen(pDC, grid->Painting().GridLineColor());
     gridpaint::LineTo(pDC, at(L), at(T), at(R), at(B));
     pDC->setPen(textColour);
     cell.DrawPartText(pDC, parts[0].toStdString(), DT_RIGHT | DT_VCENTER,
@@ -289,7 +289,7 @@ void PaintTextParts(QPainter* pDC, CGridCellBase& cell, CGridModel* grid, const 
     cell.DrawPartText(pDC, parts[1].toStdString(), DT_LEFT | DT_VCENTER,
                  WRect(at(L + 4), at((2 * T + B) / 3), at((2 * R + L) / 3), at(B)).ToCell());
   } else if (parts.size() == 3) {
-    gridpaint::SetSolidPen(pDC, grid->m_crGridLineColour);
+    gridpaint::SetSolidPen(pDC, grid->Painting().GridLineColor());
     gridpaint::LineTo(pDC, at(L), at(T), at(R), at((2 * T + 3 * B) / 5));
     gridpaint::LineTo(pDC, at(L), at(T), at((2 * R + L) / 3), at(B));
     pDC->setPen(textColour);
@@ -350,11 +350,11 @@ bool CGridCellBase::OnDraw(QPainter* pDC, int nRow, int nCol, QRect rect, bool b
 
   COLORREF textClr = GetTextClr();
   if (textClr == CLR_DEFAULT) textClr = def->GetTextClr();
-  if (textClr == CLR_DEFAULT) textClr = grid->m_crWindowText;
+  if (textClr == CLR_DEFAULT) textClr = grid->Painting().WindowText();
   COLORREF backClr = GetBackClr();
   if (backClr == CLR_DEFAULT) {
     backClr = def->GetBackClr();
-    if (backClr == CLR_DEFAULT) backClr = grid->m_crWindowColour;
+    if (backClr == CLR_DEFAULT) backClr = grid->Painting().Window();
   } else {
     bEraseBkgnd = true;
   }

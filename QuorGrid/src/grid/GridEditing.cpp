@@ -1,14 +1,9 @@
 // In-place editing: starting an edit, the text cell's editors, taking the edited text
 // back with the cell's and the owner's checks; the title tip's text.
 #include "QuorGrid/grid/CCellEditor.h"
+#include "QuorGrid/grid/CGridEditing.h"
 #include "QuorGrid/grid/CGridModel.h"
 #include "platform/NumText.h"
-
-namespace {
-// One end of an edit at a time in the whole library: a focus change caused while the
-// end is handled must not start a second one.
-bool g_bEndingEdit = false;
-}  // namespace
 
 void CGridModel::OnEditCell(int nRow, int nCol, QPoint point, unsigned nChar) {
   HideTitleTip();
@@ -23,11 +18,11 @@ void CGridModel::OnEditCell(int nRow, int nCol, QPoint point, unsigned nChar) {
 }
 
 void CGridModel::EndEditing(bool) {
-  if (!IsValid(m_Selection.Focus()) || g_bEndingEdit) return;
-  g_bEndingEdit = true;
+  if (!IsValid(m_Selection.Focus())) return;
+  const CGridEditing::EndGuard guard;
+  if (!guard.Active()) return;
   if (CGridCellBase* cell = GetCell(m_Selection.Focus())) cell->EndEdit();
   ApplyShxFontStates();
-  g_bEndingEdit = false;
 }
 
 bool CGridModel::ValidateEdit(int nRow, int nCol, const std::string& str) {
@@ -99,10 +94,7 @@ void CGridModel::UpdateTitleTip(const CCellID&) {}
 void CGridModel::ShowToolTipMessage(int, int, const std::string&) {}
 
 std::string CGridModel::GetTitleTipText(int nRow, int nCol) const {
-  const CGridCellBase* cell = GetCell(nRow, nCol);
-  if (!cell) return std::string();
-  if (m_nFormulaTipMode == 1) return cell->HasFormula() ? cell->GetFormula().m_sFormula : std::string();
-  return cell->GetTipText();
+  return m_Editing.TipText(GetCell(nRow, nCol));
 }
 
 // ---- the text cell's side ----
@@ -118,7 +110,7 @@ bool CGridCell::Edit(int nRow, int nCol, const QRect& rect, const QPoint&, uint3
   if (type == 3) {
     int index = static_cast<int>(plat::CAtof(GetText().c_str()));
     const int byLayer = HasFormula() ? static_cast<int>(plat::CAtof(GetFormula().m_sFormula.c_str())) : 0;
-    if (grid && grid->RunColorIndexDialog(index, byLayer, grid->m_nLampColor != 0)) {
+    if (grid && grid->RunColorIndexDialog(index, byLayer, grid->Editing().LampColor())) {
       m_strSavedText = plat::CFormat("%d", index);
       SetText(m_strSavedText);
       grid->InvalidateGrid();
@@ -131,7 +123,7 @@ bool CGridCell::Edit(int nRow, int nCol, const QRect& rect, const QPoint&, uint3
   if (m_bEditing) return true;
   if (!grid) return false;
   const uint32_t format = GetFormat();
-  const int style = (format & DT_RIGHT) ? 2 : (format & DT_CENTER) ? 1 : 0;
+  const int style = CGridEditing::EditorStyle(format);
   const std::string start = type == 6 ? (HasFormula() ? GetFormula().m_sFormula : std::string()) : GetText();
   // Without a window no editor opens, and the cell is not left marked as editing.
   m_bEditing = true;

@@ -17,115 +17,13 @@
 #include "QuorView/FormulaUtil.h"
 #include "platform/NumText.h"
 
+using F = CGridFormulas;
+
 namespace {
 
-const char kLoopText[] = "!#死循环";
-// Stands for "==" while a formula is split at "=".
-const char kEqualsMark[] = "tttuuuxyxy";
-
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsFormulaCell(const CGridCellBase* cell) {
-  return cell && cell->GetType() == 6 && cell->HasFormula() &&
-         !CStringOpr::TrimSpace(cell->GetFormula().m_sFormula, 1).empty();
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  if (from.empty()) return text;
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
-// The engine's message for a failed expression; empty when it reports no error.
-std::string ExpressionErrorText(const CExpression& expr) {
-  int length = 0;
-  unsigned code = 0;
-  const std::string rest = expr.GetErrorPos(length, code);
-  if (code == 0) return std::string();
-  const std::string description = FormulaUtil::formula_getErrorDescription(code);
-  if (!description.empty()) return description;
-  return "错在：" + rest;
-}
-
-// Words of an expression that may name variables: runs of letters, digits, "_", "."
-// and ":" that start with a letter and are not followed by "(" (a function).
-void FormulaWords(const std::string& text, std::vector<std::string>& out) {
-  auto wordChar = [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_' || c == '.' || c == ':'; };
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (!wordChar(text[i])) {
-      ++i;
-      continue;
-    }
-    const std::size_t start = i;
-    while (i < text.size() && wordChar(text[i])) ++i;
-    if (!IsAsciiLetter(text[start])) continue;
-    std::size_t k = i;
-    while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
-    if (k < text.size() && text[k] == '(') continue;
-    out.push_back(text.substr(start, i - start));
-  }
-}
+bool IsFormulaCell(const CGridCellBase* cell) { return F::IsFormulaCell(cell); }
 
 }  // namespace
-
-// ---- names ----
-
-std::string CGridModel::GetCellNo(const CCellID& cell, int nFirstCol) {
-  if (cell.row < 0 || cell.col < 0) return std::string();
-  // Column nFirstCol is "A"; columns before it (the row headings) have no letters.
-  const long long n = static_cast<long long>(cell.col) - nFirstCol + 1;
-  if (n < 1) return std::string();
-  std::string letters;
-  for (long long v = n; v > 0; v = (v - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (v - 1) % 26));
-  return letters + plat::CFormat("%d", cell.row);
-}
-
-CCellID CGridModel::GetCellID(const std::string& name, int nFirstCol) {
-  const CCellID none(-1, -1);
-  std::size_t i = 0;
-  long long col = 0;
-  while (i < name.size() && IsAsciiLetter(name[i])) {
-    col = col * 26 + (((name[i] | 0x20) - 'a') + 1);
-    if (col > INT_MAX) return none;
-    ++i;
-  }
-  const std::size_t letters = i;
-  long long row = 0;
-  while (i < name.size() && IsAsciiDigit(name[i])) {
-    row = row * 10 + (name[i] - '0');
-    if (row > INT_MAX) return none;
-    ++i;
-  }
-  if (letters == 0 || i == letters || i != name.size()) return none;
-  const long long column = col - 1 + nFirstCol;
-  if (column < 0 || column > INT_MAX) return none;
-  return CCellID(static_cast<int>(row), static_cast<int>(column));
-}
-
-int CGridModel::GetCellArrayID(CellIDArray& ids, const std::string& text, int nFirstCol) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string::npos || colon < 2) {
-    const CCellID id = GetCellID(text, nFirstCol);
-    if (!id.IsValid()) return 0;
-    ids.Add(id);
-    return 1;
-  }
-  std::vector<std::string> parts;
-  CStringOpr::SpliteStrToAry(text, ":", parts);
-  if (parts.size() != 2) return 0;
-  const CCellID a = GetCellID(parts[0], nFirstCol), b = GetCellID(parts[1], nFirstCol);
-  if (!a.IsValid() || !b.IsValid()) return 0;
-  const int r1 = std::min(a.row, b.row), r2 = std::max(a.row, b.row);
-  const int c1 = std::min(a.col, b.col), c2 = std::max(a.col, b.col);
-  // Table data names the rectangle: a huge one must not exhaust memory.
-  if ((static_cast<long long>(r2) - r1 + 1) * (static_cast<long long>(c2) - c1 + 1) > kMaxFormulaRange) return 0;
-  for (int r = r1; r <= r2; ++r)
-    for (int c = c1; c <= c2; ++c) ids.Add(CCellID(r, c));
-  return 1;
-}
 
 // ---- item access ----
 
@@ -173,7 +71,7 @@ int CGridModel::ParseFormulaPiece(CExpression& expr, std::string& piece, CellPar
   // does not know yet, so the words are read here; the engine keeps everything else.
   expr.Empty();
   std::vector<std::string> names;
-  FormulaWords(piece, names);
+  F::Words(piece, names);
   int result = 1;
   std::unordered_set<uint64_t> used;
   for (const CCellID& id : scratch.m_aID) used.insert(CellKey(id.row, id.col));
@@ -206,7 +104,7 @@ int CGridModel::ParseFormulaPiece(CExpression& expr, std::string& piece, CellPar
       }
     }
     if (!list.empty()) list.pop_back();
-    if (isRange) piece = ReplaceAll(piece, name, list);
+    if (isRange) piece = F::ReplaceAll(piece, name, list);
   }
   return result;
 }
@@ -214,11 +112,8 @@ int CGridModel::ParseFormulaPiece(CExpression& expr, std::string& piece, CellPar
 void CGridModel::EvaluateFormulaCell(const CCellID& id, CGridCellBase* cell, CVariableLib& base) {
   NoteFormulaCell();
   CellParam param = cell->GetFormula();
-  std::string text = CStringOpr::TrimSpace(param.m_sFormula, 1);
-  if (text.empty()) return;
-  text = ReplaceAll(text, "==", kEqualsMark);
   std::vector<std::string> pieces;
-  CStringOpr::SpliteStrToAry(text, "=", pieces);
+  if (!F::Pieces(param.m_sFormula, pieces)) return;
 
   // Leave the dependants lists of the cells used last time.
   for (const CCellID& u : param.m_aUsedID) {
@@ -253,13 +148,13 @@ void CGridModel::EvaluateFormulaCell(const CCellID& id, CGridCellBase* cell, CVa
       continue;
     }
     if (!expr.ParseFormula(piece, 1, &scope)) {
-      const std::string err = ExpressionErrorText(expr);
+      const std::string err = F::ExpressionError(expr);
       result += err.empty() ? std::string("#!解析错误") : err;
       continue;
     }
     expr.ClearErrorFlag();
     expr.Minimize();
-    std::string err = ExpressionErrorText(expr);
+    std::string err = F::ExpressionError(expr);
     if (!err.empty() || !expr.IsConstant()) {
       result += err;
       continue;
@@ -277,7 +172,7 @@ void CGridModel::EvaluateFormulaCell(const CCellID& id, CGridCellBase* cell, CVa
     CGridCellBase* used = GetCell(u);
     if (used) used->GetFormulaPtr()->AddID(id);
   }
-  result = ReplaceAll(result, kEqualsMark, "=");
+  result = F::Join(result);
   cell->SetFormula(param, 0);
   cell->SetText(result);
 }
@@ -294,95 +189,9 @@ void CGridModel::FormulaDependants(const CCellID& id, std::vector<CCellID>& out)
   }
 }
 
-namespace {
-
-// The part of the dependants graph reachable from a cell, cut into strongly connected
-// parts (iterative Tarjan). Parts come out in reverse dependency order; a part is a
-// loop when it holds more than one cell or a cell that uses itself.
-struct FormulaGraph {
-  struct Node {
-    CCellID id;
-    std::vector<int> next;
-    int index = -1;
-    int low = 0;
-    bool onStack = false;
-    bool selfLoop = false;
-  };
-  std::vector<Node> nodes;
-  std::vector<std::vector<int>> parts;
-
-  template <typename Deps, typename SelfUse>
-  void Build(const CCellID& root, Deps deps, SelfUse selfUse) {
-    std::unordered_map<uint64_t, int> at;
-    auto node = [&](const CCellID& id) {
-      const uint64_t key = CGridModel::CellKey(id.row, id.col);
-      auto it = at.find(key);
-      if (it != at.end()) return it->second;
-      nodes.push_back(Node{});
-      nodes.back().id = id;
-      at.emplace(key, static_cast<int>(nodes.size()) - 1);
-      return static_cast<int>(nodes.size()) - 1;
-    };
-    int counter = 0;
-    std::vector<int> stack;
-    std::vector<std::pair<int, std::size_t>> work;  // node, next edge to follow
-    std::vector<CCellID> out;
-    auto enter = [&](int v) {
-      nodes[v].index = nodes[v].low = counter++;
-      nodes[v].onStack = true;
-      stack.push_back(v);
-      deps(nodes[v].id, out);
-      nodes[v].selfLoop = selfUse(nodes[v].id);
-      std::vector<int> next;
-      for (const CCellID& d : out) {
-        if (d == nodes[v].id) {
-          nodes[v].selfLoop = true;
-          continue;
-        }
-        next.push_back(node(d));
-      }
-      nodes[v].next = std::move(next);
-      work.emplace_back(v, 0);
-    };
-    enter(node(root));
-    while (!work.empty()) {
-      const int v = work.back().first;
-      std::size_t& e = work.back().second;
-      if (e < nodes[v].next.size()) {
-        const int w = nodes[v].next[e++];
-        if (nodes[w].index < 0)
-          enter(w);
-        else if (nodes[w].onStack)
-          nodes[v].low = std::min(nodes[v].low, nodes[w].index);
-        continue;
-      }
-      work.pop_back();
-      if (!work.empty()) {
-        const int parent = work.back().first;
-        nodes[parent].low = std::min(nodes[parent].low, nodes[v].low);
-      }
-      if (nodes[v].low == nodes[v].index) {
-        std::vector<int> part;
-        int w = -1;
-        do {
-          w = stack.back();
-          stack.pop_back();
-          nodes[w].onStack = false;
-          part.push_back(w);
-        } while (w != v);
-        parts.push_back(std::move(part));
-      }
-    }
-  }
-
-  bool IsLoop(const std::vector<int>& part) const { return part.size() > 1 || nodes[part[0]].selfLoop; }
-};
-
-}  // namespace
-
 int CGridModel::FindFormulaLoopCell(const CCellID& cell) const {
   if (!IsValid(cell) || !GetCell(cell)) return 0;
-  FormulaGraph graph;
+  F::Graph graph;
   graph.Build(
       cell, [this](const CCellID& id, std::vector<CCellID>& out) { FormulaDependants(id, out); },
       [this](const CCellID& id) {
@@ -395,14 +204,14 @@ int CGridModel::FindFormulaLoopCell(const CCellID& cell) const {
 }
 
 int CGridModel::FlashFormula(int nRow, int nCol, int bFromText) {
-  if (m_bVirtualMode || m_bFlashingFormula) return 0;
+  if (m_bVirtualMode || m_Formulas.IsFlashing()) return 0;
   CGridCellBase* cell = GetCell(nRow, nCol);
   if (!cell) return 0;
   struct Guard {
     bool& flag;
     explicit Guard(bool& f) : flag(f) { flag = true; }
     ~Guard() { flag = false; }
-  } guard(m_bFlashingFormula);
+  } guard(m_Formulas.m_bFlashing);
 
   // The shared library as it stands now; evaluations read this copy and never write it.
   CVariableLib base(*variableLib_getPtr());
@@ -414,7 +223,7 @@ int CGridModel::FlashFormula(int nRow, int nCol, int bFromText) {
   }
   if (IsFormulaCell(cell)) EvaluateFormulaCell(root, cell, base);
 
-  FormulaGraph graph;
+  F::Graph graph;
   graph.Build(
       root, [this](const CCellID& id, std::vector<CCellID>& out) { FormulaDependants(id, out); },
       [this](const CCellID& id) {
@@ -429,7 +238,7 @@ int CGridModel::FlashFormula(int nRow, int nCol, int bFromText) {
       for (int v : *it) {
         const CCellID& id = graph.nodes[v].id;
         if (id == root) result = 0;
-        if (CGridCellBase* c = GetCell(id)) c->SetText(kLoopText);
+        if (CGridCellBase* c = GetCell(id)) c->SetText(F::kLoopText);
       }
       continue;
     }
@@ -444,23 +253,24 @@ int CGridModel::FlashFormula(int nRow, int nCol, int bFromText) {
 
 CCellID CGridModel::FindCellPosition(const CGridCellBase* pCell) const {
   if (!pCell) return CCellID(-1, -1);
-  const CCellID last = m_LastFetchedCell;
+  const CCellID last = m_Formulas.LastFetched();
+  auto& positions = m_Formulas.Positions();
   if (IsValid(last) && GetCell(last) == pCell) return last;
-  auto it = m_FormulaCellPos.find(pCell);
-  if (it != m_FormulaCellPos.end() && IsValid(it->second) && GetCell(it->second) == pCell) return it->second;
+  auto it = positions.find(pCell);
+  if (it != positions.end() && IsValid(it->second) && GetCell(it->second) == pCell) return it->second;
   if (IsValid(pCell->m_nLastRow, pCell->m_nLastCol) && GetCell(pCell->m_nLastRow, pCell->m_nLastCol) == pCell)
     return CCellID(pCell->m_nLastRow, pCell->m_nLastCol);
   // Cells do not know their position: look once and remember every formula holder.
-  m_FormulaCellPos.clear();
+  positions.clear();
   CCellID found(-1, -1);
   for (int r = 0; r < m_nRows; ++r) {
-    const GridRow* row = m_RowData[static_cast<std::size_t>(r)].get();
+    const GridRow* row = m_Cells.m_rows[static_cast<std::size_t>(r)].get();
     if (!row) continue;
     for (int c = 0; c < m_nCols && c < static_cast<int>(row->size()); ++c) {
       const CGridCellBase* cell = (*row)[static_cast<std::size_t>(c)];
       if (!cell) continue;
       if (cell == pCell) found = CCellID(r, c);
-      if (cell->HasFormula()) m_FormulaCellPos[cell] = CCellID(r, c);
+      if (cell->HasFormula()) positions[cell] = CCellID(r, c);
     }
   }
   return found;
@@ -481,166 +291,42 @@ void CGridModel::OnFormulaSourceChanged(int nRow, int nCol) {
 
 // ---- references that follow their cells ----
 
-namespace {
-
-// What a move of lines does to a rectangle's edges.
-constexpr int kSpanGone = 0;     // its lines were deleted
-constexpr int kSpanFollows = 1;  // it covers the same cells (edges moved with them)
-constexpr int kSpanStays = 2;    // its cells were scattered: it keeps its place
-
-// Where a line index goes: -1 when its line is deleted.
-int MovedIndex(int index, int at, int delta) {
-  if (delta > 0) return index >= at ? index + delta : index;
-  if (index == at) return -1;
-  return index > at ? index - 1 : index;
-}
-
-}  // namespace
-
 std::vector<std::pair<CCellID, std::string>> CGridModel::AdjustFormulaReferences(bool bRows, int at, int nDelta) {
-  auto index = [at, nDelta](int v) { return MovedIndex(v, at, nDelta); };
-  auto span = [at, nDelta](int& l, int& h) {
-    if (nDelta > 0) {
-      if (l >= at) l += nDelta;
-      if (h >= at) h += nDelta;
-      return kSpanFollows;
-    }
-    if (l > at) --l;
-    if (h >= at) --h;
-    return h >= l ? kSpanFollows : kSpanGone;
-  };
-  auto before = [at, nDelta](int v) {
-    if (nDelta > 0 && v >= at + nDelta) return v - nDelta;
-    if (nDelta < 0 && v >= at) return v + 1;
-    return v;
-  };
-  return RewriteFormulaReferences(bRows, index, span, before, nullptr);
+  return RewriteFormulaReferences(bRows, F::ForLines(at, nDelta), nullptr);
 }
 
 std::vector<std::pair<CCellID, std::string>> CGridModel::FollowSortedRows(int low, const std::vector<int>& order) {
-  const int n = static_cast<int>(order.size());
-  const int high = low + n - 1;
-  std::vector<int> placeOf(order.size());
-  for (int i = 0; i < n; ++i) placeOf[order[i]] = low + i;
-  auto index = [&](int v) { return v < low || v > high ? v : placeOf[v - low]; };
-  auto span = [&](int& l, int& h) {
-    // Outside the sorted rows, or over all of them: the same cells wherever they went.
-    if (h < low || l > high || (l <= low && h >= high)) return kSpanFollows;
-    // Over part of them: the rectangle follows while its rows stay next to each other
-    // (distinct rows span exactly their count); scattered, it keeps its place.
-    int lo = INT_MAX, hi = INT_MIN;
-    for (int v = l; v <= h; ++v) {
-      lo = std::min(lo, index(v));
-      hi = std::max(hi, index(v));
-    }
-    if (hi - lo != h - l) return kSpanStays;
-    l = lo;
-    h = hi;
-    return kSpanFollows;
-  };
-  auto before = [&](int v) { return v < low || v > high ? v : low + order[v - low]; };
   std::vector<CCellID> stale;
-  auto changed = RewriteFormulaReferences(true, index, span, before, &stale);
+  auto changed = RewriteFormulaReferences(true, F::ForSort(low, order), &stale);
   for (const CCellID& id : stale) FlashFormula(id.row, id.col);
   return changed;
 }
 
-std::vector<std::pair<CCellID, std::string>> CGridModel::RewriteFormulaReferences(
-    bool bRows, const std::function<int(int)>& index, const std::function<int(int&, int&)>& span,
-    const std::function<int(int)>& before, std::vector<CCellID>* stale) {
+std::vector<std::pair<CCellID, std::string>> CGridModel::RewriteFormulaReferences(bool bRows,
+                                                                                 const CGridFormulas::LineMove& move,
+                                                                                 std::vector<CCellID>* stale) {
   std::vector<std::pair<CCellID, std::string>> changed;
-  bool staleHere = false;  // the formula being rewritten reads a rectangle that stayed
-  if (m_bVirtualMode || !m_bFormulaCells) return changed;
+  if (m_bVirtualMode || !m_Formulas.HasFormulaCells()) return changed;
   const int firstCol = GetFirstNamedColumn();
-  auto move = [&](CCellID id) {
-    int& v = bRows ? id.row : id.col;
-    v = index(v);
-    return id;
-  };
-  // One name or rectangle as written; empty when it is no cell reference or stays.
-  auto rewriteName = [&](const std::string& name) -> std::string {
-    const std::size_t colon = name.find(':');
-    if (colon == std::string::npos) {
-      const CCellID id = GetCellID(name, firstCol);
-      if (!id.IsValid()) return std::string();
-      const CCellID to = move(id);
-      if (to == id) return std::string();
-      return to.IsValid() ? GetCellNo(to, firstCol) : std::string(kRefErrorMark);
-    }
-    const CCellID a = GetCellID(name.substr(0, colon), firstCol), b = GetCellID(name.substr(colon + 1), firstCol);
-    if (!a.IsValid() || !b.IsValid()) return std::string();
-    CCellID lo(std::min(a.row, b.row), std::min(a.col, b.col)), hi(std::max(a.row, b.row), std::max(a.col, b.col));
-    int& l = bRows ? lo.row : lo.col;
-    int& h = bRows ? hi.row : hi.col;
-    const int l0 = l, h0 = h;
-    const int how = span(l, h);
-    if (how == kSpanGone) return std::string(kRefErrorMark);
-    if (how == kSpanStays) staleHere = true;
-    if (l == l0 && h == h0) return std::string();
-    return GetCellNo(lo, firstCol) + ":" + GetCellNo(hi, firstCol);
-  };
-  // The expression pieces are those between "=" signs ("==" is a comparison).
-  auto rewrite = [&](const std::string& formula) {
-    std::string out;
-    bool inExpr = false;
-    std::size_t i = 0;
-    auto wordChar = [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_' || c == '.' || c == ':'; };
-    while (i < formula.size()) {
-      const char c = formula[i];
-      if (c == '=') {
-        if (i + 1 < formula.size() && formula[i + 1] == '=') {
-          out += "==";
-          i += 2;
-          continue;
-        }
-        inExpr = !inExpr;
-        out += c;
-        ++i;
-        continue;
-      }
-      if (!inExpr || !wordChar(c)) {
-        out += c;
-        ++i;
-        continue;
-      }
-      const std::size_t start = i;
-      while (i < formula.size() && wordChar(formula[i])) ++i;
-      const std::string word = formula.substr(start, i - start);
-      std::size_t k = i;
-      while (k < formula.size() && (formula[k] == ' ' || formula[k] == '\t')) ++k;
-      const bool function = k < formula.size() && formula[k] == '(';
-      const std::string to = IsAsciiLetter(word[0]) && !function ? rewriteName(word) : std::string();
-      out += to.empty() ? word : to;
-    }
-    return out;
-  };
-  auto moveList = [&](CellIDArray& list) {
-    CellIDArray kept;
-    for (const CCellID& id : list) {
-      const CCellID to = move(id);
-      if (to.IsValid()) kept.Add(to);
-    }
-    list = kept;
-  };
   for (int r = 0; r < m_nRows; ++r) {
-    if (!m_RowData[r]) continue;
-    for (int c = 0; c < m_nCols && c < static_cast<int>(m_RowData[r]->size()); ++c) {
-      CGridCellBase* cell = (*m_RowData[r])[c];
+    if (!m_Cells.m_rows[r]) continue;
+    for (int c = 0; c < m_nCols && c < static_cast<int>(m_Cells.m_rows[r]->size()); ++c) {
+      CGridCellBase* cell = (*m_Cells.m_rows[r])[c];
       if (!cell || !cell->HasFormula()) continue;
       CellParam* param = cell->GetFormulaPtr();
-      moveList(param->m_aID);
-      moveList(param->m_aUsedID);
+      F::MoveList(param->m_aID, move, bRows);
+      F::MoveList(param->m_aUsedID, move, bRows);
       if (!IsFormulaCell(cell)) continue;
-      staleHere = false;
-      const std::string text = rewrite(param->m_sFormula);
       // A formula whose rectangle stayed while its cells moved reads other cells now:
       // its text is kept too, so that undo finds it as it was.
+      bool staleHere = false;
+      const std::string text = F::MoveReferences(param->m_sFormula, move, bRows, firstCol, staleHere);
       if (text == param->m_sFormula && !staleHere) continue;
       if (staleHere && stale) stale->push_back(CCellID(r, c));
       // The position this cell had before the change.
       CCellID was(r, c);
       int& v = bRows ? was.row : was.col;
-      v = before(v);
+      v = move.before(v);
       changed.emplace_back(was, param->m_sFormula);
       param->m_sFormula = text;
     }

@@ -15,15 +15,7 @@ using gridpaint::WRect;
 
 namespace {
 
-bool ClipBox(QPainter* p, QRect* box) {
-  if (!p || !p->isActive() || !p->device()) return false;
-  if (p->hasClipping()) {
-    *box = p->clipBoundingRect().toAlignedRect();
-  } else {
-    *box = QRect(0, 0, p->device()->width(), p->device()->height());
-  }
-  return true;
-}
+bool ClipBox(QPainter* p, QRect* box) { return CGridPainting::ClipBox(p, box); }
 
 }  // namespace
 
@@ -55,7 +47,7 @@ static void DrawCellOrBlock(CGridModel& grid, QPainter* pDC, int r, int c, const
 
 void CGridModel::OnDraw(QPainter* pDC) {
   QRect clip;
-  if (!m_bAllowDraw || !ClipBox(pDC, &clip)) return;
+  if (!m_Painting.AllowDraw() || !ClipBox(pDC, &clip)) return;
   const int clipRight = clip.left() + clip.width(), clipBottom = clip.top() + clip.height();
   EraseBkgnd(pDC);
 
@@ -67,8 +59,8 @@ void CGridModel::OnDraw(QPainter* pDC) {
   const int maxRow = visible.GetMaxRow(), maxCol = visible.GetMaxCol();
 
   pDC->save();
-  gridpaint::SetSolidPen(pDC, m_crGridLineColour);
-  if (m_nGridLines == 2 || m_nGridLines == 3) {
+  gridpaint::SetSolidPen(pDC, m_Painting.GridLineColor());
+  if (m_Painting.VertLines()) {
     int x = fixedW;
     for (int c = topLeft.col; c <= maxCol; ++c) {
       const int w = GetColumnWidth(c, false);
@@ -77,7 +69,7 @@ void CGridModel::OnDraw(QPainter* pDC) {
       gridpaint::LineTo(pDC, x - 1, fixedH, x - 1, visRect.bottom());
     }
   }
-  if (m_nGridLines == 1 || m_nGridLines == 3) {
+  if (m_Painting.HorzLines()) {
     int y = fixedH;
     for (int r = topLeft.row; r <= maxRow; ++r) {
       const int h = GetRowHeight(r, false);
@@ -186,20 +178,20 @@ void CGridModel::EraseBkgnd(QPainter* pDC) {
   const int W = GetFixedColumnWidth(), H = GetFixedRowHeight();
   auto colour = [&](const CGridCellBase& cell) {
     const COLORREF c = cell.GetBackClr();
-    return c == CLR_DEFAULT ? m_crWindowColour : c;
+    return c == CLR_DEFAULT ? m_Painting.Window() : c;
   };
-  if (clip.left < W && clip.top < H) gridpaint::FillRect(pDC, WRect(clip.left, clip.top, W, H), colour(m_cellFixedRowColDef));
+  if (clip.left < W && clip.top < H) gridpaint::FillRect(pDC, WRect(clip.left, clip.top, W, H), colour(m_Cells.m_fixedRowColDef));
   if (clip.left < W && clip.top < v.bottom)
-    gridpaint::FillRect(pDC, WRect(clip.left, clip.top, W, v.bottom), colour(m_cellFixedColDef));
+    gridpaint::FillRect(pDC, WRect(clip.left, clip.top, W, v.bottom), colour(m_Cells.m_fixedColDef));
   if (clip.top < H && clip.right > W && clip.left < v.right)
-    gridpaint::FillRect(pDC, WRect(W - 1, clip.top, v.right, H), colour(m_cellFixedRowDef));
+    gridpaint::FillRect(pDC, WRect(W - 1, clip.top, v.right, H), colour(m_Cells.m_fixedRowDef));
   const WRect i(std::max(v.left, clip.left), std::max(v.top, clip.top), std::min(v.right, clip.right),
                 std::min(v.bottom, clip.bottom));
   if (!i.IsEmpty())
-    gridpaint::FillRect(pDC, WRect(std::max(i.left, W), std::max(i.top, H), i.right, i.bottom), colour(m_cellDefault));
-  if (v.right < clip.right) gridpaint::FillRect(pDC, WRect(v.right, clip.top, clip.right, clip.bottom), m_crGridBkColour);
+    gridpaint::FillRect(pDC, WRect(std::max(i.left, W), std::max(i.top, H), i.right, i.bottom), colour(m_Cells.m_default));
+  if (v.right < clip.right) gridpaint::FillRect(pDC, WRect(v.right, clip.top, clip.right, clip.bottom), m_Painting.GridBkColor());
   if (v.bottom < clip.bottom && clip.left < v.right)
-    gridpaint::FillRect(pDC, WRect(clip.left, v.bottom, v.right, clip.bottom), m_crGridBkColour);
+    gridpaint::FillRect(pDC, WRect(clip.left, v.bottom, v.right, clip.bottom), m_Painting.GridBkColor());
 }
 
 void CGridModel::OnDrawFocusRect(QPainter* pDC, const QRect& rect, bool bDrag) {
@@ -260,7 +252,7 @@ void CGridModel::OnDrawFocusRect(QPainter* pDC, const QRect& rect, bool bDrag) {
 
 bool CGridModel::RedrawCell(int nRow, int nCol, QPainter* pDC) {
   QRect rect;
-  if (!m_bAllowDraw || !IsCellVisible(nRow, nCol) || !GetCellRect(nRow, nCol, &rect)) return false;
+  if (!m_Painting.AllowDraw() || !IsCellVisible(nRow, nCol) || !GetCellRect(nRow, nCol, &rect)) return false;
   if (!pDC) {
     // Outside a paint the window repaints the area itself.
     InvalidateRect(QRect(rect.topLeft(), QSize(rect.width() + 1, rect.height() + 1)));
@@ -271,10 +263,10 @@ bool CGridModel::RedrawCell(int nRow, int nCol, QPainter* pDC) {
   if (nRow >= m_nFixedRows && nCol >= m_nFixedCols) {
     if (cell) result = cell->Draw(pDC, nRow, nCol, rect, true);
     pDC->save();
-    gridpaint::SetSolidPen(pDC, m_crGridLineColour);
-    if (m_nGridLines == 1 || m_nGridLines == 3)
+    gridpaint::SetSolidPen(pDC, m_Painting.GridLineColor());
+    if (m_Painting.HorzLines())
       gridpaint::LineTo(pDC, rect.left(), rect.bottom(), rect.right() + 1, rect.bottom());
-    if (m_nGridLines == 2 || m_nGridLines == 3)
+    if (m_Painting.VertLines())
       gridpaint::LineTo(pDC, rect.right(), rect.top(), rect.right(), rect.bottom() + 1);
     pDC->restore();
   } else if (cell) {
@@ -297,7 +289,7 @@ bool CGridModel::RedrawColumn(int nCol, QPainter* pDC) {
 
 bool CGridModel::InvalidateCellRect(int nRow, int nCol) {
   QRect rect;
-  if (!IsGridWindowCreated() || !m_bAllowDraw || !IsValid(nRow, nCol) || !IsCellVisible(nRow, nCol) ||
+  if (!IsGridWindowCreated() || !m_Painting.AllowDraw() || !IsValid(nRow, nCol) || !IsCellVisible(nRow, nCol) ||
       !GetCellRect(nRow, nCol, &rect))
     return false;
   InvalidateRect(QRect(rect.topLeft(), QSize(rect.width() + 1, rect.height() + 1)));
@@ -305,7 +297,7 @@ bool CGridModel::InvalidateCellRect(int nRow, int nCol) {
 }
 
 bool CGridModel::InvalidateCellRect(const CCellRange& range) {
-  if (!IsGridWindowCreated() || !m_bAllowDraw) return false;
+  if (!IsGridWindowCreated() || !m_Painting.AllowDraw()) return false;
   const CCellRange visible = GetVisibleNonFixedCellRange();
   const CCellRange part = range.Intersect(visible);
   QRect rect;
@@ -315,41 +307,33 @@ bool CGridModel::InvalidateCellRect(const CCellRange& range) {
 }
 
 void CGridModel::SetRedraw(bool bAllowDraw, bool bResetScrollBars) {
-  if (bAllowDraw && !m_bAllowDraw) {
-    m_bAllowDraw = true;
+  if (m_Painting.SetAllowDraw(bAllowDraw)) {
+    // On again: the repaint comes before the scroll bars.
     Refresh();
   }
-  m_bAllowDraw = bAllowDraw;
   if (bResetScrollBars) ResetScrollBars();
 }
 
 void CGridModel::SetGridLines(int nWhichLines) {
-  m_nGridLines = nWhichLines;
+  m_Painting.SetGridLines(nWhichLines);
   Refresh();
 }
 
 void CGridModel::SetFixedTextColor(COLORREF clr) {
-  m_cellFixedColDef.SetTextClr(clr);
-  m_cellFixedRowDef.SetTextClr(clr);
-  m_cellFixedRowColDef.SetTextClr(clr);
+  m_Cells.m_fixedColDef.SetTextClr(clr);
+  m_Cells.m_fixedRowDef.SetTextClr(clr);
+  m_Cells.m_fixedRowColDef.SetTextClr(clr);
 }
 
 void CGridModel::SetFixedBkColor(COLORREF clr) {
-  m_cellFixedColDef.SetBackClr(clr);
-  m_cellFixedRowDef.SetBackClr(clr);
-  m_cellFixedRowColDef.SetBackClr(clr);
+  m_Cells.m_fixedColDef.SetBackClr(clr);
+  m_Cells.m_fixedRowDef.SetBackClr(clr);
+  m_Cells.m_fixedRowColDef.SetBackClr(clr);
 }
 
 void CGridModel::OnSysColorChange(COLORREF crWindowText, COLORREF crWindow, COLORREF cr3DFace, COLORREF crShadow) {
-  for (CGridDefaultCell* def : {&m_cellDefault, &m_cellFixedRowDef, &m_cellFixedColDef, &m_cellFixedRowColDef}) {
-    if (def->GetTextClr() == m_crWindowText) def->SetTextClr(crWindowText);
-    if (def->GetBackClr() == m_crWindowColour) def->SetBackClr(crWindow);
-  }
-  if (m_crGridBkColour == m_crShadow) m_crGridBkColour = crShadow;
-  m_crWindowText = crWindowText;
-  m_crWindowColour = crWindow;
-  m_cr3DFace = cr3DFace;
-  m_crShadow = crShadow;
+  m_Painting.SysColorChange({&m_Cells.m_default, &m_Cells.m_fixedRowDef, &m_Cells.m_fixedColDef, &m_Cells.m_fixedRowColDef},
+                            crWindowText, crWindow, cr3DFace, crShadow);
 }
 
 std::string CGridModel::GetCellNo(int nRow, int nCol) const {

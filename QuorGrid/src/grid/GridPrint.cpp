@@ -39,47 +39,7 @@ QFont PrintFont(bool bBold = false) {
   return font;
 }
 
-// First entries of the bands that a run of sizes makes on pages of room `room`: a
-// new band starts when the next size no longer fits, but never before one entry, so
-// an entry larger than the page still gets a page (and is cut there).
-std::vector<int> Bands(int first, int end, int room, const std::function<int(int)>& size) {
-  std::vector<int> starts{first};
-  long long sum = 0;
-  for (int i = first; i < end; ++i) {
-    const int s = std::max(0, size(i));
-    if (sum > 0 && sum + s > room) {
-      starts.push_back(i);
-      sum = s;
-    } else {
-      sum += s;
-    }
-  }
-  return starts;
-}
-
 }  // namespace
-
-void CGridModel::SetPrintMarginInfo(int nHeaderHeight, int nFooterHeight, int nLeftMargin, int nRightMargin,
-                                    int nTopMargin, int nBottomMargin, int nGap) {
-  if (nHeaderHeight >= 0) m_nHeaderHeight = nHeaderHeight;
-  if (nFooterHeight >= 0) m_nFooterHeight = nFooterHeight;
-  if (nLeftMargin >= 0) m_nLeftMargin = nLeftMargin;
-  if (nRightMargin >= 0) m_nRightMargin = nRightMargin;
-  if (nTopMargin >= 0) m_nTopMargin = nTopMargin;
-  if (nBottomMargin >= 0) m_nBottomMargin = nBottomMargin;
-  if (nGap >= 0) m_nGap = nGap;
-}
-
-void CGridModel::GetPrintMarginInfo(int& nHeaderHeight, int& nFooterHeight, int& nLeftMargin, int& nRightMargin,
-                                    int& nTopMargin, int& nBottomMargin, int& nGap) const {
-  nHeaderHeight = m_nHeaderHeight;
-  nFooterHeight = m_nFooterHeight;
-  nLeftMargin = m_nLeftMargin;
-  nRightMargin = m_nRightMargin;
-  nTopMargin = m_nTopMargin;
-  nBottomMargin = m_nBottomMargin;
-  nGap = m_nGap;
-}
 
 std::string CGridModel::GetPrintAppTitle() const {
   return QCoreApplication::instance() ? QCoreApplication::applicationName().toStdString() : std::string();
@@ -88,82 +48,61 @@ std::string CGridModel::GetPrintAppTitle() const {
 int CGridModel::GetScreenLogPixels(bool) const { return 96; }
 
 CGridModel::PrintLayout CGridModel::ComputePrintLayout(QSize paper, int nPrinterDpiX, int nPrinterDpiY) const {
-  PrintLayout L;
   const QFontMetrics fm(PrintFont());
   const int sample = fm.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSATUVWXYZ"));
-  L.charSize = QSize(std::max(1, sample / 52), std::max(1, fm.height()));
-  L.paperSize = paper;
-  const int marginWidth = (m_nLeftMargin + m_nRightMargin) * L.charSize.width();
-  if (paper.width() <= 0 || paper.height() <= 0) return L;
-  if (m_bWysiwygPrinting) {
-    const long long dx = std::max(1, nPrinterDpiX), dy = std::max(1, nPrinterDpiY);
-    L.logicalPageSize = QSize(static_cast<int>(paper.width() * static_cast<long long>(GetScreenLogPixels(false)) / dx * 3 / 4),
-                              static_cast<int>(paper.height() * static_cast<long long>(GetScreenLogPixels(true)) / dy * 3 / 4));
-  } else {
-    const long long width = std::min<long long>(GetVirtualWidth() + marginWidth, INT_MAX / 2);
-    L.logicalPageSize = QSize(static_cast<int>(width),
-                              static_cast<int>(std::llround(static_cast<double>(width) * paper.height() / paper.width())));
-  }
-  L.nPageHeight = L.logicalPageSize.height() -
-                  (m_nFooterHeight + 2 * m_nGap + m_nHeaderHeight) * L.charSize.height() - GetFixedRowHeight();
-  L.nPageWidth = L.logicalPageSize.width() - GetFixedColumnWidth() - marginWidth;
-  L.rowBandStarts = Bands(m_nFixedRows, m_nRows, L.nPageHeight, [this](int r) { return GetRowHeight(r); });
-  if (m_bWysiwygPrinting)
-    L.colPageStarts = Bands(m_nFixedCols, m_nCols, L.nPageWidth, [this](int c) { return GetColumnWidth(c); });
-  else
-    L.colPageStarts = {m_nFixedCols};
-  L.nColumnPages = static_cast<int>(L.colPageStarts.size());
-  return L;
+  const QSize charSize(std::max(1, sample / 52), std::max(1, fm.height()));
+  CGridPrinting::Lines rows{m_nFixedRows, m_nRows, 0, [this](int r) { return GetRowHeight(r); }};
+  CGridPrinting::Lines cols{m_nFixedCols, m_nCols, 0, [this](int c) { return GetColumnWidth(c); }};
+  if (paper.width() <= 0 || paper.height() <= 0)
+    return m_Printing.Compute(paper, charSize, nPrinterDpiX, nPrinterDpiY, 0, 0, 0, rows, cols);
+  rows.nFixedSize = GetFixedRowHeight();
+  cols.nFixedSize = GetFixedColumnWidth();
+  const bool wysiwyg = m_Printing.IsWysiwyg();
+  return m_Printing.Compute(paper, charSize, nPrinterDpiX, nPrinterDpiY, wysiwyg ? GetScreenLogPixels(false) : 0,
+                            wysiwyg ? GetScreenLogPixels(true) : 0, wysiwyg ? 0 : GetVirtualWidth(), rows, cols);
 }
 
 void CGridModel::OnBeginPrinting(QPainter* pDC, CPrintInfo* pInfo) {
   if (!pDC || !pInfo || !pDC->device()) return;
   QPaintDevice* device = pDC->device();
-  m_PrintLayout = ComputePrintLayout(QSize(device->width(), device->height()), device->logicalDpiX(),
-                                     device->logicalDpiY());
   pInfo->nMinPage = 1;
-  pInfo->nMaxPage = std::max(1, m_PrintLayout.PageCount());
+  pInfo->nMaxPage = m_Printing.Begin(ComputePrintLayout(QSize(device->width(), device->height()),
+                                                        device->logicalDpiX(), device->logicalDpiY()));
   pInfo->nCurPage = 1;
-  m_bPrinting = true;
 }
 
-void CGridModel::OnEndPrinting(QPainter*, CPrintInfo*) { m_bPrinting = false; }
+void CGridModel::OnEndPrinting(QPainter*, CPrintInfo*) { m_Printing.End(); }
 
 void CGridModel::OnPrint(QPainter* pDC, CPrintInfo* pInfo) {
-  const PrintLayout& L = m_PrintLayout;
+  const PrintLayout& L = m_Printing.Layout();
   if (!pDC || !pInfo || L.logicalPageSize.isEmpty() || L.rowBandStarts.empty() || L.colPageStarts.empty()) return;
+  const CGridPrinting& P = m_Printing;
   const int cw = L.charSize.width(), ch = L.charSize.height();
   pDC->save();
   pDC->setFont(PrintFont());
   pDC->setRenderHint(QPainter::Antialiasing, false);
   pDC->setViewport(0, 0, L.paperSize.width(), L.paperSize.height());
-  pDC->setWindow(-(cw * m_nLeftMargin), 0, L.logicalPageSize.width(), L.logicalPageSize.height());
+  pDC->setWindow(-(cw * P.m_nLeftMargin), 0, L.logicalPageSize.width(), L.logicalPageSize.height());
   pDC->setPen(QPen(Qt::black, 0));
-  const int contentWidth = L.logicalPageSize.width() - (m_nLeftMargin + m_nRightMargin) * cw;
+  const int contentWidth = L.logicalPageSize.width() - (P.m_nLeftMargin + P.m_nRightMargin) * cw;
 
-  pInfo->rectDraw = QRect(0, 0, contentWidth, m_nHeaderHeight * ch);
+  pInfo->rectDraw = QRect(0, 0, contentWidth, P.m_nHeaderHeight * ch);
   PrintHeader(pDC, pInfo);
 
   // Which band of rows and which page of columns this page shows.
-  const int columnPages = static_cast<int>(L.colPageStarts.size());
-  const int index = std::max(0, pInfo->nCurPage - 1);
-  const std::size_t band = std::min(L.rowBandStarts.size() - 1, static_cast<std::size_t>(index / columnPages));
-  const std::size_t part = static_cast<std::size_t>(index % columnPages);
-  m_nCurrPrintRow = L.rowBandStarts[band];
-  m_nCurrPrintRowEnd = band + 1 < L.rowBandStarts.size() ? L.rowBandStarts[band + 1] : m_nRows;
-  m_nCurrPrintCol = L.colPageStarts[part];
-  m_nCurrPrintColEnd = part + 1 < L.colPageStarts.size() ? L.colPageStarts[part + 1] : m_nCols;
+  m_Printing.SelectPage(pInfo->nCurPage, m_nRows, m_nCols);
+  const int firstRow = P.m_nRow, endRow = P.m_nRowEnd, firstCol = P.m_nCol, endCol = P.m_nColEnd;
 
   const int fixedHeight = GetFixedRowHeight(), fixedWidth = GetFixedColumnWidth();
   long long bodyHeight = 0, bodyWidth = 0;
-  for (int r = m_nCurrPrintRow; r < m_nCurrPrintRowEnd; ++r) bodyHeight += std::max(0, GetRowHeight(r));
-  for (int c = m_nCurrPrintCol; c < m_nCurrPrintColEnd; ++c) bodyWidth += std::max(0, GetColumnWidth(c));
+  for (int r = firstRow; r < endRow; ++r) bodyHeight += std::max(0, GetRowHeight(r));
+  for (int c = firstCol; c < endCol; ++c) bodyWidth += std::max(0, GetColumnWidth(c));
   // A row or column larger than the page is cut at the page's edge.
   const int clipHeight = static_cast<int>(std::min<long long>(bodyHeight, std::max(0, L.nPageHeight)));
   const int clipWidth = static_cast<int>(std::min<long long>(bodyWidth, std::max(0, L.nPageWidth)));
 
   pDC->save();
-  pDC->translate(0, (m_nHeaderHeight + m_nGap) * ch);
+  pDC->translate(0, (P.m_nHeaderHeight + P.m_nGap) * ch);
   pDC->setClipRect(QRect(0, 0, fixedWidth + clipWidth, fixedHeight));
   PrintColumnHeadings(pDC, pInfo);
   pDC->translate(0, fixedHeight);
@@ -172,15 +111,15 @@ void CGridModel::OnPrint(QPainter* pDC, CPrintInfo* pInfo) {
   pDC->translate(fixedWidth, 0);
   pDC->setClipRect(QRect(0, 0, clipWidth, clipHeight));
   int top = 0;
-  for (int r = m_nCurrPrintRow; r < m_nCurrPrintRowEnd && top < clipHeight; ++r) {
+  for (int r = firstRow; r < endRow && top < clipHeight; ++r) {
     const int h = GetRowHeight(r);
     // A first row or column larger than the page prints into the part that shows, so
     // its text is on the paper.
-    const int shownH = r == m_nCurrPrintRow ? std::min(h, clipHeight) : h;
+    const int shownH = r == firstRow ? std::min(h, clipHeight) : h;
     int left = 0;
-    for (int c = m_nCurrPrintCol; c < m_nCurrPrintColEnd && left < clipWidth; ++c) {
+    for (int c = firstCol; c < endCol && left < clipWidth; ++c) {
       const int w = GetColumnWidth(c);
-      const int shownW = c == m_nCurrPrintCol ? std::min(w, clipWidth) : w;
+      const int shownW = c == firstCol ? std::min(w, clipWidth) : w;
       if (shownW > 0 && shownH > 0) PrintOneCell(pDC, r, c, QRect(left, top, shownW, shownH), true);
       left += w;
     }
@@ -188,7 +127,7 @@ void CGridModel::OnPrint(QPainter* pDC, CPrintInfo* pInfo) {
   }
   pDC->restore();
 
-  pInfo->rectDraw = QRect(0, L.logicalPageSize.height() - m_nFooterHeight * ch, contentWidth, m_nFooterHeight * ch);
+  pInfo->rectDraw = QRect(0, L.logicalPageSize.height() - P.m_nFooterHeight * ch, contentWidth, P.m_nFooterHeight * ch);
   PrintFooter(pDC, pInfo);
   pDC->restore();
 }
@@ -218,7 +157,7 @@ void CGridModel::PrintFixedRowCells(int nStartColumn, int nStopColumn, int& row,
     rect.setLeft(rect.right() + 1);
     rect.setRight(rect.left() + w - 1);
     // The first body column of a page always prints, cut if it is wider.
-    if (!bFirst && rect.right() > m_PrintLayout.nPageWidth + GetFixedColumnWidth()) break;
+    if (!bFirst && rect.right() > m_Printing.Layout().nPageWidth + GetFixedColumnWidth()) break;
     bFirst = false;
     if (w > 0 && rect.height() > 0) PrintOneCell(pDC, row, c, rect, true);
   }
@@ -233,7 +172,7 @@ void CGridModel::PrintColumnHeadings(QPainter* pDC, CPrintInfo*) {
     bool first = true;
     PrintFixedRowCells(0, m_nFixedCols, row, rect, pDC, first);
     first = true;
-    PrintFixedRowCells(m_nCurrPrintCol, m_nCurrPrintColEnd, row, rect, pDC, first);
+    PrintFixedRowCells(m_Printing.m_nCol, m_Printing.m_nColEnd, row, rect, pDC, first);
     top += h;
   }
 }
@@ -244,17 +183,17 @@ void CGridModel::PrintRowButtons(QPainter* pDC, CPrintInfo*) {
   for (int col = 0; col < m_nFixedCols; ++col) {
     const int w = GetColumnWidth(col);
     int top = 0;
-    for (int row = m_nCurrPrintRow; row < m_nCurrPrintRowEnd; ++row) {
+    for (int row = m_Printing.m_nRow; row < m_Printing.m_nRowEnd; ++row) {
       const int h = GetRowHeight(row);
       if (w > 0 && h > 0) {
         const QRect rect(left, top, w, h);
         if (CGridCellBase* cell = GetCell(row, col)) cell->PrintCell(pDC, row, col, rect);
         pDC->setPen(QPen(Qt::black, 0));
-        if (m_nGridLines == 1 || m_nGridLines == 3) {
+        if (m_Painting.HorzLines()) {
           pDC->drawLine(rect.left() - (col > 0 ? 1 : 0), rect.bottom(), rect.right(), rect.bottom());
-          if (row == m_nCurrPrintRow) pDC->drawLine(rect.left(), rect.top() - 1, rect.right(), rect.top() - 1);
+          if (row == m_Printing.m_nRow) pDC->drawLine(rect.left(), rect.top() - 1, rect.right(), rect.top() - 1);
         }
-        if (m_nGridLines == 2 || m_nGridLines == 3) {
+        if (m_Painting.VertLines()) {
           pDC->drawLine(rect.right(), rect.top() - (row > 0 ? 1 : 0), rect.right(), rect.bottom());
           if (col == 0) pDC->drawLine(rect.left(), rect.top(), rect.left(), rect.bottom());
         }
@@ -288,7 +227,7 @@ void CGridModel::PrintFooter(QPainter* pDC, CPrintInfo* pInfo) {
   pDC->drawLine(r.left(), r.top(), r.right(), r.top());
   pDC->setFont(PrintFont(true));
   const std::string left = plat::CFormat("Page %d of %d", pInfo->nCurPage, pInfo->nMaxPage);
-  std::string right = m_strPrintDateText;
+  std::string right = m_Printing.DateText();
   if (right.empty())
     right = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
   const WRect box(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
@@ -304,7 +243,7 @@ bool CGridCellBase::PrintCell(QPainter* pDC, int, int, QRect rect) {
   if (!grid || !pDC || rect.width() <= 0 || rect.height() <= 0) return false;
   if (!IsShow() && !IsMerged()) return true;
   const CGridCellBase* def = GetDefaultCell();
-  if (grid->m_bShadedPrintOut && !def) return false;
+  if (grid->GetShadedPrintOut() && !def) return false;
 
   pDC->save();
   pDC->setBackgroundMode(Qt::TransparentMode);
@@ -312,7 +251,7 @@ bool CGridCellBase::PrintCell(QPainter* pDC, int, int, QRect rect) {
   COLORREF text = 0x000000;
   bool hasBack = false;
   COLORREF back = 0xFFFFFF;
-  if (grid->m_bShadedPrintOut) {
+  if (grid->GetShadedPrintOut()) {
     const COLORREF own = GetBackClr();
     if (IsFixed()) {
       back = own != CLR_DEFAULT ? own : def->GetBackClr();
@@ -334,7 +273,7 @@ bool CGridCellBase::PrintCell(QPainter* pDC, int, int, QRect rect) {
     if (const QFont* font = GetFontObject()) pDC->setFont(*font);
   }
   WRect r = WRect::FromCell(rect);
-  if (IsFixed() && grid->m_nGridLines != 0) {
+  if (IsFixed() && grid->Painting().GridLines() != 0) {
     gridpaint::SetSolidPen(pDC, gridpaint::SysColor(gridpaint::SysColour::Hilight3D));
     gridpaint::LineTo(pDC, r.right, r.top, r.left, r.top);
     gridpaint::LineTo(pDC, r.left, r.top, r.left, r.bottom);

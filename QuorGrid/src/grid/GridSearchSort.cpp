@@ -163,7 +163,7 @@ bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM d
   }
   const int n = high - low + 1;
   std::vector<const CGridCellBase*> cells(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) cells[i] = m_RowData[low + i] ? (*m_RowData[low + i])[nCol] : nullptr;
+  for (int i = 0; i < n; ++i) cells[i] = m_Cells.m_rows[low + i] ? (*m_Cells.m_rows[low + i])[nCol] : nullptr;
   std::vector<int> order(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) order[i] = i;
 
@@ -217,23 +217,23 @@ std::vector<std::pair<CCellID, std::string>> CGridModel::PlaceRowsInOrder(int lo
   // Numbered row headings belong to the place, not to the row.
   std::vector<CGridCellBase*> headings;
   if (m_bNumberedHeader && m_nCols > 0)
-    for (int i = 0; i < n; ++i) headings.push_back(m_RowData[low + i] ? (*m_RowData[low + i])[0] : nullptr);
+    for (int i = 0; i < n; ++i) headings.push_back(m_Cells.m_rows[low + i] ? (*m_Cells.m_rows[low + i])[0] : nullptr);
 
   // Whole rows (fixed columns too) and their heights take their new places.
   std::vector<std::unique_ptr<GridRow>> rows(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) rows[i] = std::move(m_RowData[low + order[i]]);
+  for (int i = 0; i < n; ++i) rows[i] = std::move(m_Cells.m_rows[low + order[i]]);
   m_Geometry.Reorder(true, low, order);
   for (int i = 0; i < n; ++i) {
     const int row = low + i;
-    m_RowData[row] = std::move(rows[i]);
-    if (order[i] == i || !m_RowData[row]) continue;
-    for (int col = 0; col < m_nCols && col < static_cast<int>(m_RowData[row]->size()); ++col)
-      if (CGridCellBase* c = (*m_RowData[row])[col]) c->SetCoords(row, col);
+    m_Cells.m_rows[row] = std::move(rows[i]);
+    if (order[i] == i || !m_Cells.m_rows[row]) continue;
+    for (int col = 0; col < m_nCols && col < static_cast<int>(m_Cells.m_rows[row]->size()); ++col)
+      if (CGridCellBase* c = (*m_Cells.m_rows[row])[col]) c->SetCoords(row, col);
   }
   if (!headings.empty())
     for (int i = 0; i < n; ++i) {
-      if (!m_RowData[low + i] || m_RowData[low + i]->empty()) continue;
-      (*m_RowData[low + i])[0] = headings[i];
+      if (!m_Cells.m_rows[low + i] || m_Cells.m_rows[low + i]->empty()) continue;
+      (*m_Cells.m_rows[low + i])[0] = headings[i];
       if (headings[i]) headings[i]->SetCoords(low + i, 0);
     }
   std::vector<int> placeOf(static_cast<size_t>(n));

@@ -164,7 +164,7 @@ void CGridModel::EnableSelection(bool bEnable) {
 }
 
 void CGridModel::RedrawFocusHeadings(const CCellID& cell, bool bRowChanged, bool bColChanged) {
-  if (!m_bTrackFocusCell) return;
+  if (!m_Painting.TrackFocusCell()) return;
   if (bColChanged)
     for (int r = 0; r < m_nFixedRows; ++r) RedrawCell(r, cell.col);
   if (bRowChanged)

@@ -27,7 +27,7 @@ bool CGridModel::SetScrollPos32(int nBar, int nPos, bool) {
 
 void CGridModel::ResetScrollBars() {
   m_Geometry.ForgetTopLeft();
-  if (!m_bAllowDraw || !IsGridWindowCreated()) return;
+  if (!m_Painting.AllowDraw() || !IsGridWindowCreated()) return;
   QRect client = GetClientRect();
   if (client.width() <= 0 || client.height() <= 0) return;
   m_Geometry.LayScrollBars(client.left() + client.width(), client.top() + client.height(),
@@ -113,7 +113,7 @@ void CGridModel::OnMouseWheel(int zDelta) {
 }
 
 void CGridModel::EnsureVisible(int nRow, int nCol) {
-  if (!m_bAllowDraw || !IsValid(nRow, nCol)) return;
+  if (!m_Painting.AllowDraw() || !IsValid(nRow, nCol)) return;
   const QRect client = GetClientRect();
   bool moved = false;
   const GridAxis across(*this, false), down(*this, true);

@@ -1,51 +1,22 @@
 // Grid texts to and from separated text files; column widths and row heights kept in
-// the library's settings file.
+// the library's settings file. The files are the text-file part's; the grid gathers
+// and applies.
 #include <algorithm>
-#include <cmath>
 
-#include "QuorGrid/CTableGlobeInfo.h"
 #include "QuorGrid/grid/CGridModel.h"
-#include "QuorStd/CDataFile.h"
-#include "QuorStd/CDoubleArray.h"
-#include "platform/Folders.h"
-#include "platform/UiHooks.h"
-
-namespace {
-
-constexpr const char* kSizeSection = "TABLESIZE";
-
-void Report(const char* text) { plat::Ui().MessageBox(text, "Quorvid", plat::MB_OK | plat::MB_ICONERROR); }
-
-}  // namespace
+#include "QuorGrid/grid/CGridTextFile.h"
 
 int CGridModel::Save(const std::string& path, const std::string& sep) {
-  // The table's text form does the quoting, so the file reads back with Load or as a
-  // table text file alike.
-  CTableParam texts;
-  texts.Vector().reserve(static_cast<size_t>(std::max(m_nRows, 0)));
-  for (int r = 0; r < m_nRows; ++r) {
-    RowCell row;
-    row.Vector().reserve(static_cast<size_t>(std::max(m_nCols, 0)));
-    for (int c = 0; c < m_nCols; ++c) row.Vector().emplace_back(GetItemText(r, c, 1));
-    texts.Vector().push_back(std::move(row));
-  }
-  if (path.empty() || sep.empty() || !texts.SaveTxtFile(path, sep)) {
-    Report("Unable to save grid list");
-    return 0;
-  }
-  return 1;
+  return CGridTextFile::Write(path, sep, m_nRows, m_nCols, [this](int r, int c) { return GetItemText(r, c, 1); })
+             ? 1
+             : 0;
 }
 
 int CGridModel::Load(const std::string& path, const std::string& sep) {
   if (m_bVirtualMode) return 0;
-  std::string bytes;
-  if (path.empty() || sep.empty() || !plat::ReadWholeFile(path, bytes)) {
-    Report("Unable to load grid data");
-    return 0;
-  }
   // Everything is parsed before the grid is touched.
   CTableParam texts;
-  texts.LoadTxtFile(path, sep);
+  if (!CGridTextFile::Read(path, sep, texts)) return 0;
 
   DeleteAllItems();
   if (texts.GetSize() > 0) {
@@ -63,56 +34,37 @@ int CGridModel::Load(const std::string& path, const std::string& sep) {
 }
 
 void CGridModel::SaveRowColumSize(const std::string& name, int bCol, int bRow) {
-  CDataFile file(TableGlobeInfo()->GetSettFile());
+  CGridTextFile::SizeStore store;
   if (bCol) {
-    CDoubleArray widths;
+    std::vector<int> widths;
     for (int c = 0; c < m_nCols; ++c) widths.push_back(GetColumnWidth(c, true));
-    file.SetData(kSizeSection, name + "_COL", widths.GetDataToString(":"));
+    store.Store(name, true, widths);
   }
   if (bRow) {
-    CDoubleArray heights;
+    std::vector<int> heights;
     for (int r = 0; r < m_nRows; ++r) heights.push_back(GetRowHeight(r, true));
-    file.SetData(kSizeSection, name + "_ROW", heights.GetDataToString(":"));
+    store.Store(name, false, heights);
   }
 }
-
-namespace {
-
-// A stored size as pixels; a damaged value (not a number, negative, huge) gives -1.
-int StoredPixels(double d) {
-  if (!std::isfinite(d) || d < 0.0 || d > 1.0e6) return -1;
-  return static_cast<int>(d);
-}
-
-}  // namespace
 
 void CGridModel::LoadRowColumSize(const std::string& name, int bCol, int bRow) {
-  CDataFile file(TableGlobeInfo()->GetSettFile());
+  CGridTextFile::SizeStore store;
+  std::vector<int> sizes;
   if (bCol) {
-    const std::string text = file.GetData(kSizeSection, name + "_COL", "");
-    if (text.empty()) return;
-    CDoubleArray widths;
-    widths.SetDataByString(text, ":");
-    for (int i = 0; i < static_cast<int>(widths.size()) && i < m_nCols; ++i) {
-      const int px = StoredPixels(widths[i]);
-      if (px >= 0) SetColumnWidth(i, px);
-    }
+    if (!store.Read(name, true, sizes)) return;
+    for (int i = 0; i < static_cast<int>(sizes.size()) && i < m_nCols; ++i)
+      if (sizes[i] >= 0) SetColumnWidth(i, sizes[i]);
   }
   if (bRow) {
-    const std::string text = file.GetData(kSizeSection, name + "_ROW", "");
-    if (text.empty()) return;
-    CDoubleArray heights;
-    heights.SetDataByString(text, ":");
-    for (int i = 0; i < static_cast<int>(heights.size()) && i < m_nRows; ++i) {
-      const int px = StoredPixels(heights[i]);
-      if (px >= 0) SetRowHeight(i, px);
-    }
+    if (!store.Read(name, false, sizes)) return;
+    for (int i = 0; i < static_cast<int>(sizes.size()) && i < m_nRows; ++i)
+      if (sizes[i] >= 0) SetRowHeight(i, sizes[i]);
   }
   InvalidateGrid();
 }
 
 void CGridModel::ClearSaveRowColumSize(const std::string& name, int bCol, int bRow) {
-  CDataFile file(TableGlobeInfo()->GetSettFile());
-  if (bCol) file.delKeyParam(kSizeSection, name + "_COL");
-  if (bRow) file.delKeyParam(kSizeSection, name + "_ROW");
+  CGridTextFile::SizeStore store;
+  if (bCol) store.Forget(name, true);
+  if (bRow) store.Forget(name, false);
 }

@@ -36,9 +36,9 @@ int CGridModel::StartDoing(int nRow1, int nCol1, int nRow2, int nCol2) {
 int CGridModel::StartDoing(CGridCellBase* pCell) {
   if (!pCell) return 0;
   // The cell knows no position of its own here: find it.
-  for (int r = 0; r < m_nRows && r < static_cast<int>(m_RowData.size()); ++r) {
-    if (!m_RowData[r]) continue;
-    const GridRow& row = *m_RowData[r];
+  for (int r = 0; r < m_nRows && r < static_cast<int>(m_Cells.m_rows.size()); ++r) {
+    if (!m_Cells.m_rows[r]) continue;
+    const GridRow& row = *m_Cells.m_rows[r];
     for (int c = 0; c < static_cast<int>(row.size()); ++c)
       if (row[c] == pCell) return StartDoing(CCellRange(r, c, r, c));
   }

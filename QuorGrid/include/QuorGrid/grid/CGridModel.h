@@ -1,8 +1,11 @@
 #pragma once
-// The grid without its window: cell storage, counts, fixed rows and columns, cells and
-// cell classes, the items interface, notifications, merged blocks, insertion and
-// deletion. CGridCtrl (the window library) is a CGridModel too; the model tells its
-// view what changed through the virtual view hooks, which do nothing here.
+// The grid without its window: cells and cell classes, the items interface,
+// notifications, insertion and deletion, and the face of the parts it owns (cell
+// storage, selection, geometry, merges, clipboard, undo, painting, editing, formulas,
+// binding, printing; text files). Each part holds its topic's data and the rules that
+// need no other part; the model ties them together and forwards to them. CGridCtrl
+// (the window library) is a CGridModel too; the model tells its view what changed
+// through the virtual view hooks, which do nothing here.
 //
 // Members are grouped by concern; each group below its marker is kept by the code
 // that implements that concern.
@@ -26,13 +29,19 @@
 #include "QuorGrid/TablePartParamArray.h"
 #include "QuorGrid/sCellText.h"
 #include "QuorGrid/grid/CCellRange.h"
+#include "QuorGrid/grid/CGridBinding.h"
 #include "QuorGrid/grid/CGridCell.h"
 #include "QuorGrid/grid/CGridCellBase.h"
+#include "QuorGrid/grid/CGridCells.h"
 #include "QuorGrid/grid/CGridClipboard.h"
 #include "QuorGrid/grid/CGridDefaultCell.h"
+#include "QuorGrid/grid/CGridEditing.h"
+#include "QuorGrid/grid/CGridFormulas.h"
 #include "QuorGrid/grid/CGridGeometry.h"
 #include "QuorGrid/grid/CGridMerges.h"
 #include "QuorGrid/grid/CGridOwner.h"
+#include "QuorGrid/grid/CGridPainting.h"
+#include "QuorGrid/grid/CGridPrinting.h"
 #include "QuorGrid/grid/CGridSelection.h"
 #include "QuorGrid/grid/CGridUndoStack.h"
 #include "QuorGrid/grid/GridDefs.h"
@@ -50,21 +59,21 @@ class QUORGRID_EXPORT CGridModel {
   virtual ~CGridModel();
 
   // ==== structure and cell storage ====
-  int GetRowCount() const { return m_nRows; }
-  int GetColumnCount() const { return m_nCols; }
-  int GetFixedRowCount() const { return m_nFixedRows; }
-  int GetFixedColumnCount() const { return m_nFixedCols; }
+  // The cells and counts are the cell storage part's.
+  const CGridCells& Cells() const { return m_Cells; }
+  int GetRowCount() const { return m_Cells.Rows(); }
+  int GetColumnCount() const { return m_Cells.Cols(); }
+  int GetFixedRowCount() const { return m_Cells.FixedRows(); }
+  int GetFixedColumnCount() const { return m_Cells.FixedCols(); }
   bool SetRowCount(int nRows);
   bool SetColumnCount(int nCols);
   bool SetFixedRowCount(int nFixedRows);
   bool SetFixedColumnCount(int nFixedCols);
 
-  bool IsValid(int nRow, int nCol) const {
-    return nRow >= 0 && nRow < m_nRows && nCol >= 0 && nCol < m_nCols;
-  }
+  bool IsValid(int nRow, int nCol) const { return m_Cells.IsValid(nRow, nCol); }
   bool IsValid(const CCellID& cell) const { return IsValid(cell.row, cell.col); }
   bool IsValid(const CCellRange& range) const;
-  bool IsCellFixed(int nRow, int nCol) const { return nRow < m_nFixedRows || nCol < m_nFixedCols; }
+  bool IsCellFixed(int nRow, int nCol) const { return m_Cells.IsFixed(nRow, nCol); }
 
   virtual CGridCellBase* CreateCell(int nRow, int nCol);
   virtual void DestroyCell(int nRow, int nCol);
@@ -170,8 +179,8 @@ class QUORGRID_EXPORT CGridModel {
   void SetListMode(bool bEnableListMode = true);
   bool GetListMode() const { return m_bListMode; }
 
-  void SetEditable(bool b = true) { m_bEditable = b; }
-  bool IsEditable() const { return m_bEditable; }
+  void SetEditable(bool b = true) { m_Editing.SetEditable(b); }
+  bool IsEditable() const { return m_Editing.IsEditable(); }
   void SetRowResize(bool b = true) { m_bAllowRowResize = b; }
   bool GetRowResize() const { return m_bAllowRowResize; }
   void SetColumnResize(bool b = true) { m_bAllowColumnResize = b; }
@@ -193,50 +202,26 @@ class QUORGRID_EXPORT CGridModel {
   void SetDefCellHeight(int nHeight);
   void SetDefCellWidth(int nWidth);
   void SetDefCellMargin(int nMargin);
-  int GetDefCellHeight() const { return m_cellDefault.GetHeight(); }
-  int GetDefCellWidth() const { return m_cellDefault.GetWidth(); }
-  int GetDefCellMargin() const { return static_cast<int>(m_cellDefault.GetMargin()); }
+  int GetDefCellHeight() const { return m_Cells.m_default.GetHeight(); }
+  int GetDefCellWidth() const { return m_Cells.m_default.GetWidth(); }
+  int GetDefCellMargin() const { return static_cast<int>(m_Cells.m_default.GetMargin()); }
   // The grid's font: given to all four default cells.
   void SetGridFont(const LOGFONTW& lf);
-  const LOGFONTW* GetGridFont() const { return m_cellDefault.GetFont(); }
+  const LOGFONTW* GetGridFont() const { return m_Cells.m_default.GetFont(); }
 
   // Other switches kept as plain values; their effects belong to other groups.
-  bool m_bAllowDraw = true;
   bool m_bSortOnClick = false;
   bool m_bHandleTabKey = true;
-  bool m_bDoubleBuffer = true;
-  bool m_bTitleTips = true;
-  int m_nGridLines = 3;
   bool m_bAllowDragAndDrop = false;
-  bool m_bWysiwygPrinting = false;
-  bool m_bTrackFocusCell = true;
-  bool m_bFrameFocus = true;
-  bool m_bShadedPrintOut = true;
   bool m_bAscending = true;
   int m_nSortColumn = -1;
   void* m_pfnCompare = nullptr;
-  COLORREF m_crWindowText = 0x000000;
-  COLORREF m_crWindowColour = 0xFFFFFF;
-  COLORREF m_cr3DFace = 0xF0F0F0;
-  COLORREF m_crShadow = 0xA0A0A0;
-  COLORREF m_crGridBkColour = 0xA0A0A0;
-  COLORREF m_crGridLineColour = 0xC0C0C0;
-  COLORREF m_crTTipBackClr = CLR_DEFAULT;
-  COLORREF m_crTTipTextClr = CLR_DEFAULT;
   double m_dScale = 1.0;
   int m_nMouseMode = 0;
   int m_nRowsPerWheelNotch = 3;
-  int m_nLampColor = 0;
   std::string m_strBtnFunction;   // owner's registered button function
   void* m_pBtnFunctionObject = nullptr;
   void* m_pBtnDataBase = nullptr;
-  bool m_bDrawText = true;        // table binding switches
-  bool m_bGrowRows = true;
-  bool m_bGrowCols = false;
-  bool m_bTextHeightFont = false;
-  double m_dDefTextHeight = 3.0;
-  bool m_bButtonCell = false;
-  bool m_bNumberedHeader = false;
   int m_nSelectTickMode = 0;
   CCellID m_LeftClickDownCell{-1, -1};
   CCellID m_MouseOverCell{-1, -1};
@@ -382,40 +367,40 @@ class QUORGRID_EXPORT CGridModel {
   bool InvalidateCellRect(const CCellID& cell) { return InvalidateCellRect(cell.row, cell.col); }
   bool InvalidateCellRect(const CCellRange& range);
   void SetRedraw(bool bAllowDraw, bool bResetScrollBars = false);
-  bool GetRedraw() const { return m_bAllowDraw; }
+  bool GetRedraw() const { return m_Painting.AllowDraw(); }
   // Desktop colours changed: colours that followed them follow the new ones.
   void OnSysColorChange(COLORREF crWindowText, COLORREF crWindow, COLORREF cr3DFace, COLORREF crShadow);
 
-  void SetGridBkColor(COLORREF clr) { m_crGridBkColour = clr; }
-  COLORREF GetGridBkColor() const { return m_crGridBkColour; }
-  void SetBkColor(COLORREF clr) { m_crGridBkColour = clr; }
-  COLORREF GetBkColor() const { return m_crGridBkColour; }
-  void SetGridLineColor(COLORREF clr) { m_crGridLineColour = clr; }
-  COLORREF GetGridLineColor() const { return m_crGridLineColour; }
-  void SetGridColor(COLORREF clr) { m_crGridLineColour = clr; }
-  COLORREF GetGridColor() const { return m_crGridLineColour; }
+  void SetGridBkColor(COLORREF clr) { m_Painting.SetGridBkColor(clr); }
+  COLORREF GetGridBkColor() const { return m_Painting.GridBkColor(); }
+  void SetBkColor(COLORREF clr) { m_Painting.SetGridBkColor(clr); }
+  COLORREF GetBkColor() const { return m_Painting.GridBkColor(); }
+  void SetGridLineColor(COLORREF clr) { m_Painting.SetGridLineColor(clr); }
+  COLORREF GetGridLineColor() const { return m_Painting.GridLineColor(); }
+  void SetGridColor(COLORREF clr) { m_Painting.SetGridLineColor(clr); }
+  COLORREF GetGridColor() const { return m_Painting.GridLineColor(); }
   // 0 none, 1 horizontal, 2 vertical, 3 both.
   void SetGridLines(int nWhichLines = 3);
-  int GetGridLines() const { return m_nGridLines; }
-  void SetTitleTipBackClr(COLORREF clr = CLR_DEFAULT) { m_crTTipBackClr = clr; }
-  COLORREF GetTitleTipBackClr() const { return m_crTTipBackClr; }
-  void SetTitleTipTextClr(COLORREF clr = CLR_DEFAULT) { m_crTTipTextClr = clr; }
-  COLORREF GetTitleTipTextClr() const { return m_crTTipTextClr; }
-  void SetTextColor(COLORREF clr) { m_cellDefault.SetTextClr(clr); }
-  COLORREF GetTextColor() const { return m_cellDefault.GetTextClr(); }
-  void SetTextBkColor(COLORREF clr) { m_cellDefault.SetBackClr(clr); }
-  COLORREF GetTextBkColor() const { return m_cellDefault.GetBackClr(); }
+  int GetGridLines() const { return m_Painting.GridLines(); }
+  void SetTitleTipBackClr(COLORREF clr = CLR_DEFAULT) { m_Painting.SetTipBackColor(clr); }
+  COLORREF GetTitleTipBackClr() const { return m_Painting.TipBackColor(); }
+  void SetTitleTipTextClr(COLORREF clr = CLR_DEFAULT) { m_Painting.SetTipTextColor(clr); }
+  COLORREF GetTitleTipTextClr() const { return m_Painting.TipTextColor(); }
+  void SetTextColor(COLORREF clr) { m_Cells.m_default.SetTextClr(clr); }
+  COLORREF GetTextColor() const { return m_Cells.m_default.GetTextClr(); }
+  void SetTextBkColor(COLORREF clr) { m_Cells.m_default.SetBackClr(clr); }
+  COLORREF GetTextBkColor() const { return m_Cells.m_default.GetBackClr(); }
   void SetFixedTextColor(COLORREF clr);
-  COLORREF GetFixedTextColor() const { return m_cellFixedRowDef.GetTextClr(); }
+  COLORREF GetFixedTextColor() const { return m_Cells.m_fixedRowDef.GetTextClr(); }
   void SetFixedBkColor(COLORREF clr);
-  COLORREF GetFixedBkColor() const { return m_cellFixedRowDef.GetBackClr(); }
-  void SetDoubleBuffering(bool b = true) { m_bDoubleBuffer = b; }
-  void SetDoubleBuffer(bool b = true) { m_bDoubleBuffer = b; }
-  bool GetDoubleBuffering() const { return m_bDoubleBuffer; }
-  void SetTrackFocusCell(bool b) { m_bTrackFocusCell = b; }
-  bool GetTrackFocusCell() const { return m_bTrackFocusCell; }
-  void SetFrameFocusCell(bool b) { m_bFrameFocus = b; }
-  bool GetFrameFocusCell() const { return m_bFrameFocus; }
+  COLORREF GetFixedBkColor() const { return m_Cells.m_fixedRowDef.GetBackClr(); }
+  void SetDoubleBuffering(bool b = true) { m_Painting.SetDoubleBuffer(b); }
+  void SetDoubleBuffer(bool b = true) { m_Painting.SetDoubleBuffer(b); }
+  bool GetDoubleBuffering() const { return m_Painting.DoubleBuffer(); }
+  void SetTrackFocusCell(bool b) { m_Painting.SetTrackFocusCell(b); }
+  bool GetTrackFocusCell() const { return m_Painting.TrackFocusCell(); }
+  void SetFrameFocusCell(bool b) { m_Painting.SetFrameFocus(b); }
+  bool GetFrameFocusCell() const { return m_Painting.FrameFocus(); }
 
   // The area of the window to repaint (headless: nothing).
   virtual void InvalidateRect(const QRect&) {}
@@ -423,6 +408,14 @@ class QUORGRID_EXPORT CGridModel {
   virtual void ApplyScrollBars() {}
   // Cell address as the numbered headings show it ("A1").
   virtual std::string GetCellNo(int nRow, int nCol) const;
+
+  // Colours, lines and switches are the painting part's.
+  const CGridPainting& Painting() const { return m_Painting; }
+
+ protected:
+  CGridPainting m_Painting;
+
+ public:
 
   // Drag state the mouse and drop code sets and the painting reads (the clipboard
   // part's; the old names for the code that sets it directly).
@@ -516,8 +509,8 @@ class QUORGRID_EXPORT CGridModel {
   bool GetHeaderSort() const { return m_bSortOnClick; }
   void SetHandleTabKey(bool b = true) { m_bHandleTabKey = b; }
   bool GetHandleTabKey() const { return m_bHandleTabKey; }
-  void EnableTitleTips(bool b = true) { m_bTitleTips = b; }
-  bool GetTitleTips() const { return m_bTitleTips; }
+  void EnableTitleTips(bool b = true) { m_Editing.SetTitleTips(b); }
+  bool GetTitleTips() const { return m_Editing.TitleTips(); }
   void EnableDragAndDrop(bool b = true) { m_bAllowDragAndDrop = b; }
   bool GetDragAndDrop() const { return m_bAllowDragAndDrop; }
 
@@ -559,8 +552,6 @@ class QUORGRID_EXPORT CGridModel {
 
   // Set by the owner: the bottom-right corner of a selected cell is a fill handle.
   bool m_bFillHandle = true;
-  // 1: the title tip shows a cell's formula instead of its tip text.
-  int m_nFormulaTipMode = 0;
 
  protected:
   virtual void OnSelecting(const CCellID& cell);
@@ -585,6 +576,17 @@ class QUORGRID_EXPORT CGridModel {
   // ==== end selection, mouse and keyboard ====
 
   // ==== editing and tips ====
+  // The switches and the last end key are the editing part's; the old names for the
+  // code that sets them directly.
+  const CGridEditing& Editing() const { return m_Editing; }
+
+ protected:
+  CGridEditing m_Editing;
+
+ public:
+  // 1: the title tip shows a cell's formula instead of its tip text.
+  int& m_nFormulaTipMode = m_Editing.m_nFormulaTipMode;
+
   // Starts an edit of a cell: point is relative to the cell ((-1, -1) from the
   // keyboard), nChar the key or VK_LBUTTON for a mouse start.
   virtual void OnEditCell(int nRow, int nCol, QPoint point, unsigned nChar);
@@ -717,13 +719,16 @@ class QUORGRID_EXPORT CGridModel {
   // Cell names are column letters and the grid row index ("A1"). fFirstCol is the
   // column named "A": 1 when column 0 holds the numbered row headings, else 0, so that
   // every column of the grid has a name. Static forms default to the headed layout.
-  static std::string GetCellNo(const CCellID& cell, int nFirstCol = 1);
+  // The names and rules are the formula part's.
+  static std::string GetCellNo(const CCellID& cell, int nFirstCol = 1) { return CGridFormulas::CellNo(cell, nFirstCol); }
   // (-1, -1) unless the text is one run of letters (either case) then one of digits.
-  static CCellID GetCellID(const std::string& name, int nFirstCol = 1);
+  static CCellID GetCellID(const std::string& name, int nFirstCol = 1) { return CGridFormulas::CellID(name, nFirstCol); }
   // Appends the cells of a name or of a rectangle "A1:B3" (any corner order), row by
   // row; 0 for anything else. Rectangles over kMaxFormulaRange cells are refused.
-  static int GetCellArrayID(CellIDArray& ids, const std::string& text, int nFirstCol = 1);
-  static constexpr long long kMaxFormulaRange = 1000000;
+  static int GetCellArrayID(CellIDArray& ids, const std::string& text, int nFirstCol = 1) {
+    return CGridFormulas::CellArrayID(ids, text, nFirstCol);
+  }
+  static constexpr long long kMaxFormulaRange = CGridFormulas::kMaxRange;
   // The column named "A" in this grid.
   int GetFirstNamedColumn() const { return m_bNumberedHeader ? 1 : 0; }
   // This grid's name of a cell and cell of a name.
@@ -759,11 +764,14 @@ class QUORGRID_EXPORT CGridModel {
   // low + order[i]. References to moved cells follow them, wherever the formula is; a
   // rectangle over part of the moved rows follows only while its cells stay together.
   std::vector<std::pair<CCellID, std::string>> FollowSortedRows(int low, const std::vector<int>& order);
-  static constexpr const char* kRefErrorMark = "#REF!";
+  static constexpr const char* kRefErrorMark = CGridFormulas::kRefErrorMark;
   // Set once a cell of this grid becomes a formula cell: until then rows and columns
   // move without a look at the cells' references.
-  void NoteFormulaCell() { m_bFormulaCells = true; }
-  bool m_bFormulaCells = false;
+  void NoteFormulaCell() { m_Formulas.NoteFormulaCell(); }
+  const CGridFormulas& Formulas() const { return m_Formulas; }
+
+ protected:
+  CGridFormulas m_Formulas;
 
  protected:
   // Evaluates one formula cell into its text and dependency lists (no propagation).
@@ -775,16 +783,10 @@ class QUORGRID_EXPORT CGridModel {
   // The cells whose formulas use the cell, as their own used lists say now.
   void FormulaDependants(const CCellID& id, std::vector<CCellID>& out) const;
   CCellID FindCellPosition(const CGridCellBase* pCell) const;
-  mutable std::unordered_map<const CGridCellBase*, CCellID> m_FormulaCellPos;  // checked before use
-  // Rewrites the references of every formula along rows (bRows) or columns: `index`
-  // gives the new place of an old line (-1: deleted), `span` moves a rectangle's edges
-  // and says what became of it, `before` the old place of a line's cells. Formulas
-  // with a rectangle that kept its place over moved cells go to `stale`.
-  std::vector<std::pair<CCellID, std::string>> RewriteFormulaReferences(
-      bool bRows, const std::function<int(int)>& index, const std::function<int(int&, int&)>& span,
-      const std::function<int(int)>& before, std::vector<CCellID>* stale);
-  mutable CCellID m_LastFetchedCell{-1, -1};  // set by GetCell
-  bool m_bFlashingFormula = false;
+  // Rewrites the references of every formula along rows (bRows) or columns as the move
+  // says. Formulas with a rectangle that kept its place over moved cells go to `stale`.
+  std::vector<std::pair<CCellID, std::string>> RewriteFormulaReferences(bool bRows, const CGridFormulas::LineMove& move,
+                                                                        std::vector<CCellID>* stale);
 
  public:
   // ==== end formulas ====
@@ -868,11 +870,24 @@ class QUORGRID_EXPORT CGridModel {
   // Header offsets: 1 with numbered headers or a column (row) label text, else 0.
   int GetHeaderRowOffset() const;
   int GetHeaderColOffset() const;
-  bool IsUpdating() const { return m_bUpdating; }
+  bool IsUpdating() const { return m_Binding.IsUpdating(); }
   // Pixels of a size in drawing units: trunc(scale x 5 x value + 0.5).
   int DrawingToPixels(double dValue) const;
+  const CGridBinding& Binding() const { return m_Binding; }
 
-  CTableTitle m_TableTitle;
+ protected:
+  CGridBinding m_Binding;
+
+ public:
+  // The binding part's switches and title block under their old names, for the code
+  // that sets them directly.
+  CTableTitle& m_TableTitle = m_Binding.m_title;
+  bool& m_bDrawText = m_Binding.m_bDrawText;
+  bool& m_bGrowRows = m_Binding.m_bGrowRows;
+  bool& m_bGrowCols = m_Binding.m_bGrowCols;
+  bool& m_bTextHeightFont = m_Binding.m_bTextHeightFont;
+  bool& m_bButtonCell = m_Binding.m_bButtonCell;
+  bool& m_bNumberedHeader = m_Binding.m_bNumberedHeader;
 
  protected:
   void BindSizes(const CTableParam& table, int nRow0, int nCol0);
@@ -881,18 +896,6 @@ class QUORGRID_EXPORT CGridModel {
   void SetupCellButtons(CGridBtnCellBase* pCell, const std::string& strMarkup);
   double ReadRowSize(int nRow) const;
   double ReadColSize(int nCol) const;
-  // The sizes a bind gave, kept as the table's doubles: a size reads back as that
-  // double while the pixels still are what it gave (the user did not change it).
-  // The count is the grid's row (column) count then: once rows come or go the
-  // positions no longer match.
-  struct BoundSize {
-    double dValue = 0.0;
-    int nPixels = -1;
-    int nCount = -1;
-  };
-  std::unordered_map<int, BoundSize> m_BoundRowSizes;
-  std::unordered_map<int, BoundSize> m_BoundColSizes;
-  bool m_bUpdating = false;
 
  public:
   // ==== end binding ====
@@ -911,7 +914,8 @@ class QUORGRID_EXPORT CGridModel {
   std::vector<int> GetSelectRows() const;
   std::vector<int> GetSelectCols() const;
   // The last key that ended a cell editor (Tab, Enter, Esc, arrows), for the keyboard code.
-  uint32_t m_nLastEditKey = 0;
+  uint32_t GetLastEditKey() const { return m_Editing.LastEditKey(); }
+  const uint32_t& m_nLastEditKey = m_Editing.m_nLastEditKey;
   // ==== end cell types ====
 
   // ==== titles, images and fonts ====
@@ -951,46 +955,29 @@ class QUORGRID_EXPORT CGridModel {
   // ==== end titles, images and fonts ====
 
   // ==== printing ====
-  // What the print loop hands between the steps of one job.
-  struct CPrintInfo {
-    int nMinPage = 1;
-    int nMaxPage = 1;
-    int nCurPage = 1;
-    QRect rectDraw;
-  };
-  // The page layout of a job, in the grid's own pixel units.
-  struct PrintLayout {
-    QSize charSize;          // print font: average width, line height
-    QSize paperSize;         // printable area in device pixels
-    QSize logicalPageSize;   // the page in grid units
-    int nPageHeight = 0;     // room for body rows
-    int nPageWidth = 0;      // room for body columns
-    int nColumnPages = 1;
-    // First body row of each band of rows and first body column of each column page;
-    // every band holds at least one row (a row taller than the page is cut), and so
-    // does every column page.
-    std::vector<int> rowBandStarts;
-    std::vector<int> colPageStarts;
-    int PageCount() const {
-      return static_cast<int>(rowBandStarts.size()) * static_cast<int>(colPageStarts.size());
-    }
-  };
+  // The margins, the page layout and the page being printed are the printing part's;
+  // the steps below draw the pages.
+  using CPrintInfo = CGridPrinting::CPrintInfo;
+  using PrintLayout = CGridPrinting::PrintLayout;
+  const CGridPrinting& Printing() const { return m_Printing; }
 
-  void SetShadedPrintOut(bool bEnable = true) { m_bShadedPrintOut = bEnable; }
-  bool GetShadedPrintOut() const { return m_bShadedPrintOut; }
-  void EnableWysiwygPrinting(bool bEnable = true) { m_bWysiwygPrinting = bEnable; }
-  bool GetWysiwygPrinting() const { return m_bWysiwygPrinting; }
-  // In lines of the print font (heights) or its average character width (widths); a
-  // negative value keeps the stored one. Top and bottom margins are only stored.
+  void SetShadedPrintOut(bool bEnable = true) { m_Printing.SetShaded(bEnable); }
+  bool GetShadedPrintOut() const { return m_Printing.IsShaded(); }
+  void EnableWysiwygPrinting(bool bEnable = true) { m_Printing.SetWysiwyg(bEnable); }
+  bool GetWysiwygPrinting() const { return m_Printing.IsWysiwyg(); }
   void SetPrintMarginInfo(int nHeaderHeight, int nFooterHeight, int nLeftMargin, int nRightMargin, int nTopMargin,
-                          int nBottomMargin, int nGap);
+                          int nBottomMargin, int nGap) {
+    m_Printing.SetMargins(nHeaderHeight, nFooterHeight, nLeftMargin, nRightMargin, nTopMargin, nBottomMargin, nGap);
+  }
   void GetPrintMarginInfo(int& nHeaderHeight, int& nFooterHeight, int& nLeftMargin, int& nRightMargin,
-                          int& nTopMargin, int& nBottomMargin, int& nGap) const;
+                          int& nTopMargin, int& nBottomMargin, int& nGap) const {
+    m_Printing.GetMargins(nHeaderHeight, nFooterHeight, nLeftMargin, nRightMargin, nTopMargin, nBottomMargin, nGap);
+  }
 
   // The layout for paper of the given device pixels and resolution (the screen's
   // resolution matters for WYSIWYG printing only).
   PrintLayout ComputePrintLayout(QSize paper, int nPrinterDpiX, int nPrinterDpiY) const;
-  const PrintLayout& GetPrintLayout() const { return m_PrintLayout; }
+  const PrintLayout& GetPrintLayout() const { return m_Printing.Layout(); }
   // The steps of a print job on a painter whose device is the paper. A null painter
   // or info makes the first two do nothing.
   virtual void OnBeginPrinting(QPainter* pDC, CPrintInfo* pInfo);
@@ -1014,13 +1001,18 @@ class QUORGRID_EXPORT CGridModel {
   }
   // The texts of the header: the document title (the window's title chain) and the
   // application's title.
-  virtual std::string GetPrintWindowTitle() const { return m_strPrintTitle; }
+  virtual std::string GetPrintWindowTitle() const { return m_Printing.Title(); }
   virtual std::string GetPrintAppTitle() const;
-  void SetPrintTitle(const std::string& strTitle) { m_strPrintTitle = strTitle; }
+  void SetPrintTitle(const std::string& strTitle) { m_Printing.SetTitle(strTitle); }
   // Logical pixels per inch of the screen the grid's sizes are measured on.
   virtual int GetScreenLogPixels(bool bVert) const;
-  // The footer's date text (the current local time, "%c"); tests fix it.
-  std::string m_strPrintDateText;
+
+ protected:
+  CGridPrinting m_Printing;
+
+ public:
+  // The footer's date text (empty: the current local time); tests fix it.
+  void SetPrintDateText(const std::string& strDate) { m_Printing.SetDateText(strDate); }
 
  protected:
   virtual void PrintFixedRowCells(int nStartColumn, int nStopColumn, int& row, QRect& rect, QPainter* pDC,
@@ -1031,21 +1023,9 @@ class QUORGRID_EXPORT CGridModel {
   virtual void PrintRowButtons(QPainter* pDC, CPrintInfo* pInfo);
   // One cell into rect: a merged block's head prints its whole block.
   void PrintOneCell(QPainter* pDC, int nRow, int nCol, const QRect& rect, bool bMerge);
-
-  int m_nHeaderHeight = 2;
-  int m_nFooterHeight = 2;
-  int m_nLeftMargin = 4;
-  int m_nRightMargin = 4;
-  int m_nTopMargin = 1;
-  int m_nBottomMargin = 1;
-  int m_nGap = 1;
-  PrintLayout m_PrintLayout;
-  int m_nCurrPrintRow = 0;
-  int m_nCurrPrintCol = 0;
-  int m_nCurrPrintRowEnd = 0;  // one past the page's last body row
-  int m_nCurrPrintColEnd = 0;
-  bool m_bPrinting = false;
-  std::string m_strPrintTitle;
+  // The first body row and column of the page being printed (the printing part's).
+  const int& m_nCurrPrintRow = m_Printing.m_nRow;
+  const int& m_nCurrPrintCol = m_Printing.m_nCol;
 
  public:
   // ==== end printing ====
@@ -1082,21 +1062,18 @@ class QUORGRID_EXPORT CGridModel {
     CGridModel* m_g;
   };
 
-  using GridRow = std::vector<CGridCellBase*>;
-  std::vector<std::unique_ptr<GridRow>> m_RowData;
-  int m_nRows = 0;
-  int m_nFixedRows = 0;
-  int m_nCols = 0;
-  int m_nFixedCols = 0;
+  // The cell storage part, and its counts under their old names for the code that
+  // works on them directly.
+  CGridCells m_Cells;
+  using GridRow = CGridCells::Row;
+  int& m_nRows = m_Cells.m_nRows;
+  int& m_nFixedRows = m_Cells.m_nFixedRows;
+  int& m_nCols = m_Cells.m_nCols;
+  int& m_nFixedCols = m_Cells.m_nFixedCols;
   const plat::CRuntimeClass* m_pRtcDefault = nullptr;
-  CGridDefaultCell m_cellDefault;
-  CGridDefaultCell m_cellFixedColDef;
-  CGridDefaultCell m_cellFixedRowDef;
-  CGridDefaultCell m_cellFixedRowColDef;
   bool m_bModified = false;
   bool m_bVirtualMode = false;
   bool m_bListMode = false;
-  bool m_bEditable = true;
   bool m_bAllowRowResize = true;
   bool m_bAllowColumnResize = true;
   bool m_bAllowRowHide = true;
@@ -1121,8 +1098,5 @@ class QUORGRID_EXPORT CGridModel {
   void PutMergesBack(const std::vector<CCellRange>& blocks);
   bool DeleteLine(bool bRows, int n);
   CGridCellBase* VirtualCell(int nRow, int nCol) const;
-  void ClearVirtualCells() const;
-  // Per-position transient cells of virtual mode, two generations.
-  mutable std::unordered_map<uint64_t, std::unique_ptr<CGridCell>> m_VirtualCells;
-  mutable std::unordered_map<uint64_t, std::unique_ptr<CGridCell>> m_VirtualCellsOld;
+  void ClearVirtualCells() const { m_Cells.ClearTransient(); }
 };

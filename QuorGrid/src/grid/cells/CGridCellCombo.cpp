@@ -124,7 +124,7 @@ bool CGridCellCombo::Edit(int nRow, int nCol, const QRect& rect, const QPoint&, 
   args.crFore = GetTextClr();
   args.crBack = GetBackClr();
   args.nFirstChar = nChar;
-  args.bLampColor = grid->m_nLampColor != 0;
+  args.bLampColor = grid->Editing().LampColor();
   if (GetType() == 4) {
     args.dwStyle = m_dwStyle | 3;
     args.bFontList = true;

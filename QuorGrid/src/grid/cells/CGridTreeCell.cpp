@@ -271,7 +271,7 @@ void CTreeColumn::TreeRefreshRows() {
     }
   }
   m_pGrid->ResetScrollBars();
-  if (m_bAllowDraw && m_pGrid->m_bAllowDraw) m_pGrid->Refresh();
+  if (m_bAllowDraw && m_pGrid->GetRedraw()) m_pGrid->Refresh();
 }
 
 bool CTreeColumn::TreeCellHasPlusMinus(int nRow, bool* pIsPlus, bool* pIsMinus, bool* pIsLastLeaf) const {

@@ -44,7 +44,7 @@ void CCellEditorFactory::Install(CCellEditorFactory* factory) { FactorySlot() = 
 CCellEditorFactory* CCellEditorFactory::Get() { return FactorySlot(); }
 
 bool CGridModel::EndCellEdit(int nRow, int nCol, const std::string& strText, uint32_t nLastKey, bool bShift) {
-  m_nLastEditKey = nLastKey;
+  m_Editing.SetLastEditKey(nLastKey);
   if (!GetCell(nRow, nCol)) return false;
   const std::string old = GetItemText(nRow, nCol, 1);
   // The same end as the text editor's: one undo step, the cell's and the owner's checks,

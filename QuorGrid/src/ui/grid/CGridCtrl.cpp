@@ -20,11 +20,9 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
     : QAbstractScrollArea(pParent), CGridModel(nRows, nCols, nFixedRows, nFixedCols) {
   // The system colours come from the palette of the window.
   const QPalette pal = palette();
-  m_crWindowText = ToColorRef(pal.color(QPalette::WindowText));
-  m_crWindowColour = ToColorRef(pal.color(QPalette::Base));
-  m_cr3DFace = ToColorRef(pal.color(QPalette::Button));
-  m_crShadow = ToColorRef(pal.color(QPalette::Dark));
-  m_crGridBkColour = m_crShadow;
+  m_Painting.SetDesktopColors(ToColorRef(pal.color(QPalette::WindowText)), ToColorRef(pal.color(QPalette::Base)),
+                               ToColorRef(pal.color(QPalette::Button)), ToColorRef(pal.color(QPalette::Dark)));
+  m_Painting.SetGridBkColor(m_Painting.Shadow());
   SetupDefaultCells();
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
@@ -33,7 +31,7 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
 
 CGridCtrl::~CGridCtrl() {
   // Cells go while the window still exists; the model's destructor then finds none.
-  m_bAllowDraw = false;
+  m_Painting.SetAllowDraw(false);
   // An editor still open goes without handing its text to a grid that is going.
   const QObjectList children = viewport()->children();
   for (QObject* child : children)
@@ -48,7 +46,7 @@ void CGridCtrl::SetFont(const QFont& font) {
 }
 
 void CGridCtrl::Refresh() {
-  if (m_bAllowDraw) viewport()->update();
+  if (m_Painting.AllowDraw()) viewport()->update();
 }
 
 void CGridCtrl::InvalidateGrid() { viewport()->update(); }

@@ -328,9 +328,9 @@ void CGridCtrl::OnMouseMove(bool bLeftDown, QPoint point) {
   if (m_nMouseMode == MOUSE_NOTHING) {
     const CCellID cell = GetCellFromPt(point, true);
     if (IsValid(cell)) {
-      if (!(m_bVirtualMode && !m_bTitleTips))
+      if (!(m_bVirtualMode && !m_Editing.TitleTips()))
         if (CGridCellBase* obj = GetCell(cell)) obj->OnMouseOver();
-      if (m_bTitleTips) UpdateTitleTip(cell);
+      if (m_Editing.TitleTips()) UpdateTitleTip(cell);
       if (m_nDragSubMode == -1) {
         if (const CGridCellBase* obj = GetCell(cell)) {
           const int kind = obj->OnSetCursor();
@@ -625,12 +625,11 @@ void CGridCtrl::UpdateTitleTip(const CCellID& cell) {
   // Kept inside the window.
   if (band.top() < 0) band.moveTop(0);
   if (band.right() > viewport()->width()) band.moveLeft(std::max(0, viewport()->width() - band.width()));
-  const QColor back = m_crTTipBackClr == CLR_DEFAULT
-                          ? QColor()
-                          : QColor(m_crTTipBackClr & 0xFF, (m_crTTipBackClr >> 8) & 0xFF, (m_crTTipBackClr >> 16) & 0xFF);
-  const QColor fore = m_crTTipTextClr == CLR_DEFAULT
-                          ? QColor()
-                          : QColor(m_crTTipTextClr & 0xFF, (m_crTTipTextClr >> 8) & 0xFF, (m_crTTipTextClr >> 16) & 0xFF);
+  const COLORREF tipBack = m_Painting.TipBackColor(), tipText = m_Painting.TipTextColor();
+  const QColor back =
+      tipBack == CLR_DEFAULT ? QColor() : QColor(tipBack & 0xFF, (tipBack >> 8) & 0xFF, (tipBack >> 16) & 0xFF);
+  const QColor fore =
+      tipText == CLR_DEFAULT ? QColor() : QColor(tipText & 0xFF, (tipText >> 8) & 0xFF, (tipText >> 16) & 0xFF);
   m_pTitleTip->Show(band, text, 0, &band, nullptr, fore, back);
   m_strTitleTipShown = text;
   Refresh();

@@ -18,7 +18,7 @@ void CGridCtrl::paintEvent(QPaintEvent* event) {
   painter.setClipRect(event->rect());
   // The window is its own off-screen buffer: what was not painted shows the background.
   painter.fillRect(event->rect(), palette().color(QPalette::Base));
-  m_bDoubleBuffer = true;
+  m_Painting.SetDoubleBuffer(true);
   OnDraw(&painter);
 }
 
