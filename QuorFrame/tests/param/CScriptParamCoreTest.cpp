@@ -402,6 +402,26 @@ TEST_F(ScriptParamCoreTest, RunResultsReachTheVariablesOnlyOnSuccess) {
   EXPECT_EQ(X(d), "5");
 }
 
+TEST_F(ScriptParamCoreTest, AFailedRunThePersonAskedForSaysWhy) {
+  FakeDialog d;
+  d.m_bFileBound = 0;
+  AddVariable(d.m_script, 0, "x", "1");
+  d.m_script.m_actions.Add(MakeAction("bad", {"dofile('no-such-site.lua')"}));
+  d.m_script.SetCurrentAction(0);
+  // A run made while values are typed stays quiet.
+  EXPECT_EQ(d.OnRunScript(1, 1, false), 0);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(d.OnRunScript(0, 1, true), 0);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("no-such-site.lua"), std::string::npos) << ui.messages[0].text;
+  // A run that succeeds says nothing.
+  ui.messages.clear();
+  d.m_script.m_actions.Add(MakeAction("ok", {"JSetVar('x', 5)"}));
+  d.m_script.SetCurrentAction(1);
+  EXPECT_GT(d.OnRunScript(0, 1, true), 0);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(ScriptParamCoreTest, ForbidDialogIsAnArgumentOfBinding) {
   const std::string path = SaveScript("c.qcf", {"x = x"}, {"JSetVar('x', 42)"});
   FakeDialog forbidden;

@@ -329,6 +329,56 @@ TEST_F(JScriptFileTest, FailedReadsShowWhichReleaseToUse) {
   EXPECT_EQ(ui.messages[0].text.rfind("<center>打开Quorcode文件失败，请下载软件最新软件!!!</center>", 0), 0u);
 }
 
+// A file that is cut, overwritten or holds another record is named as damaged: the
+// newer-release box is kept for a body version a later release writes.
+TEST_F(JScriptFileTest, DamagedFilesAreNamedAsDamaged) {
+  JScript sample = Sample();
+  std::string zipped;
+  ASSERT_EQ(sample.SaveToBytes(zipped, false), 1);
+  const std::string plain = Unzip(zipped);
+  auto withVersion = [](int32_t version) {
+    std::string b = PlainHeader(1);
+    b.append(reinterpret_cast<const char*>(&version), 4);
+    return b + std::string(20, '\0');
+  };
+  std::string garbled = plain;
+  for (std::size_t i = 44; i < garbled.size(); ++i) garbled[i] = static_cast<char>(0xA5 ^ i);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool newer;
+  } cases[] = {
+      {"cut in ZIP.qcf", zipped.substr(0, zipped.size() / 2), false},
+      {"cut body.qcf", plain.substr(0, plain.size() - 9), false},
+      {"garbage body.qcf", garbled, false},
+      {"garbage.qcf", std::string(300, 'h'), false},
+      {"text entry.qcf", Zip("print('not a script')\n"), false},
+      {"packed kind, plain body.qcf", "\x99" + plain.substr(1), false},
+      {"absurd version.qcf", withVersion(0x41414141), false},
+      {"negative version.qcf", withVersion(-3), false},
+      {"next version.qcf", withVersion(JScript::kBodyVersion + 1), true},
+      {"newer in ZIP.qcf", Zip(withVersion(JScript::kBodyVersion + 5)), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    quortest::WriteFile(Path(c.name), c.bytes);
+    ui.messages.clear();
+    JScript s = Sample();
+    EXPECT_EQ(s.ReadFile(Path(c.name)), 0);
+    EXPECT_EQ(s.m_actions.GetSize(), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const auto& m = ui.messages[0];
+    if (c.newer) {
+      EXPECT_EQ(m.caption, "QuorvidQuorcode需要更新！");
+      EXPECT_EQ(m.text.find("损坏"), std::string::npos) << m.text;
+    } else {
+      EXPECT_EQ(m.caption, "QuorvidQuorcode");
+      EXPECT_EQ(m.text.rfind("文件已损坏，无法读取：" + Path(c.name), 0), 0u) << m.text;
+      EXPECT_EQ(m.text.find("下载"), std::string::npos) << m.text;
+    }
+  }
+}
+
 TEST_F(JScriptFileTest, EveryTruncationFailsCleanly) {
   JScript s = Sample();
   std::string plainZip, packedZip;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "QuorFrame/CRunJScriptOut.h"
+#include "QuorFrame/JAction.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariable.h"
 #include "QuorFrame/JVariableArray.h"
@@ -400,9 +401,11 @@ std::vector<std::string> TableColumn0(CDlgScriptWindow* w) {
 
 TEST_F(ScriptPanesUi, TablePaneInsertsAddsAndDeletesAtRowZero) {
   JScript script = TableScript(dir + "/t.qcf");
+  // The click handler is code the run can compile: a failed run would show its error.
+  script.m_actions.Add(quortest::MakeAction("lib", {"function onTable() end"}, JAction::kPublic));
   RecordingWindow* w =
       Open(script, {"window=||=0,0,600,400,1,1,1", "input=||=0,30,500,300,0,0,3=||=tbl",
-                    "table_op=||=0,0,300,25,0,0,0=||=tbl=||=click=onTable"});
+                    "table_op=||=0,0,300,25,0,0,0=||=tbl=||=click=onTable()"});
   auto* input = FindPane<CScWndInput>(w);
   auto* table = FindPane<CScWndTableOpr>(w);
   ASSERT_NE(input, nullptr);

@@ -3,9 +3,15 @@
 // script's drawing action run into the preview.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QTest>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,7 +28,10 @@
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorGLTestApp.h"
 #include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorCtrl/window/CQtUiHost.h"
 #include "QuorGrid/ui/CInPlaceEdit.h"
+#include "QuorMouseTest.h"
+#include "QuorProgramRun.h"
 #include "QuorScriptRun.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -163,6 +172,64 @@ TEST_F(ScriptWindowPreview, TypedValueAndButtonPressDrawIntoThePreview) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_DOUBLE_EQ(lines[0]->m_EndPoint.x - lines[0]->m_StartPoint.x, std::atof(k.len));
   }
+}
+
+// A copy of the sample without the site.lua beside it: the button's run fails, and the
+// window says why in a message box instead of drawing nothing without a word.
+TEST_F(ScriptWindowPreview, AFailedButtonRunShowsItsError) {
+  namespace fs = std::filesystem;
+  const fs::path sample = quortest::StageDir() / "samples" / "site" / "site.qcf";
+  ASSERT_TRUE(fs::is_regular_file(sample)) << sample;
+  const std::string copy = dir + "/my-site.qcf";
+  fs::copy_file(sample, copy, fs::copy_options::overwrite_existing);
+  JScript s;
+  ASSERT_EQ(s.ReadFile(copy, 0), 1);
+  s.SetCurrentAction(0);
+  CRunJScriptOut out(s);
+  ASSERT_EQ(CLuaScript::ExecuteScript(s, out), 1) << out.m_sError;
+  out.m_script.SetCurrentAction(-1);
+  ScriptWindowOpenRequest req;
+  req.pOut = &out;
+  req.pSource = &s;
+  STDGlobeInfo()->RunFunction(IScriptWindow::kOpenName, std::vector<std::string>{}, &req, 1);
+  ASSERT_EQ(req.nResult, 1);
+  wnd = dynamic_cast<CDlgScriptWindow*>(STDGlobeInfo()->WndLookUp(req.sWndName, ""));
+  ASSERT_NE(wnd, nullptr);
+  wnd->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd.data()));
+  quortest::SettleRounds();
+  auto* strip = dynamic_cast<CScWndButton*>(wnd->GetWndPtr(4, "button"));
+  if (!strip) strip = dynamic_cast<CScWndButton*>(wnd->GetWndPtr(3, "button"));
+  ASSERT_NE(strip, nullptr);
+  ASSERT_GE(strip->m_tabButton.count(), 1);
+
+  // The real boxes, so that the picture shows what a person sees; the box is read,
+  // photographed and closed with a click on its OK through its own window.
+  plat::SetUiHost(&CQtUiHost::Instance());
+  std::string boxText;
+  QImage shot;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    poll.stop();
+    QTest::qWaitForWindowExposed(box);
+    QTest::qWait(50);
+    boxText = box->text().toStdString();
+    shot = box->screen()->grabWindow(0).toImage();
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) quortest::WindowClick(ok, Qt::LeftButton);
+    if (box->isVisible()) box->done(QMessageBox::Ok);
+  });
+  poll.start(20);
+  quortest::WindowClick(&strip->m_tabButton, Qt::LeftButton, {}, strip->m_tabButton.tabRect(0).center());
+  quortest::SettleRounds();
+  poll.stop();
+  plat::SetUiHost(&ui);
+
+  EXPECT_NE(boxText.find("site.lua"), std::string::npos) << boxText;
+  ASSERT_FALSE(shot.isNull());
+  const char* shots = std::getenv("QUOR_SHOTS_DIR");
+  shot.save(QString::fromStdString((shots ? std::string(shots) : dir) + "/failed-button-run.png"));
 }
 
 }  // namespace

@@ -729,6 +729,9 @@ int CScriptParamCore::OnRunScript(int preview, int fit, bool explicitRun) {
   AfterRunFocus(false);
   if (!ok) {
     ClearRunWnd();
+    // A run the person asked for says why it failed; runs made while values are typed stay quiet.
+    if (explicitRun && !out.m_sError.empty())
+      plat::Ui().MessageBox(out.m_sError, std::string(), plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
 

@@ -41,6 +41,10 @@ constexpr const char* kNewReleasePage = "https://www.quorvid.com/download/quorco
 
 // Bodies being read on this thread: bounds the nesting of embedded called scripts.
 thread_local int g_readDepth = 0;
+// Set when a body names a version later than this reader's: the file is newer, not damaged.
+thread_local bool g_newerBody = false;
+// Body versions grow by one a release; one far past ours is damage, not a newer file.
+constexpr int32_t kNewestPlausibleVersion = JScript::kBodyVersion + 100;
 
 struct ReadDepthScope {
   ReadDepthScope() { ++g_readDepth; }
@@ -149,6 +153,7 @@ int JScript::ESerialize(plat::CArchive& ar, int nMode) {
   }
   int32_t version = 0;
   ar >> version;
+  if (version > kBodyVersion && version <= kNewestPlausibleVersion) g_newerBody = true;
   if (version < 0 || version > kBodyVersion) return 0;
   if (version >= 8) {
     int32_t mode = 0;
@@ -403,16 +408,20 @@ int JScript::ReadFile(const std::string& path, int nMode) {
   Reset();
   if (!IsRegularFile(path)) return 0;
   std::string bytes;
+  std::string damage;
   int rc = 0;
+  g_newerBody = false;
   if (plat::ReadWholeFile(path, bytes)) {
     JVariableArray::ReadScope beside(path);
     try {
       rc = ReadFromBytes(bytes, nMode);
     } catch (const std::exception& e) {
-      ReportArchiveError(e);
+      damage = e.what();
       rc = 0;
     }
   }
+  const bool newer = g_newerBody;
+  g_newerBody = false;
   if (rc) {
     m_sFilePath = path;
     m_nFileHash = ContentHash(bytes);
@@ -426,11 +435,16 @@ int JScript::ReadFile(const std::string& path, int nMode) {
                   "Quorvid", "Quorcode", "Quorvid", "Quorcode");
     plat::Ui().MessageBox(std::string(text) + Heading(kOldReleasePage, "下载 QuorvidQuorcode 20180118"),
                           "需要使用早期QuorvidQuorcode！", plat::MB_OK);
-  } else {
+  } else if (newer) {
     char text[256];
     std::snprintf(text, sizeof text, "<center>打开%s文件失败，请下载软件最新软件!!!</center>", "Quorcode");
     plat::Ui().MessageBox(std::string(text) + Heading(kNewReleasePage, "下载最新版 QuorvidQuorcode"),
                           "QuorvidQuorcode需要更新！", plat::MB_OK);
+  } else {
+    // Cut, overwritten or not a script at all: newer software would not read it either.
+    std::string text = "文件已损坏，无法读取：" + path;
+    if (!damage.empty()) text += "\n（" + damage + "）";
+    plat::Ui().MessageBox(text, kProduct, plat::MB_OK | plat::MB_ICONERROR);
   }
   return 0;
 }

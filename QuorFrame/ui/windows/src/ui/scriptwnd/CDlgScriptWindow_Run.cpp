@@ -190,6 +190,9 @@ int CDlgScriptWindow::RunScript(int nViewId, int nViewPos, int bZoom) {
   }
   if (!ok) {
     RunningScript()->SetRunWnd(std::string());
+    // The window has no output pane: the error a run without a window prints is shown.
+    if (!out.m_sError.empty())
+      plat::Ui().MessageBox(out.m_sError, windowTitle().toStdString(), plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
   if (!preview) {
