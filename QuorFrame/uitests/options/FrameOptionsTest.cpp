@@ -35,6 +35,10 @@ namespace {
 // A table page: its value goes to key "VALUE" of its section.
 class TestPage : public CViewOptions {
  public:
+  // Adds this page's cancel count to *cancelSink as it goes, while it still is a page.
+  ~TestPage() override {
+    if (cancelSink) *cancelSink += cancelled;
+  }
   void SaveFile(const std::string& p, const std::string& f) override {
     CDataFile(f).SetData(m_sKey, p + "VALUE", value);
   }
@@ -49,6 +53,7 @@ class TestPage : public CViewOptions {
   void OnInitialUpdate() override { ++initial; }
   std::string value = "v";
   int active = 0, cancelled = 0, initial = 0;
+  int* cancelSink = nullptr;
 };
 
 int g_pageCount = 3;
@@ -199,8 +204,12 @@ TEST_F(FrameOptions, OpensOnceWithItsPagesAndTheFirstPageShown) {
 TEST_F(FrameOptions, EveryPageAnswersTheKeepFocusQuery) {
   CFrameOptions* frame = Open();
   ASSERT_NE(frame, nullptr);
-  const QList<CViewOptions*> views = frame->findChildren<CViewOptions*>();
-  ASSERT_FALSE(views.isEmpty());
+  // The page class has no meta-object of its own, so findChildren<CViewOptions*> would
+  // answer every widget; the pages are picked out by their real type.
+  std::vector<CViewOptions*> views;
+  for (QWidget* w : frame->findChildren<QWidget*>())
+    if (auto* v = dynamic_cast<CViewOptions*>(w)) views.push_back(v);
+  ASSERT_FALSE(views.empty());
   for (CViewOptions* v : views) EXPECT_EQ(v->onAcadKeepFocus(), 1);
   ASSERT_NE(Other(), nullptr);
   EXPECT_EQ(Other()->onAcadKeepFocus(), 1);
@@ -426,11 +435,14 @@ TEST_F(FrameOptions, CancelTellsEveryPage) {
   QPointer<CFrameOptions> frame = FrameGlobeInfo()->m_pFrameOptions;
   // The pages go with the frame: count before they do.
   int cancelled = 0;
-  for (TestPage* p : pages)
-    QObject::connect(p, &QObject::destroyed, [&cancelled, p] { cancelled += p->cancelled; });
+  for (TestPage* p : pages) p->cancelSink = &cancelled;
   Click(Bar()->m_btnCancel);
   EXPECT_EQ(cancelled, 3);
   EXPECT_TRUE(frame.isNull());
+  if (!frame.isNull()) {
+    for (TestPage* p : pages) p->cancelSink = nullptr;  // still alive: no dangling sink
+    CloseFrame();
+  }
 }
 
 TEST_F(FrameOptions, ClosingRemembersTheBindingThePageAndThePlace) {

@@ -38,12 +38,15 @@ inline void DoubleClickCell(CGridCtrl& grid, int r, int c) {
 // Runs act on the next modal dialog once it is up.
 inline void WhenModal(std::function<void(QWidget*)> act) {
   auto poll = std::make_shared<std::function<void(int)>>();
-  *poll = [act, poll](int tries) {
+  // The poll holds itself weakly; the pending timer owns it, so it goes with the last try.
+  std::weak_ptr<std::function<void(int)>> self = poll;
+  *poll = [act, self](int tries) {
     if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
       act(w);
       return;
     }
-    if (tries > 0) QTimer::singleShot(20, [poll, tries] { (*poll)(tries - 1); });
+    if (tries > 0)
+      if (auto next = self.lock()) QTimer::singleShot(20, [next, tries] { (*next)(tries - 1); });
   };
   QTimer::singleShot(20, [poll] { (*poll)(250); });
 }

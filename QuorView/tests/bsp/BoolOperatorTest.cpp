@@ -241,8 +241,10 @@ TEST(BoolOperator, OperandsThatEncloseNothingAreRefused) {
         // Bit for bit, so that a NaN corner compares equal to itself.
         const auto after = mesh::Triangles(*a);
         EXPECT_EQ(a->m_Faces.GetSize(), faces);
+        // An empty solid has no data to compare, and memcmp may not be given null.
         EXPECT_TRUE(after.size() == before.size() &&
-                    std::memcmp(after.data(), before.data(), after.size() * sizeof(after[0])) == 0);
+                    (after.empty() || std::memcmp(after.data(), before.data(),
+                                                  after.size() * sizeof(after[0])) == 0));
         EXPECT_EQ(b->m_bErase, 0);
       }
     }

@@ -139,7 +139,10 @@ class EdgeIndex {
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const {
-      return std::hash<long long>()(k.x * 73856093LL ^ k.y * 19349663LL ^ k.z * 83492791LL);
+      // Unsigned: far cells overflow the products, which must wrap rather than be undefined.
+      const auto u = [](long long v) { return static_cast<unsigned long long>(v); };
+      return std::hash<unsigned long long>()(u(k.x) * 73856093ULL ^ u(k.y) * 19349663ULL ^
+                                             u(k.z) * 83492791ULL);
     }
   };
   static long long Cell(double v) {

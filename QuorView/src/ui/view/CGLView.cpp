@@ -40,7 +40,9 @@ CGLView::~CGLView() {
     } else if (!m_pWnd && QOpenGLContext::currentContext()) {
       m_renderer.reset();  // drawn into the caller's context, which is still current
     } else {
-      (void)m_renderer.release();  // its context has gone, and its lists with it
+      // Its context has gone, and its lists with it: only the object is freed.
+      m_renderer->ForgetLists();
+      m_renderer.reset();
     }
   }
   delete m_pTrihedron;

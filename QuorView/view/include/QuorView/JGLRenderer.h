@@ -29,6 +29,8 @@ class QUORVIEW_EXPORT JGLRenderer : public JRenderer {
  public:
   JGLRenderer();
   ~JGLRenderer() override;
+  // Forgets the lists without a call to OpenGL: their context has gone, and they with it.
+  void ForgetLists() { native_.clear(); }
 
   bool BeginList(int& handle) override;
   void EndList() override;

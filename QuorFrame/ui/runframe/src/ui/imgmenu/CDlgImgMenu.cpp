@@ -493,7 +493,10 @@ LRESULT CDlgImgMenu::OnGridNotify(GV_NOTIFY& n) {
 bool CDlgImgMenu::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
   if (watched == m_btnDrag) {
-    auto* me = static_cast<QMouseEvent*>(event);
+    // Only mouse events may be read as one; the button also gets paint, hover and others.
+    const bool mouse = t == QEvent::MouseButtonPress || t == QEvent::MouseMove ||
+                       t == QEvent::MouseButtonRelease;
+    auto* me = mouse ? static_cast<QMouseEvent*>(event) : nullptr;
     if (t == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
       m_bDragging = true;
       m_dragOffset = me->globalPosition().toPoint() - frameGeometry().topLeft();

@@ -129,6 +129,9 @@ CFrameWord::~CFrameWord() {
     CWndOpr::SaveBarState(this, kBarStateKey, file);
   }
   if (m_ppSlot && *m_ppSlot == this) *m_ppSlot = nullptr;
+  // The bars go with the base classes, after this frame has stopped being one: a focused
+  // size box then still says editing finished, and nothing may call back in here.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
 void CFrameWord::CreateFrame(CFrameWord*& frame, QWidget* parent) {

@@ -327,7 +327,8 @@ void CDlgScriptWnd::LoadImageArray(const std::string& sIds, JImageArray& list) {
     if (!image) continue;
     JImage* copy = image->deepClone();
     if (!copy) continue;
-    out->m_db.ViewForDatabase(copy, 0);
+    // Prepared in place: ViewForDatabase would make (and leave behind) a second clone.
+    out->m_db.JImageForDatabase(copy, 0);
     copy->m_nPlatformIndex = id;
     list.Add(copy);
   }
