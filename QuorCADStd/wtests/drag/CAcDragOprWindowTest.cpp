@@ -2,25 +2,9 @@
 // the top-level window: the corners and the moved entity are where the button went down.
 #include <gtest/gtest.h>
 
-#include <QPoint>
-#include <QTest>
-#include <QTimer>
-#include <QWindow>
-#include <cmath>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
+#include "../HostWindowFixture.h"
 #include "QuorCADStd/CAcDragOpr.h"
-#include "QuorGLTestApp.h"
-#include "cadhost/AcApDocManager.h"
-#include "cadhost/AcDbBlockTableRecord.h"
-#include "cadhost/AcDbDatabase.h"
-#include "cadhost/AcDbLine.h"
 #include "cadhost/AcEdCommandStack.h"
-#include "cadhost/CadHost.h"
-#include "cadhost/ui/CadHostWindow.h"
 
 namespace {
 
@@ -35,18 +19,7 @@ void DragLine() {
   g_dragStatus = CAcDragOpr::Draggen("\nPlace: ", ids, g_base);
 }
 
-AcDbObjectId AddLine(const AcGePoint3d& a, const AcGePoint3d& b) {
-  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  auto* line = new AcDbLine(a, b);
-  line->setDatabaseDefaults(db);
-  AcDbBlockTableRecord* ms = nullptr;
-  EXPECT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-  AcDbObjectId id;
-  ms->appendAcDbEntity(id, line);
-  ms->close();
-  line->close();
-  return id;
-}
+using cadstdwtest::AppendLine;
 
 AcGePoint3d StartOf(AcDbObjectId id) {
   AcDbLine* l = nullptr;
@@ -56,68 +29,28 @@ AcGePoint3d StartOf(AcDbObjectId id) {
   return p;
 }
 
-class CAcDragOprWindow : public ::testing::Test {
+class CAcDragOprWindow : public cadstdwtest::HostWindowFixture {
  protected:
   void SetUp() override {
-    quortest::GLApp();
-    ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
-    g_line = AddLine(AcGePoint3d(500000, 4000000, 0), AcGePoint3d(500100, 4000100, 0));
+    NewDrawing();
+    g_line = AppendLine(AcGePoint3d(500000, 4000000, 0), AcGePoint3d(500100, 4000100, 0));
     ASSERT_EQ(
         acedRegCmds->addCommand("QRDRAGTEST", "QRRECT", "QRRECT", ACRX_CMD_MODAL, AskRectangle),
         Acad::eOk);
     ASSERT_EQ(acedRegCmds->addCommand("QRDRAGTEST", "QRDRAG", "QRDRAG", ACRX_CMD_MODAL, DragLine),
               Acad::eOk);
-    win = std::make_unique<cadhost::CadHostWindow>(host);
-    win->resize(700, 560);
-    win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
-    win->RunPending();  // the view fits the drawing
+    OpenWindow();
   }
-  void TearDown() override { win.reset(); }
-
-  // The window point over the world point, and how far one pixel reaches in the world.
-  QPoint At(const AcGePoint3d& w) const {
-    double dx = 0, dy = 0;
-    win->View()->Display().ToDevice(w.x, w.y, dx, dy);
-    return win->View()->mapTo(
-        win.get(), QPoint(static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))));
+  void TearDown() override {
+    win.reset();
+    acedRegCmds->removeGroup("QRDRAGTEST");
   }
-  double Pixel() const { return 1.0 / win->View()->Display().Scale(); }
-
-  // Starts the command and plays the steps one by one from the event loop, as a
-  // person's hand comes from outside it, until the command has ended.
-  void Run(const char* command, std::vector<std::function<void()>> steps) {
-    host.SendString(std::string(command) + "\n");
-    QTimer::singleShot(0, win.get(), [this] { win->RunPending(); });
-    std::size_t done = 0;
-    std::function<void()> next = [&] {
-      if (done >= steps.size()) return;
-      steps[done++]();
-      QTimer::singleShot(5, win.get(), next);
-    };
-    QTimer::singleShot(20, win.get(), next);
-    for (int i = 0; i < 2000 && !(done == steps.size() && host.ActiveCommands().empty()); ++i)
-      QTest::qWait(5);
-    ASSERT_EQ(done, steps.size());
-    ASSERT_TRUE(host.ActiveCommands().empty()) << host.Output();
-  }
-  std::function<void()> MoveTo(const AcGePoint3d& w) {
-    return [this, w] { QTest::mouseMove(win->windowHandle(), At(w)); };
-  }
-  std::function<void()> ClickAt(const AcGePoint3d& w) {
-    return [this, w] {
-      QTest::mousePress(win->windowHandle(), Qt::LeftButton, Qt::NoModifier, At(w));
-      QTest::mouseRelease(win->windowHandle(), Qt::LeftButton, Qt::NoModifier, At(w));
-    };
-  }
+  std::function<void()> ClickAt(const AcGePoint3d& w) { return PressAt(w); }
   static void ExpectWithin(const AcGePoint3d& got, double x, double y, double tol,
                            const char* what) {
     EXPECT_NEAR(got.x, x, tol) << what;
     EXPECT_NEAR(got.y, y, tol) << what;
   }
-
-  cadhost::Host host;
-  std::unique_ptr<cadhost::CadHostWindow> win;
 };
 
 TEST_F(CAcDragOprWindow, ARectangleDrawnRightToLeftWithTheMouse) {
