@@ -140,7 +140,12 @@ TEST(QtUiHost, FileDialogAnswersThePickedFile) {
   const QString path = dir.filePath("site.dxf");
   std::ofstream(path.toStdString()) << "0\nEOF\n";
   WhenShown<QFileDialog>([&](QFileDialog* d) {
-    d->selectFile(path);
+    // Typed into the name box: selectFile leaves the box alone once it has focus,
+    // which on a loaded machine it may already have.
+    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("site.dxf"));
     QMetaObject::invokeMethod(d, "accept");
   });
   plat::FileDialogRequest req;
