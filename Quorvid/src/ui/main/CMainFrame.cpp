@@ -257,7 +257,14 @@ void CMainFrame::BuildMenus() {
   QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
   auto runOnDoc = [this](const char* function) {
     CQuorvidView* v = CurrentView();
-    if (!v || v->Doc()->path.empty()) return;
+    if (!v) return;
+    // The editor and the run frame open a file: a new script is saved first, or the
+    // person hears why nothing opens.
+    if (v->Doc()->path.empty()) {
+      const int answer = plat::Ui().MessageBox("新脚本还没有保存为文件。先保存它吗？", "Quorvid软件",
+                                               plat::MB_YESNO | plat::MB_ICONQUESTION);
+      if (answer != plat::IDYES || !SaveDocumentAs(v) || v->Doc()->path.empty()) return;
+    }
     STDGlobeInfo()->RunFunction(function, v->Doc()->path);
   };
   add(edit, "编辑Quorcode(&E)", "ID_EDIT_QUORCODE", QKeySequence(),
