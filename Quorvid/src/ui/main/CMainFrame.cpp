@@ -98,13 +98,7 @@ void ShowAbout(QWidget* parent) {
 CMainFrame* MainFrame() { return g_main; }
 
 void ShowHelp() {
-  CSTDGlobeInfo* g = STDGlobeInfo();
-  const std::string file = g->GetHelpFile(0);
-  std::error_code ec;
-  if (!file.empty() && std::filesystem::is_regular_file(file, ec))
-    plat::OpenWithDesktop(file);
-  else
-    CStringOpr::OpenDirSelectFile(g->GetHelpPath(), 1);
+  STDGlobeInfo()->ShowHelpFile(0, true);
 }
 
 // ---- the view ----
