@@ -20,7 +20,7 @@ CAcLayerOpr::~CAcLayerOpr() = default;
 
 namespace {
 
-AcDbDatabase* OrWorking(AcDbDatabase* db) {
+AcDbDatabase* LayerDb(AcDbDatabase* db) {
   return db ? db : acdbHostApplicationServices()->workingDatabase();
 }
 
@@ -70,7 +70,7 @@ std::vector<std::string> CommaList(const std::string& text) {
 
 AcDbObjectId CAcLayerOpr::AddLayer(const char* name, int colour, const char* lineType, AcDbDatabase* db, int reset,
                                    int* created) {
-  db = OrWorking(db);
+  db = LayerDb(db);
   if (!db || !name) return AcDbObjectId::kNull;
   const AcDbObjectId lineId = CAcEntAdd::AddLineType(db, lineType ? lineType : "");
   AcDbLayerTable* table = nullptr;
@@ -166,7 +166,7 @@ AcDbObjectId CAcLayerOpr::CreateLayer(std::string name, unsigned short colour, s
 // ---- finding and reading layers ----
 
 AcDbObjectId CAcLayerOpr::GetLayerId(const char* name, AcDbDatabase* db) {
-  db = OrWorking(db);
+  db = LayerDb(db);
   AcDbLayerTable* table = nullptr;
   if (!db || !name || db->getLayerTable(table, AcDb::kForRead) != Acad::eOk || !table) return AcDbObjectId::kNull;
   AcDbObjectId id;
@@ -198,7 +198,7 @@ AcArray<AcDbObjectId> CAcLayerOpr::GetAllLayerId(AcDbDatabase* db) {
 }
 
 void CAcLayerOpr::GetAllLayerName(std::vector<std::string>& names, CIntArray& marks, AcDbDatabase* db) {
-  EachLayer(OrWorking(db), AcDb::kForRead, [&](AcDbLayerTableRecord* r) {
+  EachLayer(LayerDb(db), AcDb::kForRead, [&](AcDbLayerTableRecord* r) {
     names.push_back(r->name());
     std::vector<std::string> values;
     if (CAcOpr::GetXdata(r, kLockApp, values))
@@ -243,7 +243,7 @@ void CAcLayerOpr::GetLayer(JLayer& layer, AcDbObjectId id, AcDbDatabase* db) {
 }
 
 AcArray<AcDbObjectId> CAcLayerOpr::GetLayer(JLayerArray& layers, AcDbDatabase* db) {
-  const AcArray<AcDbObjectId> ids = GetAllLayerId(OrWorking(db));
+  const AcArray<AcDbObjectId> ids = GetAllLayerId(LayerDb(db));
   for (int i = 0; i < ids.length(); ++i) {
     JLayer layer;
     GetLayer(layer, ids[i], db);
@@ -326,7 +326,7 @@ int CAcLayerOpr::SetName(std::string oldName, std::string newName, AcDbDatabase*
 }
 
 void CAcLayerOpr::ShowLayer(AcArray<AcDbObjectId>& ids, int show, AcDbDatabase* db) {
-  EachLayer(OrWorking(db), AcDb::kForWrite, [&](AcDbLayerTableRecord* r) {
+  EachLayer(LayerDb(db), AcDb::kForWrite, [&](AcDbLayerTableRecord* r) {
     const bool all = ids.isEmpty();
     if (!all && !ids.contains(r->objectId())) return;
     const bool on = all || show;
@@ -337,7 +337,7 @@ void CAcLayerOpr::ShowLayer(AcArray<AcDbObjectId>& ids, int show, AcDbDatabase* 
 
 void CAcLayerOpr::SetAllShowLayer(std::vector<std::string>& spared, std::vector<std::string>& listed,
                                   bool showListed, AcDbDatabase* db) {
-  EachLayer(OrWorking(db), AcDb::kForWrite, [&](AcDbLayerTableRecord* r) {
+  EachLayer(LayerDb(db), AcDb::kForWrite, [&](AcDbLayerTableRecord* r) {
     const std::string& name = r->name();
     if (Listed(spared, name)) return;
     if (listed.empty()) {
@@ -359,7 +359,7 @@ void CAcLayerOpr::SetAllShowLayer(std::vector<std::string>& names, CIntArray& ma
 }
 
 void CAcLayerOpr::SetAllLockLayer(std::vector<std::string>& names, CIntArray& marks, AcDbDatabase* db) {
-  EachLayer(OrWorking(db), AcDb::kForWrite, [&](AcDbLayerTableRecord* r) {
+  EachLayer(LayerDb(db), AcDb::kForWrite, [&](AcDbLayerTableRecord* r) {
     const int at = CStringOpr::FindArs(names, r->name(), 1);
     if (at < 0 || at >= static_cast<int>(marks.size())) return;
     CAcOpr::SetXdata(r, kLockApp, std::string(marks[at] == 1 ? "1" : "0"));
@@ -412,7 +412,7 @@ AcArray<AcDbObjectId> CAcLayerOpr::GetEnt(AcArray<AcDbObjectId>& ids, std::strin
 AcArray<AcDbObjectId> CAcLayerOpr::GetEntByDxfName(std::string layers, std::string types, AcDbDatabase* db) {
   AcArray<AcDbObjectId> out;
   const std::vector<std::string> layerList = CommaList(layers), typeList = CommaList(types);
-  db = OrWorking(db);
+  db = LayerDb(db);
   if (!db) return out;
   const AcDbObjectId spaceId = CAcBlockOpr::getBlockId("*Model_Space", db);
   AcDbBlockTableRecord* space = nullptr;
