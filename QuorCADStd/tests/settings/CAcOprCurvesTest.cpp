@@ -98,7 +98,7 @@ TEST(CAcOprCurves, LongChainsNeedNoDeepStack) {
   cadhost::Host host;
   ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  const int n = 3000;
+  const int n = 1500;
   std::vector<AcDbObjectId> lines;
   const AcGePoint3d base(512345, 4012345, 0);
   for (int i = 0; i < n; ++i)
@@ -110,7 +110,7 @@ TEST(CAcOprCurves, LongChainsNeedNoDeepStack) {
   } job{lines[n / 2], {}};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 256 * 1024);
+  pthread_attr_setstacksize(&attr, 128 * 1024);
   pthread_t thread;
   ASSERT_EQ(pthread_create(
                 &thread, &attr,
