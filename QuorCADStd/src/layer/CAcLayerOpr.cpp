@@ -460,8 +460,8 @@ void CAcLayerOpr::GetEntLayer(std::vector<std::string>& names, AcArray<AcDbObjec
 }
 
 namespace {
-// The definitions already walked: a definition that holds a reference to itself
-// (a damaged drawing) ends there.
+// Each definition is walked once, however often it is inserted; one that holds a
+// reference to itself (a damaged drawing) ends there.
 void LayersOf(AcArray<AcDbObjectId>& ids, AcDbEntity* entity, std::unordered_set<AcDbObjectId>& walked) {
   if (!entity) return;
   if (!ids.contains(entity->layerId())) ids.append(entity->layerId());
