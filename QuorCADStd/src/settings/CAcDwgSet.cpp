@@ -9,7 +9,6 @@
 #include "QuorCADStd/CAcLayerOpr.h"
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorCADStd/CAcTextOpr.h"
-#include "QuorCtrl/cad/CAcSysFileOpr.h"
 #include "QuorStd/CStringOpr.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDictionary.h"
@@ -106,6 +105,28 @@ void DropRecord(AcDbObject* obj, const char* key) {
     }
   }
   dict->close();
+}
+
+// "Continuous", then one record per line-type line ("*NAME,picture") of the file. The
+// window library's reader does the same for the editors; a core library cannot link it.
+void ReadLineTypes(JLayerArray& layers, const std::string& path) {
+  JLayer continuous;
+  continuous.LineType = "Continuous";
+  continuous.LineView = std::string(39, '_');
+  layers.push_back(continuous);
+  std::vector<std::string> lines;
+  if (!CStringOpr::LoadTextFile(lines, path, "chs")) return;
+  for (const std::string& line : lines) {
+    if (line.empty() || line[0] != '*') continue;
+    const std::size_t comma = line.find(',');
+    bool control = false;
+    for (unsigned char c : line) control = control || c < 0x20 || c == 0x7F;
+    if (comma == std::string::npos || comma == 1 || control) continue;
+    JLayer rec;
+    rec.LineType = line.substr(1, comma - 1);
+    rec.LineView = line.substr(comma + 1);
+    layers.push_back(rec);
+  }
 }
 
 }  // namespace
@@ -271,6 +292,6 @@ int CAcDwgSet::ReadLineTypeFile(JLayerArray& layers, std::string file) {
     acutPrintf("Could not find file %s.\n", file.c_str());
     return 0;
   }
-  CAcSysFileOpr::ReadLineTypeFile(layers, found);
+  ReadLineTypes(layers, found);
   return 1;
 }
