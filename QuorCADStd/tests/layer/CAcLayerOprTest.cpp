@@ -11,6 +11,7 @@
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 
 namespace {
@@ -366,6 +367,16 @@ TEST(CAcLayerOpr, PropertiesOfOpenEntities) {
   EXPECT_EQ(line.layer(), "Road");
   EXPECT_EQ(line.colorIndex(), 4);
   EXPECT_EQ(CAcLayerOpr::SetPolyLine(list, 0.5), 0);
+  AcDbPolyline pline;
+  pline.addVertexAt(0, AcGePoint2d(512345, 4012345));
+  pline.addVertexAt(1, AcGePoint2d(512355, 4012345));
+  list.append(&pline);
+  EXPECT_EQ(CAcLayerOpr::SetPolyLine(list, 0.5), 1);
+  double width = 0;
+  ASSERT_EQ(pline.getConstantWidth(width), Acad::eOk);
+  EXPECT_EQ(width, 0.5);
+  EXPECT_EQ(CAcLayerOpr::SetLayer(list, "Road", 2, 1.0), 2);
+  EXPECT_EQ(pline.layer(), "Road");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "QuorCADStd/CAcTextOpr.h"
 #include "QuorCADStd/CAcTextStyle.h"
 #include "QuorPython.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/CadHost.h"
@@ -206,6 +207,22 @@ TEST(CAcTextOpr, StylesReadBackIntoRecords) {
   ASSERT_EQ(made.length(), 1);
   EXPECT_EQ(made[0], CAcTextOpr::GetTextStyleId("Fresh", d.db()));
   EXPECT_EQ(CAcTextOpr::SetTextStyle(records, d.db(), 0).length(), 2);
+}
+
+// A face the suite's font list lacks reads back as the last listed name that starts with it.
+TEST(CAcTextOpr, FacesReadBackThroughTheFontList) {
+  WorkingDrawing d;
+  std::vector<std::string>& known = STDGlobeInfo()->m_aryFontName;
+  const std::vector<std::string> before = known;
+  known = {"Arial Black", "Times", "Arial Narrow", "宋体"};
+  JFont f;
+  CAcTextOpr::GetTextStyle(f, CAcTextOpr::AddTextStyle("A", "Arial", "", 3, 1, d.db(), 0), d.db());
+  EXPECT_EQ(f.FontName, "Arial Narrow");
+  CAcTextOpr::GetTextStyle(f, CAcTextOpr::AddTextStyle("S", "宋体", "", 3, 1, d.db(), 0), d.db());
+  EXPECT_EQ(f.FontName, "宋体");
+  CAcTextOpr::GetTextStyle(f, CAcTextOpr::AddTextStyle("C", "Courier", "", 3, 1, d.db(), 0), d.db());
+  EXPECT_EQ(f.FontName, "Courier");
+  known = before;
 }
 
 // Leading blanks are measured as full-width characters; measuring leaves the drawing
