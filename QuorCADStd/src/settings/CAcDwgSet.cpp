@@ -72,7 +72,8 @@ bool ParseInt(const std::string& text, int& value) {
   return true;
 }
 
-// A scale the drawing holds: a positive number, else the settings file's.
+// A scale the drawing holds: a positive number, else the settings file's (1 when that
+// is no positive number either).
 double StoredScale(AcDbDatabase* db, const char* app, const char* fileKey) {
   if (HasCurrentDocument()) {
     const std::vector<std::string> texts = ReadEntry(SettingsDb(db), app);
@@ -81,7 +82,7 @@ double StoredScale(AcDbDatabase* db, const char* app, const char* fileKey) {
   }
   double v = 1.0;
   CJSysVar::GetVar(fileKey, v);
-  return v;
+  return std::isfinite(v) && v > 0 ? v : 1.0;
 }
 
 int StoreScale(AcDbDatabase* db, const char* app, double scale) {

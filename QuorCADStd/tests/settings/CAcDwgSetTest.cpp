@@ -117,6 +117,10 @@ TEST_F(DwgSetTest, DamagedScalesGiveTheFileDefault) {
     EXPECT_EQ(CAcDwgSet::GetDrawScale(db), 25) << damaged[0];
     EXPECT_EQ(Stored("QR_DRAW_SCALE"), damaged);
   }
+  for (const char* bad : {"abc", "0", "-2"}) {
+    ASSERT_EQ(CJSysVar::SetVar("DWG_D_DRAW_SCALE", bad), 1);
+    EXPECT_EQ(CAcDwgSet::GetDrawScale(db), 1) << bad;
+  }
   Store("QR_UNIT_SCALE", {"x", "2", "5"});
   ASSERT_EQ(CJSysVar::SetVar("DWG_N_UNIT_SCALE", 1), 1);
   int kind = -1;
@@ -296,6 +300,15 @@ TEST_F(DwgSetTest, HostSwitches) {
   ASSERT_EQ(acedGetVar("OSMODE", &value), RTNORM);
   EXPECT_EQ(value.restype, RTSHORT);
   EXPECT_EQ(value.resval.rint, 14);
+
+  // The space switches act on a layout's paper space.
+  db->setTilemode(false);
+  CAcOpr::switchToModelSpace();
+  EXPECT_EQ(CAcOpr::GetCurSpace(db), "*Model_Space");
+  CAcOpr::switchToPaperSpace();
+  EXPECT_EQ(CAcOpr::GetCurSpace(db), "*Paper_Space");
+  CAcOpr::switchToModelSpace();
+  EXPECT_EQ(CAcOpr::GetCurSpace(db), "*Model_Space");
 
   JLayerArray lines;
   EXPECT_EQ(CAcDwgSet::ReadLineTypeFile(lines, "acadiso.lin"), 1);
