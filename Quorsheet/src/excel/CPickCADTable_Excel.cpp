@@ -1,0 +1,338 @@
+// Tables exchanged with workbook files through the office layer: the displayed text of
+// each cell, superscript runs, sizes in points and column-width units, merges.
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "QuorGrid/CTableParam.h"
+#include "QuorView/CExcelSetup.h"
+#include "QuorView/JOfficeSet.h"
+#include "Quorsheet/CPickCADTable.h"
+#include "cadhost/acedads.h"
+#include "platform/NumText.h"
+#include "platform/OfficeExcel.h"
+#include "platform/UiHooks.h"
+
+using namespace plat::office;
+
+CPickCADTable::SheetChooser CPickCADTable::s_chooseSheet = nullptr;
+
+namespace {
+
+constexpr const char* kReadTitle = "正在读取 Excel...";
+constexpr const char* kWriteTitle = "正在保存到 Excel...";
+constexpr double kPointsToWidth = 0.16335;
+
+void Warn(const std::string& text) { plat::Ui().MessageBox(text, "Quorsheet", plat::MB_OK | plat::MB_ICONWARNING); }
+
+// Whatever path leaves the operation, the workbook is closed unsaved and the private
+// instance ends, unless it was handed to the user.
+struct ExcelScope {
+  Application app;
+  Workbook book;
+  bool handedOver = false;
+  ~ExcelScope() {
+    if (handedOver || !app.IsAttached()) return;
+    if (book.IsAttached()) book.Close(false);
+    app.GetWorkbooks().Close();
+    app.Quit();
+  }
+};
+
+struct Progress {
+  Progress(const char* title) { plat::Ui().ProgressBegin(title, plat::kProgressHint, 100); }
+  ~Progress() { plat::Ui().ProgressEnd(); }
+  bool Step(long long pos, const std::string& text) { return plat::Ui().ProgressStep(pos, text); }
+};
+
+double Trunc(double v) { return std::trunc(v); }
+
+std::string CellText(const Range& cell) {
+  std::string text = cell.Text();
+  if (cell.GetFont().Superscript().IsNull()) {
+    std::string rebuilt;
+    bool open = false;
+    const int n = cell.GetCharacters().Count();
+    for (int i = 1; i <= n; ++i) {
+      Characters ch = cell.GetCharacters(i, 1);
+      const Variant sup = ch.GetFont().Superscript();
+      if (sup.IsTrue()) {
+        rebuilt += "{{up|";
+        open = true;
+      } else if (open) {
+        rebuilt += "}}";
+        open = false;
+      }
+      rebuilt += ch.Text();
+    }
+    if (open) rebuilt += "}}";
+    text = rebuilt;
+  }
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
+int HorCode(const Variant& v) {
+  if (v.type != Variant::Number) return 1;
+  const long a = static_cast<long>(v.num);
+  if (a == xlLeft || a == xlGeneral) return 0;
+  if (a == xlRight) return 2;
+  return 1;
+}
+
+int VerCode(const Variant& v) {
+  if (v.type != Variant::Number) return 1;
+  const long a = static_cast<long>(v.num);
+  if (a == xlTop) return 0;
+  if (a == xlBottom) return 2;
+  return 1;
+}
+
+long HorConst(int code) { return code == 0 ? xlLeft : code == 1 ? xlCenter : code == 2 ? xlRight : xlGeneral; }
+long VerConst(int code) { return code == 0 ? xlTop : code == 1 ? xlCenter : code == 2 ? xlBottom : xlGeneral; }
+
+// 1 read, 0 failed, -1 cancelled; out filled only on 1.
+int ReadSheet(Worksheet& sheet, const CExcelSetup& setup, CTableParam& out) {
+  Range used = sheet.UsedRange();
+  if (!used.IsAttached()) return 0;
+  const int rows = used.RowsCount(), cols = used.ColumnsCount();
+  const int r0 = used.Row(), c0 = used.Column();
+  if (rows < 1 || cols < 1) return 0;
+  if (static_cast<long long>(rows) * cols > CPickCADTable::kMaxCells) {
+    acutPrintf("%s", CPickCADTable::kTooLarge);
+    return 0;
+  }
+  Progress progress(kReadTitle);
+  Range cells = sheet.Cells();
+  CTableParam t;
+  t.m_nRow = rows;
+  t.m_nCol = cols;
+  std::vector<char> merged(static_cast<size_t>(rows) * cols, 0);
+  t.Vector().reserve(static_cast<size_t>(rows));
+  for (int i = 0; i < rows; ++i) {
+    t.Vector().emplace_back();
+    std::vector<sCellText>& row = t.Vector().back().Vector();
+    row.reserve(static_cast<size_t>(cols));
+    for (int j = 0; j < cols; ++j) {
+      const int r = r0 + i, c = c0 + j;
+      row.emplace_back();
+      sCellText& cell = row.back();
+      cell.m_dTextHeight = 3.0;
+      Range x = cells.Item(r, c);
+      if (!x.IsAttached()) return 0;
+      cell.m_sText = CellText(x);
+      if (j == 0)
+        t.m_aRowHeight.push_back(setup.m_nMode == 0 ? Trunc(x.Height() / setup.m_dScale + 0.5)
+                                                    : static_cast<double>(setup.m_nRowHeight));
+      if (i == 0) {
+        if (setup.m_nMode == 0) {
+          t.m_aColWidth.push_back(Trunc(x.Width() / setup.m_dScale + 0.5));
+        } else {
+          const double rh = x.RowHeight();
+          t.m_aColWidth.push_back(rh > 0 ? Trunc(setup.m_nRowHeight * x.Width() / rh + 0.5) : setup.m_nRowHeight);
+        }
+      }
+      merged[static_cast<size_t>(i) * cols + j] = x.MergeCells().IsTrue() ? 1 : 0;
+      const float size = static_cast<float>(x.GetFont().Size());
+      cell.m_dTextHeight = setup.m_nMode == 0 ? Trunc(size / (setup.m_dScale * 0.5) + 0.5) * 0.5
+                                              : Trunc(setup.m_dFontHeight * 2.0 + 0.5) * 0.5;
+      cell.HAlign() = HorCode(x.HorizontalAlignment());
+      cell.VAlign() = VerCode(x.VerticalAlignment());
+      const long long k = static_cast<long long>(i) * cols + j;
+      if (!progress.Step((k + 1) * 80 / rows / cols,
+                         plat::CFormat("%s第 %d 行, 第 %d 列\n\n%s", kReadTitle, r, c, plat::kProgressHint)))
+        return -1;
+    }
+  }
+  const std::string mergeText = std::string(kReadTitle) + "合并单元格\n\n" + plat::kProgressHint;
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) {
+      const long long k = static_cast<long long>(i) * cols + j;
+      if (!progress.Step((k + 1) * 10 / rows / cols + 80, mergeText)) return -1;
+      if (!merged[static_cast<size_t>(k)]) continue;
+      Range area = cells.Item(r0 + i, c0 + j).MergeArea();
+      // A merge reaching outside the used range is cut to it.
+      const int n = std::min(area.Column() + area.ColumnsCount() - 1, c0 + cols - 1) - (c0 + j) + 1;
+      if (n > 1) t.m_aHorUnion.Add(sUnion(i, j, j + n - 1));
+      if (n > 1) j += n - 1;
+    }
+  for (int j = 0; j < cols; ++j)
+    for (int i = 0; i < rows; ++i) {
+      const long long k = static_cast<long long>(j) * rows + i;
+      if (!progress.Step((k + 1) * 10 / rows / cols + 90, mergeText)) return -1;
+      if (!merged[static_cast<size_t>(i) * cols + j]) continue;
+      Range area = cells.Item(r0 + i, c0 + j).MergeArea();
+      const int n = std::min(area.Row() + area.RowsCount() - 1, r0 + rows - 1) - (r0 + i) + 1;
+      if (n > 1) t.m_aVerUnion.Add(sUnion(j, i, i + n - 1));
+      if (n > 1) i += n - 1;
+    }
+  out = std::move(t);
+  return 1;
+}
+
+bool Consistent(const CTableParam& t) {
+  if (t.m_nRow < 0 || t.m_nCol < 0 || t.GetSize() < t.m_nRow) return false;
+  if (static_cast<int>(t.m_aRowHeight.size()) < t.m_nRow || static_cast<int>(t.m_aColWidth.size()) < t.m_nCol)
+    return false;
+  if (t.m_nRow > kMaxSheetRows || t.m_nCol > kMaxSheetCols) return false;
+  for (int r = 0; r < t.m_nRow; ++r)
+    if (t.GetAt(r).GetSize() < t.m_nCol) return false;
+  return true;
+}
+
+}  // namespace
+
+int CPickCADTable::ReadExcelFile(CTableParam& table, const std::string& fileIn, int sheet) {
+  std::string file = fileIn;
+  if (file.empty()) {
+    plat::FileDialogRequest req;
+    req.open = true;
+    req.initialPath = "*.xlsx";
+    req.defaultExt = "xlsx";
+    req.filter = "EXCEL 文件(*.xls,*.xlsx)|*.xls;*.xlsx||";
+    std::vector<std::string> chosen;
+    if (!plat::Ui().FileDialog(req, chosen) || chosen.empty()) return kCancelled;
+    file = chosen.front();
+  }
+  const CExcelSetup setup = JOfficeSet::GetExcelSetup();
+  ExcelScope scope;
+  scope.app = Application::Create();
+  if (!scope.app.IsAttached()) {
+    Warn(kExcelFailing);
+    return 0;
+  }
+  try {
+    scope.book = scope.app.GetWorkbooks().Open(file, 0, true);
+    if (!scope.book.IsAttached()) {
+      Warn("无法打开工作簿：" + file + "\n" + scope.app.LastError());
+      return 0;
+    }
+    Worksheets sheets = scope.book.GetWorksheets();
+    if (sheets.Count() < 1) {
+      Warn("工作簿中没有工作表：" + file);
+      return 0;
+    }
+    if (sheet == -1) {
+      std::vector<std::string> names;
+      for (int i = 1; i <= sheets.Count(); ++i) names.push_back(sheets.Item(i).Name());
+      sheet = s_chooseSheet ? s_chooseSheet(names) : 0;
+      if (sheet < 0) return kCancelled;
+    }
+    if (sheet < 0 || sheet >= sheets.Count()) {
+      Warn(plat::CFormat("工作簿中没有第 %d 个工作表：", sheet + 1) + file);
+      return 0;
+    }
+    Worksheet ws = sheets.Item(sheet + 1);
+    CTableParam read;
+    const int rc = ReadSheet(ws, setup, read);
+    if (rc != 1) return rc < 0 ? kCancelled : 0;
+    // Only what a read fills changes hands; the table's other fields stay.
+    table.ResetParam(1);
+    table.Vector().swap(read.Vector());
+    table.m_nRow = read.m_nRow;
+    table.m_nCol = read.m_nCol;
+    table.m_aRowHeight.swap(read.m_aRowHeight);
+    table.m_aColWidth.swap(read.m_aColWidth);
+    table.m_aHorUnion.Vector().swap(read.m_aHorUnion.Vector());
+    table.m_aVerUnion.Vector().swap(read.m_aVerUnion.Vector());
+    return 1;
+  } catch (const std::exception& ex) {
+    Warn(std::string("读取工作簿失败：") + ex.what());
+    return 0;
+  }
+}
+
+int CPickCADTable::WriteExcelFile(CTableParam& table, std::string* savedPath) {
+  if (!Consistent(table)) {
+    Warn("表格不完整（行、列或行高列宽缺失），无法导出到 Excel！");
+    return 0;
+  }
+  const CExcelSetup setup = JOfficeSet::GetExcelSetup();
+  ExcelScope scope;
+  scope.app = Application::Create();
+  if (!scope.app.IsAttached()) {
+    Warn(kExcelFailing);
+    return 0;
+  }
+  try {
+    scope.book = scope.app.GetWorkbooks().Add();
+    Worksheet sheet = scope.book.ActiveSheet();
+    Range cells = sheet.Cells();
+    Progress progress(kWriteTitle);
+    const long long h = table.m_aHorUnion.GetSize(), v = table.m_aVerUnion.GetSize();
+    const std::string mergeText = std::string(kWriteTitle) + "合并单元格\n\n" + plat::kProgressHint;
+    for (long long i = 0; i < h; ++i) {
+      if (!progress.Step(i * 10 / (h + v), mergeText)) return 0;
+      const sUnion& u = table.m_aHorUnion[static_cast<int>(i)];
+      if (u.m_nPlace < 0 || u.m_nStart < 0 || u.m_nEnd < u.m_nStart) continue;
+      cells.Item(u.m_nPlace + 1, u.m_nStart + 1).Resize(1, u.m_nEnd - u.m_nStart + 1).Merge(false);
+    }
+    for (long long j = 0; j < v; ++j) {
+      if (!progress.Step((h + j) * 10 / (h + v) + 10, mergeText)) return 0;
+      const sUnion& u = table.m_aVerUnion[static_cast<int>(j)];
+      if (u.m_nPlace < 0 || u.m_nStart < 0 || u.m_nEnd < u.m_nStart) continue;
+      cells.Item(u.m_nStart + 1, u.m_nPlace + 1).Resize(u.m_nEnd - u.m_nStart + 1, 1).Merge(false);
+    }
+    const int N = table.m_nRow, M = table.m_nCol;
+    // The fixed size mode scales widths by the first row's height: a row lower than a
+    // millimetre must not divide by zero.
+    double firstRow = N > 0 ? table.m_aRowHeight[0] : 0.0;
+    if (!(firstRow > 0)) firstRow = setup.m_nRowHeight > 0 ? setup.m_nRowHeight : 10.0;
+    for (int r = 0; r < N; ++r)
+      for (int c = 0; c < M; ++c) {
+        const sCellText& cell = table.GetAt(r).GetAt(c);
+        Range x = cells.Item(r + 1, c + 1);
+        if (c == 0 && setup.m_nMode == 0) x.SetRowHeight(static_cast<double>(static_cast<long>(Trunc(setup.m_dScale * table.m_aRowHeight[r] + 0.5))));
+        if (r == 0) {
+          const double w = table.m_aColWidth[c];
+          const double chars = setup.m_nMode == 0 ? Trunc(w * kPointsToWidth * setup.m_dScale + 0.5)
+                                                  : Trunc(x.Height() * w * kPointsToWidth / firstRow + 0.5);
+          x.SetColumnWidth(chars);
+        }
+        if (setup.m_nMode == 0)
+          x.GetFont().SetSize(static_cast<float>((cell.m_dTextHeight * 2.0 * setup.m_dScale + 0.5) * 0.5));
+        x.SetHorizontalAlignment(HorConst(cell.HAlign()));
+        x.SetVerticalAlignment(VerConst(cell.VAlign()));
+        if (cell.m_nType == 1 || cell.m_nType == 5) {
+          if (!cell.m_arImage.empty()) {
+            x.Activate();
+            Range area = x.MergeArea();
+            Picture pic = sheet.GetPictures().InsertBytes(cell.m_arImage);
+            if (pic.IsAttached()) {
+              pic.BringToFront();
+              pic.SetWidth(Trunc(area.Width()));
+              pic.SetHeight(Trunc(area.Height()));
+            }
+          }
+        } else {
+          std::string text;
+          text.reserve(cell.m_sText.size());
+          for (size_t i = 0; i < cell.m_sText.size(); ++i)
+            if (!(cell.m_sText[i] == '\r' && i + 1 < cell.m_sText.size() && cell.m_sText[i + 1] == '\n'))
+              text += cell.m_sText[i];
+          // Texts stay texts: a drawing's "=..." or "001" is no formula or number.
+          if (cell.m_nType == 6)
+            x.SetFormula(text);
+          else if (!text.empty())
+            x.SetValue(Variant::MakeString(text));
+        }
+        if (!progress.Step((static_cast<long long>(r) * M + c) * 80 / N / M + 20,
+                           plat::CFormat("%s第 %d 行, 第 %d 列\n\n%s", kWriteTitle, r + 1, c + 1, plat::kProgressHint)))
+          return 0;
+      }
+    cells.Item(1, 1).Activate();
+    scope.app.SetUserControl(true);
+    scope.app.SetVisible(true);
+    scope.handedOver = true;
+    if (savedPath) *savedPath = scope.book.FullName();
+    return 1;
+  } catch (const std::exception& ex) {
+    Warn(std::string("写入工作簿失败：") + ex.what());
+    return 0;
+  }
+}

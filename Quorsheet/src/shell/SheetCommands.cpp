@@ -1,0 +1,341 @@
+#include "shell/SheetCommands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "QuorCADStd/CAcDragOpr.h"
+#include "QuorCADStd/CAcEntOpr.h"
+#include "QuorGrid/CTableOffice.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "Quorsheet/CDrawCADTable.h"
+#include "Quorsheet/CQSGlobeInfo.h"
+#include "Quorsheet/CSheetEditor.h"
+#include "cadhost/AcDbEntity.h"
+#include "cadhost/AcEdCommandStack.h"
+#include "cadhost/AcGeMatrix3d.h"
+#include "cadhost/acedads.h"
+#include "platform/UiHooks.h"
+
+namespace sheetcmd {
+
+void Print(const std::string& text) { acutPrintf("%s", text.c_str()); }
+
+namespace {
+
+void Box(const char* text) { plat::Ui().MessageBox(text, "Quorsheet", plat::MB_OK | plat::MB_ICONWARNING); }
+
+CQSGlobeInfo& G() { return *QSGlobeInfo(); }
+
+// The plug-in's own editor while its window lives.
+CSheetEditor* OpenEditor() {
+  CSheetEditor* e = G().m_pEditor;
+  return e && e->HasWindow() ? e : nullptr;
+}
+
+// The editor, made when there is none; null without a window session.
+CSheetEditor* EditorForData(bool& fresh) {
+  fresh = false;
+  if (CSheetEditor* e = OpenEditor()) return e;
+  if (!CSheetEditor::s_factory) return nullptr;
+  G().m_pEditor = CSheetEditor::s_factory();
+  fresh = G().m_pEditor != nullptr;
+  return G().m_pEditor;
+}
+
+// Ids still in the drawing.
+AcArray<AcDbObjectId> Live(const AcArray<AcDbObjectId>& ids) {
+  AcArray<AcDbObjectId> out;
+  for (int i = 0; i < ids.length(); ++i)
+    if (ids[i].isValid() && !CAcEntOpr::IsErasedEntity(ids[i])) out.append(ids[i]);
+  return out;
+}
+
+void Move(AcArray<AcDbObjectId> ids, const AcGeVector3d& by) {
+  if (by.length() > 0) CAcEntOpr::Transform(ids, AcGeMatrix3d::translation(by));
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+int PlaceReplacement(const AcArray<AcDbObjectId>& drawn, const AcArray<AcDbObjectId>& old,
+                     const AcGePoint3d& oldBase) {
+  ads_name set = {0, 0};
+  acedSSAdd(nullptr, nullptr, set);
+  for (int i = 0; i < drawn.length(); ++i) {
+    ads_name e;
+    if (acdbGetAdsName(e, drawn[i]) == Acad::eOk) acedSSAdd(e, set, set);
+  }
+  char prompt[256];
+  snprintf(prompt, sizeof prompt, "\n%s<%s>:", kDragAndInput, kDragOldPos);
+  double offset[3] = {0, 0, 0}, picked[3] = {0, 0, 0};
+  const int rc = CAcDragOpr::SSDraggen(set, prompt, offset, picked, 0);
+  acedSSFree(set);
+  if (rc == RTNORM) {
+    Move(drawn, AcGeVector3d(picked[0], picked[1], picked[2]));
+    return 1;
+  }
+  if (rc == RTNONE) {
+    Move(drawn, oldBase.asVector());
+    return 1;
+  }
+  // Cancelled: the drawing goes back to what it was.
+  CAcEntOpr::ClearEntity(drawn);
+  CAcEntOpr::CancelClearEntity(old);
+  return 0;
+}
+
+int ReadLinked(CLinkExcelInfo link, CTableParam& table) {
+  CTableOffice::Application app;
+  int created = 0, opened = 0;
+  if (!CTableOffice::OpenExcelApp(app, link, &created, &opened)) return 0;
+  CTableParam read;
+  const int rc = CTableOffice::ReadExcelFile(app, link, read);
+  // Only the linked workbook is closed, and the program only when nothing else is open.
+  if (opened || created) {
+    plat::office::Workbooks books = app.GetWorkbooks();
+    const std::string want = Lower(link.m_sPath);
+    for (int i = books.Count(); i >= 1; --i) {
+      plat::office::Workbook b = books.Item(i);
+      if (Lower(b.FullName()) == want) {
+        b.Close(false);
+        break;
+      }
+    }
+    if (created && app.GetWorkbooks().Count() == 0) app.Quit();
+  }
+  if (!rc || read.m_nRow <= 0 || read.m_nCol <= 0) return 0;
+  table = std::move(read);
+  return 1;
+}
+
+void CmdOpen() {
+  if (CSheetEditor* e = OpenEditor()) {
+    e->ShowNormal();
+    return;
+  }
+  bool fresh = false;
+  CSheetEditor* e = EditorForData(fresh);
+  if (!e) {
+    Print(kDialogIsClose);
+    return;
+  }
+  CTableParam t;
+  t.m_nRow = 6;
+  t.m_nCol = 6;
+  t.m_aRowHeight.push_back(5.0);
+  t.m_aColWidth.push_back(15.0);
+  t.ReviseParam();
+  e->m_TableParam = std::move(t);
+  e->m_nOpenMode = 0;
+  e->InitDialog();
+  e->ShowNormal();
+}
+
+void CmdTable() {
+  // The new-table dialog belongs to the window library.
+  bool fresh = false;
+  CSheetEditor* e = EditorForData(fresh);
+  if (!e) {
+    Print(kDialogIsClose);
+    return;
+  }
+  e->InitDialog();
+  e->ShowNormal();
+}
+
+void CmdEdit() {
+  if (CSheetEditor* e = OpenEditor()) e->Minimize();
+  CTableParam table;
+  if (!G().m_Picker.PickTable(table)) return;
+  bool fresh = false;
+  CSheetEditor* e = EditorForData(fresh);
+  if (!e) {
+    Print(kDialogIsClose);
+    return;
+  }
+  e->m_LinkExcelInfo = G().m_Picker.m_linkExcel;
+  e->m_bWholeTable = G().m_Picker.m_bWholeTable;
+  e->m_TableParam = std::move(table);
+  e->m_nOpenMode = 2;
+  e->InitDialog();
+  e->ShowNormal();
+}
+
+void CmdTableDraw() {
+  if (G().m_bFunctionTable) {
+    CLinkExcelInfo none;
+    CDrawCADTable::DragTable(G().m_FunctionTable, none);
+    return;
+  }
+  if (CSheetEditor* e = OpenEditor()) {
+    CTableParam t = e->m_TableParam;
+    CLinkExcelInfo link = e->m_LinkExcelInfo;
+    CDrawCADTable::DragTable(t, link);
+    e->Minimize();
+    return;
+  }
+  Print(kDialogIsClose);
+}
+
+void CmdTableEdit() {
+  CSheetEditor* e = OpenEditor();
+  if (!e) {
+    Print(kDialogIsClose);
+    return;
+  }
+  CPickCADTable& pick = G().m_Picker;
+  CTableParam table = e->m_TableParam;
+  CDrawCADTable drawer;
+  drawer.m_link = e->m_LinkExcelInfo;
+  drawer.InitLayerAndScale(nullptr);
+  // Only what the pick found and is still in the drawing is replaced; without a pick
+  // the table is drawn anew.
+  const AcArray<AcDbObjectId> lines = Live(pick.m_aLineIds), texts = Live(pick.m_aTextIds),
+                              images = Live(pick.m_aImageIds);
+  const bool picked = !lines.isEmpty();
+  if (picked && pick.m_bWholeTable) {
+    AcArray<AcDbObjectId> old = lines;
+    for (int i = 0; i < texts.length(); ++i) old.append(texts[i]);
+    for (int i = 0; i < images.length(); ++i) old.append(images[i]);
+    CAcEntOpr::ClearEntity(old);
+    AcArray<AcDbObjectId> drawn = drawer.DrawTable(AcGePoint3d(0, 0, 0), table, nullptr, 0, 0);
+    PlaceReplacement(drawn, old, pick.m_ptBase);
+  } else if (picked && !e->m_bWholeTable) {
+    AcArray<AcDbObjectId> old = texts;
+    for (int i = 0; i < images.length(); ++i) old.append(images[i]);
+    CAcEntOpr::ClearEntity(old);
+    AcArray<AcDbObjectId> contents;
+    AcArray<AcDbObjectId> all = drawer.DrawTable(AcGePoint3d(0, 0, 0), table, contents, nullptr, 0, 0);
+    // The lines stay the old ones: only the contents move into the old frame.
+    for (int i = 0; i < all.length(); ++i)
+      if (!contents.contains(all[i])) CAcEntOpr::ClearEntity(all[i]);
+    Move(contents, pick.m_ptBase.asVector());
+  } else {
+    AcArray<AcDbObjectId> drawn = drawer.DrawTable(AcGePoint3d(0, 0, 0), table, nullptr, 0, 0);
+    char prompt[128];
+    snprintf(prompt, sizeof prompt, "\n%s:", kDragAndInput);
+    AcGePoint3d base(0, 0, 0);
+    if (CAcDragOpr::Draggen(prompt, drawn, base) != RTNORM) CAcEntOpr::ClearEntity(drawn);
+  }
+  e->Minimize();
+}
+
+void CmdExcelExport() {
+  CSheetEditor* e = OpenEditor();
+  if (!e) {
+    Print(kDialogIsClose);
+    return;
+  }
+  CTableParam t = e->TableFromView();
+  t.ReviseParam();
+  CPickCADTable::WriteExcelFile(t);
+}
+
+void CmdExcelImport() {
+  // The import window belongs to the window library.
+  STDGlobeInfo()->WndDestroy(CQSGlobeInfo::kImportWindow, "");
+  Print(kDialogIsClose);
+}
+
+void CmdExcelImporting() {
+  auto* importer = dynamic_cast<CSheetEditor*>(STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kImportWindow, ""));
+  if (!importer || !importer->HasWindow()) return;
+  bool fresh = false;
+  CSheetEditor* e = EditorForData(fresh);
+  if (!e) return;
+  e->m_TableParam = importer->m_TableParam;
+  e->m_LinkExcelInfo = importer->m_LinkExcelInfo;
+  e->m_nOpenMode = 1;
+  e->InitDialog();
+  e->ShowNormal();
+  importer->DestroyWindow();
+}
+
+// The picture commands name the editor by its registry key in parameter 0, so a closed
+// or foreign editor is found missing instead of being used.
+CSheetEditor* EditorByKey() {
+  const std::string key = STDGlobeInfo()->GetParameter(0);
+  const size_t sep = key.find("=|=");
+  CRegWnd* w = sep == std::string::npos ? nullptr
+                                        : STDGlobeInfo()->WndLookUp(key.substr(0, sep), key.substr(sep + 3));
+  auto* e = dynamic_cast<CSheetEditor*>(w);
+  return e && e->HasWindow() ? e : nullptr;
+}
+
+void CmdImageSelect() {
+  if (!EditorByKey()) Print(kDialogIsClose);
+}
+
+void CmdImageDraw() {
+  if (!EditorByKey()) Print(kDialogIsClose);
+}
+
+void CmdLink() {
+  CPickCADTable& pick = G().m_Picker;
+  CTableParam table;
+  if (!pick.PickTable(table)) {
+    Box(kNoTable);
+    return;
+  }
+  if (!pick.m_bWholeTable) {
+    Box(kPartTable);
+    return;
+  }
+  if (!pick.m_linkExcel.IsLinkExcel()) {
+    Box(kNoLink);
+    return;
+  }
+  CTableParam fresh;
+  if (!ReadLinked(pick.m_linkExcel, fresh)) return;  // the drawing stays as it was
+  AcArray<AcDbObjectId> old = pick.m_aLineIds;
+  for (int i = 0; i < pick.m_aTextIds.length(); ++i) old.append(pick.m_aTextIds[i]);
+  for (int i = 0; i < pick.m_aImageIds.length(); ++i) old.append(pick.m_aImageIds[i]);
+  CAcEntOpr::ClearEntity(old);
+  CDrawCADTable drawer;
+  drawer.m_link = pick.m_linkExcel;
+  drawer.InitLayerAndScale(nullptr);
+  AcArray<AcDbObjectId> drawn = drawer.DrawTable(AcGePoint3d(0, 0, 0), fresh, nullptr, 0, 0);
+  PlaceReplacement(drawn, old, pick.m_ptBase);
+}
+
+void OpenOKTABLEDlgFunction() {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  auto* table = static_cast<CTableParam*>(g->GetFunctionItem(0));
+  if (table && QSGlobeInfo()) QSGlobeInfo()->OpenOKTABLEDlg(*table, g->GetParameter(0), g->GetParameter(1), 0);
+  g->RemoveFunctionItem();
+}
+
+namespace {
+struct Cmd {
+  const char* name;
+  void (*fn)();
+};
+const Cmd kCommands[] = {
+    {"QS_OPEN", CmdOpen},
+    {"QS_TABLE", CmdTable},
+    {"QS_EDIT", CmdEdit},
+    {"QS_EXCEL", CmdExcelImport},
+    {"QS_TABLE_DRAW", CmdTableDraw},
+    {"QS_TABLE_EDIT", CmdTableEdit},
+    {"QS_EXCEL_EXPORT", CmdExcelExport},
+    {"QS_EXCEL_IMPORT", CmdExcelImport},
+    {"QS_IMAGE_SELECT", CmdImageSelect},
+    {"QS_IMAGE_DRAW", CmdImageDraw},
+    {"QS_LINK", CmdLink},
+    {"QS_EXCEL_IMPORTING", CmdExcelImporting},
+};
+}  // namespace
+
+void RegisterCommands() {
+  for (const Cmd& c : kCommands)
+    acedRegCmds->addCommand(CQSGlobeInfo::kCommandGroup, c.name, c.name, 3, c.fn);
+}
+
+void RemoveCommands() { acedRegCmds->removeGroup(CQSGlobeInfo::kCommandGroup); }
+
+}  // namespace sheetcmd
