@@ -236,8 +236,12 @@ int CPickCADTable::Analyse(Analysis& a, CTableParam& table, AcDbDatabase* db) {
   bool frame = rows.size() >= 2 && rows.front().GetSize() >= 2 && rows.back().GetSize() >= 2;
   if (frame) {
     const sPtArray &top = rows.front(), &bot = rows.back();
-    frame = std::fabs(top[0].m_Pt.x - bot[0].m_Pt.x) <= tol &&
-            std::fabs(top[top.GetSize() - 1].m_Pt.x - bot[bot.GetSize() - 1].m_Pt.x) <= tol;
+    const sPt &tl = top[0], &tr = top[top.GetSize() - 1], &bl = bot[0], &br = bot[bot.GetSize() - 1];
+    frame = std::fabs(tl.m_Pt.x - bl.m_Pt.x) <= tol && std::fabs(tr.m_Pt.x - br.m_Pt.x) <= tol;
+    // Every row holds a corner per column border, so the outer columns line up only when
+    // lines leave the four outer corners along the frame.
+    frame = frame && tl.m_bRight && tl.m_bDown && tr.m_bLeft && tr.m_bDown && bl.m_bUp && bl.m_bRight &&
+            br.m_bUp && br.m_bLeft;
   }
   if (!frame) {
     acutPrintf("%s", kNotATable);
