@@ -91,6 +91,8 @@ class QUORSHEET_EXPORT CDrawCADTable {
   static bool HasMarkup(const std::string& line);
   // The line as multi-line text contents with the superscripts formatted.
   static std::string MarkupToMText(std::string line);
+  // The reverse, for contents MarkupToMText made; false for any other contents.
+  static bool MTextToMarkup(const std::string& contents, std::string& line);
 
   CLinkExcelInfo m_link;
   AcDbObjectId m_idTextStyle;

@@ -116,6 +116,28 @@ std::string CDrawCADTable::MarkupToMText(std::string line) {
   return line;
 }
 
+bool CDrawCADTable::MTextToMarkup(const std::string& contents, std::string& line) {
+  static const std::string kLead = "\\A1;", kOpen = "{\\H0.7x;\\S", kClose = "^;}";
+  std::string s = contents;
+  if (s.compare(0, kLead.size(), kLead) != 0) return false;
+  while (s.compare(0, kLead.size(), kLead) == 0) s.erase(0, kLead.size());
+  std::string out;
+  size_t at = 0;
+  bool any = false;
+  for (;;) {
+    const size_t open = s.find(kOpen, at);
+    if (open == std::string::npos) break;
+    const size_t close = s.find(kClose, open + kOpen.size());
+    if (close == std::string::npos) return false;
+    out += s.substr(at, open - at) + "{{up|" + s.substr(open + kOpen.size(), close - open - kOpen.size()) + "}}";
+    at = close + kClose.size();
+    any = true;
+  }
+  if (!any) return false;
+  line = out + s.substr(at);
+  return true;
+}
+
 void CDrawCADTable::TurnDlgParamToPt(const CTableParam& table, CDrawCADTableParam& param) const {
   param.m_nRows = table.m_nRow;
   param.m_nCols = table.m_nCol;

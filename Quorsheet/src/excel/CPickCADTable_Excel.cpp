@@ -175,6 +175,32 @@ int ReadSheet(Worksheet& sheet, const CExcelSetup& setup, CTableParam& out) {
   return 1;
 }
 
+// A cell text with its superscript markup taken out: the plain text and the
+// superscript runs (1-based first character and count, in code points).
+std::string PlainText(const std::string& text, std::vector<std::pair<int, int>>& runs) {
+  std::string out;
+  int chars = 0;
+  size_t at = 0;
+  auto count = [](const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+  };
+  for (;;) {
+    const size_t open = text.find("{{up|", at);
+    const size_t close = open == std::string::npos ? open : text.find("}}", open + 5);
+    if (open == std::string::npos || close == std::string::npos || close == open + 5) break;
+    const std::string before = text.substr(at, open - at), mid = text.substr(open + 5, close - open - 5);
+    out += before;
+    chars += count(before);
+    runs.emplace_back(chars + 1, count(mid));
+    out += mid;
+    chars += count(mid);
+    at = close + 2;
+  }
+  return out + text.substr(at);
+}
+
 bool Consistent(const CTableParam& t) {
   if (t.m_nRow < 0 || t.m_nCol < 0 || t.GetSize() < t.m_nRow) return false;
   if (static_cast<int>(t.m_aRowHeight.size()) < t.m_nRow || static_cast<int>(t.m_aColWidth.size()) < t.m_nCol)
@@ -318,8 +344,11 @@ int CPickCADTable::WriteExcelFile(CTableParam& table, std::string* savedPath) {
           // Texts stay texts: a drawing's "=..." or "001" is no formula or number.
           if (cell.m_nType == 6)
             x.SetFormula(text);
-          else if (!text.empty())
-            x.SetValue(Variant::MakeString(text));
+          else if (!text.empty()) {
+            std::vector<std::pair<int, int>> runs;
+            x.SetValue(Variant::MakeString(PlainText(text, runs)));
+            for (const auto& run : runs) x.GetCharacters(run.first, run.second).GetFont().SetSuperscript(true);
+          }
         }
         if (!progress.Step((static_cast<long long>(r) * M + c) * 80 / N / M + 20,
                            plat::CFormat("%s第 %d 行, 第 %d 列\n\n%s", kWriteTitle, r + 1, c + 1, plat::kProgressHint)))

@@ -16,6 +16,7 @@
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbExtents.h"
 #include "cadhost/AcDbGroup.h"
+#include "cadhost/AcDbMText.h"
 #include "cadhost/AcDbText.h"
 #include "cadhost/acedads.h"
 #include "draw/SheetDb.h"
@@ -149,6 +150,7 @@ int CPickCADTable::PickTable(CTableParam& table, const AcArray<AcDbObjectId>& id
       ent.centre = ext.minPoint() + (ext.maxPoint() - ext.minPoint()) / 2;
     }
     bool classified = false;
+    std::string markup;
     if (AcDbCurve::cast(e) &&
         (layers.empty() || std::find(layers.begin(), layers.end(), LayerName(e)) != layers.end())) {
       AcGePoint3dArray pts;
@@ -180,6 +182,23 @@ int CPickCADTable::PickTable(CTableParam& table, const AcArray<AcDbObjectId>& id
         ent.line = true;
         classified = true;
       }
+    } else if (auto* m = AcDbMText::cast(e); m && CDrawCADTable::MTextToMarkup(m->contentsConst(), markup)) {
+      // A superscript line the plug-in drew is a text; other paragraph texts are pictures.
+      sCADPickText p;
+      p.m_ptPos = m->location();
+      p.m_ptMin = ent.hasExtents ? ext.minPoint() : m->location();
+      p.m_ptMax = ent.hasExtents ? ext.maxPoint() : m->location();
+      if (!ent.hasExtents) {
+        ent.hasExtents = true;
+        ent.centre = m->location();
+      }
+      p.m_sText = markup;
+      p.m_dHeight = m->textHeight();
+      a.texts.push_back(p);
+      a.textEnt.push_back(static_cast<int>(a.all.size()));
+      m_aTextIds.append(ids[i]);
+      ent.text = true;
+      classified = true;
     } else if (auto* t = AcDbText::cast(e)) {
       sCADPickText p;
       p.m_ptPos = t->position();
