@@ -146,6 +146,8 @@ AcEdJig::DragStatus CJigTable::doIt() {
       if (status == kNormal) m_pEnt->m_vecBase = m_ptSecond - m_ptPlace;
       EraseTemporary();
       m_nState = 0;
+      // The point on the copy measured no split length.
+      m_pEnt->m_bSecondPoint = 0;
       m_pEnt->Create();
       continue;
     }
