@@ -1,5 +1,6 @@
 // Tables exchanged with workbook files through the office layer: the displayed text of
 // each cell, superscript runs, sizes in points and column-width units, merges.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "QuorView/CExcelSetup.h"
 #include "QuorView/JOfficeSet.h"
 #include "Quorsheet/CPickCADTable.h"
+#include "excel/SheetExcel.h"
 #include "cadhost/acedads.h"
 #include "platform/NumText.h"
 #include "platform/OfficeExcel.h"
@@ -96,12 +98,24 @@ int VerCode(const Variant& v) {
 long HorConst(int code) { return code == 0 ? xlLeft : code == 1 ? xlCenter : code == 2 ? xlRight : xlGeneral; }
 long VerConst(int code) { return code == 0 ? xlTop : code == 1 ? xlCenter : code == 2 ? xlBottom : xlGeneral; }
 
-// 1 read, 0 failed, -1 cancelled; out filled only on 1.
-int ReadSheet(Worksheet& sheet, const CExcelSetup& setup, CTableParam& out) {
+}  // namespace
+
+// 1 read, 0 failed, -1 cancelled; out filled only on 1. A link with a range reads that
+// range, clipped to the used range.
+int sheetexcel::ReadSheet(Worksheet& sheet, const CLinkExcelInfo* link, CTableParam& out) {
+  const CExcelSetup setup = JOfficeSet::GetExcelSetup();
   Range used = sheet.UsedRange();
   if (!used.IsAttached()) return 0;
-  const int rows = used.RowsCount(), cols = used.ColumnsCount();
-  const int r0 = used.Row(), c0 = used.Column();
+  int rows = used.RowsCount(), cols = used.ColumnsCount();
+  int r0 = used.Row(), c0 = used.Column();
+  if (link && link->IsSelectRange()) {
+    const int r1 = std::max(link->m_nRow1, r0), r2 = std::min(link->m_nRow2, r0 + rows - 1);
+    const int c1 = std::max(link->m_nCol1, c0), c2 = std::min(link->m_nCol2, c0 + cols - 1);
+    r0 = r1;
+    c0 = c1;
+    rows = r2 - r1 + 1;
+    cols = c2 - c1 + 1;
+  }
   if (rows < 1 || cols < 1) return 0;
   if (static_cast<long long>(rows) * cols > CPickCADTable::kMaxCells) {
     acutPrintf("%s", CPickCADTable::kTooLarge);
@@ -174,6 +188,8 @@ int ReadSheet(Worksheet& sheet, const CExcelSetup& setup, CTableParam& out) {
   out = std::move(t);
   return 1;
 }
+
+namespace {
 
 // A cell text with its superscript markup taken out: the plain text and the
 // superscript runs (1-based first character and count, in code points).
@@ -255,7 +271,7 @@ int CPickCADTable::ReadExcelFile(CTableParam& table, const std::string& fileIn, 
     }
     Worksheet ws = sheets.Item(sheet + 1);
     CTableParam read;
-    const int rc = ReadSheet(ws, setup, read);
+    const int rc = sheetexcel::ReadSheet(ws, nullptr, read);
     if (rc != 1) return rc < 0 ? kCancelled : 0;
     // Only what a read fills changes hands; the table's other fields stay.
     table.ResetParam(1);

@@ -15,6 +15,7 @@
 #include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcGeMatrix3d.h"
 #include "cadhost/acedads.h"
+#include "excel/SheetExcel.h"
 #include "platform/UiHooks.h"
 
 namespace sheetcmd {
@@ -94,7 +95,22 @@ int ReadLinked(CLinkExcelInfo link, CTableParam& table) {
   int created = 0, opened = 0;
   if (!CTableOffice::OpenExcelApp(app, link, &created, &opened)) return 0;
   CTableParam read;
-  const int rc = CTableOffice::ReadExcelFile(app, link, read);
+  // The sheet the link names, read by the same rules as an import.
+  plat::office::Worksheet sheet;
+  plat::office::Workbook linked;
+  const std::string wantPath = Lower(link.m_sPath);
+  for (int i = 1; i <= app.GetWorkbooks().Count(); ++i)
+    if (Lower(app.GetWorkbooks().Item(i).FullName()) == wantPath) linked = app.GetWorkbooks().Item(i);
+  if (linked.IsAttached()) {
+    plat::office::Worksheets sheets = linked.GetWorksheets();
+    sheet = link.m_nSheet >= 1 && link.m_nSheet <= sheets.Count() ? sheets.Item(link.m_nSheet) : linked.ActiveSheet();
+  }
+  int rc = 0;
+  try {
+    rc = sheet.IsAttached() ? sheetexcel::ReadSheet(sheet, &link, read) : 0;
+  } catch (const std::exception&) {
+    rc = 0;
+  }
   // Only the linked workbook is closed, and the program only when nothing else is open.
   if (opened || created) {
     plat::office::Workbooks books = app.GetWorkbooks();
@@ -108,7 +124,7 @@ int ReadLinked(CLinkExcelInfo link, CTableParam& table) {
     }
     if (created && app.GetWorkbooks().Count() == 0) app.Quit();
   }
-  if (!rc || read.m_nRow <= 0 || read.m_nCol <= 0) return 0;
+  if (rc != 1 || read.m_nRow <= 0 || read.m_nCol <= 0) return 0;
   table = std::move(read);
   return 1;
 }

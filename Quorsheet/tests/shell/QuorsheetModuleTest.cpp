@@ -1,0 +1,221 @@
+// The plug-in loaded into the host: its commands and function, what unloading takes
+// down, and refreshing a drawn table from its workbook.
+#include <gtest/gtest.h>
+
+#include "../SheetTestUtil.h"
+#include "QuorCADStd/CAcEntOpr.h"
+#include "QuorProgramRun.h"
+#include "QuorStd/CJSysVar.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "Quorsheet/CDrawCADTable.h"
+#include "Quorsheet/CQSGlobeInfo.h"
+#include "Quorsheet/CSheetEditor.h"
+#include "UiRecorder.h"
+#include "cadhost/AcApDocManager.h"
+#include "cadhost/AcDbText.h"
+#include "cadhost/AcEdCommandStack.h"
+#include "cadhost/AcRxDynamicLinker.h"
+#include "cadhost/CadHost.h"
+
+namespace {
+
+std::string Module() { return (quortest::StageDir() / "bin" / "Quorsheet.arx").string(); }
+
+// A window of the registry that only notes that it was destroyed.
+class FakeWindow : public CSheetEditor {
+ public:
+  bool HasWindow() const override { return alive; }
+  void DestroyWindow() override { alive = false; }
+  void InitDialog() override {}
+  void ShowNormal() override {}
+  void Minimize() override {}
+  void Hide() override {}
+  CTableParam TableFromView() override { return m_TableParam; }
+  bool alive = true;
+};
+
+class QuorsheetModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+    db = acdbHostApplicationServices()->workingDatabase();
+    host.Input().Clear();
+    ASSERT_TRUE(acrxDynamicLinker->loadModule(Module().c_str(), false));
+  }
+  void TearDown() override {
+    acrxDynamicLinker->unloadModule(Module().c_str());
+    host.Input().Clear();
+    CJSysVar::SetVar("SYS_QS_DRAW_GROUP", 0);
+  }
+  void Pick(const AcGePoint3d& p) { host.Input().Pick(p.x, p.y, p.z); }
+
+  std::vector<std::string> Texts() {
+    std::vector<std::string> out;
+    AcArray<AcDbObjectId> ids = CAcEntOpr::GetAllEntId(db);
+    for (int i = 0; i < ids.length(); ++i) {
+      AcDbText* t = nullptr;
+      if (acdbOpenObject(t, ids[i], AcDb::kForRead) != Acad::eOk || !t) continue;
+      out.push_back(t->textStringConst());
+      t->close();
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  cadhost::Host& host = cadhost::Host::Current();
+  AcDbDatabase* db = nullptr;
+};
+
+TEST_F(QuorsheetModuleTest, UnloadTakesDownEveryWindowOfThePlugIn) {
+  for (const char* name : {"QS_OPEN", "QS_TABLE", "QS_EDIT", "QS_EXCEL", "QS_TABLE_DRAW", "QS_TABLE_EDIT",
+                           "QS_EXCEL_EXPORT", "QS_EXCEL_IMPORT", "QS_IMAGE_SELECT", "QS_IMAGE_DRAW", "QS_LINK",
+                           "QS_EXCEL_IMPORTING"}) {
+    AcEdCommand* c = acedRegCmds->lookupGlobalCmd(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_STREQ(c->groupName(), "QR_QUORSHEET");
+    EXPECT_EQ(c->commandFlags(), 3);
+  }
+  EXPECT_TRUE(STDGlobeInfo()->HasFunction("QS_OpenOKTABLEDlg"));
+  auto* forCaller = new FakeWindow;
+  auto* importer = new FakeWindow;
+  STDGlobeInfo()->WndSetAt("TableDialog", "caller", forCaller);
+  STDGlobeInfo()->WndSetAt("DlgExcelImport", "", importer);
+  ASSERT_TRUE(acrxDynamicLinker->unloadModule(Module().c_str()));
+  EXPECT_FALSE(forCaller->alive);
+  EXPECT_FALSE(importer->alive);
+  EXPECT_FALSE(STDGlobeInfo()->HasFunction("QS_OpenOKTABLEDlg"));
+  EXPECT_EQ(acedRegCmds->lookupGlobalCmd("QS_LINK"), nullptr);
+  STDGlobeInfo()->WndRemoveKey("TableDialog", "caller");
+  STDGlobeInfo()->WndRemoveKey("DlgExcelImport", "");
+  delete forCaller;
+  delete importer;
+  ASSERT_TRUE(acrxDynamicLinker->loadModule(Module().c_str(), false));
+}
+
+// Without an editor the commands that need one say so and draw nothing.
+TEST_F(QuorsheetModuleTest, CommandsWithoutAnEditorDrawNothing) {
+  for (const char* name : {"QS_TABLE_DRAW", "QS_TABLE_EDIT", "QS_EXCEL_EXPORT", "QS_IMAGE_SELECT", "QS_IMAGE_DRAW"}) {
+    EXPECT_TRUE(host.RunCommand(name)) << name;
+    EXPECT_EQ(CAcEntOpr::GetAllEntId(db).length(), 0) << name;
+  }
+}
+
+// A grouped table linked to a workbook range, refreshed after the workbook changed:
+// Enter puts the new table where the old one was; Esc at the placement brings the old
+// table back; a table without a link picked after a linked one is refused.
+TEST_F(QuorsheetModuleTest, LinkRefreshesFromTheWorkbookAndACancelKeepsTheOldTable) {
+  const std::string dir = quortest::FreshDir("sheetlink");
+  const std::string book = dir + "/link.xlsx";
+  auto write = [&](const char* a) {
+    std::string out;
+    ASSERT_EQ(quortest::RunPython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                                  "ws['A1'] = sys.argv[2]\nws['B1'] = 'b1'\nws['A2'] = 'a2'\nws['B2'] = 'b2'\n"
+                                  "wb.save(sys.argv[1])\n",
+                                  {book, a}, out),
+              0)
+        << out;
+  };
+  write("first");
+  const AcGePoint3d base(512345.5, 4012345.25, 0);
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped(&ui);
+  CTableParam t;
+  CLinkExcelInfo link;
+  link.m_sPath = book;
+  link.m_nSheet = 1;
+  {
+    CLinkExcelInfo copy;
+    copy.m_sPath = book;
+    copy.m_nSheet = 1;
+    CTableParam read;
+    ASSERT_EQ(CPickCADTable::ReadExcelFile(read, book, 0), 1);
+    t = read;
+  }
+  CJSysVar::SetVar("SYS_QS_DRAW_GROUP", 1);
+  CDrawCADTable drawer;
+  drawer.m_link = link;
+  drawer.InitLayerAndScale(db);
+  drawer.DrawTable(base, t, db, 0, 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"a2", "b1", "b2", "first"}));
+  const double w = t.GetTotalWidth(), h = t.GetTotalHeight();
+  auto window = [&] {
+    Pick(base + AcGeVector3d(-1, 1, 0));
+    Pick(base + AcGeVector3d(w + 1, -h - 1, 0));
+  };
+
+  write("second");
+  window();
+  host.Input().Type("\n");  // Enter: the old place
+  ui.messageAnswers = {plat::IDYES};  // the drawing names the workbook: the user agrees
+  EXPECT_TRUE(host.RunCommand("QS_LINK"));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"a2", "b1", "b2", "second"}));
+  // Where the old table was.
+  CPickCADTable probe;
+  CTableParam again;
+  AcArray<AcDbObjectId> all = CAcEntOpr::GetAllEntId(db);
+  ASSERT_EQ(probe.PickTable(again, all, db), 1);
+  EXPECT_NEAR(probe.m_ptBase.x, base.x, 1e-6);
+  EXPECT_NEAR(probe.m_ptBase.y, base.y, 1e-6);
+
+  write("third");
+  window();
+  host.Input().Type("\x1b");
+  ui.messageAnswers = {plat::IDYES};
+  EXPECT_TRUE(host.RunCommand("QS_LINK"));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"a2", "b1", "b2", "second"})) << "the old table is back";
+  EXPECT_EQ(CAcEntOpr::GetAllEntId(db).length(), all.length());
+  EXPECT_TRUE(host.Input().Empty()) << "the placement took the Esc";
+
+  // An unlinked table beside it.
+  const AcGePoint3d other = base + AcGeVector3d(0, -200, 0);
+  CTableParam plain = sheettest::MakeTable(1, 1, 10, 20);
+  CDrawCADTable().DrawTable(other, plain, db, 0, 0);
+  Pick(other + AcGeVector3d(-1, 1, 0));
+  Pick(other + AcGeVector3d(21, -11, 0));
+  ui.messages.clear();
+  EXPECT_TRUE(host.RunCommand("QS_LINK"));
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(ui.messages.back().text, "找不到邦定的Excel文件！请导入绘制带组特性的表格！");
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"0,0", "a2", "b1", "b2", "second"}));
+}
+
+// Without a window, the host refuses to open the workbook a drawing names: the drawing
+// is saved unchanged.
+TEST(QuorsheetScript, AHeadlessRunOpensNoWorkbookTheDrawingNames) {
+  const std::string dir = quortest::FreshDir("sheetscript");
+  const std::string book = dir + "/named.xlsx";
+  std::string out;
+  ASSERT_EQ(quortest::RunPython("import sys, openpyxl\nwb = openpyxl.Workbook()\nwb.active['A1'] = 'new'\n"
+                                "wb.save(sys.argv[1])\n",
+                                {book}, out),
+            0)
+      << out;
+  const std::string dxf = dir + "/table.dxf";
+  {
+    sheettest::WorkingDrawing d;
+    CJSysVar::SetVar("SYS_QS_DRAW_GROUP", 1);
+    CDrawCADTable drawer;
+    drawer.m_link.m_sPath = book;
+    drawer.m_link.m_nSheet = 1;
+    drawer.InitLayerAndScale(d.db());
+    CTableParam t = sheettest::MakeTable(1, 1, 10, 20);
+    t.GetItemPtr(0, 0)->m_sText = "old";
+    drawer.DrawTable(AcGePoint3d(0, 0, 0), t, d.db(), 0, 0);
+    CJSysVar::SetVar("SYS_QS_DRAW_GROUP", 0);
+    ASSERT_EQ(d.db()->saveAs(dxf.c_str()), Acad::eOk);
+  }
+  const std::string scr = dir + "/link.scr";
+  quortest::WriteFile(scr, "ARX\nLoad\n\"" + Module() + "\"\nQS_TABLE_DRAW\nQS_LINK\n-1,1\n21,-11\n\nARX\nUnload\nQuorsheet.arx\n");
+  quortest::ProgramResult r =
+      quortest::RunArgv({(quortest::StageDir() / "bin" / "QuorHost").string(), "--script", scr, dxf}, dir);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("表格编辑器没有打开"), std::string::npos) << r.out;
+  ASSERT_EQ(quortest::RunPython("import sys, ezdxf\nprint([e.dxf.text for e in ezdxf.readfile(sys.argv[1]).modelspace()"
+                                " if e.dxftype() == 'TEXT'])\n",
+                                {dxf}, out),
+            0)
+      << out;
+  EXPECT_EQ(out, "['old']\n");
+}
+
+}  // namespace
