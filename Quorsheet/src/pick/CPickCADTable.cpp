@@ -58,6 +58,7 @@ struct CPickCADTable::Analysis {
     bool text = false;
     bool line = false;
     bool taken = false;
+    int textIndex = -1;  // into texts
   };
   std::vector<Ent> all;
   std::vector<int> textEnt;  // texts[k] is all[textEnt[k]]
@@ -194,6 +195,7 @@ int CPickCADTable::PickTable(CTableParam& table, const AcArray<AcDbObjectId>& id
       }
       p.m_sText = markup;
       p.m_dHeight = m->textHeight();
+      ent.textIndex = static_cast<int>(a.texts.size());
       a.texts.push_back(p);
       a.textEnt.push_back(static_cast<int>(a.all.size()));
       m_aTextIds.append(ids[i]);
@@ -212,6 +214,7 @@ int CPickCADTable::PickTable(CTableParam& table, const AcArray<AcDbObjectId>& id
       p.m_nVerMode = t->verticalMode();
       p.m_sText = t->textStringConst();
       p.m_dHeight = t->height();
+      ent.textIndex = static_cast<int>(a.texts.size());
       a.texts.push_back(p);
       a.textEnt.push_back(static_cast<int>(a.all.size()));
       m_aTextIds.append(ids[i]);
@@ -434,8 +437,7 @@ void CPickCADTable::FillText(Analysis& a, const std::vector<int>& inside, const 
     if (!a.all[static_cast<size_t>(e)].text || a.all[static_cast<size_t>(e)].taken) continue;
     const AcGePoint3d& p = a.all[static_cast<size_t>(e)].centre;
     if (!(p.x > r.left && p.x < r.right && p.y > r.bottom && p.y < r.top)) continue;
-    const auto it = std::find(a.textEnt.begin(), a.textEnt.end(), e);
-    if (it != a.textEnt.end()) cand.push_back(static_cast<int>(it - a.textEnt.begin()));
+    cand.push_back(a.all[static_cast<size_t>(e)].textIndex);
   }
   if (cand.empty()) {
     cell.m_dTextHeight = 3.0;
