@@ -1,0 +1,45 @@
+#pragma once
+// The table editor: a non-modal window around the grid in which a table is made,
+// edited, saved as a file or a header template and, with OK, drawn into the drawing.
+#include <QDialog>
+
+#include "Quorsheet/CSheetEditor.h"
+
+class CGridCtrl;
+class QAction;
+
+class __attribute__((visibility("default"))) CTableDlg : public QDialog, public CSheetEditor {
+ public:
+  explicit CTableDlg(QWidget* parent = nullptr);
+  ~CTableDlg() override;
+
+  bool HasWindow() const override { return !m_bGone; }
+  void DestroyWindow() override;
+  void InitDialog() override;
+  void ShowNormal() override;
+  void Minimize() override;
+  void Hide() override;
+  CTableParam TableFromView() override;
+
+  CGridCtrl* Grid() const { return m_pGrid; }
+
+  // The commands, also reached through the menus and their keys.
+  void InsertRow();
+  void MergeCells();
+  void UndoEdit();
+  // Asks a name and writes the selected cells as a header template.
+  void SaveAsHeader();
+  // Asks a template's name and shows its table in the grid.
+  void InsertHeader();
+  void OpenFile();
+  void SaveFile();
+  // Takes the grid's table, auto-saves it and asks the host to draw it.
+  void OnOK();
+
+  // Where templates and the auto-save file go (the per-user table library by default).
+  std::string m_sFolder;
+
+ private:
+  CGridCtrl* m_pGrid = nullptr;
+  bool m_bGone = false;
+};

@@ -1,0 +1,176 @@
+#include "Quorsheet/ui/CTableDlg.h"
+
+#include <QDialogButtonBox>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include "QuorGrid/CTableTitleParam.h"
+#include "QuorGrid/grid/GridDoing.h"
+#include "QuorGrid/ui/CGridCtrl.h"
+#include "Quorsheet/CQSGlobeInfo.h"
+#include "Quorsheet/CSheetFiles.h"
+#include "cadhost/AcApDocManager.h"
+#include "platform/UiHooks.h"
+
+CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName("CTableDlg");
+  setWindowTitle("Quorsheet 表格编辑器");
+  setModal(false);
+  m_sFolder = CSheetFiles::Folder();
+  auto* layout = new QVBoxLayout(this);
+  auto* bar = new QMenuBar(this);
+  layout->setMenuBar(bar);
+  QMenu* file = bar->addMenu("文件");
+  auto add = [this](QMenu* menu, const char* text, QKeySequence key, void (CTableDlg::*fn)()) {
+    QAction* a = menu->addAction(QString::fromUtf8(text));
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+    connect(a, &QAction::triggered, this, [this, fn] { (this->*fn)(); });
+  };
+  add(file, "打开", QKeySequence::Open, &CTableDlg::OpenFile);
+  add(file, "另存为", QKeySequence::Save, &CTableDlg::SaveFile);
+  add(file, "存为表头", QKeySequence(Qt::CTRL | Qt::Key_H), &CTableDlg::SaveAsHeader);
+  add(file, "插入表头", QKeySequence(Qt::CTRL | Qt::Key_T), &CTableDlg::InsertHeader);
+  QMenu* edit = bar->addMenu("编辑");
+  add(edit, "插入行", QKeySequence(Qt::CTRL | Qt::Key_I), &CTableDlg::InsertRow);
+  add(edit, "合并单元格", QKeySequence(Qt::CTRL | Qt::Key_M), &CTableDlg::MergeCells);
+  add(edit, "撤销", QKeySequence::Undo, &CTableDlg::UndoEdit);
+  m_pGrid = new CGridCtrl(0, 0, 0, 0, this);
+  m_pGrid->SetUndoEnabled(true);
+  layout->addWidget(m_pGrid, 1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, [this] { DestroyWindow(); });
+  resize(640, 420);
+}
+
+CTableDlg::~CTableDlg() {
+  if (QSGlobeInfo() && QSGlobeInfo()->m_pEditor == this) QSGlobeInfo()->m_pEditor = nullptr;
+}
+
+void CTableDlg::DestroyWindow() {
+  if (m_bGone) return;
+  m_bGone = true;
+  hide();
+  if (QSGlobeInfo()) {
+    if (QSGlobeInfo()->m_pEditor == this) QSGlobeInfo()->m_pEditor = nullptr;
+    if (m_nFunctionMode == 2) QSGlobeInfo()->m_bFunctionTable = 0;
+  }
+  deleteLater();
+}
+
+void CTableDlg::InitDialog() {
+  CTableParam t = m_TableParam;
+  t.ReviseParam();
+  m_pGrid->UpdateViewFromData(t);
+  m_pGrid->SetFocusCell(m_pGrid->GetFixedRowCount(), m_pGrid->GetFixedColumnCount());
+}
+
+void CTableDlg::ShowNormal() {
+  showNormal();
+  raise();
+}
+void CTableDlg::Minimize() { showMinimized(); }
+void CTableDlg::Hide() { hide(); }
+
+CTableParam CTableDlg::TableFromView() {
+  CTableParam t;
+  m_pGrid->UpdateDataFromView(t);
+  return t;
+}
+
+void CTableDlg::InsertRow() {
+  GridDoing doing(m_pGrid);
+  const CCellID focus = m_pGrid->GetFocusCell();
+  m_pGrid->InsertRow("", focus.row >= 0 ? focus.row : -1);
+  m_pGrid->Refresh();
+}
+
+void CTableDlg::MergeCells() {
+  GridDoing doing(m_pGrid);
+  m_pGrid->MergeSelectedCells();
+  m_pGrid->Refresh();
+}
+
+void CTableDlg::UndoEdit() {
+  m_pGrid->Undo();
+  m_pGrid->Refresh();
+}
+
+void CTableDlg::SaveAsHeader() {
+  CTableParam part;
+  m_pGrid->UpdateDataFromSelectView(part);
+  if (part.m_nRow <= 0 || part.m_nCol <= 0) m_pGrid->UpdateDataFromView(part);
+  part.ReviseParam();
+  std::string name;
+  if (!plat::Ui().Prompt("表头名称:", "存为表头", name)) return;
+  CTableTitleParam title;
+  static_cast<CTableParam&>(title) = part;
+  title.m_sTitleName = name;
+  CSheetFiles::SaveTemplate(title, m_sFolder);
+}
+
+void CTableDlg::InsertHeader() {
+  std::string name;
+  if (!plat::Ui().Prompt("表头名称:", "插入表头", name)) return;
+  const std::vector<CSheetFiles::Template> all = CSheetFiles::List(m_sFolder);
+  const CSheetFiles::Template* t = CSheetFiles::Find(all, name);
+  CTableTitleParam title;
+  if (!t || !CSheetFiles::ReadTemplate(*t, title)) {
+    plat::Ui().MessageBox("找不到表头：" + name, "Quorsheet", plat::MB_OK | plat::MB_ICONWARNING);
+    return;
+  }
+  CTableParam table(title);
+  table.ReviseParam();
+  m_pGrid->UpdateViewFromData(table);
+  m_pGrid->Refresh();
+}
+
+void CTableDlg::OpenFile() {
+  plat::FileDialogRequest req;
+  req.open = true;
+  req.defaultExt = "qsf";
+  req.filter = "Quorsheet File(*.qsf)|*.qsf||";
+  std::vector<std::string> chosen;
+  if (!plat::Ui().FileDialog(req, chosen) || chosen.empty()) return;
+  CTableParam t;
+  // A damaged or partly read file is reported; the grid keeps what it shows.
+  if (!CSheetFiles::OpenTable(t, chosen.front())) return;
+  m_LinkExcelInfo.Reset();
+  m_pGrid->UpdateViewFromData(t);
+  m_nOpenMode = 1;
+  m_pGrid->Refresh();
+}
+
+void CTableDlg::SaveFile() {
+  plat::FileDialogRequest req;
+  req.open = false;
+  req.defaultExt = "qsf";
+  req.filter = "Quorsheet File(*.qsf)|*.qsf||";
+  std::vector<std::string> chosen;
+  if (!plat::Ui().FileDialog(req, chosen) || chosen.empty()) return;
+  CTableParam t = TableFromView();
+  if (!t.SaveFile(chosen.front()))
+    plat::Ui().MessageBox("表格文件写入失败：" + chosen.front(), "Quorsheet", plat::MB_OK | plat::MB_ICONWARNING);
+}
+
+void CTableDlg::OnOK() {
+  CTableParam t = TableFromView();
+  t.ReviseParam();
+  m_TableParam = t;
+  CSheetFiles::AutoSave(t, m_sFolder);
+  if (QSGlobeInfo()) {
+    QSGlobeInfo()->m_LastTable = t;
+    if (m_nFunctionMode == 2) {
+      QSGlobeInfo()->m_FunctionTable = t;
+      QSGlobeInfo()->m_bFunctionTable = 1;
+    }
+  }
+  const std::string command = m_nFunctionMode == 2 && !m_sFollowUp.empty() ? m_sFollowUp
+                              : m_nOpenMode == 2                          ? std::string("QS_TABLE_EDIT")
+                                                                          : std::string("QS_TABLE_DRAW");
+  if (acDocManager && acDocManager->curDocument())
+    acDocManager->sendStringToExecute(acDocManager->curDocument(), (command + "\n").c_str());
+}

@@ -1,0 +1,27 @@
+// The window module: loaded into a host that has a window ("QuorsheetUi.arx"), it gives
+// the table plug-in its editor windows.
+#include "Quorsheet/CQSGlobeInfo.h"
+#include "Quorsheet/ui/CTableDlg.h"
+#include "cadhost/AcRxDynamicLinker.h"
+
+namespace {
+CSheetEditor* MakeEditor() { return new CTableDlg(nullptr); }
+}  // namespace
+
+ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
+  switch (msg) {
+    case AcRx::kInitAppMsg:
+      acrxUnlockApplication(appId);
+      acrxRegisterAppMDIAware(appId);
+      CSheetEditor::s_factory = &MakeEditor;
+      break;
+    case AcRx::kUnloadAppMsg:
+      // The editors are this module's windows: they go with it.
+      if (QSGlobeInfo()) QSGlobeInfo()->Close();
+      CSheetEditor::s_factory = nullptr;
+      break;
+    default:
+      break;
+  }
+  return AcRx::kRetOK;
+}
