@@ -8,6 +8,9 @@
 #include "QuorGrid/CTableParam.h"
 #include "QuorStd/CWndRegistry.h"
 #include "Quorsheet/QuorsheetExport.h"
+#include "cadhost/AcArray.h"
+#include "cadhost/AcDbObjectId.h"
+#include "cadhost/AcGePoint3d.h"
 
 class QUORSHEET_EXPORT CSheetEditor : public CRegWnd {
  public:
@@ -35,4 +38,10 @@ class QUORSHEET_EXPORT CSheetEditor : public CRegWnd {
   std::string m_sWndKey;
   std::string m_sFollowUp;
   int m_nFollowUpKind = 0;
+  // The drawn table this editor's table was picked from: its entities and top-left
+  // corner, kept with the editor so that a later pick of another table changes nothing
+  // here. Empty when the table was not picked.
+  AcArray<AcDbObjectId> m_aPickLines, m_aPickTexts, m_aPickImages;
+  AcGePoint3d m_ptPickBase;
+  int m_bPickWhole = 0;
 };

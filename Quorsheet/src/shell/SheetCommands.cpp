@@ -174,10 +174,16 @@ void CmdEdit() {
     Print(kDialogIsClose);
     return;
   }
-  e->m_LinkExcelInfo = G().m_Picker.m_linkExcel;
-  e->m_bWholeTable = G().m_Picker.m_bWholeTable;
+  const CPickCADTable& pick = G().m_Picker;
+  e->m_LinkExcelInfo = pick.m_linkExcel;
+  e->m_bWholeTable = pick.m_bWholeTable;
   e->m_TableParam = std::move(table);
   e->m_nOpenMode = 2;
+  e->m_aPickLines = pick.m_aLineIds;
+  e->m_aPickTexts = pick.m_aTextIds;
+  e->m_aPickImages = pick.m_aImageIds;
+  e->m_ptPickBase = pick.m_ptBase;
+  e->m_bPickWhole = pick.m_bWholeTable;
   e->InitDialog();
   e->ShowNormal();
 }
@@ -204,23 +210,27 @@ void CmdTableEdit() {
     Print(kDialogIsClose);
     return;
   }
-  CPickCADTable& pick = G().m_Picker;
   CTableParam table = e->m_TableParam;
   CDrawCADTable drawer;
   drawer.m_link = e->m_LinkExcelInfo;
   drawer.InitLayerAndScale(nullptr);
-  // Only what the pick found and is still in the drawing is replaced; without a pick
-  // the table is drawn anew.
-  const AcArray<AcDbObjectId> lines = Live(pick.m_aLineIds), texts = Live(pick.m_aTextIds),
-                              images = Live(pick.m_aImageIds);
+  // Only the table this editor's table was picked from, and only what of it is still
+  // in the drawing, is replaced; without a pick the table is drawn anew.
+  const AcArray<AcDbObjectId> lines = Live(e->m_aPickLines), texts = Live(e->m_aPickTexts),
+                              images = Live(e->m_aPickImages);
   const bool picked = !lines.isEmpty();
-  if (picked && pick.m_bWholeTable) {
+  if (picked && e->m_bPickWhole) {
     AcArray<AcDbObjectId> old = lines;
     for (int i = 0; i < texts.length(); ++i) old.append(texts[i]);
     for (int i = 0; i < images.length(); ++i) old.append(images[i]);
     CAcEntOpr::ClearEntity(old);
     AcArray<AcDbObjectId> drawn = drawer.DrawTable(AcGePoint3d(0, 0, 0), table, nullptr, 0, 0);
-    PlaceReplacement(drawn, old, pick.m_ptBase);
+    if (PlaceReplacement(drawn, old, e->m_ptPickBase)) {
+      // The new table is what this editor now stands for.
+      e->m_aPickLines = drawn;
+      e->m_aPickTexts.removeAll();
+      e->m_aPickImages.removeAll();
+    }
   } else if (picked && !e->m_bWholeTable) {
     AcArray<AcDbObjectId> old = texts;
     for (int i = 0; i < images.length(); ++i) old.append(images[i]);
@@ -230,7 +240,7 @@ void CmdTableEdit() {
     // The lines stay the old ones: only the contents move into the old frame.
     for (int i = 0; i < all.length(); ++i)
       if (!contents.contains(all[i])) CAcEntOpr::ClearEntity(all[i]);
-    Move(contents, pick.m_ptBase.asVector());
+    Move(contents, e->m_ptPickBase.asVector());
   } else {
     AcArray<AcDbObjectId> drawn = drawer.DrawTable(AcGePoint3d(0, 0, 0), table, nullptr, 0, 0);
     char prompt[128];

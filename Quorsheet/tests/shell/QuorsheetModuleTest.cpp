@@ -100,6 +100,64 @@ TEST_F(QuorsheetModuleTest, CommandsWithoutAnEditorDrawNothing) {
   }
 }
 
+CSheetEditor* MakeFake() { return new FakeWindow; }
+
+// The editor's table put back in place of the table it was picked from, also after
+// another table was picked meanwhile; Esc at the placement keeps the old table; without a
+// pick the table is drawn anew, and Esc leaves nothing behind.
+TEST_F(QuorsheetModuleTest, TableEditReplacesThePickedTableOrKeepsIt) {
+  CSheetEditor::s_factory = &MakeFake;
+  const AcGePoint3d base(512345.5, 4012345.25, 0), other = base + AcGeVector3d(0, -100, 0);
+  CDrawCADTable drawer;
+  drawer.InitLayerAndScale(db);
+  CTableParam t = sheettest::MakeTable(2, 2, 10, 20);
+  drawer.DrawTable(base, t, db, 0, 0);
+  CTableParam u = sheettest::MakeTable(1, 1, 10, 20);
+  u.GetItemPtr(0, 0)->m_sText = "other";
+  drawer.DrawTable(other, u, db, 0, 0);
+  const int count = CAcEntOpr::GetAllEntId(db).length();
+  auto window = [&](const AcGePoint3d& at, double w, double h) {
+    Pick(at + AcGeVector3d(-1, 1, 0));
+    Pick(at + AcGeVector3d(w + 1, -h - 1, 0));
+  };
+  window(base, 40, 20);
+  EXPECT_TRUE(host.RunCommand("QS_EDIT"));
+  CSheetEditor* e = QSGlobeInfo()->m_pEditor;
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->m_nOpenMode, 2);
+  EXPECT_EQ(e->m_TableParam.GetAt(1).GetAt(1).m_sText, "1,1");
+  e->m_TableParam.GetAt(0).GetAt(0).m_sText = "edited";
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped(&ui);
+  window(other, 20, 10);
+  EXPECT_TRUE(host.RunCommand("QS_LINK"));  // the shared picker now holds the other table
+
+  host.Input().Type("\x1b");
+  EXPECT_TRUE(host.RunCommand("QS_TABLE_EDIT"));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"0,0", "0,1", "1,0", "1,1", "other"}));
+  EXPECT_EQ(CAcEntOpr::GetAllEntId(db).length(), count);
+  host.Input().Type("\n");
+  EXPECT_TRUE(host.RunCommand("QS_TABLE_EDIT"));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"0,1", "1,0", "1,1", "edited", "other"}));
+  EXPECT_EQ(CAcEntOpr::GetAllEntId(db).length(), count);
+  CPickCADTable probe;
+  CTableParam back;
+  AcArray<AcDbObjectId> sel;
+  CAcEntOpr::GetSelIdArray(sel, base + AcGeVector3d(-1, 1, 0), base + AcGeVector3d(41, -21, 0), "", 0, 0, nullptr);
+  ASSERT_EQ(probe.PickTable(back, sel, db), 1);
+  EXPECT_NEAR(probe.m_ptBase.x, base.x, 1e-6);
+  EXPECT_NEAR(probe.m_ptBase.y, base.y, 1e-6);
+
+  // An editor whose table was not picked.
+  e->m_aPickLines.removeAll();
+  host.Input().Type("\x1b");
+  EXPECT_TRUE(host.RunCommand("QS_TABLE_EDIT"));
+  EXPECT_EQ(CAcEntOpr::GetAllEntId(db).length(), count);
+  CSheetEditor::s_factory = nullptr;
+  QSGlobeInfo()->m_pEditor = nullptr;
+  delete e;
+}
+
 // A grouped table linked to a workbook range, refreshed after the workbook changed:
 // Enter puts the new table where the old one was; Esc at the placement brings the old
 // table back; a table without a link picked after a linked one is refused.
