@@ -58,6 +58,14 @@ class QUORSHEET_EXPORT CPickCADTable : public CDrawCADTable {
   // Texts are written as texts, formula cells as formulas. 1 when all was written; the
   // path the workbook was saved to goes to *savedPath.
   static int WriteExcelFile(CTableParam& table, std::string* savedPath = nullptr);
+  // Reads a range ("B2:D5"; empty: the used range) of worksheet `sheet` (1-based) of
+  // the workbook into the emptied table and gives the link that names it: path, sheet
+  // and the range's first and last rows and columns, or -1 for a whole sheet. 1 read;
+  // 0 failed with a message, kCancelled cancelled; table and link change only on 1.
+  static int ImportRange(const std::string& file, int sheet, const std::string& range, CTableParam& table,
+                         CLinkExcelInfo& link);
+  // The names of the workbook's worksheets; empty (with a message) when it cannot be read.
+  static std::vector<std::string> SheetNames(const std::string& file);
   static constexpr int kCancelled = -1;
   static constexpr long long kMaxCells = 100000;
   static constexpr const char* kTooLarge = "Table is Large!Software can read maximum cell is 100000.";

@@ -17,6 +17,8 @@ class QUORSHEET_EXPORT CSheetEditor : public CRegWnd {
   // Made by the window library when a window session starts; null without one.
   using Factory = CSheetEditor* (*)();
   static Factory s_factory;
+  // The same for the import window, which hands its table and link over in these members.
+  static Factory s_importFactory;
 
   CSheetEditor() = default;
   ~CSheetEditor() override;

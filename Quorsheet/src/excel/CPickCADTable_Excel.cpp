@@ -381,3 +381,70 @@ int CPickCADTable::WriteExcelFile(CTableParam& table, std::string* savedPath) {
     return 0;
   }
 }
+
+std::vector<std::string> CPickCADTable::SheetNames(const std::string& file) {
+  std::vector<std::string> names;
+  ExcelScope scope;
+  scope.app = Application::Create();
+  if (!scope.app.IsAttached()) return names;
+  try {
+    scope.book = scope.app.GetWorkbooks().Open(file, 0, true);
+    if (!scope.book.IsAttached()) {
+      Warn("无法打开工作簿：" + file + "\n" + scope.app.LastError());
+      return names;
+    }
+    Worksheets sheets = scope.book.GetWorksheets();
+    for (int i = 1; i <= sheets.Count(); ++i) names.push_back(sheets.Item(i).Name());
+  } catch (const std::exception& ex) {
+    Warn(std::string("读取工作簿失败：") + ex.what());
+    names.clear();
+  }
+  return names;
+}
+
+int CPickCADTable::ImportRange(const std::string& file, int sheet, const std::string& range, CTableParam& table,
+                               CLinkExcelInfo& link) {
+  ExcelScope scope;
+  scope.app = Application::Create();
+  if (!scope.app.IsAttached()) {
+    Warn(kExcelFailing);
+    return 0;
+  }
+  try {
+    scope.book = scope.app.GetWorkbooks().Open(file, 0, true);
+    if (!scope.book.IsAttached()) {
+      Warn("无法打开工作簿：" + file + "\n" + scope.app.LastError());
+      return 0;
+    }
+    Worksheets sheets = scope.book.GetWorksheets();
+    if (sheet < 1 || sheet > sheets.Count()) {
+      Warn(plat::CFormat("工作簿中没有第 %d 个工作表：", sheet) + file);
+      return 0;
+    }
+    Worksheet ws = sheets.Item(sheet);
+    CLinkExcelInfo got;
+    got.m_sPath = scope.book.FullName();
+    got.m_nSheet = sheet;
+    if (!range.empty()) {
+      Range r = ws.GetRange(range);
+      if (!r.IsAttached()) {
+        Warn("单元格区域无效：" + range);
+        return 0;
+      }
+      got.m_nRow1 = r.Row();
+      got.m_nRow2 = r.Row() + r.RowsCount() - 1;
+      got.m_nCol1 = r.Column();
+      got.m_nCol2 = r.Column() + r.ColumnsCount() - 1;
+    }
+    CTableParam read;
+    const int rc = sheetexcel::ReadSheet(ws, &got, read);
+    if (rc != 1) return rc < 0 ? kCancelled : 0;
+    // A second import replaces the first.
+    table = std::move(read);
+    link = got;
+    return 1;
+  } catch (const std::exception& ex) {
+    Warn(std::string("读取工作簿失败：") + ex.what());
+    return 0;
+  }
+}

@@ -7,6 +7,7 @@
 #include "shell/SheetCommands.h"
 
 CSheetEditor::Factory CSheetEditor::s_factory = nullptr;
+CSheetEditor::Factory CSheetEditor::s_importFactory = nullptr;
 CSheetEditor::~CSheetEditor() = default;
 
 namespace {

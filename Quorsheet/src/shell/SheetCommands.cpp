@@ -263,9 +263,18 @@ void CmdExcelExport() {
 }
 
 void CmdExcelImport() {
-  // The import window belongs to the window library.
+  // At most one import window.
   STDGlobeInfo()->WndDestroy(CQSGlobeInfo::kImportWindow, "");
-  Print(kDialogIsClose);
+  STDGlobeInfo()->WndRemoveKey(CQSGlobeInfo::kImportWindow, "");
+  if (!CSheetEditor::s_importFactory) {
+    Print(kDialogIsClose);
+    return;
+  }
+  CSheetEditor* w = CSheetEditor::s_importFactory();
+  if (!w) return;
+  STDGlobeInfo()->WndSetAt(CQSGlobeInfo::kImportWindow, "", w);
+  w->InitDialog();
+  w->ShowNormal();
 }
 
 void CmdExcelImporting() {

@@ -222,3 +222,39 @@ TEST(SheetWorkbook, BadWorkbooksAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// An import of a range gives its cells and a link naming the range; a whole sheet a
+// link without one; a second import replaces the first.
+TEST(SheetWorkbook, ImportOfARangeOrASheetGivesItsLink) {
+  const std::string dir = quortest::FreshDir("sheetimport");
+  const std::string book = MakeWorkbook(dir);
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped(&ui);
+  EXPECT_EQ(CPickCADTable::SheetNames(book), (std::vector<std::string>{"Quantities"}));
+  CTableParam t;
+  CLinkExcelInfo link;
+  ASSERT_EQ(CPickCADTable::ImportRange(book, 1, "C3:D4", t, link), 1);
+  ASSERT_EQ(t.m_nRow, 2);
+  ASSERT_EQ(t.m_nCol, 2);
+  EXPECT_EQ(t.GetAt(0).GetAt(0).m_sText, "=SUM(A1)");
+  EXPECT_EQ(t.GetAt(1).GetAt(1).m_sText, "d4");
+  EXPECT_EQ(link.m_nSheet, 1);
+  EXPECT_EQ(link.m_nRow1, 3);
+  EXPECT_EQ(link.m_nRow2, 4);
+  EXPECT_EQ(link.m_nCol1, 3);
+  EXPECT_EQ(link.m_nCol2, 4);
+  EXPECT_EQ(std::filesystem::path(link.m_sPath).filename(), "site.xlsx");
+  ASSERT_EQ(CPickCADTable::ImportRange(book, 1, "", t, link), 1);
+  EXPECT_EQ(t.m_nRow, 5);
+  EXPECT_EQ(t.GetSize(), 5);
+  EXPECT_EQ(link.m_nRow1, -1);
+  EXPECT_EQ(link.IsSelectRange(), 0);
+  // A sheet the workbook lacks: refused, nothing changed.
+  EXPECT_EQ(CPickCADTable::ImportRange(book, 2, "", t, link), 0);
+  EXPECT_EQ(t.m_nRow, 5);
+  EXPECT_EQ(link.m_nRow1, -1);
+}
+
+}  // namespace

@@ -1,11 +1,13 @@
 // The window module: loaded into a host that has a window ("QuorsheetUi.arx"), it gives
 // the table plug-in its editor windows.
 #include "Quorsheet/CQSGlobeInfo.h"
+#include "Quorsheet/ui/CDlgExcelImport.h"
 #include "Quorsheet/ui/CTableDlg.h"
 #include "cadhost/AcRxDynamicLinker.h"
 
 namespace {
 CSheetEditor* MakeEditor() { return new CTableDlg(nullptr); }
+CSheetEditor* MakeImporter() { return new CDlgExcelImport(nullptr); }
 }  // namespace
 
 ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
@@ -14,11 +16,13 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acrxUnlockApplication(appId);
       acrxRegisterAppMDIAware(appId);
       CSheetEditor::s_factory = &MakeEditor;
+      CSheetEditor::s_importFactory = &MakeImporter;
       break;
     case AcRx::kUnloadAppMsg:
       // The editors are this module's windows: they go with it.
       if (QSGlobeInfo()) QSGlobeInfo()->Close();
       CSheetEditor::s_factory = nullptr;
+      CSheetEditor::s_importFactory = nullptr;
       break;
     default:
       break;
