@@ -3,6 +3,7 @@
 // the plug-in's core reaches editors only through this face and the window registry,
 // so that a run without a window loads no widget library.
 #include <string>
+#include <vector>
 
 #include "QuorGrid/CLinkExcelInfo.h"
 #include "QuorGrid/CTableParam.h"
@@ -30,6 +31,16 @@ class QUORSHEET_EXPORT CSheetEditor : public CRegWnd {
   virtual void Hide() = 0;
   // The grid's contents as a table.
   virtual CTableParam TableFromView() = 0;
+  // The picture (a drawing's file in m_arFile, its block name in m_sImgName) becomes the
+  // current cell's content.
+  virtual void UpdateCellPreviewImage(const sCellText& picture) { (void)picture; }
+  // The cells of the selection that head a cell (covered cells of merges left out), row
+  // by row, left to right.
+  virtual std::vector<sCellText> SelectedCells() { return {}; }
+  // "first=|=second" of the editor in the window registry; the picture commands find it
+  // by this key, never by an address.
+  std::string RegistryKey() const { return m_sRegFirst + "=|=" + m_sRegSecond; }
+  std::string m_sRegFirst = "CTableDlg", m_sRegSecond;
 
   CTableParam m_TableParam;
   CLinkExcelInfo m_LinkExcelInfo;

@@ -3,15 +3,24 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
 
+#include "QuorCADStd/CAcBlockOpr.h"
 #include "QuorCADStd/CAcDragOpr.h"
+#include "QuorCADStd/CAcOpr.h"
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorGrid/CTableOffice.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "Quorsheet/CDrawCADTable.h"
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/CSheetEditor.h"
+#include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbEntity.h"
+#include "cadhost/AcDbExtents.h"
+#include "platform/Folders.h"
 #include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcGeMatrix3d.h"
 #include "cadhost/acedads.h"
@@ -41,6 +50,7 @@ CSheetEditor* EditorForData(bool& fresh) {
   if (!CSheetEditor::s_factory) return nullptr;
   G().m_pEditor = CSheetEditor::s_factory();
   fresh = G().m_pEditor != nullptr;
+  if (fresh) STDGlobeInfo()->WndSetAt(G().m_pEditor->m_sRegFirst, G().m_pEditor->m_sRegSecond, G().m_pEditor);
   return G().m_pEditor;
 }
 
@@ -302,12 +312,139 @@ CSheetEditor* EditorByKey() {
   return e && e->HasWindow() ? e : nullptr;
 }
 
+namespace {
+
+// Lower-left corner of the entities' extents; false when none has extents.
+bool LowerLeft(const AcArray<AcDbObjectId>& ids, AcGePoint3d& low) {
+  bool any = false;
+  for (int i = 0; i < ids.length(); ++i) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, ids[i], AcDb::kForRead) != Acad::eOk || !e) continue;
+    AcDbExtents ext;
+    if (e->getGeomExtents(ext) == Acad::eOk) {
+      if (!any) low = ext.minPoint();
+      low.x = std::min(low.x, ext.minPoint().x);
+      low.y = std::min(low.y, ext.minPoint().y);
+      any = true;
+    }
+    e->close();
+  }
+  return any;
+}
+
+// Drags copies of what make() draws at the origin until a drag ends without a point; the
+// copy made for the placement that did not come is erased.
+void PlaceCopies(const std::function<AcArray<AcDbObjectId>()>& make) {
+  char prompt[128];
+  snprintf(prompt, sizeof prompt, "\n%s:", kDragAndInput);
+  for (;;) {
+    AcArray<AcDbObjectId> ids = make();
+    if (ids.isEmpty()) return;
+    AcGePoint3d base(0, 0, 0);
+    if (CAcDragOpr::Draggen(prompt, ids, base) != RTNORM) {
+      CAcEntOpr::ClearEntity(ids);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 void CmdImageSelect() {
-  if (!EditorByKey()) Print(kDialogIsClose);
+  CSheetEditor* e = EditorByKey();
+  if (!e) {
+    Print(kDialogIsClose);
+    return;
+  }
+  e->Hide();
+  ads_name set = {0, 0};
+  if (acedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM) {
+    e->ShowNormal();
+    return;
+  }
+  AcArray<AcDbObjectId> ids;
+  CAcOpr::GetIdArray(set, ids);
+  acedSSFree(set);
+  if (!EditorByKey()) {
+    Print(kDialogIsClose);
+    return;
+  }
+  // The picture is a drawing of its own with the selection's lower-left corner at its
+  // origin, kept as the file's bytes; the side drawing and the file go either way.
+  AcGePoint3d low;
+  AcDbDatabase* side = nullptr;
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  std::vector<uint8_t> bytes;
+  if (!ids.isEmpty() && LowerLeft(ids, low) && db && db->wblock(side, ids, AcGePoint3d(low.x, low.y, 0)) == Acad::eOk &&
+      side) {
+    std::unique_ptr<AcDbDatabase> owned(side);
+    const std::string file = plat::UniqueTempPath("quorsheet-select", ".dxf");
+    if (side->saveAs(file.c_str()) == Acad::eOk) {
+      std::ifstream in(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::remove(file.c_str());
+  }
+  if (!bytes.empty()) {
+    sCellText picture;
+    picture.m_nType = 1;
+    picture.m_arFile = std::move(bytes);
+    picture.m_sImgName = "Quorsheet";
+    e->UpdateCellPreviewImage(picture);
+  }
+  e->ShowNormal();
 }
 
 void CmdImageDraw() {
-  if (!EditorByKey()) Print(kDialogIsClose);
+  CSheetEditor* e = EditorByKey();
+  if (!e) {
+    Print(kDialogIsClose);
+    return;
+  }
+  e->Hide();
+  const std::vector<sCellText> cells = e->SelectedCells();
+  CDrawCADTable drawer;
+  drawer.InitLayerAndScale(nullptr);
+  for (const sCellText& cell : cells) {
+    if (!EditorByKey()) {
+      Print(kDialogIsClose);
+      return;
+    }
+    if (cell.m_nType == 1) {
+      PlaceCopies([&]() {
+        AcArray<AcDbObjectId> ids;
+        if (cell.m_arFile.empty()) return ids;
+        const std::string file = plat::UniqueTempPath("quorsheet-draw", ".dxf");
+        {
+          std::ofstream out(file, std::ios::binary);
+          out.write(reinterpret_cast<const char*>(cell.m_arFile.data()), static_cast<std::streamsize>(cell.m_arFile.size()));
+        }
+        const AcDbObjectId block = CAcBlockOpr::InsertBlockByDwgFile(
+            file, cell.m_sImgName.empty() ? std::string("Quorsheet") : cell.m_sImgName, nullptr, 0);
+        std::remove(file.c_str());
+        if (block.isNull()) return ids;
+        const AcDbObjectId ref = CAcBlockOpr::InsertBlockReference(block, AcGePoint3d::kOrigin, 0, 1, 1, 1);
+        if (ref.isNull()) return ids;
+        ids.append(ref);
+        AcGePoint3d low;
+        if (LowerLeft(ids, low)) Move(ids, AcGeVector3d(-low.x, -low.y, 0));
+        return ids;
+      });
+    } else if (cell.m_nType == 0) {
+      PlaceCopies([&]() {
+        CTableParam one;
+        one.m_nRow = 1;
+        one.m_nCol = 1;
+        one.m_aRowHeight.push_back(10.0);
+        one.m_aColWidth.push_back(30.0);
+        one.ReviseParam();
+        *one.GetItemPtr(0, 0) = cell;
+        return drawer.DrawTable(AcGePoint3d(0, 0, 0), one, nullptr, 2, 2);
+      });
+    }
+  }
+  if (CSheetEditor* again = EditorByKey()) again->ShowNormal();
+  else Print(kDialogIsClose);
 }
 
 void CmdLink() {

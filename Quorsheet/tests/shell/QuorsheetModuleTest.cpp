@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../SheetTestUtil.h"
+#include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorProgramRun.h"
 #include "QuorStd/CJSysVar.h"
@@ -31,7 +32,17 @@ class FakeWindow : public CSheetEditor {
   void Minimize() override {}
   void Hide() override {}
   CTableParam TableFromView() override { return m_TableParam; }
+  void UpdateCellPreviewImage(const sCellText& picture) override { pictures.push_back(picture); }
+  std::vector<sCellText> SelectedCells() override { return selected; }
   bool alive = true;
+  std::vector<sCellText> pictures, selected;
+};
+
+// A registry window that is no editor.
+class OtherWindow : public CRegWnd {
+ public:
+  bool HasWindow() const override { return true; }
+  void DestroyWindow() override {}
 };
 
 class QuorsheetModuleTest : public ::testing::Test {
@@ -156,6 +167,61 @@ TEST_F(QuorsheetModuleTest, TableEditReplacesThePickedTableOrKeepsIt) {
   CSheetEditor::s_factory = nullptr;
   QSGlobeInfo()->m_pEditor = nullptr;
   delete e;
+}
+
+// A picture taken from selected entities into the editor's cell, then drawn: each
+// placement leaves one copy, the copy made for the placement that did not come is gone.
+// The editor is named by its registry key; a key of another window is refused.
+TEST_F(QuorsheetModuleTest, PicturesAreTakenAndDrawnThroughTheEditorsKey) {
+  FakeWindow editor;
+  editor.m_sRegSecond = "picture-test";
+  STDGlobeInfo()->WndSetAt(editor.m_sRegFirst, editor.m_sRegSecond, &editor);
+  OtherWindow other;
+  STDGlobeInfo()->WndSetAt("Other", "", &other);
+  const AcGePoint3d site(512345.5, 4012345.25, 0);
+  CAcEntAdd::AddCircle(site + AcGeVector3d(5, 5, 0), 5.0, AcDbObjectId::kNull, nullptr, db);
+  CAcEntAdd::AddLine(site, site + AcGeVector3d(10, 0, 0), AcDbObjectId::kNull, nullptr, db, 1.0);
+  const int before = CAcEntOpr::GetAllEntId(db).length();
+
+  STDGlobeInfo()->SetParameter("Other=|=", 0);
+  EXPECT_TRUE(host.RunCommand("QS_IMAGE_SELECT"));
+  EXPECT_TRUE(editor.pictures.empty());
+
+  STDGlobeInfo()->SetParameter(editor.RegistryKey(), 0);
+  host.Input().Type("W\n");
+  Pick(site + AcGeVector3d(-1, 11, 0));
+  Pick(site + AcGeVector3d(11, -1, 0));
+  host.Input().Type("\n");
+  EXPECT_TRUE(host.RunCommand("QS_IMAGE_SELECT"));
+  ASSERT_EQ(editor.pictures.size(), 1u);
+  EXPECT_EQ(editor.pictures[0].m_nType, 1);
+  const std::string dxf(editor.pictures[0].m_arFile.begin(), editor.pictures[0].m_arFile.end());
+  EXPECT_NE(dxf.find("CIRCLE"), std::string::npos);
+  EXPECT_EQ(CAcEntOpr::GetAllEntId(db).length(), before) << "the selection stays as it was";
+
+  sCellText note;
+  note.m_sText = "note";
+  note.m_nType = 0;
+  editor.selected = {editor.pictures[0], note};
+  const AcGePoint3d p1 = site + AcGeVector3d(100, 0, 0), p2 = site + AcGeVector3d(200, 0, 0);
+  Pick(p1);
+  host.Input().Type("\x1b");
+  Pick(p2);
+  host.Input().Type("\x1b");
+  EXPECT_TRUE(host.RunCommand("QS_IMAGE_DRAW"));
+  AcArray<AcDbObjectId> all = CAcEntOpr::GetAllEntId(db);
+  ASSERT_EQ(all.length(), before + 2) << "one picture and one text";
+  AcDbExtents ext;
+  AcDbEntity* ref = nullptr;
+  ASSERT_EQ(acdbOpenObject(ref, all[before], AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(ref->getGeomExtents(ext), Acad::eOk);
+  ref->close();
+  EXPECT_NEAR(ext.minPoint().x, p1.x, 1e-6);
+  EXPECT_NEAR(ext.minPoint().y, p1.y, 1e-6);
+  EXPECT_NEAR(ext.maxPoint().x, p1.x + 10, 1e-6) << "the line and the circle: 10 wide";
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"note"}));
+  STDGlobeInfo()->WndRemoveKey(editor.m_sRegFirst, editor.m_sRegSecond);
+  STDGlobeInfo()->WndRemoveKey("Other", "");
 }
 
 // A grouped table linked to a workbook range, refreshed after the workbook changed:

@@ -7,6 +7,7 @@
 #include "QuorGrid/CTableTitleParam.h"
 #include "QuorGrid/grid/GridDoing.h"
 #include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/CSheetFiles.h"
 #include "cadhost/AcApDocManager.h"
@@ -36,6 +37,9 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
   add(edit, "插入行", QKeySequence(Qt::CTRL | Qt::Key_I), &CTableDlg::InsertRow);
   add(edit, "合并单元格", QKeySequence(Qt::CTRL | Qt::Key_M), &CTableDlg::MergeCells);
   add(edit, "撤销", QKeySequence::Undo, &CTableDlg::UndoEdit);
+  QMenu* picture = bar->addMenu("图片");
+  add(picture, "拾取", QKeySequence(Qt::CTRL | Qt::Key_P), &CTableDlg::PickPicture);
+  add(picture, "绘制", QKeySequence(Qt::CTRL | Qt::Key_D), &CTableDlg::DrawPictures);
   m_pGrid = new CGridCtrl(0, 0, 0, 0, this);
   m_pGrid->SetUndoEnabled(true);
   layout->addWidget(m_pGrid, 1);
@@ -79,6 +83,46 @@ CTableParam CTableDlg::TableFromView() {
   CTableParam t;
   m_pGrid->UpdateDataFromView(t);
   return t;
+}
+
+void CTableDlg::UpdateCellPreviewImage(const sCellText& picture) {
+  const CCellID focus = m_pGrid->GetFocusCell();
+  if (focus.row < 0 || focus.col < 0) return;
+  GridDoing doing(m_pGrid, focus.row, focus.col);
+  m_pGrid->UpdateViewFromData(focus, picture, 1);
+  m_pGrid->Refresh();
+}
+
+std::vector<sCellText> CTableDlg::SelectedCells() {
+  CTableParam part;
+  m_pGrid->UpdateDataFromSelectView(part);
+  std::vector<sCellText> out;
+  for (int i = 0; i < part.m_nRow && i < part.GetSize(); ++i)
+    for (int j = 0; j < part.m_nCol && j < part.GetAt(i).GetSize(); ++j) {
+      CCellID tl;
+      if (part.IsMerge(CCellID(i, j), &tl) && (tl.row != i || tl.col != j)) continue;
+      out.push_back(part.GetAt(i).GetAt(j));
+    }
+  return out;
+}
+
+namespace {
+// The host command for this editor: its registry key in parameter 0 names it.
+void SendForEditor(const CSheetEditor& e, const char* command) {
+  if (!acDocManager || !acDocManager->curDocument()) return;
+  STDGlobeInfo()->SetParameter(e.RegistryKey(), 0);
+  acDocManager->sendStringToExecute(acDocManager->curDocument(), (std::string(command) + "\n").c_str());
+}
+}  // namespace
+
+void CTableDlg::PickPicture() { SendForEditor(*this, "QS_IMAGE_SELECT"); }
+
+void CTableDlg::DrawPictures() {
+  for (const sCellText& c : SelectedCells())
+    if (c.m_nType == 0 || c.m_nType == 1) {
+      SendForEditor(*this, "QS_IMAGE_DRAW");
+      return;
+    }
 }
 
 void CTableDlg::InsertRow() {

@@ -20,6 +20,8 @@ class __attribute__((visibility("default"))) CTableDlg : public QDialog, public 
   void Minimize() override;
   void Hide() override;
   CTableParam TableFromView() override;
+  void UpdateCellPreviewImage(const sCellText& picture) override;
+  std::vector<sCellText> SelectedCells() override;
 
   CGridCtrl* Grid() const { return m_pGrid; }
 
@@ -31,6 +33,10 @@ class __attribute__((visibility("default"))) CTableDlg : public QDialog, public 
   void SaveAsHeader();
   // Asks a template's name and shows its table in the grid.
   void InsertHeader();
+  // Ask the host to take selected drawing entities as the current cell's picture, and
+  // to draw the selected cells' pictures and texts.
+  void PickPicture();
+  void DrawPictures();
   void OpenFile();
   void SaveFile();
   // Takes the grid's table, auto-saves it and asks the host to draw it.
