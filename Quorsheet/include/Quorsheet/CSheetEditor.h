@@ -20,6 +20,10 @@ class QUORSHEET_EXPORT CSheetEditor : public CRegWnd {
   static Factory s_factory;
   // The same for the import window, which hands its table and link over in these members.
   static Factory s_importFactory;
+  // The new-table dialog, run modally: true on OK with the table and whether a header
+  // template was chosen.
+  using NewTable = bool (*)(CTableParam& table, int& useHeader);
+  static NewTable s_newTable;
 
   CSheetEditor() = default;
   ~CSheetEditor() override;

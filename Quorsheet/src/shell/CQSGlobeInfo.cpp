@@ -8,6 +8,7 @@
 
 CSheetEditor::Factory CSheetEditor::s_factory = nullptr;
 CSheetEditor::Factory CSheetEditor::s_importFactory = nullptr;
+CSheetEditor::NewTable CSheetEditor::s_newTable = nullptr;
 CSheetEditor::~CSheetEditor() = default;
 
 namespace {

@@ -163,13 +163,19 @@ void CmdOpen() {
 }
 
 void CmdTable() {
-  // The new-table dialog belongs to the window library.
-  bool fresh = false;
-  CSheetEditor* e = EditorForData(fresh);
-  if (!e) {
+  if (!CSheetEditor::s_newTable) {
     Print(kDialogIsClose);
     return;
   }
+  CTableParam table;
+  int useHeader = 0;
+  if (!CSheetEditor::s_newTable(table, useHeader)) return;
+  bool fresh = false;
+  CSheetEditor* e = EditorForData(fresh);
+  if (!e) return;
+  e->m_TableParam = std::move(table);
+  e->m_nOpenMode = useHeader;
+  e->m_LinkExcelInfo.Reset();
   e->InitDialog();
   e->ShowNormal();
 }

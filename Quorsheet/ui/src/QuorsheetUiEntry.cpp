@@ -3,6 +3,7 @@
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/ui/CDlgExcelImport.h"
 #include "Quorsheet/ui/CTableDlg.h"
+#include "Quorsheet/ui/CTableInitDlg.h"
 #include "cadhost/AcRxDynamicLinker.h"
 
 namespace {
@@ -17,12 +18,14 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acrxRegisterAppMDIAware(appId);
       CSheetEditor::s_factory = &MakeEditor;
       CSheetEditor::s_importFactory = &MakeImporter;
+      CSheetEditor::s_newTable = &CTableInitDlg::Run;
       break;
     case AcRx::kUnloadAppMsg:
       // The editors are this module's windows: they go with it.
       if (QSGlobeInfo()) QSGlobeInfo()->Close();
       CSheetEditor::s_factory = nullptr;
       CSheetEditor::s_importFactory = nullptr;
+      CSheetEditor::s_newTable = nullptr;
       break;
     default:
       break;
