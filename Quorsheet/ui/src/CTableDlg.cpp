@@ -1,5 +1,9 @@
 #include "Quorsheet/ui/CTableDlg.h"
 
+#include <algorithm>
+
+#include "Quorsheet/ui/CSetupRowColDlg.h"
+
 #include <QDialogButtonBox>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -37,6 +41,8 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
   add(edit, "插入行", QKeySequence(Qt::CTRL | Qt::Key_I), &CTableDlg::InsertRow);
   add(edit, "合并单元格", QKeySequence(Qt::CTRL | Qt::Key_M), &CTableDlg::MergeCells);
   add(edit, "撤销", QKeySequence::Undo, &CTableDlg::UndoEdit);
+  add(edit, "行高", QKeySequence(Qt::CTRL | Qt::Key_R), &CTableDlg::SetRowHeight);
+  add(edit, "列宽", QKeySequence(Qt::CTRL | Qt::Key_L), &CTableDlg::SetColWidth);
   QMenu* picture = bar->addMenu("图片");
   add(picture, "拾取", QKeySequence(Qt::CTRL | Qt::Key_P), &CTableDlg::PickPicture);
   add(picture, "绘制", QKeySequence(Qt::CTRL | Qt::Key_D), &CTableDlg::DrawPictures);
@@ -136,6 +142,41 @@ void CTableDlg::MergeCells() {
   GridDoing doing(m_pGrid);
   m_pGrid->MergeSelectedCells();
   m_pGrid->Refresh();
+}
+
+void CTableDlg::ApplySize(int mode, double mm) {
+  const CCellRange sel = m_pGrid->GetSelectedCellRange();
+  CCellRange r = sel.IsValid() ? sel : CCellRange(m_pGrid->GetFocusCell().row, m_pGrid->GetFocusCell().col,
+                                                 m_pGrid->GetFocusCell().row, m_pGrid->GetFocusCell().col);
+  if (!r.IsValid()) return;
+  CTableParam t = TableFromView();
+  t.ReviseParam();
+  const int r0 = m_pGrid->GetFixedRowCount(), c0 = m_pGrid->GetFixedColumnCount();
+  GridDoing doing(m_pGrid);
+  if (mode == 0) {
+    for (int i = std::max(0, r.GetMinRow() - r0); i <= r.GetMaxRow() - r0 && i < t.m_nRow; ++i) t.m_aRowHeight[i] = mm;
+  } else {
+    for (int j = std::max(0, r.GetMinCol() - c0); j <= r.GetMaxCol() - c0 && j < t.m_nCol; ++j) t.m_aColWidth[j] = mm;
+  }
+  m_pGrid->UpdateViewFromData(t);
+  m_pGrid->SetSelectedRange(r);
+  m_pGrid->Refresh();
+}
+
+void CTableDlg::SetRowHeight() {
+  CTableParam t = TableFromView();
+  const int row = std::max(0, m_pGrid->GetFocusCell().row - m_pGrid->GetFixedRowCount());
+  const int now = row < static_cast<int>(t.m_aRowHeight.size()) ? static_cast<int>(t.m_aRowHeight[row] + 0.5) : 8;
+  CSetupRowColDlg dlg(0, now, this);
+  if (dlg.exec() == QDialog::Accepted) ApplySize(0, dlg.Value());
+}
+
+void CTableDlg::SetColWidth() {
+  CTableParam t = TableFromView();
+  const int col = std::max(0, m_pGrid->GetFocusCell().col - m_pGrid->GetFixedColumnCount());
+  const int now = col < static_cast<int>(t.m_aColWidth.size()) ? static_cast<int>(t.m_aColWidth[col] + 0.5) : 20;
+  CSetupRowColDlg dlg(1, now, this);
+  if (dlg.exec() == QDialog::Accepted) ApplySize(1, dlg.Value());
 }
 
 void CTableDlg::UndoEdit() {

@@ -29,6 +29,11 @@ class __attribute__((visibility("default"))) CTableDlg : public QDialog, public 
   void InsertRow();
   void MergeCells();
   void UndoEdit();
+  // Ask the height of the selected rows or the width of the selected columns.
+  void SetRowHeight();
+  void SetColWidth();
+  // The size given to the selected rows (mode 0) or columns (mode 1); the dialog's work.
+  void ApplySize(int mode, double mm);
   // Asks a name and writes the selected cells as a header template.
   void SaveAsHeader();
   // Asks a template's name and shows its table in the grid.
