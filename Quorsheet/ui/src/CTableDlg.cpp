@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Quorsheet/ui/CSetupRowColDlg.h"
+#include "Quorsheet/ui/CTitleAddDlg.h"
 
 #include <QDialogButtonBox>
 #include <QMenuBar>
@@ -189,12 +190,9 @@ void CTableDlg::SaveAsHeader() {
   m_pGrid->UpdateDataFromSelectView(part);
   if (part.m_nRow <= 0 || part.m_nCol <= 0) m_pGrid->UpdateDataFromView(part);
   part.ReviseParam();
-  std::string name;
-  if (!plat::Ui().Prompt("表头名称:", "存为表头", name)) return;
-  CTableTitleParam title;
-  static_cast<CTableParam&>(title) = part;
-  title.m_sTitleName = name;
-  CSheetFiles::SaveTemplate(title, m_sFolder);
+  CTitleAddDlg dlg(part, m_sFolder, this);
+  if (dlg.exec() != QDialog::Accepted) return;
+  CSheetFiles::SaveTemplate(dlg.m_TitleParam, m_sFolder);
 }
 
 void CTableDlg::InsertHeader() {

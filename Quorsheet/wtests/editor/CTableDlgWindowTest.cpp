@@ -2,7 +2,10 @@
 // menus, then what the grid shows and the files written.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QTimer>
 #include <QTest>
 #include <QWindow>
 #include <filesystem>
@@ -83,14 +86,26 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
   const QImage shot = dlg->grab().toImage();
   EXPECT_FALSE(shot.isNull());
 
-  // Saved as a header under a plain name; a name with separators is refused.
+  // Saved as a header under a plain name; a name with separators is refused and the
+  // dialog stays open for another.
   Grid().SetSelectedRange(Row0(), Col0(), Row0() + 1, Col0() + 2);
-  ui.promptAnswers = {{true, "../escape"}, {true, "Head"}};
+  QTimer::singleShot(100, [] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    auto* name = d->findChild<QLineEdit*>();
+    QWindow* w = d->windowHandle();
+    name->setFocus();
+    name->selectAll();
+    for (char c : std::string("../escape")) QTest::keyClick(w, c);
+    QTest::keyClick(w, Qt::Key_Return);
+    name->selectAll();
+    for (char c : std::string("Head")) QTest::keyClick(w, c);
+    QTest::keyClick(w, Qt::Key_Return);
+  });
   Key(Qt::Key_H);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, CSheetFiles::kBadName);
   EXPECT_FALSE(std::filesystem::exists(folder + "../escape.qst"));
-  Key(Qt::Key_H);
   EXPECT_TRUE(std::filesystem::exists(folder + "Head.qst"));
 
   // Reopened in another editor: the two rows of the header.
