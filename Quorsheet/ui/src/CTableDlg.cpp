@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Quorsheet/ui/CSetupRowColDlg.h"
+#include "Quorsheet/ui/CTableHeaderMangerDlg.h"
 #include "Quorsheet/ui/CTitleAddDlg.h"
 
 #include <QDialogButtonBox>
@@ -38,6 +39,7 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
   add(file, "另存为", QKeySequence::Save, &CTableDlg::SaveFile);
   add(file, "存为表头", QKeySequence(Qt::CTRL | Qt::Key_H), &CTableDlg::SaveAsHeader);
   add(file, "插入表头", QKeySequence(Qt::CTRL | Qt::Key_T), &CTableDlg::InsertHeader);
+  add(file, "表头管理", QKeySequence(Qt::CTRL | Qt::Key_G), &CTableDlg::ManageHeaders);
   QMenu* edit = bar->addMenu("编辑");
   add(edit, "插入行", QKeySequence(Qt::CTRL | Qt::Key_I), &CTableDlg::InsertRow);
   add(edit, "合并单元格", QKeySequence(Qt::CTRL | Qt::Key_M), &CTableDlg::MergeCells);
@@ -209,6 +211,11 @@ void CTableDlg::InsertHeader() {
   table.ReviseParam();
   m_pGrid->UpdateViewFromData(table);
   m_pGrid->Refresh();
+}
+
+void CTableDlg::ManageHeaders() {
+  CTableHeaderMangerDlg dlg(m_sFolder, true, std::string(), this);
+  dlg.exec();
 }
 
 void CTableDlg::OpenFile() {

@@ -38,6 +38,8 @@ class __attribute__((visibility("default"))) CTableDlg : public QDialog, public 
   void SaveAsHeader();
   // Asks a template's name and shows its table in the grid.
   void InsertHeader();
+  // Looks at and deletes header templates.
+  void ManageHeaders();
   // Ask the host to take selected drawing entities as the current cell's picture, and
   // to draw the selected cells' pictures and texts.
   void PickPicture();
