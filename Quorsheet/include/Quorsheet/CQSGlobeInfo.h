@@ -24,6 +24,9 @@ class QUORSHEET_EXPORT CQSGlobeInfo {
   void Init(const std::string& modulePath);
   // Before unload: the registered function goes, and every window of the plug-in.
   void Close();
+  // Every window of the plug-in's classes: its editor, the editors opened for other
+  // modules and the import window.
+  void CloseWindows();
   // The plug-in's settings file "Quorsheet.ini" in the local settings folder.
   static std::string GetSettFile();
   // Opens an editor of function mode 2 on a copy of the table; it runs followUp when it

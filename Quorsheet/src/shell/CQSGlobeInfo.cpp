@@ -41,12 +41,15 @@ void CQSGlobeInfo::Init(const std::string& modulePath) {
 
 void CQSGlobeInfo::Close() {
   STDGlobeInfo()->DelFunction(kOpenFunction);
-  // Every window of the plug-in's classes: its own editor, the editors opened for
-  // other modules and the import window.
+  CloseWindows();
+}
+
+void CQSGlobeInfo::CloseWindows() {
   if (m_pEditor && m_pEditor->HasWindow()) m_pEditor->DestroyWindow();
   m_pEditor = nullptr;
   STDGlobeInfo()->WndBatchDestroy(kEditorWindow);
   STDGlobeInfo()->WndBatchDestroy(kImportWindow);
+  STDGlobeInfo()->WndBatchDestroy("CTableDlg");
   m_pFrame = nullptr;
 }
 

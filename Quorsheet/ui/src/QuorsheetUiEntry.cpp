@@ -1,5 +1,8 @@
 // The window module: loaded into a host that has a window ("QuorsheetUi.arx"), it gives
 // the table plug-in its editor windows.
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/ui/CDlgExcelImport.h"
 #include "Quorsheet/ui/CTableDlg.h"
@@ -22,7 +25,9 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       break;
     case AcRx::kUnloadAppMsg:
       // The editors are this module's windows: they go with it.
-      if (QSGlobeInfo()) QSGlobeInfo()->Close();
+      if (QSGlobeInfo()) QSGlobeInfo()->CloseWindows();
+      // The windows' code goes with the module: they are deleted now, not later.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       CSheetEditor::s_factory = nullptr;
       CSheetEditor::s_importFactory = nullptr;
       CSheetEditor::s_newTable = nullptr;
