@@ -14,6 +14,7 @@
 #include "QuorGrid/grid/GridDoing.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "Quorsheet/CPickCADTable.h"
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/CSheetFiles.h"
 #include "cadhost/AcApDocManager.h"
@@ -40,9 +41,15 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
   add(file, "存为表头", QKeySequence(Qt::CTRL | Qt::Key_H), &CTableDlg::SaveAsHeader);
   add(file, "插入表头", QKeySequence(Qt::CTRL | Qt::Key_T), &CTableDlg::InsertHeader);
   add(file, "表头管理", QKeySequence(Qt::CTRL | Qt::Key_G), &CTableDlg::ManageHeaders);
+  add(file, "读取自动保存的存档", QKeySequence(Qt::CTRL | Qt::Key_J), &CTableDlg::SwapAutoSave);
+  add(file, "导出到Excel", QKeySequence(Qt::CTRL | Qt::Key_E), &CTableDlg::ExportExcel);
   QMenu* edit = bar->addMenu("编辑");
   add(edit, "插入行", QKeySequence(Qt::CTRL | Qt::Key_I), &CTableDlg::InsertRow);
+  add(edit, "删除行", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), &CTableDlg::DeleteRow);
+  add(edit, "插入列", QKeySequence(Qt::CTRL | Qt::Key_K), &CTableDlg::InsertCol);
+  add(edit, "删除列", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), &CTableDlg::DeleteCol);
   add(edit, "合并单元格", QKeySequence(Qt::CTRL | Qt::Key_M), &CTableDlg::MergeCells);
+  add(edit, "取消合并", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), &CTableDlg::UnmergeCells);
   add(edit, "撤销", QKeySequence::Undo, &CTableDlg::UndoEdit);
   add(edit, "行高", QKeySequence(Qt::CTRL | Qt::Key_R), &CTableDlg::SetRowHeight);
   add(edit, "列宽", QKeySequence(Qt::CTRL | Qt::Key_L), &CTableDlg::SetColWidth);
@@ -139,6 +146,52 @@ void CTableDlg::InsertRow() {
   const CCellID focus = m_pGrid->GetFocusCell();
   m_pGrid->InsertRow("", focus.row >= 0 ? focus.row : -1);
   m_pGrid->Refresh();
+}
+
+void CTableDlg::DeleteRow() {
+  const CCellID focus = m_pGrid->GetFocusCell();
+  if (focus.row < m_pGrid->GetFixedRowCount()) return;
+  GridDoing doing(m_pGrid);
+  m_pGrid->DeleteRow(focus.row);
+  m_pGrid->Refresh();
+}
+
+void CTableDlg::InsertCol() {
+  const CCellID focus = m_pGrid->GetFocusCell();
+  GridDoing doing(m_pGrid);
+  m_pGrid->InsertColumn("", DT_CENTER | DT_VCENTER | DT_SINGLELINE, focus.col >= 0 ? focus.col : -1);
+  m_pGrid->Refresh();
+}
+
+void CTableDlg::DeleteCol() {
+  const CCellID focus = m_pGrid->GetFocusCell();
+  if (focus.col < m_pGrid->GetFixedColumnCount()) return;
+  GridDoing doing(m_pGrid);
+  m_pGrid->DeleteColumn(focus.col);
+  m_pGrid->Refresh();
+}
+
+void CTableDlg::UnmergeCells() {
+  GridDoing doing(m_pGrid);
+  m_pGrid->UnMergeSelectedCells();
+  m_pGrid->Refresh();
+}
+
+void CTableDlg::SwapAutoSave() {
+  // Pressed twice, it brings back what the grid showed before the first press.
+  CTableParam shown = TableFromView();
+  CTableParam saved = QSGlobeInfo() ? QSGlobeInfo()->m_LastTable : CTableParam();
+  if (saved.m_nRow <= 0 && !CSheetFiles::ReadAutoSave(saved, m_sFolder)) return;
+  saved.ReviseParam();
+  m_pGrid->UpdateViewFromData(saved);
+  m_pGrid->Refresh();
+  if (QSGlobeInfo()) QSGlobeInfo()->m_LastTable = shown;
+}
+
+void CTableDlg::ExportExcel() {
+  CTableParam t = TableFromView();
+  t.ReviseParam();
+  CPickCADTable::WriteExcelFile(t);
 }
 
 void CTableDlg::MergeCells() {

@@ -82,6 +82,21 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
   t = dlg->TableFromView();
   EXPECT_EQ(t.m_aHorUnion.GetSize(), 0);
   EXPECT_EQ(t.m_nRow, 4);
+  // A column in and out again, a row out.
+  Grid().SetFocusCell(Row0(), Col0() + 1);
+  Key(Qt::Key_K);
+  EXPECT_EQ(dlg->TableFromView().m_nCol, 4);
+  QTest::keyClick(dlg->windowHandle(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+  quortest::SettleRounds(2);
+  EXPECT_EQ(dlg->TableFromView().m_nCol, 3);
+  Grid().SetFocusCell(Row0() + 1, Col0());
+  QTest::keyClick(dlg->windowHandle(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+  quortest::SettleRounds(2);
+  t = dlg->TableFromView();
+  EXPECT_EQ(t.m_nRow, 3);
+  EXPECT_EQ(t.GetAt(1).GetAt(0).m_sText, "10");
+  Grid().SetFocusCell(Row0() + 1, Col0());
+  Key(Qt::Key_I);
   // The grid shows something.
   const QImage shot = dlg->grab().toImage();
   EXPECT_FALSE(shot.isNull());

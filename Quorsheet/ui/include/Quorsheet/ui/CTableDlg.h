@@ -27,7 +27,14 @@ class __attribute__((visibility("default"))) CTableDlg : public QDialog, public 
 
   // The commands, also reached through the menus and their keys.
   void InsertRow();
+  void DeleteRow();
+  void InsertCol();
+  void DeleteCol();
   void MergeCells();
+  void UnmergeCells();
+  // The last confirmed table and the grid's exchange places.
+  void SwapAutoSave();
+  void ExportExcel();
   void UndoEdit();
   // Ask the height of the selected rows or the width of the selected columns.
   void SetRowHeight();
