@@ -46,6 +46,8 @@ class QUORCADSTD_EXPORT AcDbJScript3D : public AcDbPlan3D {
   // The kept entities, in the script's own coordinates.
   const AcArray<void*>& PlanEntities() const { return m_aPlan; }
   const AcArray<void*>& Entities3D() const { return m_a3D; }
+  // Replaces the kept lists; the entity takes the entities over.
+  void SetKeptEntities(const AcArray<void*>& plan, const AcArray<void*>& threeD);
   // Why the last run did not give new entities ("" after a good run).
   const std::string& LastRunError() const { return m_sLastError; }
 

@@ -103,6 +103,13 @@ void AcDbJScript3D::ClearKept(AcArray<void*>& list) {
   list.removeAll();
 }
 
+void AcDbJScript3D::SetKeptEntities(const AcArray<void*>& plan, const AcArray<void*>& threeD) {
+  ClearKept(m_aPlan);
+  ClearKept(m_a3D);
+  m_aPlan = plan;
+  m_a3D = threeD;
+}
+
 JScript AcDbJScript3D::GetScript() const {
   assertReadEnabled();
   return m_script;
@@ -189,7 +196,10 @@ Acad::ErrorStatus AcDbJScript3D::dwgInFields(AcDbDwgFiler* filer) {
     ClearKept(threeD);
     return es;
   }
-  m_sUniqueID = guid;
+  // A copy is filled by the id translation from its source's stream: it keeps the
+  // identifier it was given, or gets a fresh one, never the source's.
+  if (filer->filerType() != AcDb::kIdXlateFiler) m_sUniqueID = guid;
+  else if (m_sUniqueID.empty()) m_sUniqueID = CStringOpr::GetGUID();
   m_ptCenter = centre;
   m_ptAlign = align;
   m_script = script;

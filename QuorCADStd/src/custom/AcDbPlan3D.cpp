@@ -85,7 +85,12 @@ Acad::ErrorStatus AcDbPlan3D::dwgInFields(AcDbDwgFiler* filer) {
   filer->readUInt16(&version);
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
   if (version != 0) return Acad::eMakeMeProxy;
-  filer->readString(m_sUniqueID);
+  std::string guid;
+  filer->readString(guid);
+  // A copy is filled by the id translation from its source's stream: it keeps the
+  // identifier it was given, or gets a fresh one, never the source's.
+  if (filer->filerType() != AcDb::kIdXlateFiler) m_sUniqueID = guid;
+  else if (m_sUniqueID.empty()) m_sUniqueID = CStringOpr::GetGUID();
   return filer->filerStatus();
 }
 
