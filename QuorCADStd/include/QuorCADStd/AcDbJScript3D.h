@@ -74,8 +74,10 @@ class QUORCADSTD_EXPORT AcDbJScript3D : public AcDbPlan3D {
   // One run into the collector; 1 on success. Refused (0) where the trust rule forbids.
   int ExecuteScript2D(CRunJScriptOut& out, int databaseRun, std::vector<std::string>& lines);
   int ExecuteScript3D(CRunJScriptOut& out, int databaseRun, std::vector<std::string>& lines);
-  // Whether the kept script may run now (asked once per drawing and script).
+  // Whether the kept script may run now (asked once per drawing and script). A draw
+  // never asks: it runs a drawing's script only from a trusted folder.
   int MayRun() const;
+  int MayRunWithoutAsking() const;
   // The code of the script, without its variable values: what trust is given to.
   std::string CodeText() const;
 
@@ -125,4 +127,6 @@ class QUORCADSTD_EXPORT AcDbJScript3D : public AcDbPlan3D {
   // Set for a script given in this session (and its copies); never filed.
   bool m_bGiven = false;
   mutable std::string m_sLastError;
+  // Set while a draw pass rebuilds: no question is asked in the middle of drawing.
+  bool m_bDrawing = false;
 };

@@ -247,7 +247,9 @@ Acad::ErrorStatus AcDbJScript3D::subWblockClone(AcRxObject* owner, AcDbObject*& 
 // ---- drawing and the other host operations ----
 
 bool AcDbJScript3D::subWorldDraw(AcGiWorldDraw* draw) {
+  m_bDrawing = true;
   ReDraw(1);
+  m_bDrawing = false;
   if (draw->regenAbort()) return true;
   AcArray<void*> copies = ExplodeEntity(0, nullptr, draw, &m_nViewKind);
   if (copies.isEmpty()) return false;
@@ -395,7 +397,11 @@ Acad::ErrorStatus AcDbJScript3D::subExplode(AcDbVoidPtrArray& entities) const {
 }
 
 Acad::ErrorStatus AcDbJScript3D::subGetGeomExtents(AcDbExtents& extents) const {
+  // Where the kept entities are shown: moved from the script's origin to the centre.
   extents = CAcEntOpr::GetGeomExtents(m_nViewKind ? m_a3D : m_aPlan);
+  if (!extents.isValid()) return Acad::eInvalidExtents;
+  const AcGeVector3d to = m_ptCenter.asVector();
+  extents = AcDbExtents(extents.minPoint() + to, extents.maxPoint() + to);
   return Acad::eOk;
 }
 

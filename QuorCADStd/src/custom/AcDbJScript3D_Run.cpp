@@ -60,8 +60,15 @@ std::string AcDbJScript3D::CodeText() const {
   return text;
 }
 
+int AcDbJScript3D::MayRunWithoutAsking() const {
+  if (m_bGiven) return 1;
+  AcDbDatabase* db = database();
+  return db && cadhost::IsInTrustedPaths(db->filename()) ? 1 : 0;
+}
+
 int AcDbJScript3D::MayRun() const {
   if (m_bGiven) return 1;
+  if (m_bDrawing) return MayRunWithoutAsking();
   AcDbDatabase* db = database();
   const std::string code = CodeText();
   const std::string key = (db ? db->filename() : std::string()) + '\0' + code;
