@@ -356,7 +356,10 @@ Acad::ErrorStatus AcDbJScript3D::subMoveStretchPointsAt(const AcDbIntArray& indi
 Acad::ErrorStatus AcDbJScript3D::subTransformBy(const AcGeMatrix3d& m) {
   assertWriteEnabled();
   std::string handler;
-  if (m_script.m_mapMessages.Lookup("transformby", handler)) {
+  if (!MayRun()) {
+    // The script may not run: the entity moves as it is shown.
+    m_ptCenter.transformBy(m);
+  } else if (m_script.m_mapMessages.Lookup("transformby", handler)) {
     // The host's matrix entry by entry, as the script's matrix text reads it.
     JMatrix jm;
     for (int r = 0; r < 4; ++r)

@@ -184,6 +184,11 @@ TEST_F(DrawingScriptTrust, WithoutAWindowItIsNotRunAndTheRefusalIsSaidOnce) {
   ExpectRow(Lines(exploded), 3, AcGePoint3d::kOrigin);  // the kept entities, not a run
   CAcEntOpr::DeleteEntity(exploded);
   ExpectRow(Lines(e->PlanEntities()), 3, AcGePoint3d::kOrigin);
+  // Moved, it moves as it is shown.
+  const AcGePoint3d before = e->GetCenter();
+  ASSERT_EQ(e->transformBy(AcGeMatrix3d::translation(AcGeVector3d(3, 0, 0))), Acad::eOk);
+  EXPECT_EQ(e->GetCenter(), before + AcGeVector3d(3, 0, 0));
+  ExpectRow(Lines(e->PlanEntities()), 3, AcGePoint3d::kOrigin);
   EXPECT_EQ(host.Failures(), 1) << "said once";
   ASSERT_FALSE(host.Messages().empty());
   EXPECT_NE(host.Messages().back().find("was not run"), std::string::npos) << host.Messages().back();

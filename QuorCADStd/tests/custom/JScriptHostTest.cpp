@@ -114,6 +114,7 @@ TEST_F(ScriptEntityInHost, PlacedSavedReopenedChangedAndSavedAgain) {
   r = Host("JSCOUNT\n", v2, "");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("script entities 1 proxies 0 n=5/5"), std::string::npos) << r.out;
+  EXPECT_EQ(Python(kAudit, {v2}), "errors 0\ncustom 1\n");
 }
 
 TEST_F(ScriptEntityInHost, AReceivedDrawingDoesNotRunItsScriptAndSaysSoOnce) {
