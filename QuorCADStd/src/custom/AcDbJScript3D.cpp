@@ -60,10 +60,13 @@ Acad::ErrorStatus ReadList(AcDbDwgFiler* filer, AcArray<void*>& list, bool* dege
     const Acad::ErrorStatus es = e->dwgInFields(filer);
     if (es != Acad::eOk) {
       delete e;
-      return es == Acad::eMakeMeProxy ? es : filer->filerStatus() != Acad::eOk ? filer->filerStatus() : es;
+      return es == Acad::eMakeMeProxy            ? es
+             : filer->filerStatus() != Acad::eOk ? filer->filerStatus()
+                                                 : es;
     }
     if (degenerate) {
-      if (auto* line = AcDbLine::cast(e)) *degenerate = *degenerate || line->startPoint() == line->endPoint();
+      if (auto* line = AcDbLine::cast(e))
+        *degenerate = *degenerate || line->startPoint() == line->endPoint();
       if (auto* pl = AcDbPolyline::cast(e)) *degenerate = *degenerate || pl->numVerts() == 0;
     }
     list.append(e);
@@ -82,8 +85,8 @@ AcRxClass* AcDbJScript3D::desc() {
 AcRxClass* AcDbJScript3D::isA() const { return desc(); }
 
 void AcDbJScript3D::rxInit() {
-  JScript3DSlot() = newAcRxClass("AcDbJScript3D", "AcDbPlan3D", 31, 125, 0x37F, &CreateJScript3D, "QuorvidQuorcode",
-                             "\"Quorvid软件https://www.quorvid.com\"");
+  JScript3DSlot() = newAcRxClass("AcDbJScript3D", "AcDbPlan3D", 31, 125, 0x37F, &CreateJScript3D,
+                                 "QuorvidQuorcode", "\"Quorvid软件https://www.quorvid.com\"");
 }
 
 void AcDbJScript3D::rxUninit() {
@@ -125,7 +128,8 @@ void AcDbJScript3D::SetScript(const JScript& script) {
   m_script = script;
   std::string& path = m_script.m_sFilePath;
   const size_t n = sizeof kTempSuffix - 1;
-  if (path.size() >= n && path.compare(path.size() - n, n, kTempSuffix) == 0) path.erase(path.size() - n);
+  if (path.size() >= n && path.compare(path.size() - n, n, kTempSuffix) == 0)
+    path.erase(path.size() - n);
   if (m_sUniqueID.empty()) m_sUniqueID = CStringOpr::GetGUID();
   m_bGiven = true;
   m_bReDraw = 1;
@@ -198,8 +202,10 @@ Acad::ErrorStatus AcDbJScript3D::dwgInFields(AcDbDwgFiler* filer) {
   }
   // A copy is filled by the id translation from its source's stream: it keeps the
   // identifier it was given, or gets a fresh one, never the source's.
-  if (filer->filerType() != AcDb::kIdXlateFiler) m_sUniqueID = guid;
-  else if (m_sUniqueID.empty()) m_sUniqueID = CStringOpr::GetGUID();
+  if (filer->filerType() != AcDb::kIdXlateFiler)
+    m_sUniqueID = guid;
+  else if (m_sUniqueID.empty())
+    m_sUniqueID = CStringOpr::GetGUID();
   m_ptCenter = centre;
   m_ptAlign = align;
   m_script = script;
@@ -230,17 +236,19 @@ Acad::ErrorStatus AcDbJScript3D::dxfInFields(AcDbDxfFiler* filer) {
   return ReadDxfVersion(filer, "AcDbJScript3D", kVersion);
 }
 
-Acad::ErrorStatus AcDbJScript3D::subDeepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
-                                              bool primary) const {
+Acad::ErrorStatus AcDbJScript3D::subDeepClone(AcDbObject* owner, AcDbObject*& clone,
+                                              AcDbIdMapping& map, bool primary) const {
   Acad::ErrorStatus es = AcDbPlan3D::subDeepClone(owner, clone, map, primary);
-  if (auto* copy = es == Acad::eOk ? AcDbJScript3D::cast(clone) : nullptr) copy->m_bGiven = m_bGiven;
+  if (auto* copy = es == Acad::eOk ? AcDbJScript3D::cast(clone) : nullptr)
+    copy->m_bGiven = m_bGiven;
   return es;
 }
 
-Acad::ErrorStatus AcDbJScript3D::subWblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
-                                                bool primary) const {
+Acad::ErrorStatus AcDbJScript3D::subWblockClone(AcRxObject* owner, AcDbObject*& clone,
+                                                AcDbIdMapping& map, bool primary) const {
   Acad::ErrorStatus es = AcDbPlan3D::subWblockClone(owner, clone, map, primary);
-  if (auto* copy = es == Acad::eOk ? AcDbJScript3D::cast(clone) : nullptr) copy->m_bGiven = m_bGiven;
+  if (auto* copy = es == Acad::eOk ? AcDbJScript3D::cast(clone) : nullptr)
+    copy->m_bGiven = m_bGiven;
   return es;
 }
 
@@ -280,13 +288,17 @@ void AcDbJScript3D::subList() const {
   }
 }
 
-Acad::ErrorStatus AcDbJScript3D::subGetOsnapPoints(int osnapMode, intptr_t gsMarker, const AcGePoint3d& pick,
-                                                   const AcGePoint3d& last, const AcGeMatrix3d& view,
-                                                   AcGePoint3dArray& points, AcDbIntArray& geomIds) const {
+Acad::ErrorStatus AcDbJScript3D::subGetOsnapPoints(int osnapMode, intptr_t gsMarker,
+                                                   const AcGePoint3d& pick, const AcGePoint3d& last,
+                                                   const AcGeMatrix3d& view,
+                                                   AcGePoint3dArray& points,
+                                                   AcDbIntArray& geomIds) const {
   points.append(m_ptCenter);
-  AcArray<void*> copies = const_cast<AcDbJScript3D*>(this)->ExplodeEntity(0, nullptr, nullptr, nullptr);
+  AcArray<void*> copies =
+      const_cast<AcDbJScript3D*>(this)->ExplodeEntity(0, nullptr, nullptr, nullptr);
   for (int i = 0; i < copies.length(); ++i)
-    static_cast<AcDbEntity*>(copies[i])->getOsnapPoints(osnapMode, gsMarker, pick, last, view, points, geomIds);
+    static_cast<AcDbEntity*>(copies[i])->getOsnapPoints(osnapMode, gsMarker, pick, last, view,
+                                                        points, geomIds);
   CAcEntOpr::DeleteEntity(copies);
   return Acad::eOk;
 }
@@ -313,7 +325,8 @@ std::string PointText(const AcGePoint3d& p) {
 
 }  // namespace
 
-Acad::ErrorStatus AcDbJScript3D::subGetGripPoints(AcGePoint3dArray& points, AcDbIntArray&, AcDbIntArray&) const {
+Acad::ErrorStatus AcDbJScript3D::subGetGripPoints(AcGePoint3dArray& points, AcDbIntArray&,
+                                                  AcDbIntArray&) const {
   points.removeAll();
   std::vector<int> vars;
   PointVars(vars);
@@ -323,7 +336,8 @@ Acad::ErrorStatus AcDbJScript3D::subGetGripPoints(AcGePoint3dArray& points, AcDb
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbJScript3D::subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
+Acad::ErrorStatus AcDbJScript3D::subMoveGripPointsAt(const AcDbIntArray& indices,
+                                                     const AcGeVector3d& offset) {
   if (offset.length() < 1e-5 || indices.isEmpty()) return Acad::eOk;
   assertWriteEnabled();
   std::vector<int> vars;
@@ -348,7 +362,8 @@ Acad::ErrorStatus AcDbJScript3D::subMoveGripPointsAt(const AcDbIntArray& indices
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbJScript3D::subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
+Acad::ErrorStatus AcDbJScript3D::subMoveStretchPointsAt(const AcDbIntArray& indices,
+                                                        const AcGeVector3d& offset) {
   AcDbCurve::subMoveStretchPointsAt(indices, offset);
   return Acad::eOk;
 }
@@ -394,7 +409,8 @@ Acad::ErrorStatus AcDbJScript3D::subTransformBy(const AcGeMatrix3d& m) {
 }
 
 Acad::ErrorStatus AcDbJScript3D::subExplode(AcDbVoidPtrArray& entities) const {
-  AcArray<void*> fresh = const_cast<AcDbJScript3D*>(this)->ExplodeEntity(1, nullptr, nullptr, nullptr);
+  AcArray<void*> fresh =
+      const_cast<AcDbJScript3D*>(this)->ExplodeEntity(1, nullptr, nullptr, nullptr);
   entities.append(fresh);
   return Acad::eOk;
 }
@@ -413,13 +429,15 @@ Acad::ErrorStatus AcDbJScript3D::subIntersectWith(const AcDbEntity* other, AcDb:
                                                   intptr_t otherGsMarker) const {
   Acad::ErrorStatus es = Acad::eOk;
   for (int i = 0; i < m_aPlan.length() && i < 30; ++i)
-    es = static_cast<AcDbEntity*>(m_aPlan[i])->intersectWith(other, type, points, thisGsMarker, otherGsMarker);
+    es = static_cast<AcDbEntity*>(m_aPlan[i])
+             ->intersectWith(other, type, points, thisGsMarker, otherGsMarker);
   return es;
 }
 
 Acad::ErrorStatus AcDbJScript3D::subIntersectWith(const AcDbEntity* other, AcDb::Intersect type,
                                                   const AcGePlane& plane, AcGePoint3dArray& points,
-                                                  intptr_t thisGsMarker, intptr_t otherGsMarker) const {
+                                                  intptr_t thisGsMarker,
+                                                  intptr_t otherGsMarker) const {
   Acad::ErrorStatus es = Acad::eOk;
   for (int i = 0; i < m_aPlan.length(); ++i)
     es = static_cast<AcDbEntity*>(m_aPlan[i])

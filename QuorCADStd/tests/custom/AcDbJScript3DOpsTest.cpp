@@ -26,7 +26,8 @@ AcDbLine* FirstLine(const AcArray<void*>& list) {
 
 // A script with one point variable p: a line from its origin to p.
 JScript ToPoint(const std::string& p) {
-  JScript s = quortest::MakeScript("", {{"outputimage('LINE=|=0,0,0=|=' .. p.x .. ',' .. p.y .. ',' .. p.z .. '=|=0=|=3')"}});
+  JScript s = quortest::MakeScript(
+      "", {{"outputimage('LINE=|=0,0,0=|=' .. p.x .. ',' .. p.y .. ',' .. p.z .. '=|=0=|=3')"}});
   JVariable v(1, p, "p", "end point");
   v.m_nStat = 1;
   s.m_variables.Add(v);
@@ -84,7 +85,8 @@ TEST_F(ScriptEntityOps, MovingMovesTheCentreOrThePointVariables) {
   ASSERT_EQ(plain->ReDraw(1), 1);
   ASSERT_EQ(plain->transformBy(shift), Acad::eOk);
   EXPECT_EQ(plain->GetCenter(), AcGePoint3d(500010, 3999996, 0));
-  EXPECT_EQ(FirstLine(plain->PlanEntities())->endPoint(), AcGePoint3d(0, 5, 0)) << "kept in its own coordinates";
+  EXPECT_EQ(FirstLine(plain->PlanEntities())->endPoint(), AcGePoint3d(0, 5, 0))
+      << "kept in its own coordinates";
   plain->close();
 
   auto* pointed = new AcDbJScript3D;
@@ -95,7 +97,8 @@ TEST_F(ScriptEntityOps, MovingMovesTheCentreOrThePointVariables) {
   ASSERT_EQ(pointed->transformBy(shift), Acad::eOk);
   EXPECT_EQ(pointed->GetCenter(), AcGePoint3d(500000, 4000000, 0));
   EXPECT_EQ(pointed->GetScriptPtr()->m_variables.GetValue("p"), "13,0,0");
-  EXPECT_EQ(FirstLine(pointed->PlanEntities())->endPoint(), AcGePoint3d(13, 0, 0)) << "the script ran again";
+  EXPECT_EQ(FirstLine(pointed->PlanEntities())->endPoint(), AcGePoint3d(13, 0, 0))
+      << "the script ran again";
   pointed->close();
 }
 
@@ -117,7 +120,8 @@ TEST_F(ScriptEntityOps, PointVariablesAreGripsAndMovingOneRunsTheScript) {
   AcDbIntArray first;
   first.append(0);
   EXPECT_EQ(e->moveGripPointsAt(first, AcGeVector3d(1e-6, 0, 0)), Acad::eOk);
-  EXPECT_EQ(e->GetScriptPtr()->m_variables.GetValue("p"), "3,4,0") << "a move below 1e-5 changes nothing";
+  EXPECT_EQ(e->GetScriptPtr()->m_variables.GetValue("p"), "3,4,0")
+      << "a move below 1e-5 changes nothing";
   EXPECT_EQ(e->moveGripPointsAt(first, AcGeVector3d(1, 1, 0)), Acad::eOk);
   EXPECT_EQ(e->GetScriptPtr()->m_variables.GetValue("p"), "4,5,0");
   EXPECT_EQ(FirstLine(e->PlanEntities())->endPoint(), AcGePoint3d(4, 5, 0));
@@ -137,12 +141,13 @@ TEST_F(ScriptEntityOps, ListingShowsTheCentreAndVariablesUnlessTheScriptLists) {
   AppendToModel(&db, e);
   host.ClearOutput();
   e->list();
-  EXPECT_NE(host.Output().find("中心点 500000.500, 4000000.250, 1.000"), std::string::npos) << host.Output();
+  EXPECT_NE(host.Output().find("中心点 500000.500, 4000000.250, 1.000"), std::string::npos)
+      << host.Output();
   EXPECT_NE(host.Output().find(" 2"), std::string::npos) << host.Output();
 
   // A script that registered a "list" handler lists itself.
-  JAction pub = quortest::MakeAction("pub", {"function mylist()", "  print('listed by the script')", "end"},
-                                     JAction::kPublic);
+  JAction pub = quortest::MakeAction(
+      "pub", {"function mylist()", "  print('listed by the script')", "end"}, JAction::kPublic);
   s.m_actions.Add(pub);
   s.m_mapMessages.SetAt("list", "mylist");
   e->SetScript(s);

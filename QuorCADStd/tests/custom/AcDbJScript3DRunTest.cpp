@@ -28,7 +28,8 @@ const AcGePoint3d kCentres[] = {AcGePoint3d(0, 0, 0), AcGePoint3d(500000, 400000
 std::vector<std::pair<AcGePoint3d, AcGePoint3d>> Lines(const AcArray<void*>& list) {
   std::vector<std::pair<AcGePoint3d, AcGePoint3d>> out;
   for (int i = 0; i < list.length(); ++i)
-    if (auto* l = AcDbLine::cast(static_cast<AcDbEntity*>(list[i]))) out.push_back({l->startPoint(), l->endPoint()});
+    if (auto* l = AcDbLine::cast(static_cast<AcDbEntity*>(list[i])))
+      out.push_back({l->startPoint(), l->endPoint()});
   return out;
 }
 
@@ -84,9 +85,9 @@ TEST_F(ScriptEntityRun, AChangedVariableRunsTheScriptAgain) {
 TEST_F(ScriptEntityRun, TheScriptKnowsItRunsForACustomEntity) {
   auto* e = new AcDbJScript3D;
   // One line per flag that is 1: plan display run 1, 1, 0.
-  e->SetScript(RowOfLines(0, {"n = nCustomEnt + nCustomDrag + nCustom3D", "for i = 0, n - 1 do",
-                              "  outputimage('LINE=|=' .. (i * 2) .. ',0,0=|=' .. (i * 2) .. ',5,0=|=0=|=3')",
-                              "end"}));
+  e->SetScript(RowOfLines(
+      0, {"n = nCustomEnt + nCustomDrag + nCustom3D", "for i = 0, n - 1 do",
+          "  outputimage('LINE=|=' .. (i * 2) .. ',0,0=|=' .. (i * 2) .. ',5,0=|=0=|=3')", "end"}));
   AppendToModel(&db, e);
   ASSERT_EQ(e->ReDraw(1), 1) << e->LastRunError();
   EXPECT_EQ(e->PlanEntities().length(), 2);
@@ -191,7 +192,8 @@ TEST_F(DrawingScriptTrust, WithoutAWindowItIsNotRunAndTheRefusalIsSaidOnce) {
   ExpectRow(Lines(e->PlanEntities()), 3, AcGePoint3d::kOrigin);
   EXPECT_EQ(host.Failures(), 1) << "said once";
   ASSERT_FALSE(host.Messages().empty());
-  EXPECT_NE(host.Messages().back().find("was not run"), std::string::npos) << host.Messages().back();
+  EXPECT_NE(host.Messages().back().find("was not run"), std::string::npos)
+      << host.Messages().back();
   e->close();
 }
 
@@ -201,7 +203,8 @@ TEST_F(DrawingScriptTrust, ItRunsForADrawingInATrustedFolderOrOnceConfirmed) {
     bool trustFolder;
     int answer;
     int runs;
-  } cases[] = {{"trusted folder", true, plat::IDNO, 1}, {"confirmed", false, plat::IDYES, 1},
+  } cases[] = {{"trusted folder", true, plat::IDNO, 1},
+               {"confirmed", false, plat::IDYES, 1},
                {"declined", false, plat::IDNO, 0}};
   int n = 6;
   for (const Case& c : cases) {
@@ -209,7 +212,8 @@ TEST_F(DrawingScriptTrust, ItRunsForADrawingInATrustedFolderOrOnceConfirmed) {
     plat::UiRecorder ui;
     ui.messageAnswers = {c.answer};
     plat::ScopedUiHost scoped(&ui);
-    host.Vars().Set("TRUSTEDPATHS", cadhost::SysVarValue::Text(c.trustFolder ? dir : std::string()));
+    host.Vars().Set("TRUSTEDPATHS",
+                    cadhost::SysVarValue::Text(c.trustFolder ? dir : std::string()));
     AcDbJScript3D* e = OpenReceived();
     ASSERT_NE(e, nullptr);
     // Each case its own script text, so no earlier answer applies.
@@ -220,8 +224,10 @@ TEST_F(DrawingScriptTrust, ItRunsForADrawingInATrustedFolderOrOnceConfirmed) {
     e->GetScriptPtr()->m_variables.SetValue("n", std::to_string(n), 0);
     e->SetReDraw(1);
     EXPECT_EQ(e->ReDraw(1), c.runs) << e->LastRunError();
-    if (c.runs) ExpectRow(Lines(e->PlanEntities()), n, AcGePoint3d::kOrigin);
-    else EXPECT_EQ(Lines(e->PlanEntities()).size(), 0u);
+    if (c.runs)
+      ExpectRow(Lines(e->PlanEntities()), n, AcGePoint3d::kOrigin);
+    else
+      EXPECT_EQ(Lines(e->PlanEntities()).size(), 0u);
     EXPECT_EQ(ui.messages.size(), c.trustFolder ? 0u : 1u);
     e->close();
     ++n;
