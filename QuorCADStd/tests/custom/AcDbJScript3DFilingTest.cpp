@@ -255,4 +255,47 @@ TEST_F(ScriptEntityFiling, ACopyHasItsOwnIdentifierAndTheWholeEntity) {
   copy->close();
 }
 
+TEST_F(ScriptEntityFiling, InAFileAVersionItDoesNotKnowIsKeptAndWrittenBackUnchanged) {
+  const std::string dir = quortest::FreshDir("jscriptnewer");
+  AcDbDatabase db(true, true);
+  AcDbJScript3D* e = MakeKept(2);
+  AppendToModel(&db, e);
+  // Where the version word sits in the entity's binary data in the file.
+  AcDbMemoryDwgFiler head(&db, AcDb::kFileFiler);
+  e->AcDbCurve::dwgOutFields(&head);
+  const size_t at = head.data().size();
+  e->close();
+  ASSERT_EQ(db.saveAs((dir + "/now.dxf").c_str()), Acad::eOk) << db.lastFileError();
+
+  // A newer build's file: the same data with version 3.
+  std::string text = quortest::ReadFile(dir + "/now.dxf");
+  size_t pos = text.find("AcDbQuorHostFiler\n");
+  ASSERT_NE(pos, std::string::npos);
+  for (size_t chunk = 0; chunk <= at / 127; ++chunk) pos = text.find("\n310\n", pos + 1);
+  const size_t hexAt = pos + 5 + (at % 127) * 2;
+  ASSERT_EQ(text.substr(hexAt, 4), "0200") << "version 2, low byte first";
+  text.replace(hexAt, 4, "0300");
+  quortest::WriteFile(dir + "/newer.dxf", text);
+
+  AcDbDatabase older(false, true);
+  ASSERT_EQ(older.readDxfFile((dir + "/newer.dxf").c_str()), Acad::eOk) << older.lastFileError();
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, older.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  const std::vector<AcDbObjectId> ids = ms->entityIds();
+  ms->close();
+  ASSERT_EQ(ids.size(), 1u);
+  AcDbEntity* kept = nullptr;
+  ASSERT_EQ(acdbOpenObject(kept, ids[0], AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(AcDbJScript3D::cast(kept), nullptr);
+  ASSERT_NE(AcDbProxyEntity::cast(kept), nullptr);
+  kept->close();
+  ASSERT_EQ(older.saveAs((dir + "/back.dxf").c_str()), Acad::eOk) << older.lastFileError();
+  auto record = [](const std::string& t) {
+    const size_t a = t.find("\nQuorvidQuorcode\n");
+    return a == std::string::npos ? std::string() : t.substr(a, t.find("\n  0\n", a + 1) - a);
+  };
+  ASSERT_FALSE(record(text).empty());
+  EXPECT_EQ(record(quortest::ReadFile(dir + "/back.dxf")), record(text));
+}
+
 }  // namespace
