@@ -119,8 +119,9 @@ class QUORCADSTD_EXPORT AcDbJScript3D : public AcDbPlan3D {
   void PutErrorMarker();
   // Runs a message handler of the script ("list"); 1 when it ran.
   int RunHandler(const std::string& handler) const;
-  // The point variables as grips, in the script's own coordinates.
-  void PointVars(std::vector<int>& vars) const;
+  // The grips of the point variables: (variable, -1) for a point, (variable, row) for
+  // each row of a point table, in variable order.
+  void PointGrips(std::vector<std::pair<int, int>>& grips) const;
 
   AcArray<void*> m_aPlan;
   AcArray<void*> m_a3D;

@@ -303,13 +303,6 @@ Acad::ErrorStatus AcDbJScript3D::subGetOsnapPoints(int osnapMode, intptr_t gsMar
   return Acad::eOk;
 }
 
-void AcDbJScript3D::PointVars(std::vector<int>& vars) const {
-  for (int i = 0; i < m_script.m_variables.GetSize(); ++i) {
-    const JVariable& v = m_script.m_variables[i];
-    if (v.m_nType == 1 && v.m_nStat == 1 && v.IsPointVar(1)) vars.push_back(i);
-  }
-}
-
 namespace {
 
 AcGePoint3d VarPoint(const JVariable& v) {
@@ -323,15 +316,50 @@ std::string PointText(const AcGePoint3d& p) {
          CStringOpr::TrimZero(p.z, -1, 1);
 }
 
+// The point of a grip: a point variable (row -1) or a row of a point table; false when
+// the row is gone.
+bool GripPoint(const JVariable& v, int row, AcGePoint3d& p) {
+  if (row < 0) {
+    p = VarPoint(v);
+    return true;
+  }
+  JPoint3dArray rows;
+  v.GetValue(rows, 0);
+  if (row >= rows.GetSize()) return false;
+  p = AcGePoint3d(rows[row].x, rows[row].y, rows[row].z);
+  return true;
+}
+
+void SetGripPoint(JVariable& v, int row, const AcGePoint3d& p) {
+  if (row < 0) {
+    v.SetValue(PointText(p));
+    return;
+  }
+  JPoint3dArray rows;
+  v.GetValue(rows, 0);
+  if (row >= rows.GetSize()) return;
+  rows[row] = JPoint3d(p.x, p.y, p.z);
+  v.SetValue(rows, 0);
+}
+
 }  // namespace
+
+void AcDbJScript3D::PointGrips(std::vector<std::pair<int, int>>& grips) const {
+  CIntArray vars, rows;
+  m_script.m_variables.GetPointVar(1, vars, rows, -1);
+  for (size_t i = 0; i < vars.size() && i < rows.size(); ++i) grips.push_back({vars[i], rows[i]});
+}
 
 Acad::ErrorStatus AcDbJScript3D::subGetGripPoints(AcGePoint3dArray& points, AcDbIntArray&,
                                                   AcDbIntArray&) const {
   points.removeAll();
-  std::vector<int> vars;
-  PointVars(vars);
+  std::vector<std::pair<int, int>> grips;
+  PointGrips(grips);
   const AcGeVector3d shift(m_ptCenter.x - m_ptAlign.x, m_ptCenter.y - m_ptAlign.y, 0);
-  for (int i : vars) points.append(VarPoint(m_script.m_variables[i]) + shift);
+  for (const auto& g : grips) {
+    AcGePoint3d p;
+    if (GripPoint(m_script.m_variables[g.first], g.second, p)) points.append(p + shift);
+  }
   if (m_script.IsValidAct(-1) && m_script.GetAction(-1).m_bDragLast) points.append(m_ptCenter);
   return Acad::eOk;
 }
@@ -340,25 +368,25 @@ Acad::ErrorStatus AcDbJScript3D::subMoveGripPointsAt(const AcDbIntArray& indices
                                                      const AcGeVector3d& offset) {
   if (offset.length() < 1e-5 || indices.isEmpty()) return Acad::eOk;
   assertWriteEnabled();
-  std::vector<int> vars;
-  PointVars(vars);
-  bool moved = false;
+  std::vector<std::pair<int, int>> grips;
+  PointGrips(grips);
   for (int k = 0; k < indices.length(); ++k) {
     const int g = indices[k];
-    if (g < 0 || g >= static_cast<int>(vars.size())) continue;
-    JVariable& v = m_script.m_variables[vars[static_cast<size_t>(g)]];
-    v.SetValue(PointText(VarPoint(v) + offset));
+    if (g < 0 || g >= static_cast<int>(grips.size())) continue;
+    JVariable& v = m_script.m_variables[grips[static_cast<size_t>(g)].first];
+    const int row = grips[static_cast<size_t>(g)].second;
+    AcGePoint3d p;
+    if (!GripPoint(v, row, p)) continue;
+    SetGripPoint(v, row, p + offset);
     m_bReDraw = 1;
-    moved = true;
     const int before = m_script.m_nRun4;
     m_script.m_nRun4 = g + 1;
     ReDraw(1);
     m_script.m_nRun4 = before;
   }
-  const int centreGrip = static_cast<int>(vars.size());
+  const int centreGrip = static_cast<int>(grips.size());
   if (m_script.IsValidAct(-1) && m_script.GetAction(-1).m_bDragLast && indices.contains(centreGrip))
     m_ptCenter += offset;
-  (void)moved;
   return Acad::eOk;
 }
 
@@ -383,17 +411,18 @@ Acad::ErrorStatus AcDbJScript3D::subTransformBy(const AcGeMatrix3d& m) {
                                       handler + "(mat)"};
     ExecuteScript(lines, 0);
   } else {
-    std::vector<int> vars;
-    PointVars(vars);
-    if (!vars.empty()) {
+    std::vector<std::pair<int, int>> grips;
+    PointGrips(grips);
+    if (!grips.empty()) {
       bool moved = false;
-      for (int i : vars) {
-        JVariable& v = m_script.m_variables[i];
-        const AcGePoint3d before = VarPoint(v);
+      for (const auto& g : grips) {
+        JVariable& v = m_script.m_variables[g.first];
+        AcGePoint3d before;
+        if (!GripPoint(v, g.second, before)) continue;
         AcGePoint3d after = before;
         after.transformBy(m);
         if (after.distanceTo(before) > 1e-5) {
-          v.SetValue(PointText(after));
+          SetGripPoint(v, g.second, after);
           moved = true;
         }
       }

@@ -157,4 +157,43 @@ TEST_F(ScriptEntityOps, ListingShowsTheCentreAndVariablesUnlessTheScriptLists) {
   e->close();
 }
 
+TEST_F(ScriptEntityOps, PointTableRowsAreGripsInVariableOrder) {
+  AcDbDatabase db(true, true);
+  JScript s = ToPoint("3,4,0");
+  JVariable q(1, "-1,-2,0", "q", "");
+  q.m_nStat = 1;
+  s.m_variables.Add(q);
+  JVariable table(2, "", "rows", "");
+  table.m_nStat = 3;
+  JPoint3dArray rows;
+  rows.Add(JPoint3d(10, 0, 0));
+  rows.Add(JPoint3d(20, 0, 0));
+  rows.Add(JPoint3d(30, 0, 1));
+  table.SetValue(rows, 0);
+  s.m_variables.Add(table);
+  auto* e = new AcDbJScript3D;
+  e->SetScript(s);
+  e->SetCenter(AcGePoint3d(500000, 4000000, 0));
+  AppendToModel(&db, e);
+  ASSERT_EQ(e->ReDraw(1), 1) << e->LastRunError();
+  AcGePoint3dArray grips;
+  AcDbIntArray modes, geom;
+  ASSERT_EQ(e->getGripPoints(grips, modes, geom), Acad::eOk);
+  ASSERT_EQ(grips.length(), 6) << "two points, three rows and the centre";
+  EXPECT_EQ(grips[1], AcGePoint3d(499999, 3999998, 0));
+  EXPECT_EQ(grips[2], AcGePoint3d(500010, 4000000, 0));
+  EXPECT_EQ(grips[4], AcGePoint3d(500030, 4000000, 1));
+  // The third grip is the table's first row.
+  AcDbIntArray third;
+  third.append(2);
+  ASSERT_EQ(e->moveGripPointsAt(third, AcGeVector3d(0, 7, 0)), Acad::eOk);
+  JPoint3dArray back;
+  e->GetScriptPtr()->m_variables[2].GetValue(back, 0);
+  ASSERT_EQ(back.GetSize(), 3);
+  EXPECT_EQ(back[0].y, 7);
+  EXPECT_EQ(back[1].y, 0);
+  EXPECT_EQ(e->GetScriptPtr()->m_variables.GetValue("p"), "3,4,0");
+  e->close();
+}
+
 }  // namespace
