@@ -94,6 +94,26 @@ TEST_F(ScriptEntityRun, TheScriptKnowsItRunsForACustomEntity) {
   e->close();
 }
 
+TEST_F(ScriptEntityRun, ATwoAndThreeDimensionalActionKeepsBothLists) {
+  JScript s = RowOfLines(
+      0, {"n = 1 + nCustom3D", "for i = 0, n - 1 do",
+          "  outputimage('LINE=|=' .. (i * 2) .. ',0,0=|=' .. (i * 2) .. ',5,0=|=0=|=3')", "end"});
+  s.m_actions[0].m_b2D3D = 1;
+  auto* e = new AcDbJScript3D;
+  e->SetScript(s);
+  e->SetCenter(kCentres[1]);
+  AppendToModel(&db, e);
+  ASSERT_EQ(e->ReDraw(1), 1) << e->LastRunError();
+  EXPECT_EQ(e->PlanEntities().length(), 1);
+  EXPECT_EQ(e->Entities3D().length(), 2);
+  // Seen in 3-D (the kind of the last draw), the 3-D list is shown.
+  e->m_nViewKind = 1;
+  AcArray<void*> shown = e->ExplodeEntity(0, nullptr, nullptr, nullptr);
+  ExpectRow(Lines(shown), 2, kCentres[1]);
+  CAcEntOpr::DeleteEntity(shown);
+  e->close();
+}
+
 TEST_F(ScriptEntityRun, AFailingRunKeepsTheLastDrawingAndSaysWhy) {
   auto* e = new AcDbJScript3D;
   e->SetScript(RowOfLines(3));
