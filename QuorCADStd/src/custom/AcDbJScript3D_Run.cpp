@@ -204,15 +204,12 @@ int AcDbJScript3D::ExecuteScript(std::vector<std::string>& lines, int forDrawing
 
 int AcDbJScript3D::ReDraw(int forDrawing) {
   if (m_bReDraw == 0 && (!m_aPlan.isEmpty() || !m_a3D.isEmpty())) return 0;
-  if (g_rebuilding) return 0;
-  g_rebuilding = true;
-  if (RunningScript()->IsRunning()) {
-    g_rebuilding = false;
-    return 0;
-  }
-  const int ran = ExecuteScript(forDrawing);
-  g_rebuilding = false;
-  return ran;
+  if (g_rebuilding || RunningScript()->IsRunning()) return 0;
+  struct Rebuilding {
+    Rebuilding() { g_rebuilding = true; }
+    ~Rebuilding() { g_rebuilding = false; }
+  } scope;
+  return ExecuteScript(forDrawing);
 }
 
 AcArray<void*> AcDbJScript3D::ExplodeEntity(int run, AcGePoint3d* base, AcGiWorldDraw* draw,

@@ -82,6 +82,23 @@ TEST_F(ScriptEntityRun, AChangedVariableRunsTheScriptAgain) {
   e->close();
 }
 
+TEST_F(ScriptEntityRun, NoRebuildWhileAnotherScriptRuns) {
+  auto* e = new AcDbJScript3D;
+  e->SetScript(RowOfLines(2));
+  AppendToModel(&db, e);
+  ASSERT_EQ(e->ReDraw(1), 1);
+  e->GetScriptPtr()->m_variables.SetValue("n", "4", 0);
+  e->SetReDraw(1);
+  RunningScript()->m_bActive = 1;  // a script of the user runs and draws
+  EXPECT_EQ(e->ReDraw(1), 0);
+  RunningScript()->m_bActive = 0;
+  EXPECT_EQ(e->GetReDraw(), 1) << "it tries again at its next draw";
+  ExpectRow(Lines(e->PlanEntities()), 2, AcGePoint3d::kOrigin);
+  ASSERT_EQ(e->ReDraw(1), 1);
+  ExpectRow(Lines(e->PlanEntities()), 4, AcGePoint3d::kOrigin);
+  e->close();
+}
+
 TEST_F(ScriptEntityRun, TheScriptKnowsItRunsForACustomEntity) {
   auto* e = new AcDbJScript3D;
   // One line per flag that is 1: plan display run 1, 1, 0.
