@@ -1,4 +1,6 @@
 // Mesh solids and 3-D texts of the model as host faces, meshes and solids.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDbCurve.h"
 #include "cadhost/AcDbFace.h"
+#include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcDbSubDMesh.h"
 #include "cadhost/AcDbSurface.h"
 
@@ -90,42 +93,53 @@ AcArray<void*> CAcJImage::JSolid2AcSolid(JSolid* solid, AcDbDatabase*) {
 
 AcDb3dSolid* CAcJImage::CreateText3DSolid(JText* text, JImageArray& contours) {
   if (!text) return nullptr;
-  std::vector<AcDbRegion*> found;
+  std::vector<AcDbRegion*> rings;
   for (int i = 0; i < contours.GetSize(); ++i) {
     JImage* contour = contours.GetAt(i);
     if (!contour || contour->IsA() != "POLYLINE") continue;
     AcDbEntity* made = nullptr;
     CreateJImage2AcDb(contour, made, nullptr);
     if (!made) continue;
-    std::vector<AcDbRegion*> fresh;
+    // Glyph outlines come as rings that end where they start, without the closed flag.
+    if (auto* pl = AcDbPolyline::cast(made); pl && !pl->isClosed() && pl->numVerts() > 2) {
+      AcGePoint3d first, last;
+      pl->getPointAt(0, first);
+      pl->getPointAt(pl->numVerts() - 1, last);
+      if (first == last) {
+        pl->removeVertexAt(pl->numVerts() - 1);
+        pl->setClosed(true);
+      }
+    }
     if (made->isKindOf(AcDbCurve::desc())) {
       AcDbVoidPtrArray curves, regions;
       curves.append(made);
       if (AcDbRegion::createFromCurves(curves, regions) == Acad::eOk)
-        for (int r = 0; r < regions.length(); ++r) fresh.push_back(static_cast<AcDbRegion*>(regions[r]));
+        for (int r = 0; r < regions.length(); ++r) rings.push_back(static_cast<AcDbRegion*>(regions[r]));
     }
     delete made;
-    if (fresh.empty()) continue;
-    if (found.empty()) {
-      found = fresh;
-      continue;
-    }
-    for (AcDbRegion* region : fresh) {
-      // A contour that takes area off a region found before is one of its holes.
-      bool hole = false;
-      for (AcDbRegion* outer : found) {
-        auto* cut = static_cast<AcDbRegion*>(region->clone());
-        const double before = TcAreaOf(outer);
-        outer->booleanOper(AcDb::kBoolSubtract, cut);
-        delete cut;
-        if (std::fabs(before - TcAreaOf(outer)) > 1e-5) {
-          hole = true;
-          break;
-        }
+  }
+  // Largest first, so that an outline is found before the holes inside it, whatever
+  // order the font gives its rings in.
+  std::stable_sort(rings.begin(), rings.end(),
+                   [](const AcDbRegion* a, const AcDbRegion* b) { return TcAreaOf(a) > TcAreaOf(b); });
+  std::vector<AcDbRegion*> found;
+  for (AcDbRegion* region : rings) {
+    // A ring that takes area off a region found before is one of its holes.
+    bool hole = false;
+    for (AcDbRegion* outer : found) {
+      auto* cut = static_cast<AcDbRegion*>(region->clone());
+      const double before = TcAreaOf(outer);
+      outer->booleanOper(AcDb::kBoolSubtract, cut);
+      delete cut;
+      if (std::fabs(before - TcAreaOf(outer)) > 1e-5) {
+        hole = true;
+        break;
       }
-      if (!hole) found.push_back(static_cast<AcDbRegion*>(region->clone()));
-      delete region;
     }
+    if (hole)
+      delete region;
+    else
+      found.push_back(region);
   }
   AcDb3dSolid* result = nullptr;
   for (AcDbRegion* region : found) {
