@@ -168,4 +168,9 @@ class QUORCADSTD_EXPORT CAcOpr {
   static int ESerialize(plat::CArchive& ar, AcGeVector3d& vector);
   static int ESerialize(plat::CArchive& ar, AcArray<AcGePoint3d>& points);
   static int ESerialize(plat::CArchive& ar, AcArray<AcGeVector3d>& vectors);
+  // ---- drawing settings ----
+  // Object snaps to midpoints, centres and nodes; 1 when the host took the setting.
+  static int setOsMode(const char* unused);
+  static void switchToModelSpace();
+  static void switchToPaperSpace();
 };
