@@ -7,6 +7,7 @@
 
 #include "../create/CadStdImageFiles.h"
 #include "QuorCADStd/CAcBlockOpr.h"
+#include "QuorCADStd/CAcGeo3D.h"
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorView/JArc.h"

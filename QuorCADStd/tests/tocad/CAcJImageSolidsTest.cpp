@@ -5,6 +5,7 @@
 #include <string>
 
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorCADStd/CAcGeo3D.h"
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JSolid.h"
