@@ -77,6 +77,11 @@ class QUORCADSTD_EXPORT CAcGeo3D {
   // rebuild != 0 first recomposes the matrix from its rotation, scale and move, which
   // drops any shear the host could not take.
   static AcGeMatrix3d MatrixJ2AcGe(const JMatrix& matrix, int rebuild);
+  // The same motion on the other side: the linear part transposed, the move kept. For
+  // placing things where the model's matrix puts them (and reading a host transform
+  // as the model applies it).
+  static AcGeMatrix3d TransformJ2AcGe(const JMatrix& matrix);
+  static JMatrix TransformAcGe2J(const AcGeMatrix3d& matrix);
   // "x,y,z" with trailing zeros trimmed; a list joins its points by ":".
   static std::string SetAcGePoint3D(AcGePoint3d point);
   static std::string SetAcGeVector3D(AcGeVector3d vector);

@@ -116,6 +116,27 @@ AcGeMatrix3d CAcGeo3D::MatrixJ2AcGe(const JMatrix& matrix, int rebuild) {
   return out;
 }
 
+AcGeMatrix3d CAcGeo3D::TransformJ2AcGe(const JMatrix& matrix) {
+  AcGeMatrix3d out;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) out.entry[r][c] = matrix.m[c][r];
+    // The model moves by column 3 and row 3 together.
+    out.entry[r][3] = matrix.m[r][3] + matrix.m[3][r];
+  }
+  return out;
+}
+
+JMatrix CAcGeo3D::TransformAcGe2J(const AcGeMatrix3d& matrix) {
+  JMatrix out;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) out.m[c][r] = matrix.entry[r][c];
+    out.m[r][3] = matrix.entry[r][3];
+    out.m[3][r] = 0;
+  }
+  out.m[3][3] = 1;
+  return out;
+}
+
 std::string CAcGeo3D::SetAcGePoint3D(AcGePoint3d p) { return GeoTriple(p.x, p.y, p.z); }
 
 std::string CAcGeo3D::SetAcGeVector3D(AcGeVector3d v) { return GeoTriple(v.x, v.y, v.z); }

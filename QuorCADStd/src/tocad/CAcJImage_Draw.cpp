@@ -6,6 +6,11 @@
 #include "QuorCADStd/CAcDimOpr.h"
 #include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorCADStd/CAcDwgSet.h"
+#include "QuorCADStd/CAcLayerOpr.h"
+#include "QuorCADStd/CAcTextOpr.h"
+#include "QuorFrame/CJDwgSet.h"
+#include "QuorFrame/JQcGroup.h"
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorCADStd/CAcTextStyle.h"
@@ -40,52 +45,6 @@ std::vector<tocad::Made> TcConvertList(const JImageArray& list, AcDbDatabase* db
   return made;
 }
 
-// Layers the model's entities use, made or brought to the model's colour.
-void TcPutLayers(const JLayerArray& layers, AcDbDatabase* db) {
-  AcDbLayerTable* table = nullptr;
-  if (db->getLayerTable(table, AcDb::kForWrite) != Acad::eOk || !table) return;
-  for (const JLayer& layer : layers) {
-    if (layer.Name.empty()) continue;
-    AcCmColor colour;
-    colour.setColorIndex(static_cast<int16_t>(layer.Color));
-    AcDbLayerTableRecord* rec = nullptr;
-    if (table->getAt(layer.Name.c_str(), rec, AcDb::kForWrite) == Acad::eOk && rec) {
-      rec->setColor(colour);
-      rec->close();
-      continue;
-    }
-    rec = new AcDbLayerTableRecord;
-    rec->setName(layer.Name.c_str());
-    rec->setColor(colour);
-    const AcDbObjectId linetype = CAcEntAdd::AddLineType(db, layer.LineType.c_str());
-    if (!linetype.isNull()) rec->setLinetypeObjectId(linetype);
-    if (table->add(rec) == Acad::eOk)
-      rec->close();
-    else
-      delete rec;
-  }
-  table->close();
-}
-
-// Text styles the model's entities use, made when the drawing lacks them.
-void TcPutTextStyles(const JFontArray& fonts, AcDbDatabase* db) {
-  AcDbTextStyleTable* table = nullptr;
-  if (db->getTextStyleTable(table, AcDb::kForWrite) != Acad::eOk || !table) return;
-  for (const JFont& font : fonts) {
-    if (font.StyleName.empty() || table->has(font.StyleName.c_str())) continue;
-    auto* rec = new AcDbTextStyleTableRecord;
-    rec->setName(font.StyleName.c_str());
-    rec->setFileName(font.FontName.c_str());
-    rec->setBigFontFileName(font.BigFontName.c_str());
-    rec->setXScale(font.WidthFactor > 0 ? font.WidthFactor : 1.0);
-    if (table->add(rec) == Acad::eOk)
-      rec->close();
-    else
-      delete rec;
-  }
-  table->close();
-}
-
 // Script entities drawn earlier whose instance was erased are asked to draw again.
 void TcRedrawScriptEntity(JImage* e) {
   if (e->IsA() != "QcGroup" || e->m_sPlatformHandle.empty()) return;
@@ -95,6 +54,19 @@ void TcRedrawScriptEntity(JImage* e) {
   if (acdbOpenObject(ent, id, AcDb::kForWrite) != Acad::eOk) return;
   if (std::string(ent->isA()->name()) == "AcDbJScript3D") ent->recordGraphicsModified(true);
   ent->close();
+}
+// An instance that keeps an option set learns the handle of the entity it became, and
+// the drawing's current options name it.
+void TcNoteInstanceHandle(JQcGroup* group, AcDbObjectId id, AcDbDatabase* db) {
+  if (group->m_Bill.FindByName("CURRENT_OPTION") < 0) return;
+  std::string handle;
+  CAcOpr::ObjectIdToHandleStr(id, handle);
+  group->m_script.m_variables.SetValue("handle", handle, 0);
+  group->ReadVarInfo();
+  BillRecord options;
+  CAcDwgSet::GetCurrentOptions(options, db);
+  options.SetValueByName(group->m_sName, handle, 0);
+  CAcDwgSet::SetCurrentOptions(options, db);
 }
 }  // namespace
 
@@ -163,14 +135,21 @@ AcArray<AcDbObjectId> CAcJImage::DrawJImage2AcDb(CIntArray ids, JDatabase& model
 void CAcJImage::DrawScriptOut(JDatabase& model, AcDbDatabase* db) {
   db = tocad::OrWorking(db);
   if (!db) return;
-  TcPutLayers(model.GetIsUseLayer(), db);
-  TcPutTextStyles(model.GetIsUseFont(), db);
-  // Dimension styles named by the model's scale records, with the model's style settings.
+  JLayerArray layers = model.GetIsUseLayer();
+  CAcLayerOpr::SetLayer(layers, db, 0);
+  JFontArray fonts = model.GetIsUseFont();
+  CAcTextOpr::SetTextStyle(fonts, db, 0);
+  // Dimensions take the drawing settings' dimension text and default style, under the
+  // names the model's scale records give.
+  JFont dimFont = CJDwgSet::GetTextParam("尺寸标注");
   CAcTextStyle dimText;
+  static_cast<JFont&>(dimText) = dimFont;
+  dimText.StyleId = CAcTextOpr::AddTextStyle(dimFont, db);
+  const JDimStyle defaults = CJDwgSet::GetDimStyleParam("");
   for (int i = 0; i < model.m_DimScaleArray.GetSize(); ++i) {
     JDimScale copy = model.m_DimScaleArray[i];
     const std::string name = copy.m_sStyleName;
-    copy = model.m_DimStyle;
+    copy = defaults;
     copy.m_sStyleName = name;
     CAcDimOpr::addDimStyle(copy, dimText, db, nullptr);
   }
@@ -213,6 +192,7 @@ void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& e
       }
       mine.append(id);
     }
+    if (type == "QcGroup" && mine.length() == 1) TcNoteInstanceHandle(static_cast<JQcGroup*>(e), mine[0], db);
     // A solid's faces, and the parts of a block kept as a drawing, stay together.
     if ((type == "SOLID" || (type == "IMAGE" && pieces)) && mine.length() > 0) CAcEntOpr::CreateGroup(mine, "");
     ids.append(mine);

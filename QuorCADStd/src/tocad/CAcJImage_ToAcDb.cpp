@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorCADStd/CAcBlockOpr.h"
 #include "QuorCADStd/CAcDimOpr.h"
 #include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcGeo3D.h"
 #include "QuorCADStd/CAcJImage.h"
+#include "QuorCADStd/CAcLayerOpr.h"
 #include "QuorCADStd/CAcOpr.h"
+#include "QuorCADStd/CAcTextOpr.h"
+#include "QuorFrame/JQcGroup.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JArc.h"
 #include "QuorView/JBlock.h"
@@ -45,17 +49,6 @@
 namespace tocad {
 namespace one {
 constexpr double kTol = 1e-5;
-
-template <class Table>
-AcDbObjectId RecordId(const std::string& name, AcDbDatabase* db) {
-  db = OrWorking(db);
-  AcDbObjectId id;
-  Table* table = nullptr;
-  if (!db || name.empty() || db->getSymbolTable(table, AcDb::kForRead) != Acad::eOk || !table) return id;
-  if (table->getAt(name.c_str(), id) != Acad::eOk) id = AcDbObjectId::kNull;
-  table->close();
-  return id;
-}
 
 AcGePoint3d Ac(const JPoint3d& p) { return CAcGeo3D::PointJ2AcGe(p); }
 
@@ -231,6 +224,20 @@ AcDbEntity* FromDimension(JDimLinear* d, AcDbDatabase* db) {
   return dim;
 }
 
+AcDbEntity* FromScriptInstance(JQcGroup* group) {
+  auto* out = new AcDbJScript3D;
+  JScript script = group->m_script;
+  script.m_bill.SetData(group->m_Bill);
+  script.m_nCurAction = group->m_nAction;
+  out->SetScript(script);
+  out->SetCenter(Ac(group->m_ptCenter));
+  out->SetAlign(Ac(group->m_ptPos));
+  // Where the model's own placement puts the instance: the same motion, not the copied
+  // entries (those would turn it the other way about another point).
+  out->transformBy(CAcGeo3D::TransformJ2AcGe(group->m_matTransform));
+  return out;
+}
+
 AcDbEntity* FromBlock(JBlock* block, AcDbDatabase* db) {
   const AcDbObjectId record = CAcBlockOpr::getBlockId(block->m_sBlockName, db);
   if (record.isNull()) return nullptr;
@@ -265,10 +272,14 @@ using namespace one;
 
 AcDbDatabase* OrWorking(AcDbDatabase* db) { return db ? db : acdbHostApplicationServices()->workingDatabase(); }
 
-AcDbObjectId LayerId(const std::string& name, AcDbDatabase* db) { return RecordId<AcDbLayerTable>(name, db); }
+AcDbObjectId LayerId(const std::string& name, AcDbDatabase* db) {
+  if (name.empty()) return AcDbObjectId::kNull;
+  return CAcLayerOpr::GetLayerId(name.c_str(), OrWorking(db));
+}
 
 AcDbObjectId TextStyleId(const std::string& name, AcDbDatabase* db) {
-  return RecordId<AcDbTextStyleTable>(name, db);
+  if (name.empty()) return AcDbObjectId::kNull;
+  return CAcTextOpr::GetTextStyleId(name.c_str(), OrWorking(db));
 }
 
 std::vector<AcDbEntity*> PiecesOfDrawingBytes(const std::vector<unsigned char>& bytes, AcDbDatabase* db) {
@@ -354,6 +365,8 @@ void Convert(JImage* entity, AcDbDatabase* db, std::vector<Made>& out, int explo
     own.push_back(FromDimension(static_cast<JDimLinear*>(entity), db));
   } else if (type == "POINT") {
     own.push_back(new AcDbPoint(Ac(static_cast<JPoint*>(entity)->m_ptPosition)));
+  } else if (type == "QcGroup") {
+    own.push_back(FromScriptInstance(static_cast<JQcGroup*>(entity)));
   } else if (type == "SOLID") {
     auto* solid = static_cast<JSolid*>(entity);
     AcArray<void*> made = IsFaceKind(solid->m_sName) ? CAcJImage::JSolid2AcFace(solid, db)

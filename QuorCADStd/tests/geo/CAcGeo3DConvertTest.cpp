@@ -173,6 +173,29 @@ TEST(CAcGeo3DConvert, ModelRotationReachesTheHostReversedAndMovesUnchanged) {
   ExpectNear(back * CAcGeo3D::PointJ2AcGe(turned), CAcGeo3D::PointJ2AcGe(site), "round trip at the site");
 }
 
+// The motion-keeping pair: a +90° host turn about a site point read for the model turns
+// the model's points the same way about the same point, and back.
+TEST(CAcGeo3DConvert, TransformsKeepTheirMotionBothWays) {
+  for (const AcGeVector3d& at : {AcGeVector3d(), kSurvey}) {
+    const AcGePoint3d pivot = AcGePoint3d(3, 4, 0) + at;
+    const AcGeMatrix3d host = AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis, pivot);
+    const JMatrix model = CAcGeo3D::TransformAcGe2J(host);
+    JPoint3d q(pivot.x + 10, pivot.y, 5);
+    model.Transform(q);
+    ExpectNear(CAcGeo3D::PointJ2AcGe(q), pivot + AcGeVector3d(0, 10, 5), "host turn read by the model");
+
+    JMatrix turn;
+    turn.Rotating(JPoint3d(pivot.x, pivot.y, 0), kPi / 2, JVector(0, 0, 1, 0));
+    JPoint3d p(pivot.x + 10, pivot.y, 5), want(p);
+    turn.Transform(want);
+    ExpectNear(CAcGeo3D::TransformJ2AcGe(turn) * CAcGeo3D::PointJ2AcGe(p), CAcGeo3D::PointJ2AcGe(want),
+               "model turn applied by the host");
+    const AcGeMatrix3d back = CAcGeo3D::TransformJ2AcGe(model);
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) EXPECT_NEAR(back.entry[r][c], host.entry[r][c], 1e-9 * (1 + std::abs(host.entry[r][c])));
+  }
+}
+
 TEST(CAcGeo3DConvert, MatrixRoundTripAndRebuildKeepTheTransform) {
   AcGeMatrix3d host = AcGeMatrix3d::rotation(0.7, AcGeVector3d(1, 2, 3), AcGePoint3d(5e5, 4e6, 2));
   host.entry[0][1] += 0.25;  // some shear
