@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "../custom/CustomTestUtil.h"
@@ -25,6 +26,7 @@
 #include "QuorView/JSolid.h"
 #include "QuorView/JText.h"
 #include "ToCadTestUtil.h"
+#include "platform/Folders.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbFace.h"
@@ -278,6 +280,50 @@ TEST(CAcJImageDraw, CarriedEntitiesLeaveNoTrace) {
   EXPECT_EQ(host->endPoint(), AcGePoint3d(6, 6, 0));
   delete host;
   image->m_pPlatform = nullptr;
+}
+
+// A block kept as drawing-file bytes comes in through a file of the process's own
+// temporary folder, which is gone afterwards; its pieces are drawn as one group.
+TEST(CAcJImageDraw, BlocksKeptAsDrawingBytes) {
+  WorkingDrawing w;
+  const std::string file = quortest::FreshDir("tocadbytes") + "/block.dxf";
+  {
+    AcDbDatabase parts(true, true);
+    cadstdtest::Append(parts.modelSpaceId(), new AcDbCircle(AcGePoint3d(1, 2, 0), AcGeVector3d::kZAxis, 3));
+    cadstdtest::Append(parts.modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0)));
+    ASSERT_EQ(parts.saveAs(file.c_str()), Acad::eOk);
+  }
+  const std::string text = quortest::ReadFile(file);
+  auto make = [&] {
+    auto* e = new JImage;
+    e->m_sPlatform = "AcDb";
+    e->m_sPlatformData = "DEFBLOCK";
+    e->m_PlatformBytes.assign(text.begin(), text.end());
+    return e;
+  };
+  auto tempFiles = [] {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(plat::ProcessTempDir()))
+      n += entry.path().filename().string().rfind("QcTmp", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  JImageArray list;
+  list.Add(make());
+  AcArray<void*> out;
+  CAcJImage::CreateImageByImageArray(out, list, w.db());
+  EXPECT_EQ(out.length(), 2);
+  CAcEntOpr::DeleteEntity(out);
+  AcArray<AcDbObjectId> ids;
+  JDimScaleArray scales;
+  CAcJImage::DrawImageByImageArray(ids, list, scales, w.db(), 0);
+  EXPECT_EQ(ids.length(), 2);
+  EXPECT_EQ(tempFiles(), 0) << "the temporary drawing is removed";
+  const std::string got = tocadtest::ReadBack(w.db(), "bytes", R"(
+print(sorted(e.dxftype() for e in msp))
+for name, g in doc.groups:
+    print('group', len(g))
+)");
+  EXPECT_EQ(got, "['CIRCLE', 'LINE']\ngroup 2\n");
 }
 
 class CAcJImageDrawScript : public customtest::Registered {};
