@@ -27,21 +27,31 @@ namespace {
 
 constexpr double kEast = 512345.25, kNorth = 4012345.75;
 
-JPoint3d Site(int i, double dx, double dy) { return JPoint3d(kEast + (i % 400) * 5 + dx, kNorth + (i / 400) * 5 + dy, 0); }
+JPoint3d Site(int i, double dx, double dy) {
+  return JPoint3d(kEast + (i % 400) * 5 + dx, kNorth + (i / 400) * 5 + dy, 0);
+}
 
 void FillModel(JImageArray& list, int n) {
   for (int i = 0; i < n; ++i) {
     switch (i % 5) {
-      case 0: list.Add(new JLine(Site(i, 0, 0), Site(i, 3, 1), "")); break;
+      case 0:
+        list.Add(new JLine(Site(i, 0, 0), Site(i, 3, 1), ""));
+        break;
       case 1: {
         JPoint3dArray pts;
         for (int k = 0; k < 5; ++k) pts.Add(Site(i, k, k % 2));
         list.Add(new JPolyLine(pts, 0, 0, "", 1));
         break;
       }
-      case 2: list.Add(new JCircle(Site(i, 1, 1), 1.5, "")); break;
-      case 3: list.Add(new JArc(Site(i, 1, 1), 2, 0.2, 2.5, 0, "")); break;
-      default: list.Add(new JText(Site(i, 0, 0), "K1+200", 0, 3, "", 2.5, 0.8)); break;
+      case 2:
+        list.Add(new JCircle(Site(i, 1, 1), 1.5, ""));
+        break;
+      case 3:
+        list.Add(new JArc(Site(i, 1, 1), 2, 0.2, 2.5, 0, ""));
+        break;
+      default:
+        list.Add(new JText(Site(i, 0, 0), "K1+200", 0, 3, "", 2.5, 0.8));
+        break;
     }
   }
 }
@@ -95,16 +105,26 @@ void BM_HostEntitiesDirect(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
       const JPoint3d p = Site(i, 0, 0);
       switch (i % 5) {
-        case 0: made.push_back(new AcDbLine(AcGePoint3d(p.x, p.y, 0), AcGePoint3d(p.x + 3, p.y + 1, 0))); break;
+        case 0:
+          made.push_back(new AcDbLine(AcGePoint3d(p.x, p.y, 0), AcGePoint3d(p.x + 3, p.y + 1, 0)));
+          break;
         case 1: {
           auto* pl = new AcDbPolyline(5);
-          for (int k = 0; k < 5; ++k) pl->addVertexAt(static_cast<unsigned>(k), AcGePoint2d(p.x + k, p.y + k % 2));
+          for (int k = 0; k < 5; ++k)
+            pl->addVertexAt(static_cast<unsigned>(k), AcGePoint2d(p.x + k, p.y + k % 2));
           made.push_back(pl);
           break;
         }
-        case 2: made.push_back(new AcDbCircle(AcGePoint3d(p.x + 1, p.y + 1, 0), AcGeVector3d::kZAxis, 1.5)); break;
-        case 3: made.push_back(new AcDbArc(AcGePoint3d(p.x + 1, p.y + 1, 0), 2, 0.2, 2.5)); break;
-        default: made.push_back(new AcDbText(AcGePoint3d(p.x, p.y, 0), "K1+200")); break;
+        case 2:
+          made.push_back(
+              new AcDbCircle(AcGePoint3d(p.x + 1, p.y + 1, 0), AcGeVector3d::kZAxis, 1.5));
+          break;
+        case 3:
+          made.push_back(new AcDbArc(AcGePoint3d(p.x + 1, p.y + 1, 0), 2, 0.2, 2.5));
+          break;
+        default:
+          made.push_back(new AcDbText(AcGePoint3d(p.x, p.y, 0), "K1+200"));
+          break;
       }
     }
     benchmark::DoNotOptimize(made.size());

@@ -99,17 +99,19 @@ class QUORCADSTD_EXPORT CAcGeo3D {
   static void GetSlope(AcGePoint3d p1, AcGePoint3d p2, double& k, int& vertical);
   static void GetMaxDisPt(const AcArray<AcGePoint3d>& points, AcGePoint3d& pa, AcGePoint3d& pb);
   static int ComparePoint(AcGePoint3d a, AcGePoint3d b, double tol);
-  static void GetPlaneIJKValue(double& i, double& j, double& k, AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3);
-  static void GetPlaneEquation(double& a, double& b, double& c, double& d, AcGePoint3d p1, AcGePoint3d p2,
+  static void GetPlaneIJKValue(double& i, double& j, double& k, AcGePoint3d p1, AcGePoint3d p2,
                                AcGePoint3d p3);
-  static double GetPlanePointZValueByXYPoint(AcGePoint3d& p, AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3);
+  static void GetPlaneEquation(double& a, double& b, double& c, double& d, AcGePoint3d p1,
+                               AcGePoint3d p2, AcGePoint3d p3);
+  static double GetPlanePointZValueByXYPoint(AcGePoint3d& p, AcGePoint3d p1, AcGePoint3d p2,
+                                             AcGePoint3d p3);
   static AcGePoint2d GetLineMidPoint(const AcGePoint2d& a, const AcGePoint2d& b);
   static AcGePoint3d GetLinePartPoint(AcGePoint3d a, AcGePoint3d b, int m, int n);
   static AcGePoint2d GetLinePartPoint(AcGePoint2d a, AcGePoint2d b, int m, int n);
   static AcGePoint3d GetMirrorPoint(AcGePoint3d a, AcGePoint3d b, AcGePoint3d p);
   // flag != 0: the parallel on the left of p1→p2.
-  static void GetParallelLine(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d& q1, AcGePoint3d& q2, double dist,
-                              int flag);
+  static void GetParallelLine(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d& q1, AcGePoint3d& q2,
+                              double dist, int flag);
   static void MovePtTo(AcGePoint3d& point, AcGePoint3d from, AcGePoint3d to);
   static void MovePtTo(AcGePoint2d& point, AcGePoint2d from, AcGePoint2d to);
   static AcGePoint3d Polar(AcGePoint3d p, double angle, double dist);
@@ -122,15 +124,15 @@ class QUORCADSTD_EXPORT CAcGeo3D {
   static void SwapPoint(AcGePoint3d& a, AcGePoint3d& b);
   static void SwapPoint(AcGePoint2d& a, AcGePoint2d& b);
   // The incoming bulge's sign chooses the direction; p1, p2 and bulge receive the segment.
-  static int ArcToPoly(AcGePoint3d centre, double r, double a0, double a1, AcGePoint3d& p1, AcGePoint3d& p2,
-                       double& bulge);
+  static int ArcToPoly(AcGePoint3d centre, double r, double a0, double a1, AcGePoint3d& p1,
+                       AcGePoint3d& p2, double& bulge);
   // The arc runs counter-clockwise from a0 to a1. A bulge of 0 has no arc.
-  static int PolyToArc(AcGePoint3d p1, AcGePoint3d p2, double bulge, AcGePoint3d& centre, double& r, double& a0,
-                       double& a1);
+  static int PolyToArc(AcGePoint3d p1, AcGePoint3d p2, double bulge, AcGePoint3d& centre, double& r,
+                       double& a0, double& a1);
   static int CalcFillet(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3, double r, AcGePoint3d& o1,
                         AcGePoint3d& o2, AcGePoint3d& o3, double* value);
-  static int IsLineArcIntersect(AcGePoint3d& out, AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d centre, double v1,
-                                double v2, double v3);
+  static int IsLineArcIntersect(AcGePoint3d& out, AcGePoint3d p1, AcGePoint3d p2,
+                                AcGePoint3d centre, double v1, double v2, double v3);
   // Does nothing: what lengthening it should do was never settled.
   static void ExtendLine(AcGePoint3d& a, AcGePoint3d& b, double length, int flag);
 
@@ -143,7 +145,8 @@ class QUORCADSTD_EXPORT CAcGeo3D {
   static int PtUpDownLine(AcGePoint3d a, AcGePoint3d b, AcGePoint3d p);
   // 1 crossing on both segments, 3 on the first only, 4 on the second only, 0 on neither,
   // 2 collinear overlap (out untouched), -1 parallel apart (or joined at an end: 1).
-  static int GetLineInterSect(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3, AcGePoint3d p4, AcGePoint3d& out);
+  static int GetLineInterSect(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3, AcGePoint3d p4,
+                              AcGePoint3d& out);
   // Joins the collinear segments a–b and c–d into the longest one held in a and b.
   static int LineLapover(AcGePoint3d& a, AcGePoint3d& b, AcGePoint3d c, AcGePoint3d d);
   // 1 inside or on the polygon (closed or not), 0 outside or with fewer than 3 points.
@@ -154,8 +157,8 @@ class QUORCADSTD_EXPORT CAcGeo3D {
   static void SortPtInLine(AcArray<AcGePoint3d>& points, AcGePoint3d base);
   static void SortPtInArc(AcArray<AcGePoint3d>& points, AcGePoint3d centre, double a0, double a1);
   static void RemoveArraySamePoint(AcArray<AcGePoint3d>& points);
-  static int GetCurveTwoNearPointByBasePoint(AcGePoint3d& before, AcGePoint3d& after, AcDbCurve* curve,
-                                             AcGePoint3d base);
+  static int GetCurveTwoNearPointByBasePoint(AcGePoint3d& before, AcGePoint3d& after,
+                                             AcDbCurve* curve, AcGePoint3d base);
   // z from the three nearest elevation-point blocks around p; 0 when fewer than three.
   static int GetGcByPoint(AcGePoint3d& p);
 };

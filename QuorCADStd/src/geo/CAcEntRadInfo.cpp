@@ -49,7 +49,8 @@ CAcEntRadInfo::EntType CAcEntRad::GetEntType(const ads_name name) {
       break;
     }
   acutRelRb(list);
-  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::toupper(c); });
+  std::transform(type.begin(), type.end(), type.begin(),
+                 [](unsigned char c) { return std::toupper(c); });
   if (type == "INSERT") return CAcEntRadInfo::kBlockRef;
   if (type == "LWPOLYLINE" || type == "POLYLINE") return CAcEntRadInfo::kPolyline;
   return CAcEntRadInfo::kOther;

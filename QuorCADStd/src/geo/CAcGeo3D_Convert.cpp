@@ -4,9 +4,9 @@
 
 #include "QuorCADStd/CAcGeo3D.h"
 #include "QuorStd/CStringOpr.h"
-#include "platform/NumText.h"
 #include "QuorView/JQuat.h"
 #include "QuorView/JVector.h"
+#include "platform/NumText.h"
 
 namespace {
 JPoint3d GeoMakePoint(double x, double y, double z) {
@@ -19,7 +19,9 @@ JPoint3d GeoMakePoint(double x, double y, double z) {
 
 std::string GeoNumber(double v) { return CStringOpr::TrimZero(v, -1, 1); }
 
-std::string GeoTriple(double x, double y, double z) { return GeoNumber(x) + "," + GeoNumber(y) + "," + GeoNumber(z); }
+std::string GeoTriple(double x, double y, double z) {
+  return GeoNumber(x) + "," + GeoNumber(y) + "," + GeoNumber(z);
+}
 
 // Leading blanks skipped, the longest numeric prefix read, 0 without one.
 double GeoReadNumber(const std::string& text) { return plat::CStrtod(text.c_str(), nullptr); }
@@ -62,7 +64,8 @@ JPoint3d CAcGeo3D::PointAcGeVector3d2J(AcGeVector3d v) { return GeoMakePoint(v.x
 
 JPoint3dArray CAcGeo3D::PointAcGeVector3d2J(const AcArray<AcGeVector3d>& vectors) {
   JPoint3dArray out;
-  for (int i = 0; i < vectors.length(); ++i) out.SetAtGrow(out.GetSize(), PointAcGeVector3d2J(vectors[i]));
+  for (int i = 0; i < vectors.length(); ++i)
+    out.SetAtGrow(out.GetSize(), PointAcGeVector3d2J(vectors[i]));
   return out;
 }
 
@@ -70,7 +73,9 @@ AcGePoint3d CAcGeo3D::PointJ2AcGe(const JPoint3d& p) { return AcGePoint3d(p.x, p
 
 AcGePoint2d CAcGeo3D::PointJ2AcGePoint2d(const JPoint3d& p) { return AcGePoint2d(p.x, p.y); }
 
-AcGeVector3d CAcGeo3D::PointJ2AcGeVector3d(const JPoint3d& p) { return AcGeVector3d(p.x, p.y, p.z); }
+AcGeVector3d CAcGeo3D::PointJ2AcGeVector3d(const JPoint3d& p) {
+  return AcGeVector3d(p.x, p.y, p.z);
+}
 
 AcArray<AcGePoint3d> CAcGeo3D::PointJ2AcGe(JPoint3dArray& points) {
   AcArray<AcGePoint3d> out;

@@ -72,21 +72,25 @@ void CAcGeo3D::GetMaxDisPt(const AcArray<AcGePoint3d>& points, AcGePoint3d& pa, 
 }
 
 int CAcGeo3D::ComparePoint(AcGePoint3d a, AcGePoint3d b, double tol) {
-  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol ? 1 : 0;
+  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol
+             ? 1
+             : 0;
 }
 
-void CAcGeo3D::GetPlaneIJKValue(double& i, double& j, double& k, AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3) {
+void CAcGeo3D::GetPlaneIJKValue(double& i, double& j, double& k, AcGePoint3d p1, AcGePoint3d p2,
+                                AcGePoint3d p3) {
   const AcGeVector3d n = (p2 - p1).crossProduct(p3 - p1);
   i = n.x, j = n.y, k = n.z;
 }
 
-void CAcGeo3D::GetPlaneEquation(double& a, double& b, double& c, double& d, AcGePoint3d p1, AcGePoint3d p2,
-                                AcGePoint3d p3) {
+void CAcGeo3D::GetPlaneEquation(double& a, double& b, double& c, double& d, AcGePoint3d p1,
+                                AcGePoint3d p2, AcGePoint3d p3) {
   GetPlaneIJKValue(a, b, c, p1, p2, p3);
   d = -(a * p1.x + b * p1.y + c * p1.z);
 }
 
-double CAcGeo3D::GetPlanePointZValueByXYPoint(AcGePoint3d& p, AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3) {
+double CAcGeo3D::GetPlanePointZValueByXYPoint(AcGePoint3d& p, AcGePoint3d p1, AcGePoint3d p2,
+                                              AcGePoint3d p3) {
   double a, b, c, d;
   GetPlaneIJKValue(a, b, c, p1, p2, p3);
   if (std::fabs(c) < kGeoEps) {
@@ -120,8 +124,8 @@ AcGePoint3d CAcGeo3D::GetMirrorPoint(AcGePoint3d a, AcGePoint3d b, AcGePoint3d p
   return f;
 }
 
-void CAcGeo3D::GetParallelLine(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d& q1, AcGePoint3d& q2, double dist,
-                               int flag) {
+void CAcGeo3D::GetParallelLine(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d& q1, AcGePoint3d& q2,
+                               double dist, int flag) {
   const double a = GetAngle(p1, p2, 1), s = dist * std::sin(a), c = dist * std::cos(a);
   const double dx = flag ? -s : s, dy = flag ? c : -c;
   q1 = AcGePoint3d(p1.x + dx, p1.y + dy, p1.z);
@@ -177,8 +181,8 @@ void CAcGeo3D::SwapPoint(AcGePoint3d& a, AcGePoint3d& b) { std::swap(a, b); }
 
 void CAcGeo3D::SwapPoint(AcGePoint2d& a, AcGePoint2d& b) { std::swap(a, b); }
 
-int CAcGeo3D::ArcToPoly(AcGePoint3d centre, double r, double a0, double a1, AcGePoint3d& p1, AcGePoint3d& p2,
-                        double& bulge) {
+int CAcGeo3D::ArcToPoly(AcGePoint3d centre, double r, double a0, double a1, AcGePoint3d& p1,
+                        AcGePoint3d& p2, double& bulge) {
   const int dir = bulge < 0 ? -1 : 1;
   p1 = p2 = centre;
   MovePtTo(p1, r, dir == 1 ? a0 : a1);
@@ -189,8 +193,8 @@ int CAcGeo3D::ArcToPoly(AcGePoint3d centre, double r, double a0, double a1, AcGe
   return 1;
 }
 
-int CAcGeo3D::PolyToArc(AcGePoint3d p1, AcGePoint3d p2, double bulge, AcGePoint3d& centre, double& r, double& a0,
-                        double& a1) {
+int CAcGeo3D::PolyToArc(AcGePoint3d p1, AcGePoint3d p2, double bulge, AcGePoint3d& centre,
+                        double& r, double& a0, double& a1) {
   const double h = GeoDist3(p1, p2) / 2, t = std::tan(2 * std::atan(bulge));
   centre = GetLineMidPoint(p1, p2);
   MovePtTo(centre, h / t, GetAngle(p1, p2, 1) + M_PI / 2);
@@ -213,10 +217,11 @@ int CAcGeo3D::CalcFillet(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3, double 
   return result;
 }
 
-int CAcGeo3D::IsLineArcIntersect(AcGePoint3d& out, AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d centre, double v1,
-                                 double v2, double v3) {
+int CAcGeo3D::IsLineArcIntersect(AcGePoint3d& out, AcGePoint3d p1, AcGePoint3d p2,
+                                 AcGePoint3d centre, double v1, double v2, double v3) {
   JPoint3d found;
-  const int result = CGeometry3D::IsLineArcIntersect(found, Ac2J(p1), Ac2J(p2), Ac2J(centre), v1, v2, v3, 0);
+  const int result =
+      CGeometry3D::IsLineArcIntersect(found, Ac2J(p1), Ac2J(p2), Ac2J(centre), v1, v2, v3, 0);
   out = PointJ2AcGe(found);
   return result;
 }
@@ -246,7 +251,8 @@ int CAcGeo3D::PtUpDownLine(AcGePoint3d a, AcGePoint3d b, AcGePoint3d p) {
   return 0;
 }
 
-int CAcGeo3D::GetLineInterSect(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3, AcGePoint3d p4, AcGePoint3d& out) {
+int CAcGeo3D::GetLineInterSect(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3, AcGePoint3d p4,
+                               AcGePoint3d& out) {
   double k1, k2;
   int f1, f2;
   GetSlope(p1, p2, k1, f1);
@@ -272,10 +278,10 @@ int CAcGeo3D::GetLineInterSect(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3, A
     if (on2) return 4;
     return 0;
   }
-  if (PtInLine(p1, p2, p3, 0.001) == 1 || PtInLine(p1, p2, p4, 0.001) == 1 || PtInLine(p3, p4, p1, 0.001) == 1 ||
-      PtInLine(p3, p4, p2, 0.001) == 1) {
-    const double most = std::max({GeoDist3(p1, p2), GeoDist3(p1, p3), GeoDist3(p1, p4), GeoDist3(p2, p3), GeoDist3(p2, p4),
-                                  GeoDist3(p3, p4)});
+  if (PtInLine(p1, p2, p3, 0.001) == 1 || PtInLine(p1, p2, p4, 0.001) == 1 ||
+      PtInLine(p3, p4, p1, 0.001) == 1 || PtInLine(p3, p4, p2, 0.001) == 1) {
+    const double most = std::max({GeoDist3(p1, p2), GeoDist3(p1, p3), GeoDist3(p1, p4),
+                                  GeoDist3(p2, p3), GeoDist3(p2, p4), GeoDist3(p3, p4)});
     if (GeoDist3(p1, p2) + GeoDist3(p3, p4) > most + kGeoEps) return 2;
   }
   if (p1 == p3 || p1 == p4) {
@@ -292,7 +298,8 @@ int CAcGeo3D::GetLineInterSect(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3, A
 int CAcGeo3D::LineLapover(AcGePoint3d& a, AcGePoint3d& b, AcGePoint3d c, AcGePoint3d d) {
   AcGePoint3d unused;
   if (GetLineInterSect(a, b, c, d, unused) != 2) {
-    const double a1 = GetAngle(a, b, 1), a2 = GetAngle(c, d, 1), a3 = GetAngle(a, c, 1), a4 = GetAngle(b, d, 1);
+    const double a1 = GetAngle(a, b, 1), a2 = GetAngle(c, d, 1), a3 = GetAngle(a, c, 1),
+                 a4 = GetAngle(b, d, 1);
     double d1 = a1 - a2, d2 = a1 - (std::fabs(a3) < kGeoEps ? a4 : a3);
     for (double* v : {&d1, &d2}) {
       if (std::fabs(*v) < kGeoEps) *v = 0;
@@ -301,16 +308,28 @@ int CAcGeo3D::LineLapover(AcGePoint3d& a, AcGePoint3d& b, AcGePoint3d c, AcGePoi
     auto straight = [](double v) { return GeoNear(v, 0) || GeoNear(v, M_PI); };
     if (!(straight(d1) && straight(d2))) return 0;
   }
-  const double dist[6] = {GeoDist3(a, b), GeoDist3(a, c), GeoDist3(a, d), GeoDist3(b, c), GeoDist3(b, d), GeoDist3(c, d)};
+  const double dist[6] = {GeoDist3(a, b), GeoDist3(a, c), GeoDist3(a, d),
+                          GeoDist3(b, c), GeoDist3(b, d), GeoDist3(c, d)};
   const int most = static_cast<int>(std::max_element(dist, dist + 6) - dist);
   const AcGePoint3d oa = a, ob = b;
   switch (most) {
-    case 1: b = c; break;
-    case 2: b = d; break;
-    case 3: a = ob, b = c; break;
-    case 4: a = ob, b = d; break;
-    case 5: a = c, b = d; break;
-    default: break;
+    case 1:
+      b = c;
+      break;
+    case 2:
+      b = d;
+      break;
+    case 3:
+      a = ob, b = c;
+      break;
+    case 4:
+      a = ob, b = d;
+      break;
+    case 5:
+      a = c, b = d;
+      break;
+    default:
+      break;
   }
   (void)oa;
   return 1;
@@ -334,7 +353,8 @@ int CAcGeo3D::PtInPtArray(AcArray<AcGePoint2d> polygon, AcGePoint2d p, double to
       hi.x = std::max(hi.x, polygon[i].x), hi.y = std::max(hi.y, polygon[i].y);
     }
     // The same margin on every side of the box.
-    if (p.x < lo.x - 0.0001 || p.x > hi.x + 0.0001 || p.y < lo.y - 0.0001 || p.y > hi.y + 0.0001) return 0;
+    if (p.x < lo.x - 0.0001 || p.x > hi.x + 0.0001 || p.y < lo.y - 0.0001 || p.y > hi.y + 0.0001)
+      return 0;
   }
   // Winding sum of the signed angles the edges subtend at p; the vectors are taken from p,
   // so points at survey coordinates keep their precision.
@@ -358,8 +378,9 @@ void CAcGeo3D::SortPtInLine(AcArray<AcGePoint3d>& points, AcGePoint3d base) {
   // A stable sort: equal keys keep their order.
   std::vector<AcGePoint3d> v;
   for (int i = 0; i < points.length(); ++i) v.push_back(points[i]);
-  std::stable_sort(v.begin(), v.end(),
-                   [&](const AcGePoint3d& x, const AcGePoint3d& y) { return GeoDist3(base, x) < GeoDist3(base, y); });
+  std::stable_sort(v.begin(), v.end(), [&](const AcGePoint3d& x, const AcGePoint3d& y) {
+    return GeoDist3(base, x) < GeoDist3(base, y);
+  });
   for (int i = 0; i < points.length(); ++i) points[i] = v[static_cast<std::size_t>(i)];
 }
 
@@ -371,7 +392,8 @@ void CAcGeo3D::SortPtInArc(AcArray<AcGePoint3d>& points, AcGePoint3d centre, dou
   };
   std::vector<AcGePoint3d> v;
   for (int i = 0; i < points.length(); ++i) v.push_back(points[i]);
-  std::stable_sort(v.begin(), v.end(), [&](const AcGePoint3d& x, const AcGePoint3d& y) { return key(x) < key(y); });
+  std::stable_sort(v.begin(), v.end(),
+                   [&](const AcGePoint3d& x, const AcGePoint3d& y) { return key(x) < key(y); });
   for (int i = 0; i < points.length(); ++i) points[i] = v[static_cast<std::size_t>(i)];
 }
 
@@ -385,8 +407,8 @@ void CAcGeo3D::RemoveArraySamePoint(AcArray<AcGePoint3d>& points) {
   points = kept;
 }
 
-int CAcGeo3D::GetCurveTwoNearPointByBasePoint(AcGePoint3d& before, AcGePoint3d& after, AcDbCurve* curve,
-                                              AcGePoint3d base) {
+int CAcGeo3D::GetCurveTwoNearPointByBasePoint(AcGePoint3d& before, AcGePoint3d& after,
+                                              AcDbCurve* curve, AcGePoint3d base) {
   double dist = 0, length = 0;
   curve->getDistAtPoint(base, dist);
   const bool closed = curve->isClosed();
@@ -421,7 +443,8 @@ bool GeoElevationBlocksAround(const AcGePoint3d& p, double r, AcArray<AcGePoint3
   resbuf *corners = nullptr, *last = nullptr;
   for (int i = 0; i < 5; ++i) {
     resbuf* rb = acutNewRb(RTPOINT);
-    rb->resval.rpoint[0] = p.x + cx[i], rb->resval.rpoint[1] = p.y + cy[i], rb->resval.rpoint[2] = 0;
+    rb->resval.rpoint[0] = p.x + cx[i], rb->resval.rpoint[1] = p.y + cy[i],
+    rb->resval.rpoint[2] = 0;
     (last ? last->rbnext : corners) = rb;
     last = rb;
   }
@@ -447,8 +470,10 @@ bool GeoElevationBlocksAround(const AcGePoint3d& p, double r, AcArray<AcGePoint3
       rec->close();
     }
     std::string upper = name;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char ch) { return std::toupper(ch); });
-    if (!upper.empty() && upper[0] != '*' && upper.find("POINT") != std::string::npos) found.append(ref->position());
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char ch) { return std::toupper(ch); });
+    if (!upper.empty() && upper[0] != '*' && upper.find("POINT") != std::string::npos)
+      found.append(ref->position());
     ref->close();
   }
   acedSSFree(set);

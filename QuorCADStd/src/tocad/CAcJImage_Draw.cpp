@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "QuorCADStd/CAcDimOpr.h"
+#include "QuorCADStd/CAcDwgSet.h"
 #include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcEntOpr.h"
-#include "QuorCADStd/CAcDwgSet.h"
+#include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CAcLayerOpr.h"
+#include "QuorCADStd/CAcOpr.h"
 #include "QuorCADStd/CAcTextOpr.h"
+#include "QuorCADStd/CAcTextStyle.h"
 #include "QuorFrame/CJDwgSet.h"
 #include "QuorFrame/JQcGroup.h"
-#include "QuorCADStd/CAcJImage.h"
-#include "QuorCADStd/CAcOpr.h"
-#include "QuorCADStd/CAcTextStyle.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImageArray.h"
 #include "ToCadParts.h"
@@ -81,8 +81,8 @@ AcArray<void*> CAcJImage::CreateJImage2AcDb(JDatabase& model, AcDbDatabase* db) 
   return CreateJImage2AcDb(model.m_ImageArray, db);
 }
 
-void CAcJImage::CreateImageByImageArray(AcArray<void*>& out, const JImageArray& entities, const JDimScaleArray&,
-                                        AcDbDatabase* db) {
+void CAcJImage::CreateImageByImageArray(AcArray<void*>& out, const JImageArray& entities,
+                                        const JDimScaleArray&, AcDbDatabase* db) {
   CAcEntOpr::DeleteEntity(out);
   out.setLogicalLength(0);
   for (tocad::Made& m : TcConvertList(entities, db)) out.append(m.entity);
@@ -90,13 +90,14 @@ void CAcJImage::CreateImageByImageArray(AcArray<void*>& out, const JImageArray& 
   TcReleaseCarried(entities);
 }
 
-void CAcJImage::CreateImageByImageArray(AcArray<void*>& out, JImageArray& entities, JDimScaleArray& scales,
-                                        AcDbDatabase* db) {
-  CreateImageByImageArray(out, static_cast<const JImageArray&>(entities), static_cast<const JDimScaleArray&>(scales),
-                          db);
+void CAcJImage::CreateImageByImageArray(AcArray<void*>& out, JImageArray& entities,
+                                        JDimScaleArray& scales, AcDbDatabase* db) {
+  CreateImageByImageArray(out, static_cast<const JImageArray&>(entities),
+                          static_cast<const JDimScaleArray&>(scales), db);
 }
 
-void CAcJImage::CreateImageByImageArray(AcArray<void*>& out, JImageArray& entities, AcDbDatabase* db) {
+void CAcJImage::CreateImageByImageArray(AcArray<void*>& out, JImageArray& entities,
+                                        AcDbDatabase* db) {
   JDimScaleArray none;
   CreateImageByImageArray(out, entities, none, db);
 }
@@ -118,7 +119,8 @@ AcArray<AcDbObjectId> CAcJImage::DrawJImage2AcDb(JDatabase& model, AcDbDatabase*
   return DrawJImage2AcDb(model.m_ImageArray, db);
 }
 
-AcArray<AcDbObjectId> CAcJImage::DrawJImage2AcDb(CIntArray ids, JDatabase& model, AcDbDatabase* db) {
+AcArray<AcDbObjectId> CAcJImage::DrawJImage2AcDb(CIntArray ids, JDatabase& model,
+                                                 AcDbDatabase* db) {
   JImageArray copies;
   model.m_ImageArray.CloneById(copies, ids);
   // A copy shares its original's carried entity: it draws a copy of its own.
@@ -157,7 +159,8 @@ void CAcJImage::DrawScriptOut(JDatabase& model, AcDbDatabase* db) {
   model.JImageForDatabase(1);
 }
 
-void CAcJImage::DrawScriptOut(AcArray<AcDbObjectId>& ids, JDatabase& model, AcDbDatabase* db, int unused) {
+void CAcJImage::DrawScriptOut(AcArray<AcDbObjectId>& ids, JDatabase& model, AcDbDatabase* db,
+                              int unused) {
   DrawScriptOut(model, db);
   DrawImageByImageArray(ids, model.m_ImageArray, model.m_DimScaleArray, db, unused);
 }
@@ -167,8 +170,8 @@ void CAcJImage::DrawScriptOut(AcArray<void*>& out, JDatabase& model, AcDbDatabas
   CreateImageByImageArray(out, model.m_ImageArray, model.m_DimScaleArray, db);
 }
 
-void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& entities, JDimScaleArray&,
-                                      AcDbDatabase* db, int) {
+void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& entities,
+                                      JDimScaleArray&, AcDbDatabase* db, int) {
   db = tocad::OrWorking(db);
   for (int i = 0; i < entities.GetSize(); ++i) {
     JImage* e = entities.GetAt(i);
@@ -184,7 +187,8 @@ void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& e
     bool pieces = false;
     for (tocad::Made& m : made) {
       pieces = pieces || m.piece;
-      if (type == "SOLID" && !e->m_sMaterial.empty()) m.entity->setMaterial(e->m_sMaterial.c_str(), true);
+      if (type == "SOLID" && !e->m_sMaterial.empty())
+        m.entity->setMaterial(e->m_sMaterial.c_str(), true);
       const AcDbObjectId id = CAcEntAdd::AddEntity(m.entity, db, 1);
       if (id.isNull()) {
         delete m.entity;
@@ -192,9 +196,11 @@ void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& e
       }
       mine.append(id);
     }
-    if (type == "QcGroup" && mine.length() == 1) TcNoteInstanceHandle(static_cast<JQcGroup*>(e), mine[0], db);
+    if (type == "QcGroup" && mine.length() == 1)
+      TcNoteInstanceHandle(static_cast<JQcGroup*>(e), mine[0], db);
     // A solid's faces, and the parts of a block kept as a drawing, stay together.
-    if ((type == "SOLID" || (type == "IMAGE" && pieces)) && mine.length() > 0) CAcEntOpr::CreateGroup(mine, "");
+    if ((type == "SOLID" || (type == "IMAGE" && pieces)) && mine.length() > 0)
+      CAcEntOpr::CreateGroup(mine, "");
     ids.append(mine);
   }
   for (int i = 0; i < entities.GetSize(); ++i) TcReleaseCarried(entities.GetAt(i));

@@ -42,10 +42,11 @@ AcArray<void*> CAcJImage::JSolid2AcFace(JSolid* solid, AcDbDatabase* db) {
     const JVertexArray& v = solid->m_Faces[f].m_aVertex;
     AcDbFace* face = nullptr;
     if (v.GetSize() == 3)
-      face = new AcDbFace(TcSolidPt(v[0].m_ptPos), TcSolidPt(v[1].m_ptPos), TcSolidPt(v[2].m_ptPos), true, true, true, true);
+      face = new AcDbFace(TcSolidPt(v[0].m_ptPos), TcSolidPt(v[1].m_ptPos), TcSolidPt(v[2].m_ptPos),
+                          true, true, true, true);
     else if (v.GetSize() == 4)
-      face = new AcDbFace(TcSolidPt(v[0].m_ptPos), TcSolidPt(v[1].m_ptPos), TcSolidPt(v[2].m_ptPos), TcSolidPt(v[3].m_ptPos), true, true, true,
-                          true);
+      face = new AcDbFace(TcSolidPt(v[0].m_ptPos), TcSolidPt(v[1].m_ptPos), TcSolidPt(v[2].m_ptPos),
+                          TcSolidPt(v[3].m_ptPos), true, true, true, true);
     if (!face) continue;
     TcOnSolidLayer(face, solid, db);
     out.append(face);
@@ -114,14 +115,16 @@ AcDb3dSolid* CAcJImage::CreateText3DSolid(JText* text, JImageArray& contours) {
       AcDbVoidPtrArray curves, regions;
       curves.append(made);
       if (AcDbRegion::createFromCurves(curves, regions) == Acad::eOk)
-        for (int r = 0; r < regions.length(); ++r) rings.push_back(static_cast<AcDbRegion*>(regions[r]));
+        for (int r = 0; r < regions.length(); ++r)
+          rings.push_back(static_cast<AcDbRegion*>(regions[r]));
     }
     delete made;
   }
   // Largest first, so that an outline is found before the holes inside it, whatever
   // order the font gives its rings in.
-  std::stable_sort(rings.begin(), rings.end(),
-                   [](const AcDbRegion* a, const AcDbRegion* b) { return TcAreaOf(a) > TcAreaOf(b); });
+  std::stable_sort(rings.begin(), rings.end(), [](const AcDbRegion* a, const AcDbRegion* b) {
+    return TcAreaOf(a) > TcAreaOf(b);
+  });
   std::vector<AcDbRegion*> found;
   for (AcDbRegion* region : rings) {
     // A ring that takes area off a region found before is one of its holes.
@@ -164,8 +167,8 @@ AcArray<void*> CAcJImage::CreateText3DSolid(JText* text, int perCharacter) {
   if (font.IsShx()) return out;
   JImageArray contours;
   text->TrueTypeContour(contours);
-  JText::TransformTextContour(&contours, JPoint3d(0, 0, 0), text->m_dHeight, text->m_dWidthFactor, 0,
-                              text->m_nHorzAlign, text->m_nVertAlign, 1);
+  JText::TransformTextContour(&contours, JPoint3d(0, 0, 0), text->m_dHeight, text->m_dWidthFactor,
+                              0, text->m_nHorzAlign, text->m_nVertAlign, 1);
   contours.SetColor(text->m_nColor);
   if (!perCharacter) {
     if (AcDb3dSolid* s = CreateText3DSolid(text, contours)) out.append(s);
@@ -174,8 +177,11 @@ AcArray<void*> CAcJImage::CreateText3DSolid(JText* text, int perCharacter) {
     int start = 0;
     while (start < contours.GetSize()) {
       int end = start + 1;
-      const std::string key = contours.GetAt(start) ? contours.GetAt(start)->m_sXData : std::string();
-      while (end < contours.GetSize() && contours.GetAt(end) && contours.GetAt(end)->m_sXData == key) ++end;
+      const std::string key =
+          contours.GetAt(start) ? contours.GetAt(start)->m_sXData : std::string();
+      while (end < contours.GetSize() && contours.GetAt(end) &&
+             contours.GetAt(end)->m_sXData == key)
+        ++end;
       JImageArray run;
       for (int i = start; i < end; ++i)
         if (contours.GetAt(i)) run.Add(contours.GetAt(i)->clone());

@@ -69,7 +69,8 @@ std::string PictureName(const std::string& file) {
   CStringOpr::getNameExtWithoutPath(file, base);
   std::string name = "Img" + base;
   const std::string drop = "|*\\/:;><?\",=`_-";
-  name.erase(std::remove_if(name.begin(), name.end(), [&](char c) { return drop.find(c) != std::string::npos; }),
+  name.erase(std::remove_if(name.begin(), name.end(),
+                            [&](char c) { return drop.find(c) != std::string::npos; }),
              name.end());
   if (name.size() > 15) name.resize(15);
   return name;
@@ -89,7 +90,8 @@ AcDbEntity* FromPolyline(JPolyLine* pl, AcDbDatabase* db) {
   if (pl->m_bFill && pl->m_nEdge == 3) {
     AcArray<AcGePoint2d> outline = CAcGeo3D::PointJ2AcGePoint2d(pl->m_Points);
     AcDbObjectId def;
-    if (CAcEntAdd::createAcDbRasterImageDef(def, PictureName(pl->m_sHatch), pl->m_sHatch, db) != Acad::eOk)
+    if (CAcEntAdd::createAcDbRasterImageDef(def, PictureName(pl->m_sHatch), pl->m_sHatch, db) !=
+        Acad::eOk)
       return nullptr;
     return CAcEntAdd::CreateRasterImage(def, outline, LayerId(pl->m_sLayer, db), nullptr);
   }
@@ -99,7 +101,8 @@ AcDbEntity* FromPolyline(JPolyLine* pl, AcDbDatabase* db) {
     AcGeDoubleArray bulges;
     for (int i = 0; i < n; ++i) loop.append(pts[i].convert2d());
     loop.append(pts[0].convert2d());
-    for (int i = 0; i <= n && i < static_cast<int>(pl->m_Bulges.size()); ++i) bulges.append(pl->m_Bulges[static_cast<std::size_t>(i)]);
+    for (int i = 0; i <= n && i < static_cast<int>(pl->m_Bulges.size()); ++i)
+      bulges.append(pl->m_Bulges[static_cast<std::size_t>(i)]);
     auto* hatch = new AcDbHatch;
     hatch->setNormal(CAcGeo3D::PointJ2AcGeVector3d(pl->m_Normal));
     // At the polyline's own height, not on the ground.
@@ -125,11 +128,15 @@ AcDbEntity* FromPolyline(JPolyLine* pl, AcDbDatabase* db) {
     return poly;
   }
   auto* poly = new AcDbPolyline(static_cast<unsigned>(n));
-  const int starts = static_cast<int>(pl->m_StartWidths.size()), ends = static_cast<int>(pl->m_EndWidths.size());
+  const int starts = static_cast<int>(pl->m_StartWidths.size()),
+            ends = static_cast<int>(pl->m_EndWidths.size());
   for (int i = 0; i < n; ++i) {
     const double start = i < starts ? pl->m_StartWidths[static_cast<std::size_t>(i)] : pl->m_dWidth;
-    const double end = i < starts ? (i < ends ? pl->m_EndWidths[static_cast<std::size_t>(i)] : start) : pl->m_dWidth;
-    poly->addVertexAt(static_cast<unsigned>(i), pts[i].convert2d(), Entry(pl->m_Bulges, i, 0), start, end);
+    const double end = i < starts
+                           ? (i < ends ? pl->m_EndWidths[static_cast<std::size_t>(i)] : start)
+                           : pl->m_dWidth;
+    poly->addVertexAt(static_cast<unsigned>(i), pts[i].convert2d(), Entry(pl->m_Bulges, i, 0),
+                      start, end);
   }
   poly->setClosed(pl->m_bClosed != 0);
   poly->setLinetypeScale(pl->m_dLineTypeScale, true);
@@ -174,13 +181,13 @@ AcDbEntity* FromArc(JArc* arc) {
 
 AcDbEntity* FromCircle(JCircle* circle) {
   if (circle->m_dRadius <= kTol) return nullptr;
-  return new AcDbCircle(Ac(circle->m_ptCenter), CAcGeo3D::PointJ2AcGeVector3d(circle->m_ptCircleNormal),
-                        circle->m_dRadius);
+  return new AcDbCircle(Ac(circle->m_ptCenter),
+                        CAcGeo3D::PointJ2AcGeVector3d(circle->m_ptCircleNormal), circle->m_dRadius);
 }
 
 AcDbEntity* FromDimension(JDimLinear* d, AcDbDatabase* db) {
-  const AcGePoint3d first = Ac(d->m_pt1), second = Ac(d->m_pt2), third = Ac(d->m_ptDim), centre = Ac(d->m_pt3),
-                    chord = Ac(d->m_pt4);
+  const AcGePoint3d first = Ac(d->m_pt1), second = Ac(d->m_pt2), third = Ac(d->m_ptDim),
+                    centre = Ac(d->m_pt3), chord = Ac(d->m_pt4);
   const std::string text = d->m_sText;
   AcDbDimension* dim = nullptr;
   switch (d->m_nKind) {
@@ -197,20 +204,20 @@ AcDbEntity* FromDimension(JDimLinear* d, AcDbDatabase* db) {
       break;
     }
     case JDimLinear::Radius:
-      dim = CAcEntAdd::CreateRadialDimension(centre, chord, d->m_dLeaderLength, text, AcDbObjectId::kNull,
-                                             AcDbObjectId::kNull, nullptr);
+      dim = CAcEntAdd::CreateRadialDimension(centre, chord, d->m_dLeaderLength, text,
+                                             AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr);
       break;
     case JDimLinear::Diameter:
-      dim = CAcEntAdd::CreateDiametricDimension(centre, chord, d->m_dLeaderLength, text, AcDbObjectId::kNull,
-                                                AcDbObjectId::kNull, nullptr);
+      dim = CAcEntAdd::CreateDiametricDimension(centre, chord, d->m_dLeaderLength, text,
+                                                AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr);
       break;
     case JDimLinear::Angular:
       if (d->m_nTwoLines == 0)
-        dim = CAcEntAdd::CreateAngleDimension(centre, second, chord, third, text, AcDbObjectId::kNull,
-                                              AcDbObjectId::kNull, nullptr);
+        dim = CAcEntAdd::CreateAngleDimension(centre, second, chord, third, text,
+                                              AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr);
       else
-        dim = CAcEntAdd::CreateAngleDimension(first, second, centre, chord, third, text, AcDbObjectId::kNull,
-                                              AcDbObjectId::kNull, nullptr);
+        dim = CAcEntAdd::CreateAngleDimension(first, second, centre, chord, third, text,
+                                              AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr);
       break;
     case JDimLinear::DotMark:
       return CAcEntAdd::CreatePoint(first, AcDbObjectId::kNull, nullptr);
@@ -270,7 +277,9 @@ bool IsFaceKind(const std::string& kind) {
 
 using namespace one;
 
-AcDbDatabase* OrWorking(AcDbDatabase* db) { return db ? db : acdbHostApplicationServices()->workingDatabase(); }
+AcDbDatabase* OrWorking(AcDbDatabase* db) {
+  return db ? db : acdbHostApplicationServices()->workingDatabase();
+}
 
 AcDbObjectId LayerId(const std::string& name, AcDbDatabase* db) {
   if (name.empty()) return AcDbObjectId::kNull;
@@ -282,14 +291,16 @@ AcDbObjectId TextStyleId(const std::string& name, AcDbDatabase* db) {
   return CAcTextOpr::GetTextStyleId(name.c_str(), OrWorking(db));
 }
 
-std::vector<AcDbEntity*> PiecesOfDrawingBytes(const std::vector<unsigned char>& bytes, AcDbDatabase* db) {
+std::vector<AcDbEntity*> PiecesOfDrawingBytes(const std::vector<unsigned char>& bytes,
+                                              AcDbDatabase* db) {
   std::vector<AcDbEntity*> pieces;
   if (bytes.empty()) return pieces;
   // A name of its own in the process's private folder: nothing shared, nothing raced.
   const std::string file = plat::UniqueTempPath("QcTmp", ".dxf");
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       std::remove(file.c_str());
       return pieces;
@@ -308,7 +319,8 @@ void Finish(AcDbEntity* result, JImage* entity, AcDbDatabase* db) {
   if (!layer.isNull()) result->setLayer(layer, true, false);
   for (const BillItem& item : entity->m_Bill) {
     std::string info = item.m_sInfo;
-    std::transform(info.begin(), info.end(), info.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(info.begin(), info.end(), info.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     if (info != "XDATA") continue;
     // The name must be known to the drawing the entity goes to, not only the working one.
     CAcOpr::RegApp(item.m_sName, db);

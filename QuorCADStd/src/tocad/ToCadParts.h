@@ -33,6 +33,7 @@ void Finish(AcDbEntity* result, JImage* entity, AcDbDatabase* db);
 
 // The block of a drawing file kept as bytes, defined in db and exploded at the origin;
 // empty when the bytes give no block.
-std::vector<AcDbEntity*> PiecesOfDrawingBytes(const std::vector<unsigned char>& bytes, AcDbDatabase* db);
+std::vector<AcDbEntity*> PiecesOfDrawingBytes(const std::vector<unsigned char>& bytes,
+                                              AcDbDatabase* db);
 
 }  // namespace tocad

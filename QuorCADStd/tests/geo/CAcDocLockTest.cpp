@@ -37,7 +37,8 @@ TEST(CAcDocLock, LocksTheCurrentDocumentForItsLifetime) {
 
 TEST(CAcEntRadInfo, StartsAsOneRequestWithNothingChanged) {
   CAcEntRadInfo info;
-  info.m_nRef = 5, info.m_nOldColor = 3, info.m_sLineType = "DASHED", info.m_nType = CAcEntRadInfo::kBlockRef;
+  info.m_nRef = 5, info.m_nOldColor = 3, info.m_sLineType = "DASHED",
+  info.m_nType = CAcEntRadInfo::kBlockRef;
   info.m_name[0] = 7;
   info.Init();
   EXPECT_EQ(info.m_nRef, 1);
@@ -55,11 +56,14 @@ TEST(CAcEntRad, TellsEntityKindsAndCountsRequestsPerEntity) {
   pline->addVertexAt(0, AcGePoint2d(0, 0));
   pline->addVertexAt(1, AcGePoint2d(1, 0));
   const AcDbObjectId ids[] = {
-      cadstdtest::Append(d.db()->modelSpaceId(), new AcDbBlockReference(AcGePoint3d(1, 1, 0), block)),
+      cadstdtest::Append(d.db()->modelSpaceId(),
+                         new AcDbBlockReference(AcGePoint3d(1, 1, 0), block)),
       cadstdtest::Append(d.db()->modelSpaceId(), pline),
-      cadstdtest::Append(d.db()->modelSpaceId(), new AcDbCircle(AcGePoint3d(), AcGeVector3d::kZAxis, 1)),
+      cadstdtest::Append(d.db()->modelSpaceId(),
+                         new AcDbCircle(AcGePoint3d(), AcGeVector3d::kZAxis, 1)),
   };
-  const CAcEntRadInfo::EntType want[] = {CAcEntRadInfo::kBlockRef, CAcEntRadInfo::kPolyline, CAcEntRadInfo::kOther};
+  const CAcEntRadInfo::EntType want[] = {CAcEntRadInfo::kBlockRef, CAcEntRadInfo::kPolyline,
+                                         CAcEntRadInfo::kOther};
   ads_name names[3];
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(acdbGetAdsName(names[i], ids[i]), Acad::eOk);

@@ -42,8 +42,9 @@ TEST(CAcGeo3DConvert, ReadsPointsFromTextMissingPartsAsZero) {
     const char* text;
     AcGePoint3d want;
   } cases[] = {
-      {"1,2", {1, 2, 0}},     {"1,2,3,4", {1, 2, 3}}, {"", {0, 0, 0}},          {"1,,3", {1, 0, 3}},
-      {"  7, -2.5,\t9", {7, -2.5, 9}}, {"x,2,3", {0, 2, 3}}, {"1,2,", {1, 2, 0}},
+      {"1,2", {1, 2, 0}},  {"1,2,3,4", {1, 2, 3}},          {"", {0, 0, 0}},
+      {"1,,3", {1, 0, 3}}, {"  7, -2.5,\t9", {7, -2.5, 9}}, {"x,2,3", {0, 2, 3}},
+      {"1,2,", {1, 2, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CAcGeo3D::GetAcGePoint3D(std::string(c.text)), c.want) << c.text;
@@ -141,7 +142,8 @@ TEST(CAcGeo3DConvert, HostRotationReachesTheModelReversedAboutAnotherPivot) {
     const double px = pivot.x, py = pivot.y;
     JPoint3d q(p.x, p.y, p.z);
     model.Transform(q);
-    ExpectNear(CAcGeo3D::PointJ2AcGe(q), AcGePoint3d(p.y + px + py, -p.x + py - px, 5), "the model's image");
+    ExpectNear(CAcGeo3D::PointJ2AcGe(q), AcGePoint3d(p.y + px + py, -p.x + py - px, 5),
+               "the model's image");
   }
 }
 
@@ -159,7 +161,8 @@ TEST(CAcGeo3DConvert, ModelRotationReachesTheHostReversedAndMovesUnchanged) {
   const AcGeMatrix3d hostMove = CAcGeo3D::MatrixJ2AcGe(move, 0);
   JPoint3d q(1, 2, 3);
   move.Transform(q);
-  ExpectNear(hostMove * AcGePoint3d(1, 2, 3), CAcGeo3D::PointJ2AcGe(q), "a move is the same on both sides");
+  ExpectNear(hostMove * AcGePoint3d(1, 2, 3), CAcGeo3D::PointJ2AcGe(q),
+             "a move is the same on both sides");
   ExpectNear(hostMove * AcGePoint3d(1, 2, 3), AcGePoint3d(500001.25, 4000002.5, 13), "by hand");
 
   // Turning the model's own points and then the host entity by the converted matrix
@@ -170,7 +173,8 @@ TEST(CAcGeo3DConvert, ModelRotationReachesTheHostReversedAndMovesUnchanged) {
   const JPoint3d site(kSurvey.x + 3, kSurvey.y - 4, 17);
   JPoint3d turned(site);
   tilt.Transform(turned);
-  ExpectNear(back * CAcGeo3D::PointJ2AcGe(turned), CAcGeo3D::PointJ2AcGe(site), "round trip at the site");
+  ExpectNear(back * CAcGeo3D::PointJ2AcGe(turned), CAcGeo3D::PointJ2AcGe(site),
+             "round trip at the site");
 }
 
 // The motion-keeping pair: a +90° host turn about a site point read for the model turns
@@ -182,17 +186,19 @@ TEST(CAcGeo3DConvert, TransformsKeepTheirMotionBothWays) {
     const JMatrix model = CAcGeo3D::TransformAcGe2J(host);
     JPoint3d q(pivot.x + 10, pivot.y, 5);
     model.Transform(q);
-    ExpectNear(CAcGeo3D::PointJ2AcGe(q), pivot + AcGeVector3d(0, 10, 5), "host turn read by the model");
+    ExpectNear(CAcGeo3D::PointJ2AcGe(q), pivot + AcGeVector3d(0, 10, 5),
+               "host turn read by the model");
 
     JMatrix turn;
     turn.Rotating(JPoint3d(pivot.x, pivot.y, 0), kPi / 2, JVector(0, 0, 1, 0));
     JPoint3d p(pivot.x + 10, pivot.y, 5), want(p);
     turn.Transform(want);
-    ExpectNear(CAcGeo3D::TransformJ2AcGe(turn) * CAcGeo3D::PointJ2AcGe(p), CAcGeo3D::PointJ2AcGe(want),
-               "model turn applied by the host");
+    ExpectNear(CAcGeo3D::TransformJ2AcGe(turn) * CAcGeo3D::PointJ2AcGe(p),
+               CAcGeo3D::PointJ2AcGe(want), "model turn applied by the host");
     const AcGeMatrix3d back = CAcGeo3D::TransformJ2AcGe(model);
     for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c) EXPECT_NEAR(back.entry[r][c], host.entry[r][c], 1e-9 * (1 + std::abs(host.entry[r][c])));
+      for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(back.entry[r][c], host.entry[r][c], 1e-9 * (1 + std::abs(host.entry[r][c])));
   }
 }
 
@@ -214,7 +220,8 @@ TEST(CAcGeo3DConvert, MatrixRoundTripAndRebuildKeepTheTransform) {
   }
   JPoint3d probe(1, 1, 2);
   m.Transform(probe);
-  ExpectNear(CAcGeo3D::PointJ2AcGe(probe), AcGePoint3d(2 * c - 3 * s + kSurvey.x, 2 * s + 3 * c + kSurvey.y, 5),
+  ExpectNear(CAcGeo3D::PointJ2AcGe(probe),
+             AcGePoint3d(2 * c - 3 * s + kSurvey.x, 2 * s + 3 * c + kSurvey.y, 5),
              "the model applies the hand-made transform");
   const AcGeMatrix3d plain = CAcGeo3D::MatrixJ2AcGe(m, 0), rebuilt = CAcGeo3D::MatrixJ2AcGe(m, 1);
   for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 2)})

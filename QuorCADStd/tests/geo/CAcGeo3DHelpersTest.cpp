@@ -21,7 +21,9 @@ using cadstdtest::kPi;
 // Every plan case runs at the origin and at survey coordinates with the same answers.
 const AcGeVector3d kGeoPlaces[] = {AcGeVector3d(), AcGeVector3d(500000.25, 4000000.5, 0)};
 
-AcGePoint3d P(double x, double y, const AcGeVector3d& at, double z = 0) { return AcGePoint3d(x, y, z) + at; }
+AcGePoint3d P(double x, double y, const AcGeVector3d& at, double z = 0) {
+  return AcGePoint3d(x, y, z) + at;
+}
 
 TEST(CAcGeo3DHelpers, SlopeAndSegmentIntersections) {
   double k;
@@ -38,19 +40,19 @@ TEST(CAcGeo3DHelpers, SlopeAndSegmentIntersections) {
     int result;
     double x, y;
   } cases[] = {
-      {{0, 0, 2, 2}, {0, 2, 2, 0}, 1, 1, 1},        // crossing
-      {{0, 0, 1, 1}, {3, 0, 2, 1}, 0, 1.5, 1.5},    // lines cross beyond both
-      {{0, 0, 4, 0}, {1, 1, 1, 3}, 3, 1, 0},        // on the first only
-      {{1, 1, 1, 3}, {0, 0, 4, 0}, 4, 1, 0},        // on the second only
-      {{0, 0, 2, 0}, {1, 0, 3, 0}, 2, -7, -7},      // overlap: out untouched
-      {{0, 0, 1, 0}, {1, 0, 2, 0}, 1, 1, 0},        // joined at an end
-      {{0, 0, 1, 0}, {0, 1, 1, 1}, -1, -7, -7},     // parallel apart
+      {{0, 0, 2, 2}, {0, 2, 2, 0}, 1, 1, 1},      // crossing
+      {{0, 0, 1, 1}, {3, 0, 2, 1}, 0, 1.5, 1.5},  // lines cross beyond both
+      {{0, 0, 4, 0}, {1, 1, 1, 3}, 3, 1, 0},      // on the first only
+      {{1, 1, 1, 3}, {0, 0, 4, 0}, 4, 1, 0},      // on the second only
+      {{0, 0, 2, 0}, {1, 0, 3, 0}, 2, -7, -7},    // overlap: out untouched
+      {{0, 0, 1, 0}, {1, 0, 2, 0}, 1, 1, 0},      // joined at an end
+      {{0, 0, 1, 0}, {0, 1, 1, 1}, -1, -7, -7},   // parallel apart
   };
   for (const AcGeVector3d& at : kGeoPlaces)
     for (const Case& c : cases) {
       AcGePoint3d out = P(-7, -7, at);
-      EXPECT_EQ(CAcGeo3D::GetLineInterSect(P(c.a[0], c.a[1], at), P(c.a[2], c.a[3], at), P(c.b[0], c.b[1], at),
-                                           P(c.b[2], c.b[3], at), out),
+      EXPECT_EQ(CAcGeo3D::GetLineInterSect(P(c.a[0], c.a[1], at), P(c.a[2], c.a[3], at),
+                                           P(c.b[0], c.b[1], at), P(c.b[2], c.b[3], at), out),
                 c.result)
           << c.a[0] << "," << c.a[1] << " at " << at.x;
       ExpectNear(out, P(c.x, c.y, at), "intersection");
@@ -72,19 +74,21 @@ TEST(CAcGeo3DHelpers, LapoverJoinsCollinearSegmentsOnly) {
 TEST(CAcGeo3DHelpers, PointInPolygonUsesTheSameMarginOnEverySide) {
   for (const AcGeVector3d& at : kGeoPlaces) {
     AcArray<AcGePoint3d> square;
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}}) square.append(P(x, y, at));
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}})
+      square.append(P(x, y, at));
     const double tol = 1e-6;
     struct Case {
       double x, y;
       int in;
     } cases[] = {
-        {0.5, 0.5, 1},          {2, 2, 0},      {1, 0.5, 1},  // on an edge
-        {0.00005, 0.5, 1},      {0.5, 0.00005, 1},            // just inside the low sides
-        {0.99995, 0.5, 1},      {0.5, 0.99995, 1},            // just inside the high sides
-        {-0.00005, 0.5, 0},     {1.00005, 0.5, 0},   {0.5, -0.001, 0},
+        {0.5, 0.5, 1},      {2, 2, 0},         {1, 0.5, 1},  // on an edge
+        {0.00005, 0.5, 1},  {0.5, 0.00005, 1},               // just inside the low sides
+        {0.99995, 0.5, 1},  {0.5, 0.99995, 1},               // just inside the high sides
+        {-0.00005, 0.5, 0}, {1.00005, 0.5, 0}, {0.5, -0.001, 0},
     };
     for (const Case& c : cases)
-      EXPECT_EQ(CAcGeo3D::PtInPtArray(square, P(c.x, c.y, at), tol), c.in) << c.x << "," << c.y << " at " << at.x;
+      EXPECT_EQ(CAcGeo3D::PtInPtArray(square, P(c.x, c.y, at), tol), c.in)
+          << c.x << "," << c.y << " at " << at.x;
     AcArray<AcGePoint3d> closed = square;
     closed.append(square.first());
     EXPECT_EQ(CAcGeo3D::PtInPtArray(closed, P(0.00005, 0.00005, at), tol), 1);
@@ -155,8 +159,10 @@ TEST(CAcGeo3DHelpers, FeetMirrorsParallelsAndSides) {
     ExpectNear(q2, P(10, 2, at), "left");
     CAcGeo3D::GetParallelLine(a, b, q1, q2, 2, 0);
     ExpectNear(q1, P(0, -2, at), "right");
-    EXPECT_NEAR(CAcGeo3D::GetAreaFromPt3(P(0.1, 0.1, at), P(1.1, 0.1, at), P(0.1, 1.1, at)), 0.5, 1e-9);
-    EXPECT_NEAR(CAcGeo3D::GetAreaFromPt3(P(0.1, 0.1, at), P(0.1, 1.1, at), P(1.1, 0.1, at)), -0.5, 1e-9);
+    EXPECT_NEAR(CAcGeo3D::GetAreaFromPt3(P(0.1, 0.1, at), P(1.1, 0.1, at), P(0.1, 1.1, at)), 0.5,
+                1e-9);
+    EXPECT_NEAR(CAcGeo3D::GetAreaFromPt3(P(0.1, 0.1, at), P(0.1, 1.1, at), P(1.1, 0.1, at)), -0.5,
+                1e-9);
     EXPECT_NEAR(CAcGeo3D::GetAngleFromPt3(P(1, 0, at), P(0, 0, at), P(0, 1, at)), kPi / 2, 1e-9);
     EXPECT_EQ(CAcGeo3D::PtInLine(a, b, P(5, 0, at), 1e-6), 1);
     EXPECT_EQ(CAcGeo3D::PtInLine(a, b, P(15, 0, at), 1e-6), 0);
@@ -164,8 +170,9 @@ TEST(CAcGeo3DHelpers, FeetMirrorsParallelsAndSides) {
     ExpectNear(CAcGeo3D::GetLinePartPoint(a, b, 1, 3), P(7.5, 0, at), "part point");
 
     AcGePoint3d z = P(1, 1, at);
-    EXPECT_NEAR(CAcGeo3D::GetPlanePointZValueByXYPoint(z, P(0, 0, at, 10), P(10, 0, at, 20), P(0, 10, at, 10)), 11,
-                1e-9);
+    EXPECT_NEAR(CAcGeo3D::GetPlanePointZValueByXYPoint(z, P(0, 0, at, 10), P(10, 0, at, 20),
+                                                       P(0, 10, at, 10)),
+                11, 1e-9);
     EXPECT_NEAR(z.z, 11, 1e-9);
   }
 }

@@ -67,7 +67,9 @@ TEST(CAcJImageCreate, LinesKeepTheirScaleColourLayerAndExtendedData) {
     int index;
     const char* onLayer;
   } cases[] = {
-      {256, "Road", true, 256, "Road"}, {1, "Road", false, 1, "Road"}, {7, "Missing", false, 7, "0"},
+      {256, "Road", true, 256, "Road"},
+      {1, "Road", false, 1, "Road"},
+      {7, "Missing", false, 7, "0"},
   };
   for (const Case& c : cases) {
     JLine line(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), c.layer);
@@ -146,7 +148,8 @@ TEST(CAcJImageCreate, PolylinesLieWhereTheModelPutThem) {
       cadstdtest::Append(side.modelSpaceId(), e);
       expect += std::to_string(n++) + (pl == &b ? " POLYLINE" : " LWPOLYLINE");
       for (int i = 0; i < pl->m_Points.GetSize(); ++i)
-        expect += " " + fmt(pl->m_Points[i].x) + "," + fmt(pl->m_Points[i].y) + "," + fmt(pl->m_Points[i].z);
+        expect += " " + fmt(pl->m_Points[i].x) + "," + fmt(pl->m_Points[i].y) + "," +
+                  fmt(pl->m_Points[i].z);
       expect += "\n";
     }
   }
@@ -245,7 +248,8 @@ TEST(CAcJImageCreate, TextsTakeTheHostsVerticalModes) {
   struct Case {
     int model;
     AcDb::TextVertMode host;
-  } cases[] = {{0, AcDb::kTextTop}, {1, AcDb::kTextVertMid}, {2, AcDb::kTextBottom}, {3, AcDb::kTextBase}};
+  } cases[] = {
+      {0, AcDb::kTextTop}, {1, AcDb::kTextVertMid}, {2, AcDb::kTextBottom}, {3, AcDb::kTextBase}};
   for (const JPoint3d& at : kSites)
     for (const Case& c : cases) {
       JText t(At(at, 5, 6), "K0+100", 1, c.model, "", 2.5, 0.8);
@@ -267,7 +271,8 @@ TEST(CAcJImageCreate, TextsTakeTheHostsVerticalModes) {
   JText shx(JPoint3d(), "A", 0, 0, "", 2, 1);
   shx.SetDepth(1);
   shx.m_Font = JFont("S", "S", "txt.shx", "", 2, 1);
-  EXPECT_NE(AcDbText::cast(Convert(shx, w.db()).get()), nullptr) << "a 3-D text in a shape font stays a text";
+  EXPECT_NE(AcDbText::cast(Convert(shx, w.db()).get()), nullptr)
+      << "a 3-D text in a shape font stays a text";
 }
 
 TEST(CAcJImageCreate, ArcsCirclesPointsAndDegenerateOnes) {
@@ -307,7 +312,8 @@ TEST(CAcJImageCreate, DimensionsByKind) {
     auto rotated = Convert(d, w.db());
     ASSERT_NE(AcDbRotatedDimension::cast(rotated.get()), nullptr);
     EXPECT_EQ(AcDbRotatedDimension::cast(rotated.get())->rotation(), 0.25);
-    EXPECT_EQ(AcDbRotatedDimension::cast(rotated.get())->xLine2Point(), CAcGeo3D::PointJ2AcGe(At(at, 10, 0)));
+    EXPECT_EQ(AcDbRotatedDimension::cast(rotated.get())->xLine2Point(),
+              CAcGeo3D::PointJ2AcGe(At(at, 10, 0)));
     d.m_nKind = JDimLinear::Aligned;
     EXPECT_NE(AcDbAlignedDimension::cast(Convert(d, w.db()).get()), nullptr);
     d.m_nKind = JDimLinear::DotMark;
@@ -349,7 +355,8 @@ TEST(CAcJImageCreate, BlocksDefinitionsAndCarriedEntities) {
   const std::string file = quortest::FreshDir("tocaddef") + "/parts.dxf";
   {
     AcDbDatabase parts(true, true);
-    cadstdtest::Append(parts.modelSpaceId(), new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 2));
+    cadstdtest::Append(parts.modelSpaceId(),
+                       new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 2));
     ASSERT_EQ(parts.saveAs(file.c_str()), Acad::eOk);
   }
   JBlockTable def;

@@ -26,11 +26,11 @@
 #include "QuorView/JSolid.h"
 #include "QuorView/JText.h"
 #include "ToCadTestUtil.h"
-#include "platform/Folders.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbFace.h"
 #include "cadhost/AcDbLine.h"
+#include "platform/Folders.h"
 
 namespace {
 
@@ -53,9 +53,12 @@ int CountAll(AcDbDatabase* db) {  // erased ones too
 JSolid Cube(const JPoint3d& o, const std::string& kind) {
   JSolid s;
   auto P = [&](double x, double y, double z) { return At(o, x, y, z); };
-  const JPoint3d q[6][4] = {{P(0, 0, 0), P(0, 1, 0), P(1, 1, 0), P(1, 0, 0)}, {P(0, 0, 1), P(1, 0, 1), P(1, 1, 1), P(0, 1, 1)},
-                            {P(0, 0, 0), P(1, 0, 0), P(1, 0, 1), P(0, 0, 1)}, {P(1, 0, 0), P(1, 1, 0), P(1, 1, 1), P(1, 0, 1)},
-                            {P(1, 1, 0), P(0, 1, 0), P(0, 1, 1), P(1, 1, 1)}, {P(0, 1, 0), P(0, 0, 0), P(0, 0, 1), P(0, 1, 1)}};
+  const JPoint3d q[6][4] = {{P(0, 0, 0), P(0, 1, 0), P(1, 1, 0), P(1, 0, 0)},
+                            {P(0, 0, 1), P(1, 0, 1), P(1, 1, 1), P(0, 1, 1)},
+                            {P(0, 0, 0), P(1, 0, 0), P(1, 0, 1), P(0, 0, 1)},
+                            {P(1, 0, 0), P(1, 1, 0), P(1, 1, 1), P(1, 0, 1)},
+                            {P(1, 1, 0), P(0, 1, 0), P(0, 1, 1), P(1, 1, 1)},
+                            {P(0, 1, 0), P(0, 0, 0), P(0, 0, 1), P(0, 1, 1)}};
   for (const auto& face : q) {
     JFace3d f;
     for (const JPoint3d& p : face) {
@@ -126,7 +129,8 @@ TEST(CAcJImageDraw, CreateAndDrawFamiliesGiveTheSameEntities) {
     EXPECT_EQ(one, two);
     char want[400];
     std::snprintf(want, sizeof want,
-                  "LINE %.4f %.4f ltscale 3\nCIRCLE %.4f %.4f\nARC %.4f %.4f\nTEXT A-1\nPOINT %.4f %.4f 1.0000\n"
+                  "LINE %.4f %.4f ltscale 3\nCIRCLE %.4f %.4f\nARC %.4f %.4f\nTEXT A-1\nPOINT %.4f "
+                  "%.4f 1.0000\n"
                   "DIMENSION\n3DSOLID\n",
                   at.x + 10, at.y, at.x + 5, at.y + 5, at.x, at.y, at.x + 7, at.y + 7);
     EXPECT_EQ(two, want);
@@ -179,7 +183,8 @@ TEST(CAcJImageDraw, PreparingTheDrawingBringsUsedLayersAndNamedDimensionStyles) 
   EXPECT_FALSE(CAcLayerOpr::GetLayerId("Road", &side).isNull());
   EXPECT_FALSE(CAcLayerOpr::GetLayerId("Kerb", &side).isNull());
   EXPECT_TRUE(CAcLayerOpr::GetLayerId("Unused", &side).isNull());
-  EXPECT_FALSE(CAcDimOpr::GetDimStyleId(scale.GetDimStyleName().c_str(), &side).isNull()) << scale.GetDimStyleName();
+  EXPECT_FALSE(CAcDimOpr::GetDimStyleId(scale.GetDimStyleName().c_str(), &side).isNull())
+      << scale.GetDimStyleName();
   const std::string out = tocadtest::ReadBack(&side, "prepared", R"(
 print(sorted(l.dxf.name for l in doc.layers if l.dxf.name in ('Road', 'Kerb', 'Unused')))
 print([e.dxf.layer for e in msp])
@@ -289,8 +294,10 @@ TEST(CAcJImageDraw, BlocksKeptAsDrawingBytes) {
   const std::string file = quortest::FreshDir("tocadbytes") + "/block.dxf";
   {
     AcDbDatabase parts(true, true);
-    cadstdtest::Append(parts.modelSpaceId(), new AcDbCircle(AcGePoint3d(1, 2, 0), AcGeVector3d::kZAxis, 3));
-    cadstdtest::Append(parts.modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0)));
+    cadstdtest::Append(parts.modelSpaceId(),
+                       new AcDbCircle(AcGePoint3d(1, 2, 0), AcGeVector3d::kZAxis, 3));
+    cadstdtest::Append(parts.modelSpaceId(),
+                       new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0)));
     ASSERT_EQ(parts.saveAs(file.c_str()), Acad::eOk);
   }
   const std::string text = quortest::ReadFile(file);
@@ -361,7 +368,8 @@ TEST_F(CAcJImageDrawScript, InstancesArePlacedByTheModelsMatrix) {
     ASSERT_EQ(ids.length(), 1);
     std::string handle;
     CAcOpr::ObjectIdToHandleStr(ids[0], handle);
-    EXPECT_EQ(static_cast<JQcGroup*>(list.GetAt(0))->m_script.m_variables.GetValue("handle"), handle);
+    EXPECT_EQ(static_cast<JQcGroup*>(list.GetAt(0))->m_script.m_variables.GetValue("handle"),
+              handle);
   }
 }
 

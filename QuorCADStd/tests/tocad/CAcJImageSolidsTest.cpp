@@ -88,7 +88,8 @@ TEST(CAcJImageSolids, BoxAsFacesAndAsOneClosedSolid) {
 TEST(CAcJImageSolids, FacesOfOtherCornerCountsAreLeftOut) {
   WorkingDrawing w;
   JSolid odd;
-  AddFace(odd, {JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(2, 1, 0), JPoint3d(1, 2, 0), JPoint3d(0, 1, 0)});
+  AddFace(odd, {JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(2, 1, 0), JPoint3d(1, 2, 0),
+                JPoint3d(0, 1, 0)});
   EXPECT_EQ(CAcJImage::JSolid2AcFace(&odd, w.db()).length(), 0);
   AcArray<void*> one = CAcJImage::JSolid2AcSolid(&odd, w.db());
   ASSERT_EQ(one.length(), 1);
@@ -126,7 +127,8 @@ bool TopCovers(const AcDb3dSolid* s, double top, double x, double y) {
   const auto& t = s->cadhostTriangles();
   for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
     const AcGePoint3d &a = v[t[i]], &b = v[t[i + 1]], &c = v[t[i + 2]];
-    if (std::fabs(a.z - top) > 1e-6 || std::fabs(b.z - top) > 1e-6 || std::fabs(c.z - top) > 1e-6) continue;
+    if (std::fabs(a.z - top) > 1e-6 || std::fabs(b.z - top) > 1e-6 || std::fabs(c.z - top) > 1e-6)
+      continue;
     auto side = [&](const AcGePoint3d& p, const AcGePoint3d& q) {
       return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
     };
@@ -137,7 +139,8 @@ bool TopCovers(const AcDb3dSolid* s, double top, double x, double y) {
 }
 
 TEST(CAcJImageSolids, TrueTypeTextsExtrudeWithHolesAndPerCharacter) {
-  if (TrueTypeFontCache::ResolveFacePath(kFace).empty()) GTEST_SKIP() << kFace << " is not installed";
+  if (TrueTypeFontCache::ResolveFacePath(kFace).empty())
+    GTEST_SKIP() << kFace << " is not installed";
   WorkingDrawing w;
   for (const JPoint3d& at : kSites) {
     JText o = Text3D("O", At(at, 10, 20));
@@ -157,8 +160,8 @@ TEST(CAcJImageSolids, TrueTypeTextsExtrudeWithHolesAndPerCharacter) {
     ASSERT_EQ(solids.length(), 1);
     auto* s = AcDb3dSolid::cast(static_cast<AcDbEntity*>(solids[0]));
     ASSERT_NE(s, nullptr);
-    ExpectExtents(s, AcGePoint3d(at.x + 10 + x0, at.y + 20 + y0, 0), AcGePoint3d(at.x + 10 + x1, at.y + 20 + y1, 2),
-                  1e-6 * std::max(1.0, at.y));
+    ExpectExtents(s, AcGePoint3d(at.x + 10 + x0, at.y + 20 + y0, 0),
+                  AcGePoint3d(at.x + 10 + x1, at.y + 20 + y1, 2), 1e-6 * std::max(1.0, at.y));
     const double cx = at.x + 10 + (x0 + x1) / 2, cy = at.y + 20 + (y0 + y1) / 2;
     EXPECT_FALSE(TopCovers(s, 2, cx, cy)) << "the inner ring is a hole";
     EXPECT_TRUE(TopCovers(s, 2, at.x + 10 + x0 + 0.3, cy)) << "the ring itself is solid";
@@ -188,7 +191,8 @@ TEST(CAcJImageSolids, TrueTypeTextsExtrudeWithHolesAndPerCharacter) {
 // The text stands on its normal: the host turns the copied matrix from Z onto it, so the
 // extrusion runs along the normal.
 TEST(CAcJImageSolids, TextSolidsStandOnTheTextNormal) {
-  if (TrueTypeFontCache::ResolveFacePath(kFace).empty()) GTEST_SKIP() << kFace << " is not installed";
+  if (TrueTypeFontCache::ResolveFacePath(kFace).empty())
+    GTEST_SKIP() << kFace << " is not installed";
   WorkingDrawing w;
   for (const JPoint3d& at : kSites) {
     JText t = Text3D("I", at);
@@ -200,13 +204,15 @@ TEST(CAcJImageSolids, TextSolidsStandOnTheTextNormal) {
     EXPECT_NEAR(ext.minPoint().x, at.x, 1e-6 * std::max(1.0, at.x));
     EXPECT_NEAR(ext.maxPoint().x, at.x + 2, 1e-6 * std::max(1.0, at.x)) << "depth along +x";
     EXPECT_GT(ext.maxPoint().y - ext.minPoint().y, 5) << "the letter's height stays along y";
-    EXPECT_LT(ext.maxPoint().z - ext.minPoint().z, 3) << "its width turns into the plane of the normal";
+    EXPECT_LT(ext.maxPoint().z - ext.minPoint().z, 3)
+        << "its width turns into the plane of the normal";
     CAcEntOpr::DeleteEntity(solids);
   }
 }
 
 TEST(CAcJImageSolids, ATextCarriesTheSolidOfItsOutlines) {
-  if (TrueTypeFontCache::ResolveFacePath(kFace).empty()) GTEST_SKIP() << kFace << " is not installed";
+  if (TrueTypeFontCache::ResolveFacePath(kFace).empty())
+    GTEST_SKIP() << kFace << " is not installed";
   WorkingDrawing w;
   JText t = Text3D("O", JPoint3d(500000, 4000000, 0));
   CAcJImage::CoverText3DSolid(&t);

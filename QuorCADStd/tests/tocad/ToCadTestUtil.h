@@ -42,9 +42,11 @@ inline std::string ReadBack(AcDbDatabase* db, const std::string& name, const std
   const std::string file = quortest::FreshDir("tocad") + "/" + name + ".dxf";
   EXPECT_EQ(db->saveAs(file.c_str()), Acad::eOk) << db->lastFileError();
   std::string out;
-  EXPECT_EQ(quortest::RunPython("import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\nmsp = doc.modelspace()\n" + script,
-                                {file}, out),
-            0)
+  EXPECT_EQ(
+      quortest::RunPython(
+          "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\nmsp = doc.modelspace()\n" + script,
+          {file}, out),
+      0)
       << out;
   return out;
 }
