@@ -189,10 +189,11 @@ AcArray<void*> CAcJImage::CreateText3DSolid(JText* text, int perCharacter) {
       start = end;
     }
   }
-  // Lay the solids into place: out of the Z axis onto the normal (the host turns the
-  // copied matrix the other way), by the three angles, then to the insertion point.
-  JMatrix toZ, turn, move;
-  toZ.Rotating(JVector(text->m_Normal), JVector(0, 0, 1, 0));
+  // Lay the solids into place as the model lays its own 3-D text: +Z onto the normal,
+  // the three angles, then to the insertion point. Each matrix goes over as the same
+  // motion; copied entries would turn the angles the other way.
+  JMatrix toNormal, turn, move;
+  toNormal.Rotating(JVector(0, 0, 1, 0), JVector(text->m_Normal));
   JQuat q;
   q.makeRotate(text->m_AlignPoint.x, JVector(1, 0, 0, 0), text->m_AlignPoint.y, JVector(0, 1, 0, 0),
                text->m_AlignPoint.z, JVector(0, 0, 1, 0));
@@ -200,9 +201,9 @@ AcArray<void*> CAcJImage::CreateText3DSolid(JText* text, int perCharacter) {
   move.Translation(JPoint3d(0, 0, 0), text->m_InsertPoint);
   for (int i = 0; i < out.length(); ++i) {
     auto* s = static_cast<AcDbEntity*>(out[i]);
-    s->transformBy(CAcGeo3D::MatrixJ2AcGe(toZ, 0));
-    s->transformBy(CAcGeo3D::MatrixJ2AcGe(turn, 0));
-    s->transformBy(CAcGeo3D::MatrixJ2AcGe(move, 0));
+    s->transformBy(CAcGeo3D::TransformJ2AcGe(toNormal));
+    s->transformBy(CAcGeo3D::TransformJ2AcGe(turn));
+    s->transformBy(CAcGeo3D::TransformJ2AcGe(move));
   }
   return out;
 }

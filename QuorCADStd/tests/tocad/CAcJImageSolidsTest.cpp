@@ -8,8 +8,10 @@
 #include "QuorCADStd/CAcGeo3D.h"
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorView/JImageArray.h"
+#include "QuorView/JQuat.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/JText.h"
+#include "QuorView/JVector.h"
 #include "QuorView/TrueTypeFont.h"
 #include "ToCadTestUtil.h"
 #include "cadhost/AcDb3dSolid.h"
@@ -18,6 +20,7 @@
 
 namespace {
 
+using cadstdtest::kPi;
 using cadstdtest::WorkingDrawing;
 using tocadtest::At;
 using tocadtest::kSites;
@@ -206,6 +209,41 @@ TEST(CAcJImageSolids, TextSolidsStandOnTheTextNormal) {
     EXPECT_GT(ext.maxPoint().y - ext.minPoint().y, 5) << "the letter's height stays along y";
     EXPECT_LT(ext.maxPoint().z - ext.minPoint().z, 3)
         << "its width turns into the plane of the normal";
+    CAcEntOpr::DeleteEntity(solids);
+  }
+}
+
+// Turned by its three angles, the drawn text turns as the model turns its own 3-D text
+// (the model's matrix applied to the unturned solid's corners about the insertion point).
+TEST(CAcJImageSolids, TurnedTextsTurnAsTheModelTurnsThem) {
+  if (TrueTypeFontCache::ResolveFacePath(kFace).empty())
+    GTEST_SKIP() << kFace << " is not installed";
+  WorkingDrawing w;
+  for (const JPoint3d& at : kSites) {
+    JText flat = Text3D("L", At(at, 10, 20, 3));
+    AcArray<void*> unturned = CAcJImage::CreateText3DSolid(&flat, 0);
+    ASSERT_EQ(unturned.length(), 1);
+    JText turned = flat;
+    turned.m_AlignPoint = JPoint3d(0.4, 0, kPi / 2);  // about x, then a quarter turn about z
+    JQuat q;
+    q.makeRotate(0.4, JVector(1, 0, 0, 0), 0, JVector(0, 1, 0, 0), kPi / 2, JVector(0, 0, 1, 0));
+    JMatrix model;
+    model.setRotate(q);
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (const AcGePoint3d& v :
+         AcDb3dSolid::cast(static_cast<AcDbEntity*>(unturned[0]))->cadhostVertices()) {
+      JPoint3d p(v.x - flat.m_InsertPoint.x, v.y - flat.m_InsertPoint.y,
+                 v.z - flat.m_InsertPoint.z);
+      model.Transform(p);
+      const double c[3] = {p.x + flat.m_InsertPoint.x, p.y + flat.m_InsertPoint.y,
+                           p.z + flat.m_InsertPoint.z};
+      for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
+    }
+    CAcEntOpr::DeleteEntity(unturned);
+    AcArray<void*> solids = CAcJImage::CreateText3DSolid(&turned, 0);
+    ASSERT_EQ(solids.length(), 1);
+    ExpectExtents(static_cast<AcDbEntity*>(solids[0]), AcGePoint3d(lo[0], lo[1], lo[2]),
+                  AcGePoint3d(hi[0], hi[1], hi[2]), 1e-6 * std::max(1.0, at.y));
     CAcEntOpr::DeleteEntity(solids);
   }
 }
