@@ -313,8 +313,8 @@ std::vector<AcDbEntity*> PiecesOfDrawingBytes(const std::vector<unsigned char>& 
   return Explode(&ref);
 }
 
-void Finish(AcDbEntity* result, JImage* entity, AcDbDatabase* db) {
-  CAcEntOpr::SetColorIndex(result, entity->m_nColor);
+void Finish(AcDbEntity* result, JImage* entity, AcDbDatabase* db, bool carried) {
+  if (!carried || entity->m_nColor != 256) CAcEntOpr::SetColorIndex(result, entity->m_nColor);
   const AcDbObjectId layer = LayerId(entity->m_sLayer, db);
   if (!layer.isNull()) result->setLayer(layer, true, false);
   for (const BillItem& item : entity->m_Bill) {
@@ -344,9 +344,16 @@ void Convert(JImage* entity, AcDbDatabase* db, std::vector<Made>& out, int explo
     }
     if (!entity->m_pPlatform) return;
     auto* copy = static_cast<AcDbEntity*>(static_cast<AcDbEntity*>(entity->m_pPlatform)->clone());
-    // Ids of the drawing it came from mean nothing here.
-    if (copy) copy->setDatabaseDefaults(db);
-    own.push_back(copy);
+    if (!copy) return;
+    // Ids of the drawing it came from mean nothing here; its layer is kept by name when
+    // this drawing has one of that name.
+    const std::string ownLayer = copy->layer();
+    copy->setDatabaseDefaults(db);
+    const AcDbObjectId same = LayerId(ownLayer, db);
+    if (!same.isNull()) copy->setLayer(same, true, false);
+    Finish(copy, entity, db, true);
+    out.push_back({copy, false});
+    return;
   } else if (type == "BLOCK") {
     auto* block = static_cast<JBlock*>(entity);
     AcDbEntity* ref = FromBlock(block, db);

@@ -28,8 +28,9 @@ struct Made {
 // explode != 0 breaks up block references whose model asks for it.
 void Convert(JImage* entity, AcDbDatabase* db, std::vector<Made>& out, int explode);
 
-// The model's colour, layer and "XDATA" bill items onto a new entity.
-void Finish(AcDbEntity* result, JImage* entity, AcDbDatabase* db);
+// The model's colour, layer and "XDATA" bill items onto a new entity. A carried host
+// entity keeps its own colour where the model's is by layer.
+void Finish(AcDbEntity* result, JImage* entity, AcDbDatabase* db, bool carried = false);
 
 // The block of a drawing file kept as bytes, defined in db and exploded at the origin;
 // empty when the bytes give no block.

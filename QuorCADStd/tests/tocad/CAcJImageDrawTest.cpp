@@ -225,11 +225,21 @@ TEST(CAcJImageDraw, ExplodedBlocksGroupedSolidsAndCarriedEntities) {
   elsewhere->m_sLayer = "NoSuchLayer";
   elsewhere->m_pPlatform = new AcDbLine(AcGePoint3d(9, 8, 0), AcGePoint3d(10, 8, 0));
   list.Add(elsewhere);
+  // Read from another drawing: red, on a layer of that drawing's; the model says nothing.
+  AcDbDatabase source(true, true);
+  const AcDbObjectId sourceSite = tocadtest::AddLayer(&source, "Site", 1);
+  auto* own = new AcDbLine(AcGePoint3d(9, 7, 0), AcGePoint3d(10, 7, 0));
+  own->setColorIndex(1);
+  own->setLayer(sourceSite);
+  auto* kept = new JImage;
+  kept->m_sPlatform = "AcDb";
+  kept->m_pPlatform = own;
+  list.Add(kept);
 
   AcArray<AcDbObjectId> ids;
   JDimScaleArray scales;
   CAcJImage::DrawImageByImageArray(ids, list, scales, w.db(), 0);
-  ASSERT_EQ(ids.length(), 2 + 6 + 2) << "the block's two pieces, six faces, two carried";
+  ASSERT_EQ(ids.length(), 2 + 6 + 3) << "the block's two pieces, six faces, three carried";
   EXPECT_EQ(carried->m_pPlatform, nullptr) << "handed over";
   EXPECT_EQ(elsewhere->m_pPlatform, nullptr);
   const std::string out = tocadtest::ReadBack(w.db(), "pass", R"(
@@ -243,8 +253,10 @@ for name, g in doc.groups:
 )");
   std::string want = "LINE 1 0\nCIRCLE 256 0\n";
   for (int i = 0; i < 6; ++i) want += "3DFACE 256 0 material\n";
-  want += "LINE 256 Site\nLINE 256 0\ngroup 6 ['3DFACE']\n";
-  EXPECT_EQ(out, want) << "pieces keep the block's colours, the faces form one group";
+  want += "LINE 256 Site\nLINE 256 0\nLINE 1 Site\ngroup 6 ['3DFACE']\n";
+  EXPECT_EQ(out, want)
+      << "pieces keep the block's colours, the faces form one group, a carried entity "
+         "keeps its own colour and layer where the model gives none";
 }
 
 // Carried entities of a model that only hands out entities are deleted, never parked
