@@ -103,9 +103,10 @@ AcDbEntity* FromPolyline(JPolyLine* pl, AcDbDatabase* db) {
     loop.append(pts[0].convert2d());
     for (int i = 0; i <= n && i < static_cast<int>(pl->m_Bulges.size()); ++i)
       bulges.append(pl->m_Bulges[static_cast<std::size_t>(i)]);
+    // Made flat in the plane's coordinates at the polyline's own height, then turned back
+    // like the polylines: it covers the polyline wherever its plane lies.
     auto* hatch = new AcDbHatch;
-    hatch->setNormal(CAcGeo3D::PointJ2AcGeVector3d(pl->m_Normal));
-    // At the polyline's own height, not on the ground.
+    hatch->setNormal(AcGeVector3d::kZAxis);
     hatch->setElevation(pts[0].z);
     hatch->setAssociative(true);
     hatch->appendLoop(0, loop, bulges);
@@ -115,6 +116,7 @@ AcDbEntity* FromPolyline(JPolyLine* pl, AcDbDatabase* db) {
     const std::string pattern = pl->m_sHatch.empty() ? "SOLID" : pl->m_sHatch;
     hatch->setPattern(AcDbHatch::kPreDefined, pattern.c_str());
     hatch->evaluateHatch(false);
+    hatch->transformBy(back);
     return hatch;
   }
   if (n < 2) return nullptr;

@@ -221,6 +221,40 @@ TEST(CAcJImageCreate, FilledPolylinesBecomeHatchesAndPictures) {
     EXPECT_EQ(Convert(thin, w.db()), nullptr);
   }
 
+  // A filled triangle in a tilted plane: the hatch's boundary in world coordinates is the
+  // model's triangle, as the peer reads it.
+  AcDbDatabase side(true, true);
+  for (const JPoint3d& at : kSites) {
+    JPoint3dArray pts;
+    pts.Add(At(at, 0, 0, 0));
+    pts.Add(At(at, 3, 4, -3));
+    pts.Add(At(at, -2, 6, 2));
+    JPolyLine fill(pts, 1, 0, "", 1);
+    fill.m_bFill = 1;
+    fill.m_Normal = JPoint3d(std::sqrt(0.5), 0, std::sqrt(0.5));
+    AcDbEntity* e = nullptr;
+    CAcJImage::CreateJImage2AcDb(&fill, e, &side);
+    ASSERT_NE(AcDbHatch::cast(e), nullptr);
+    cadstdtest::Append(side.modelSpaceId(), e);
+  }
+  const std::string hatches = tocadtest::ReadBack(&side, "tilted", R"(
+from ezdxf.math import OCS
+for h in msp.query('HATCH'):
+    ocs = OCS(h.dxf.extrusion)
+    z = h.dxf.elevation.z
+    for path in h.paths:
+        pts = [ocs.to_wcs((v[0], v[1], z)) for v in path.vertices]
+        print(' '.join('%.4f,%.4f,%.4f' % tuple(p) for p in pts[:3]))
+)");
+  char want[400];
+  std::snprintf(want, sizeof want, "%.4f,%.4f,%.4f %.4f,%.4f,%.4f %.4f,%.4f,%.4f\n", 0.0, 0.0, 0.0,
+                3.0, 4.0, -3.0, -2.0, 6.0, 2.0);
+  const JPoint3d s = kSites[1];
+  char wantSite[400];
+  std::snprintf(wantSite, sizeof wantSite, "%.4f,%.4f,%.4f %.4f,%.4f,%.4f %.4f,%.4f,%.4f\n", s.x,
+                s.y, 0.0, s.x + 3, s.y + 4, -3.0, s.x - 2, s.y + 6, 2.0);
+  EXPECT_EQ(hatches, std::string(want) + wantSite);
+
   const std::string dir = quortest::FreshDir("tocadpic");
   const std::string file = dir + "/site_photo-1.png";
   cadstdtest::WriteBmp(file, 4, 4, 3);
