@@ -79,7 +79,8 @@ class QUORCADSTD_EXPORT CAcOpr {
   static int SetXdata(BillRecord& record, AcDbObjectId id, std::string app);
   static int SetXdata(BillRecord& record, const AcArray<AcDbObjectId>& ids, std::string app);
   static int SetXdata(const AcArray<AcDbObjectId>& ids, std::string app, std::string value);
-  static int SetXdata(const AcArray<AcDbObjectId>& ids, std::string app, const std::vector<std::string>& values);
+  static int SetXdata(const AcArray<AcDbObjectId>& ids, std::string app,
+                      const std::vector<std::string>& values);
   static int SetXdata(AcArray<void*>& objects, std::string app, std::string value);
 
   // Every value behind the application name as text (numbers written out, control and
@@ -89,7 +90,8 @@ class QUORCADSTD_EXPORT CAcOpr {
   static std::string GetXdata(AcDbObjectId id, std::string app);
   static int GetXdata(AcDbObjectId id, std::string app, std::vector<std::string>& values);
   // Appends; 1 when every object gave data.
-  static int GetXdata(const AcArray<AcDbObjectId>& ids, std::string app, std::vector<std::string>& values);
+  static int GetXdata(const AcArray<AcDbObjectId>& ids, std::string app,
+                      std::vector<std::string>& values);
   static void GetXdata(BillRecord& record, AcDbObject* obj, std::string app);
   static void GetXdata(BillRecord& record, AcDbObjectId id, std::string app);
   // The record of the last object that opens.
@@ -121,9 +123,11 @@ class QUORCADSTD_EXPORT CAcOpr {
 
   // Records in sub-dictionaries of the working drawing's named object dictionary.
   static int AddXrecordToNameDictionary(std::string dict, std::string key, resbuf* data);
-  static int AddXrecordToNameDictionary(std::string dict, std::string key, const std::vector<std::string>& values);
+  static int AddXrecordToNameDictionary(std::string dict, std::string key,
+                                        const std::vector<std::string>& values);
   static int GetRbchainInNameDictionary(std::string dict, std::string key, resbuf*& data);
-  static int GetRbchainInNameDictionary(std::string dict, std::string key, std::vector<std::string>& values);
+  static int GetRbchainInNameDictionary(std::string dict, std::string key,
+                                        std::vector<std::string>& values);
   static int GetKeysInNameDictionary(std::string dict, std::vector<std::string>& keys);
   static int CheckKeyExistInNameDictionary(std::string key);
   static int RemoveXrecordFromNameDictionary(std::string dict, std::string key);
@@ -164,9 +168,11 @@ class QUORCADSTD_EXPORT CAcOpr {
   static void FilterIds(AcArray<AcDbObjectId>& ids);
   static void ObjectIdToHandleStr(AcDbObject* obj, std::string& text);
   static void ObjectIdToHandleStr(AcDbObjectId id, std::string& text);
-  static void ObjectIdToHandleStrs(const AcArray<AcDbObjectId>& ids, std::vector<std::string>& texts);
+  static void ObjectIdToHandleStrs(const AcArray<AcDbObjectId>& ids,
+                                   std::vector<std::string>& texts);
   static int HandleStrToObjectId(std::string text, AcDbObjectId& id, AcDbDatabase* db);
-  static int HandleStrToObjectIds(const std::vector<std::string>& texts, AcArray<AcDbObjectId>& ids);
+  static int HandleStrToObjectIds(const std::vector<std::string>& texts,
+                                  AcArray<AcDbObjectId>& ids);
   static AcDbObjectId GetObjectOwnerId(AcDbObjectId id);
   // A width in millimetres as the nearest standard line weight not thinner than it.
   static int DoubleToLnWeight(double width);
@@ -207,4 +213,24 @@ class QUORCADSTD_EXPORT CAcOpr {
   static Acad::ErrorStatus readBigString(AcDbDwgFiler* filer, std::string& text);
   // A 16-bit count: eFilerError in the filer (and nothing written) above 65535.
   static Acad::ErrorStatus writeCount16(AcDbDwgFiler* filer, size_t count);
+
+  // ---- connected curves, purging and block attributes ----
+  // The open curves other than own with an end (at z 0) within 0.0001 of the point, found
+  // by a fence around the unit square about it; the number found, 0 when the selection
+  // fails, -1 when own is no curve that opens. Needs the curves' drawing to be working.
+  static int SearchNearEnts(AcGePoint3d point, AcDbObjectId own, std::string types, int sameLayer,
+                            AcArray<AcDbObjectId>& found);
+  // Extends the chain with the curves joined end to end to the curve, on its layer; an
+  // end where none or several curves meet ends that side. Any length of chain is walked
+  // without recursion.
+  static void FindConCurve(AcArray<AcDbObjectId>& chain, AcDbObjectId curve);
+  // Erases the unreferenced records of the kinds flagged (0x10 blocks, 0x1 layers, 0x100
+  // line types, 0x1000 text styles, 0x10000 dimension styles), pass after pass while a
+  // pass erases some.
+  static int Purge(AcDbDatabase* db, int flags);
+  // One item (tag, text) per attribute of a block reference, appended; the definition's
+  // prompts name them when the setting "DWG_N_STATNORP" is 1.
+  static void GetAttBlock(BillRecord& record, AcDbObject* obj);
+  static void GetAttBlock(BillRecord& record, AcDbObjectId id);
+  static void GetAttBlock(BillRecord& record, const AcArray<AcDbObjectId>& ids);
 };
