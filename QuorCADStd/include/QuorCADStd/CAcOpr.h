@@ -185,25 +185,6 @@ class QUORCADSTD_EXPORT CAcOpr {
   static int setOsMode(const char* unused);
   static void switchToModelSpace();
   static void switchToPaperSpace();
-  // ---- connected curves, purging and block attributes ----
-  // The open curves other than own with an end (at z 0) within 0.0001 of the point, found
-  // by a fence around the unit square about it; the number found, 0 when the selection
-  // fails, -1 when own is no curve that opens. Needs the curves' drawing to be working.
-  static int SearchNearEnts(AcGePoint3d point, AcDbObjectId own, std::string types, int sameLayer,
-                            AcArray<AcDbObjectId>& found);
-  // Extends the chain with the curves joined end to end to the curve, on its layer; an
-  // end where none or several curves meet ends that side. Any length of chain is walked
-  // without recursion.
-  static void FindConCurve(AcArray<AcDbObjectId>& chain, AcDbObjectId curve);
-  // Erases the unreferenced records of the kinds flagged (0x10 blocks, 0x1 layers, 0x100
-  // line types, 0x1000 text styles, 0x10000 dimension styles), pass after pass while a
-  // pass erases some.
-  static int Purge(AcDbDatabase* db, int flags);
-  // One item (tag, text) per attribute of a block reference, appended; the definition's
-  // prompts name them when the setting "DWG_N_STATNORP" is 1.
-  static void GetAttBlock(BillRecord& record, AcDbObject* obj);
-  static void GetAttBlock(BillRecord& record, AcDbObjectId id);
-  static void GetAttBlock(BillRecord& record, const AcArray<AcDbObjectId>& ids);
 
   // ---- filing items of the custom entities ----
   // The suite's values in a custom entity's binary stream. Integers and counts are 16-bit
@@ -232,4 +213,24 @@ class QUORCADSTD_EXPORT CAcOpr {
   static Acad::ErrorStatus readBigString(AcDbDwgFiler* filer, std::string& text);
   // A 16-bit count: eFilerError in the filer (and nothing written) above 65535.
   static Acad::ErrorStatus writeCount16(AcDbDwgFiler* filer, size_t count);
+
+  // ---- connected curves, purging and block attributes ----
+  // The open curves other than own with an end (at z 0) within 0.0001 of the point, found
+  // by a fence around the unit square about it; the number found, 0 when the selection
+  // fails, -1 when own is no curve that opens. Needs the curves' drawing to be working.
+  static int SearchNearEnts(AcGePoint3d point, AcDbObjectId own, std::string types, int sameLayer,
+                            AcArray<AcDbObjectId>& found);
+  // Extends the chain with the curves joined end to end to the curve, on its layer; an
+  // end where none or several curves meet ends that side. Any length of chain is walked
+  // without recursion.
+  static void FindConCurve(AcArray<AcDbObjectId>& chain, AcDbObjectId curve);
+  // Erases the unreferenced records of the kinds flagged (0x10 blocks, 0x1 layers, 0x100
+  // line types, 0x1000 text styles, 0x10000 dimension styles), pass after pass while a
+  // pass erases some.
+  static int Purge(AcDbDatabase* db, int flags);
+  // One item (tag, text) per attribute of a block reference, appended; the definition's
+  // prompts name them when the setting "DWG_N_STATNORP" is 1.
+  static void GetAttBlock(BillRecord& record, AcDbObject* obj);
+  static void GetAttBlock(BillRecord& record, AcDbObjectId id);
+  static void GetAttBlock(BillRecord& record, const AcArray<AcDbObjectId>& ids);
 };
