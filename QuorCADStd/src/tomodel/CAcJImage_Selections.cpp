@@ -380,12 +380,13 @@ int CAcJImage::getBlockId(AcDbObjectId& block, JImageArray& out, std::string& na
 
 int CAcJImage::getDrawId(AcDbObjectId& reference, JImageArray& out, std::string& name, AcDbDatabase* target,
                          AcArray<AcDbObjectId> ids, AcDbDatabase* source) {
+  // The block is made of the entities moved to its origin and placed at their lowest
+  // corner, so the reference shows them where they were.
+  const AcDbExtents ext = CAcEntOpr::GetGeomExtents(ids);
   AcDbObjectId block;
-  if (!getBlockId(block, out, name, target, ids, source, 1, 0, 1)) return 0;
-  auto* ref = new AcDbBlockReference(AcGePoint3d::kOrigin, block);
+  if (!getBlockId(block, out, name, target, ids, source, 1, 1, 1)) return 0;
+  auto* ref = new AcDbBlockReference(ext.isValid() ? ext.minPoint() : AcGePoint3d::kOrigin, block);
   ref->setDatabaseDefaults(target);
-  AcDbExtents ext;
-  if (ref->getGeomExtents(ext) == Acad::eOk && ext.isValid()) ref->setPosition(ext.minPoint());
   const AcDbObjectId id = CAcEntAdd::AddEntity(ref, target, 1);
   if (id.isNull()) {
     delete ref;
