@@ -38,15 +38,15 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kSelPi = 3.14159265358979323846;
 // Blocks nest only this deep; deeper nesting is taken as a cycle and not followed.
 constexpr int kMaxNesting = 64;
 thread_local int g_nesting = 0;
 
 
 // Points of the arc from a0 counter-clockwise to a1 in the entity's plane, mapped.
-JPoint3dArray ArcPoints(const AcGePoint3d& c, double r, double a0, double a1, const AcGeMatrix3d& m, int n) {
-  while (a1 <= a0) a1 += 2 * kPi;
+JPoint3dArray SelArcPoints(const AcGePoint3d& c, double r, double a0, double a1, const AcGeMatrix3d& m, int n) {
+  while (a1 <= a0) a1 += 2 * kSelPi;
   JPoint3dArray pts;
   for (int i = 0; i <= n; ++i) {
     const double t = a0 + (a1 - a0) * i / n;
@@ -55,14 +55,14 @@ JPoint3dArray ArcPoints(const AcGePoint3d& c, double r, double a0, double a1, co
   return pts;
 }
 
-void Finish(JImage* e, int colour, const std::string& handle) {
+void SelFinish(JImage* e, int colour, const std::string& handle) {
   e->m_nColor = colour;
   e->m_sHandle = handle;
 }
 
 // Angles in the arc's own plane: only arcs whose normal is the z axis are placed by
 // angles; others are taken as points.
-bool PlanArc(const AcGeVector3d& normal) { return std::abs(normal.x) < 1e-12 && std::abs(normal.y) < 1e-12 && normal.z > 0; }
+bool SelPlanArc(const AcGeVector3d& normal) { return std::abs(normal.x) < 1e-12 && std::abs(normal.y) < 1e-12 && normal.z > 0; }
 
 }  // namespace
 
@@ -76,7 +76,7 @@ int CAcJImage::getArrayAndImage(AcArray<AcDbObjectId>& done, JImageArray& out, A
   const tomodel::PlanMap map(M);
   auto put = [&](JImage* made) {
     if (!made) return;
-    Finish(made, colour, handle);
+    SelFinish(made, colour, handle);
     out.Add(made);
   };
   // Pieces the host makes of the entity, converted one by one and deleted.
@@ -120,7 +120,7 @@ int CAcJImage::getArrayAndImage(AcArray<AcDbObjectId>& done, JImageArray& out, A
   } else if (auto* a = AcDbArc::cast(e)) {
     // The angles follow the map (a mirror turns the arc's sense, so its ends swap); a map
     // that stretches unevenly makes an elliptical arc, kept as its points.
-    if (map.conformal && PlanArc(a->normal())) {
+    if (map.conformal && SelPlanArc(a->normal())) {
       double s = map.Angle(a->startAngle()), t = map.Angle(a->endAngle());
       if (map.mirror) std::swap(s, t);
       put(new JArc(tomodel::ToJ(M * a->center()), a->radius() * map.scale, s, t, 0, ""));
@@ -128,15 +128,15 @@ int CAcJImage::getArrayAndImage(AcArray<AcDbObjectId>& done, JImageArray& out, A
       AcGePoint3d c = a->center();
       const AcGeMatrix3d toWorld = M * AcGeMatrix3d::planeToWorld(a->normal());
       const AcGePoint3d local = AcGeMatrix3d::worldToPlane(a->normal()) * c;
-      put(tomodel::PolylineOf(ArcPoints(local, a->radius(), a->startAngle(), a->endAngle(), toWorld, 64)));
+      put(tomodel::PolylineOf(SelArcPoints(local, a->radius(), a->startAngle(), a->endAngle(), toWorld, 64)));
     }
   } else if (auto* c = AcDbCircle::cast(e)) {
-    if (map.conformal && PlanArc(c->normal())) {
+    if (map.conformal && SelPlanArc(c->normal())) {
       put(new JCircle(tomodel::ToJ(M * c->center()), c->radius() * map.scale, ""));
     } else {
       const AcGeMatrix3d toWorld = M * AcGeMatrix3d::planeToWorld(c->normal());
       const AcGePoint3d local = AcGeMatrix3d::worldToPlane(c->normal()) * c->center();
-      JPoint3dArray pts = ArcPoints(local, c->radius(), 0, 2 * kPi, toWorld, 64);
+      JPoint3dArray pts = SelArcPoints(local, c->radius(), 0, 2 * kSelPi, toWorld, 64);
       pts.RemoveAt(pts.GetSize() - 1);
       put(tomodel::PolylineOf(pts, 1));
     }

@@ -34,7 +34,7 @@ namespace {
 
 
 // The triangles of a host mesh body as faces of the solid (a new one when null).
-JSolid* MeshInto(const AcDbMeshBody* body, JSolid* into) {
+JSolid* MeshBodyInto(const AcDbMeshBody* body, JSolid* into) {
   const auto& v = body->cadhostVertices();
   const auto& t = body->cadhostTriangles();
   if (t.size() < 3) return into;
@@ -129,14 +129,14 @@ JPolyLine* CAcJImage::Ac2JImage(AcDbPolyline* pline, AcGeMatrix3d m, AcGeVector3
 
 JSolid* CAcJImage::Ac2JImage(AcDb3dSolid* solid, JSolid* into) {
   if (!solid || solid->isNull()) return nullptr;
-  JSolid* out = MeshInto(solid, into);
+  JSolid* out = MeshBodyInto(solid, into);
   if (out) out->m_nColor = CAcEntOpr::GetColorIndex(solid);
   return out;
 }
 
 JSolid* CAcJImage::Ac2JImage(AcDbSurface* surface, JSolid* into) {
   if (!surface || surface->isNull()) return nullptr;
-  JSolid* out = MeshInto(surface, into);
+  JSolid* out = MeshBodyInto(surface, into);
   if (out) out->m_nColor = CAcEntOpr::GetColorIndex(surface);
   return out;
 }
@@ -203,7 +203,7 @@ CIntArray CAcJImage::AcDbEntityToJImage(JDatabase* target, AcDbEntity* e, int ke
     tomodel::TakeTextStyle(jt, t, e->database());
     add(jt);
   } else if (auto* r = AcDbRegion::cast(e)) {
-    add(MeshInto(r, nullptr));
+    add(MeshBodyInto(r, nullptr));
   } else if (auto* s = AcDbSurface::cast(e)) {
     add(Ac2JImage(s, nullptr), false);
   } else if (auto* b = AcDbBody::cast(e)) {

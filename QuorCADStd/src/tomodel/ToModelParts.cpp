@@ -12,8 +12,8 @@
 namespace tomodel {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-AcGeVector3d Linear(const AcGeMatrix3d& m, AcGeVector3d v) { return v.transformBy(m); }
+constexpr double kPartsPi = 3.14159265358979323846;
+AcGeVector3d PlanLinear(const AcGeMatrix3d& m, AcGeVector3d v) { return v.transformBy(m); }
 }  // namespace
 
 std::string HandleText(const AcDbEntity* e) {
@@ -52,7 +52,7 @@ void AppendBulgeSegment(JPoint3dArray& out, const AcGePoint3d& a, const AcGePoin
   const double off = chord / 2 * (1 - bulge * bulge) / (2 * bulge);
   const double cx = mx + nx * off, cy = my + ny * off;
   const double a0 = std::atan2(a.y - cy, a.x - cx);
-  const int n = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / (kPi / 8))));
+  const int n = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / (kPartsPi / 8))));
   for (int i = 1; i < n; ++i) {
     const double t = a0 + sweep * i / n;
     const double z = a.z + (b.z - a.z) * i / n;
@@ -68,8 +68,8 @@ JPolyLine* PolylineOf(JPoint3dArray pts, int closed) {
 }
 
 PlanMap::PlanMap(const AcGeMatrix3d& m) {
-  u = Linear(m, AcGeVector3d(1, 0, 0));
-  v = Linear(m, AcGeVector3d(0, 1, 0));
+  u = PlanLinear(m, AcGeVector3d(1, 0, 0));
+  v = PlanLinear(m, AcGeVector3d(0, 1, 0));
   const double lu = std::hypot(u.x, u.y), lv = std::hypot(v.x, v.y);
   scale = lu;
   const double size = std::max({lu, lv, 1e-300});
@@ -81,7 +81,7 @@ double PlanMap::Angle(double a) const {
   const double x = u.x * std::cos(a) + v.x * std::sin(a);
   const double y = u.y * std::cos(a) + v.y * std::sin(a);
   double r = std::atan2(y, x);
-  if (r < 0) r += 2 * kPi;
+  if (r < 0) r += 2 * kPartsPi;
   return r;
 }
 
@@ -98,8 +98,8 @@ JText* TextOf(const AcDbText* t, const AcGeMatrix3d& m) {
   // The text's own x and y directions carried through the map give its new rotation,
   // height and the stretch of its width.
   const double r = t->rotation();
-  const AcGeVector3d dx = Linear(m, AcGeVector3d(std::cos(r), std::sin(r), 0));
-  const AcGeVector3d dy = Linear(m, AcGeVector3d(-std::sin(r), std::cos(r), 0));
+  const AcGeVector3d dx = PlanLinear(m, AcGeVector3d(std::cos(r), std::sin(r), 0));
+  const AcGeVector3d dy = PlanLinear(m, AcGeVector3d(-std::sin(r), std::cos(r), 0));
   const double lx = dx.length();
   // Height is measured across the baseline, as the glyphs stand.
   double ly = lx > 0 ? std::abs(dx.x * dy.y - dx.y * dy.x) / lx : dy.length();
@@ -107,7 +107,7 @@ JText* TextOf(const AcDbText* t, const AcGeMatrix3d& m) {
   auto* out = new JText(ToJ(m * at), t->textStringConst(), h, 3 - v, "", t->height() * ly,
                         t->widthFactor() * (ly > 0 ? lx / ly : 1.0));
   double rot = std::atan2(dx.y, dx.x);
-  if (rot < 0) rot += 2 * kPi;
+  if (rot < 0) rot += 2 * kPartsPi;
   out->m_dAngle = rot;
   return out;
 }

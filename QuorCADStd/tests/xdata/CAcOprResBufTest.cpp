@@ -12,6 +12,7 @@
 #include "cadhost/AcDbLine.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/acdbads.h"
+#include "cadhost/acedads.h"
 #include "platform/Archive.h"
 
 namespace {
