@@ -9,7 +9,7 @@
 #include "QuorView/JVector.h"
 
 namespace {
-JPoint3d MakePoint(double x, double y, double z) {
+JPoint3d GeoMakePoint(double x, double y, double z) {
   JPoint3d p;
   p.x = x;
   p.y = y;
@@ -17,24 +17,24 @@ JPoint3d MakePoint(double x, double y, double z) {
   return p;
 }
 
-std::string Number(double v) { return CStringOpr::TrimZero(v, -1, 1); }
+std::string GeoNumber(double v) { return CStringOpr::TrimZero(v, -1, 1); }
 
-std::string Triple(double x, double y, double z) { return Number(x) + "," + Number(y) + "," + Number(z); }
+std::string GeoTriple(double x, double y, double z) { return GeoNumber(x) + "," + GeoNumber(y) + "," + GeoNumber(z); }
 
 // Leading blanks skipped, the longest numeric prefix read, 0 without one.
-double ReadNumber(const std::string& text) { return plat::CStrtod(text.c_str(), nullptr); }
+double GeoReadNumber(const std::string& text) { return plat::CStrtod(text.c_str(), nullptr); }
 
-void ReadTriple(const std::string& text, double out[3]) {
+void GeoReadTriple(const std::string& text, double out[3]) {
   out[0] = out[1] = out[2] = 0;
   std::vector<std::string> pieces;
   CStringOpr::SpliteStrToAry(text, ",", pieces);
-  for (std::size_t i = 0; i < pieces.size() && i < 3; ++i) out[i] = ReadNumber(pieces[i]);
+  for (std::size_t i = 0; i < pieces.size() && i < 3; ++i) out[i] = GeoReadNumber(pieces[i]);
 }
 }  // namespace
 
-JPoint3d CAcGeo3D::Ac2J(AcGePoint3d point) { return MakePoint(point.x, point.y, point.z); }
+JPoint3d CAcGeo3D::Ac2J(AcGePoint3d point) { return GeoMakePoint(point.x, point.y, point.z); }
 
-JPoint3d CAcGeo3D::Ac2J(AcGePoint2d point) { return MakePoint(point.x, point.y, 0); }
+JPoint3d CAcGeo3D::Ac2J(AcGePoint2d point) { return GeoMakePoint(point.x, point.y, 0); }
 
 JPoint3dArray CAcGeo3D::Ac2J(const AcArray<AcGePoint3d>& points) {
   JPoint3dArray out;
@@ -58,7 +58,7 @@ AcDbExtents CAcGeo3D::J2Ac(const JRect& rect) {
   return e;
 }
 
-JPoint3d CAcGeo3D::PointAcGeVector3d2J(AcGeVector3d v) { return MakePoint(v.x, v.y, v.z); }
+JPoint3d CAcGeo3D::PointAcGeVector3d2J(AcGeVector3d v) { return GeoMakePoint(v.x, v.y, v.z); }
 
 JPoint3dArray CAcGeo3D::PointAcGeVector3d2J(const AcArray<AcGeVector3d>& vectors) {
   JPoint3dArray out;
@@ -116,9 +116,9 @@ AcGeMatrix3d CAcGeo3D::MatrixJ2AcGe(const JMatrix& matrix, int rebuild) {
   return out;
 }
 
-std::string CAcGeo3D::SetAcGePoint3D(AcGePoint3d p) { return Triple(p.x, p.y, p.z); }
+std::string CAcGeo3D::SetAcGePoint3D(AcGePoint3d p) { return GeoTriple(p.x, p.y, p.z); }
 
-std::string CAcGeo3D::SetAcGeVector3D(AcGeVector3d v) { return Triple(v.x, v.y, v.z); }
+std::string CAcGeo3D::SetAcGeVector3D(AcGeVector3d v) { return GeoTriple(v.x, v.y, v.z); }
 
 std::string CAcGeo3D::SetAcGePoint3D(const AcArray<AcGePoint3d>& points) {
   std::string out;
@@ -131,13 +131,13 @@ std::string CAcGeo3D::SetAcGePoint3D(const AcArray<AcGePoint3d>& points) {
 
 AcGePoint3d CAcGeo3D::GetAcGePoint3D(const std::string& text) {
   double v[3];
-  ReadTriple(text, v);
+  GeoReadTriple(text, v);
   return AcGePoint3d(v[0], v[1], v[2]);
 }
 
 AcGeVector3d CAcGeo3D::GetAcGeVector3D(const std::string& text) {
   double v[3];
-  ReadTriple(text, v);
+  GeoReadTriple(text, v);
   return AcGeVector3d(v[0], v[1], v[2]);
 }
 

@@ -16,23 +16,23 @@
 #include "cadhost/acedads.h"
 
 namespace {
-constexpr double kEps = 1e-5;
-constexpr double kTwoPi = 2 * M_PI;
+constexpr double kGeoEps = 1e-5;
+constexpr double kGeoTwoPi = 2 * M_PI;
 
-bool Near(double a, double b, double tol = kEps) { return std::fabs(a - b) < tol; }
+bool GeoNear(double a, double b, double tol = kGeoEps) { return std::fabs(a - b) < tol; }
 
-double Dist3(const AcGePoint3d& a, const AcGePoint3d& b) { return CAcGeo3D::GetLength(a, b, 1); }
+double GeoDist3(const AcGePoint3d& a, const AcGePoint3d& b) { return CAcGeo3D::GetLength(a, b, 1); }
 
-AcGePoint3d Flat(const AcGePoint2d& p) { return AcGePoint3d(p.x, p.y, 0); }
+AcGePoint3d GeoFlat(const AcGePoint2d& p) { return AcGePoint3d(p.x, p.y, 0); }
 
 // Signed plan angle from u to v in (-π, π].
-double SignedAngle(double ux, double uy, double vx, double vy) {
+double GeoSignedAngle(double ux, double uy, double vx, double vy) {
   return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
 }
 }  // namespace
 
 double CAcGeo3D::GetAngleFromPt3(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3) {
-  const double a = Dist3(p1, p3), b = Dist3(p2, p1), c = Dist3(p2, p3);
+  const double a = GeoDist3(p1, p3), b = GeoDist3(p2, p1), c = GeoDist3(p2, p3);
   if (b < 1e-7 && c < 1e-7) return a > 1e-7 ? M_PI : 0;
   // Rounding can carry the cosine just past ±1.
   return std::acos(std::clamp((c * c + b * b - a * a) / (2 * c * b), -1.0, 1.0));
@@ -45,19 +45,19 @@ double CAcGeo3D::GetAreaFromPt3(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3) 
 }
 
 double CAcGeo3D::GetDistance(AcGePoint3d a, AcGePoint3d b, AcGePoint3d c) {
-  return Dist3(c, GetUprightPoint(a, b, c));
+  return GeoDist3(c, GetUprightPoint(a, b, c));
 }
 
 void CAcGeo3D::GetSlope(AcGePoint3d p1, AcGePoint3d p2, double& k, int& vertical) {
   const double a = GetAngle(p1, p2, 1);
-  if (Near(a, M_PI / 2) || Near(a, 3 * M_PI / 2)) {
+  if (GeoNear(a, M_PI / 2) || GeoNear(a, 3 * M_PI / 2)) {
     k = 1e10;
     vertical = 1;
   } else {
     k = std::tan(a);
     vertical = 0;
   }
-  if (std::fabs(k) < kEps) k = 0;
+  if (std::fabs(k) < kGeoEps) k = 0;
 }
 
 void CAcGeo3D::GetMaxDisPt(const AcArray<AcGePoint3d>& points, AcGePoint3d& pa, AcGePoint3d& pb) {
@@ -66,7 +66,7 @@ void CAcGeo3D::GetMaxDisPt(const AcArray<AcGePoint3d>& points, AcGePoint3d& pa, 
   for (int i = 0; i < points.length(); ++i)
     for (int j = 0; j < points.length(); ++j) {
       if (i == j) continue;
-      const double d = Dist3(points[i], points[j]);
+      const double d = GeoDist3(points[i], points[j]);
       if (d > best) best = d, pa = points[i], pb = points[j];
     }
 }
@@ -89,7 +89,7 @@ void CAcGeo3D::GetPlaneEquation(double& a, double& b, double& c, double& d, AcGe
 double CAcGeo3D::GetPlanePointZValueByXYPoint(AcGePoint3d& p, AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3) {
   double a, b, c, d;
   GetPlaneIJKValue(a, b, c, p1, p2, p3);
-  if (std::fabs(c) < kEps) {
+  if (std::fabs(c) < kGeoEps) {
     p.z = (p1.z + p2.z + p3.z) / 3;
   } else {
     // The same plane as a·x + b·y + c·z + d = 0, taken about p1 to keep site precision.
@@ -109,13 +109,13 @@ AcGePoint3d CAcGeo3D::GetLinePartPoint(AcGePoint3d a, AcGePoint3d b, int m, int 
 }
 
 AcGePoint2d CAcGeo3D::GetLinePartPoint(AcGePoint2d a, AcGePoint2d b, int m, int n) {
-  const AcGePoint3d p = GetLinePartPoint(Flat(a), Flat(b), m, n);
+  const AcGePoint3d p = GetLinePartPoint(GeoFlat(a), GeoFlat(b), m, n);
   return AcGePoint2d(p.x, p.y);
 }
 
 AcGePoint3d CAcGeo3D::GetMirrorPoint(AcGePoint3d a, AcGePoint3d b, AcGePoint3d p) {
   AcGePoint3d f = GetUprightPoint(a, b, p);
-  const double d = Dist3(p, f);
+  const double d = GeoDist3(p, f);
   MovePtTo(f, d, GetAngle(p, f, 1));
   return f;
 }
@@ -150,7 +150,7 @@ AcGePoint2d CAcGeo3D::Polar(AcGePoint2d p, double angle, double dist) {
 
 void CAcGeo3D::RotatePoint(AcGePoint3d base, AcGePoint3d& p, double angle) {
   if (p == base) return;
-  const double a = GetAngle(base, p, 1) + angle, r = Dist3(base, p);
+  const double a = GetAngle(base, p, 1) + angle, r = GeoDist3(base, p);
   p = AcGePoint3d(base.x + r * std::cos(a), base.y + r * std::sin(a), base.z);
 }
 
@@ -162,14 +162,14 @@ void CAcGeo3D::RotatePoint(CPoint base, CPoint& p, double angle) {
 }
 
 void CAcGeo3D::ScalePoint(AcGePoint3d& p, AcGePoint3d base, double factor) {
-  const double r = Dist3(p, base), a = GetAngle(base, p, 1);
+  const double r = GeoDist3(p, base), a = GetAngle(base, p, 1);
   p = base;
   MovePtTo(p, r * factor, a);
 }
 
 void CAcGeo3D::ScalePoint(AcGePoint2d& p, AcGePoint2d base, double factor) {
-  AcGePoint3d q = Flat(p);
-  ScalePoint(q, Flat(base), factor);
+  AcGePoint3d q = GeoFlat(p);
+  ScalePoint(q, GeoFlat(base), factor);
   p = AcGePoint2d(q.x, q.y);
 }
 
@@ -183,18 +183,18 @@ int CAcGeo3D::ArcToPoly(AcGePoint3d centre, double r, double a0, double a1, AcGe
   p1 = p2 = centre;
   MovePtTo(p1, r, dir == 1 ? a0 : a1);
   MovePtTo(p2, r, dir == 1 ? a1 : a0);
-  if (a0 > a1) a1 += kTwoPi;
-  const double d = Dist3(centre, GetLineMidPoint(p1, p2)), chord = Dist3(p1, p2);
+  if (a0 > a1) a1 += kGeoTwoPi;
+  const double d = GeoDist3(centre, GetLineMidPoint(p1, p2)), chord = GeoDist3(p1, p2);
   bulge = (a1 - a0 <= M_PI ? r - d : r + d) * 2 * dir / chord;
   return 1;
 }
 
 int CAcGeo3D::PolyToArc(AcGePoint3d p1, AcGePoint3d p2, double bulge, AcGePoint3d& centre, double& r, double& a0,
                         double& a1) {
-  const double h = Dist3(p1, p2) / 2, t = std::tan(2 * std::atan(bulge));
+  const double h = GeoDist3(p1, p2) / 2, t = std::tan(2 * std::atan(bulge));
   centre = GetLineMidPoint(p1, p2);
   MovePtTo(centre, h / t, GetAngle(p1, p2, 1) + M_PI / 2);
-  r = Dist3(p1, centre);
+  r = GeoDist3(p1, centre);
   if (bulge > 0) {
     a0 = GetAngle(centre, p1, 1);
     a1 = GetAngle(centre, p2, 1);
@@ -234,15 +234,15 @@ int CAcGeo3D::PtOnLine(AcGePoint3d a, AcGePoint3d b, AcGePoint3d p, double tol) 
 }
 
 int CAcGeo3D::PtOnLine(AcGePoint2d a, AcGePoint2d b, AcGePoint2d p, double tol) {
-  return PtOnLine(Flat(a), Flat(b), Flat(p), tol);
+  return PtOnLine(GeoFlat(a), GeoFlat(b), GeoFlat(p), tol);
 }
 
 int CAcGeo3D::PtUpDownLine(AcGePoint3d a, AcGePoint3d b, AcGePoint3d p) {
   if (PtInLine(a, b, p, 0.001) > 0) return 0;
   const AcGePoint3d f = GetUprightPoint(a, b, p);
   const double d = GetAngle(f, p, 1) - GetAngle(a, b, 1);
-  if (Near(d, M_PI / 2) || Near(d, -3 * M_PI / 2)) return 1;
-  if (Near(d, -M_PI / 2) || Near(d, 3 * M_PI / 2)) return -1;
+  if (GeoNear(d, M_PI / 2) || GeoNear(d, -3 * M_PI / 2)) return 1;
+  if (GeoNear(d, -M_PI / 2) || GeoNear(d, 3 * M_PI / 2)) return -1;
   return 0;
 }
 
@@ -251,7 +251,7 @@ int CAcGeo3D::GetLineInterSect(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3, A
   int f1, f2;
   GetSlope(p1, p2, k1, f1);
   GetSlope(p3, p4, k2, f2);
-  if (std::fabs(k1 - k2) > kEps) {
+  if (std::fabs(k1 - k2) > kGeoEps) {
     // Worked about p1 so that survey coordinates keep their millimetres.
     const double x3 = p3.x - p1.x, y3 = p3.y - p1.y;
     double x, y;
@@ -274,9 +274,9 @@ int CAcGeo3D::GetLineInterSect(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3, A
   }
   if (PtInLine(p1, p2, p3, 0.001) == 1 || PtInLine(p1, p2, p4, 0.001) == 1 || PtInLine(p3, p4, p1, 0.001) == 1 ||
       PtInLine(p3, p4, p2, 0.001) == 1) {
-    const double most = std::max({Dist3(p1, p2), Dist3(p1, p3), Dist3(p1, p4), Dist3(p2, p3), Dist3(p2, p4),
-                                  Dist3(p3, p4)});
-    if (Dist3(p1, p2) + Dist3(p3, p4) > most + kEps) return 2;
+    const double most = std::max({GeoDist3(p1, p2), GeoDist3(p1, p3), GeoDist3(p1, p4), GeoDist3(p2, p3), GeoDist3(p2, p4),
+                                  GeoDist3(p3, p4)});
+    if (GeoDist3(p1, p2) + GeoDist3(p3, p4) > most + kGeoEps) return 2;
   }
   if (p1 == p3 || p1 == p4) {
     out = p1;
@@ -293,15 +293,15 @@ int CAcGeo3D::LineLapover(AcGePoint3d& a, AcGePoint3d& b, AcGePoint3d c, AcGePoi
   AcGePoint3d unused;
   if (GetLineInterSect(a, b, c, d, unused) != 2) {
     const double a1 = GetAngle(a, b, 1), a2 = GetAngle(c, d, 1), a3 = GetAngle(a, c, 1), a4 = GetAngle(b, d, 1);
-    double d1 = a1 - a2, d2 = a1 - (std::fabs(a3) < kEps ? a4 : a3);
+    double d1 = a1 - a2, d2 = a1 - (std::fabs(a3) < kGeoEps ? a4 : a3);
     for (double* v : {&d1, &d2}) {
-      if (std::fabs(*v) < kEps) *v = 0;
-      if (*v < 0) *v += kTwoPi;
+      if (std::fabs(*v) < kGeoEps) *v = 0;
+      if (*v < 0) *v += kGeoTwoPi;
     }
-    auto straight = [](double v) { return Near(v, 0) || Near(v, M_PI); };
+    auto straight = [](double v) { return GeoNear(v, 0) || GeoNear(v, M_PI); };
     if (!(straight(d1) && straight(d2))) return 0;
   }
-  const double dist[6] = {Dist3(a, b), Dist3(a, c), Dist3(a, d), Dist3(b, c), Dist3(b, d), Dist3(c, d)};
+  const double dist[6] = {GeoDist3(a, b), GeoDist3(a, c), GeoDist3(a, d), GeoDist3(b, c), GeoDist3(b, d), GeoDist3(c, d)};
   const int most = static_cast<int>(std::max_element(dist, dist + 6) - dist);
   const AcGePoint3d oa = a, ob = b;
   switch (most) {
@@ -341,9 +341,9 @@ int CAcGeo3D::PtInPtArray(AcArray<AcGePoint2d> polygon, AcGePoint2d p, double to
   double sum = 0;
   for (int i = 0; i + 1 < n; ++i) {
     const AcGeVector2d u = polygon[i] - p, v = polygon[i + 1] - p;
-    sum += SignedAngle(u.x, u.y, v.x, v.y);
+    sum += GeoSignedAngle(u.x, u.y, v.x, v.y);
   }
-  if (corners == 3) return Near(std::fabs(sum), kTwoPi, 0.001) ? 1 : 0;
+  if (corners == 3) return GeoNear(std::fabs(sum), kGeoTwoPi, 0.001) ? 1 : 0;
   // Nonzero winding: a point off every edge gives a whole number of turns.
   return std::fabs(sum) > M_PI ? 1 : 0;
 }
@@ -359,14 +359,14 @@ void CAcGeo3D::SortPtInLine(AcArray<AcGePoint3d>& points, AcGePoint3d base) {
   std::vector<AcGePoint3d> v;
   for (int i = 0; i < points.length(); ++i) v.push_back(points[i]);
   std::stable_sort(v.begin(), v.end(),
-                   [&](const AcGePoint3d& x, const AcGePoint3d& y) { return Dist3(base, x) < Dist3(base, y); });
+                   [&](const AcGePoint3d& x, const AcGePoint3d& y) { return GeoDist3(base, x) < GeoDist3(base, y); });
   for (int i = 0; i < points.length(); ++i) points[i] = v[static_cast<std::size_t>(i)];
 }
 
 void CAcGeo3D::SortPtInArc(AcArray<AcGePoint3d>& points, AcGePoint3d centre, double a0, double a1) {
   auto key = [&](const AcGePoint3d& p) {
     double a = GetAngle(centre, p, 1);
-    if (a0 > a1 && a < a0) a += kTwoPi;
+    if (a0 > a1 && a < a0) a += kGeoTwoPi;
     return a;
   };
   std::vector<AcGePoint3d> v;
@@ -416,7 +416,7 @@ int CAcGeo3D::GetCurveTwoNearPointByBasePoint(AcGePoint3d& before, AcGePoint3d& 
 
 namespace {
 // Insertion points of the elevation-point blocks inside the square about p.
-bool ElevationBlocksAround(const AcGePoint3d& p, double r, AcArray<AcGePoint3d>& found) {
+bool GeoElevationBlocksAround(const AcGePoint3d& p, double r, AcArray<AcGePoint3d>& found) {
   const double cx[5] = {-r, -r, r, r, -r}, cy[5] = {r, -r, -r, r, r};
   resbuf *corners = nullptr, *last = nullptr;
   for (int i = 0; i < 5; ++i) {
@@ -459,7 +459,7 @@ bool ElevationBlocksAround(const AcGePoint3d& p, double r, AcArray<AcGePoint3d>&
 int CAcGeo3D::GetGcByPoint(AcGePoint3d& p) {
   AcArray<AcGePoint3d> found;
   for (double r : {100.0, 200.0, 300.0})
-    if (ElevationBlocksAround(p, r, found) && found.length() >= 3) break;
+    if (GeoElevationBlocksAround(p, r, found) && found.length() >= 3) break;
   if (found.length() < 3) return 0;
   AcGePoint3d near[3];
   for (AcGePoint3d& q : near) {

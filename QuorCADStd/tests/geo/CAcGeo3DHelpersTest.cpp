@@ -19,7 +19,7 @@ using cadstdtest::ExpectNear;
 using cadstdtest::kPi;
 
 // Every plan case runs at the origin and at survey coordinates with the same answers.
-const AcGeVector3d kPlaces[] = {AcGeVector3d(), AcGeVector3d(500000.25, 4000000.5, 0)};
+const AcGeVector3d kGeoPlaces[] = {AcGeVector3d(), AcGeVector3d(500000.25, 4000000.5, 0)};
 
 AcGePoint3d P(double x, double y, const AcGeVector3d& at, double z = 0) { return AcGePoint3d(x, y, z) + at; }
 
@@ -46,7 +46,7 @@ TEST(CAcGeo3DHelpers, SlopeAndSegmentIntersections) {
       {{0, 0, 1, 0}, {1, 0, 2, 0}, 1, 1, 0},        // joined at an end
       {{0, 0, 1, 0}, {0, 1, 1, 1}, -1, -7, -7},     // parallel apart
   };
-  for (const AcGeVector3d& at : kPlaces)
+  for (const AcGeVector3d& at : kGeoPlaces)
     for (const Case& c : cases) {
       AcGePoint3d out = P(-7, -7, at);
       EXPECT_EQ(CAcGeo3D::GetLineInterSect(P(c.a[0], c.a[1], at), P(c.a[2], c.a[3], at), P(c.b[0], c.b[1], at),
@@ -58,7 +58,7 @@ TEST(CAcGeo3DHelpers, SlopeAndSegmentIntersections) {
 }
 
 TEST(CAcGeo3DHelpers, LapoverJoinsCollinearSegmentsOnly) {
-  for (const AcGeVector3d& at : kPlaces) {
+  for (const AcGeVector3d& at : kGeoPlaces) {
     AcGePoint3d a = P(0, 0, at), b = P(2, 0, at);
     EXPECT_EQ(CAcGeo3D::LineLapover(a, b, P(1, 0, at), P(3, 0, at)), 1);
     ExpectNear(a, P(0, 0, at), "a");
@@ -70,7 +70,7 @@ TEST(CAcGeo3DHelpers, LapoverJoinsCollinearSegmentsOnly) {
 }
 
 TEST(CAcGeo3DHelpers, PointInPolygonUsesTheSameMarginOnEverySide) {
-  for (const AcGeVector3d& at : kPlaces) {
+  for (const AcGeVector3d& at : kGeoPlaces) {
     AcArray<AcGePoint3d> square;
     for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}}) square.append(P(x, y, at));
     const double tol = 1e-6;
@@ -109,7 +109,7 @@ TEST(CAcGeo3DHelpers, PointInPolygonUsesTheSameMarginOnEverySide) {
 }
 
 TEST(CAcGeo3DHelpers, BulgesAndArcsConvertBothWays) {
-  for (const AcGeVector3d& at : kPlaces) {
+  for (const AcGeVector3d& at : kGeoPlaces) {
     AcGePoint3d c;
     double r, a0, a1;
     EXPECT_EQ(CAcGeo3D::PolyToArc(P(0, 0, at), P(2, 0, at), 1, c, r, a0, a1), 1);
@@ -141,7 +141,7 @@ TEST(CAcGeo3DHelpers, BulgesAndArcsConvertBothWays) {
 }
 
 TEST(CAcGeo3DHelpers, FeetMirrorsParallelsAndSides) {
-  for (const AcGeVector3d& at : kPlaces) {
+  for (const AcGeVector3d& at : kGeoPlaces) {
     const AcGePoint3d a = P(0, 0, at), b = P(10, 0, at);
     ExpectNear(CAcGeo3D::GetUprightPoint(a, b, P(3, 4, at, 2)), P(3, 0, at), "foot");
     EXPECT_NEAR(CAcGeo3D::GetDistance(a, b, P(3, 4, at)), 4, 1e-9);
@@ -171,7 +171,7 @@ TEST(CAcGeo3DHelpers, FeetMirrorsParallelsAndSides) {
 }
 
 TEST(CAcGeo3DHelpers, RotateScaleAndPolarPoints) {
-  for (const AcGeVector3d& at : kPlaces) {
+  for (const AcGeVector3d& at : kGeoPlaces) {
     const AcGePoint3d base = P(1, 1, at, 5);
     AcGePoint3d p = base;
     CAcGeo3D::RotatePoint(base, p, 1);
@@ -194,7 +194,7 @@ TEST(CAcGeo3DHelpers, RotateScaleAndPolarPoints) {
 }
 
 TEST(CAcGeo3DHelpers, SortsAndDeduplicatesLists) {
-  for (const AcGeVector3d& at : kPlaces) {
+  for (const AcGeVector3d& at : kGeoPlaces) {
     AcArray<AcGePoint3d> pts;
     for (double x : {3.0, 1.0, 2.0}) pts.append(P(x, 0, at));
     CAcGeo3D::SortPtInLine(pts, P(0, 0, at));
@@ -225,7 +225,7 @@ TEST(CAcGeo3DHelpers, SortsAndDeduplicatesLists) {
 }
 
 TEST(CAcGeo3DHelpers, NeighbourPointsOnACurveWrapOnClosedCurves) {
-  for (const AcGeVector3d& at : kPlaces) {
+  for (const AcGeVector3d& at : kGeoPlaces) {
     AcDbLine line(P(0, 0, at), P(10, 0, at));
     AcGePoint3d before, after;
     EXPECT_EQ(CAcGeo3D::GetCurveTwoNearPointByBasePoint(before, after, &line, P(5, 0, at)), 1);
@@ -260,7 +260,7 @@ TEST(CAcGeo3DHelpers, CharacteristicPointsOfPlaneCurves) {
 
 // Elevation blocks around a point give it the height of their plane.
 TEST(CAcGeo3DHelpers, HeightFromTheNearestElevationBlocks) {
-  for (const AcGeVector3d& at : kPlaces) {
+  for (const AcGeVector3d& at : kGeoPlaces) {
     cadstdtest::WorkingDrawing d;
     const AcDbObjectId block = cadstdtest::AddBlock(d.db(), "GCPOINT");
     const AcDbObjectId other = cadstdtest::AddBlock(d.db(), "TREE");
