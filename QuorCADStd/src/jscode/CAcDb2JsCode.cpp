@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "QuorCADStd/CAcGeo3D.h"
+#include "QuorCADStd/CAcLayerOpr.h"
+#include "QuorCADStd/CAcTextOpr.h"
 #include "QuorFrame/CJDwgSet.h"
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/JScript.h"
@@ -225,14 +227,7 @@ std::string CAcDb2JsCode::AcDb2JScriptCode(CJsCode& code, AcGePoint3d p) {
 
 std::string CAcDb2JsCode::AcDbLayer2JScriptCode(CJsCode& code, AcDbObjectId id) {
   JLayer layer;
-  AcDbLayerTableRecord* rec = nullptr;
-  if (!id.isNull() && acdbOpenObject(rec, id, AcDb::kForRead) == Acad::eOk && rec) {
-    std::string name;
-    rec->getName(name);
-    layer.LayerTag = layer.Name = name;
-    layer.Color = rec->color().colorIndex();
-    rec->close();
-  }
+  if (!id.isNull()) CAcLayerOpr::GetLayer(layer, id, acdbHostApplicationServices()->workingDatabase());
   const int at = code.m_arLayer.FindStyleBySymbol(layer.LayerTag, 0);
   if (at >= 0) return code.m_arLayer[static_cast<std::size_t>(at)].LayerTag;
   code.m_arLayer.push_back(layer);
@@ -242,21 +237,7 @@ std::string CAcDb2JsCode::AcDbLayer2JScriptCode(CJsCode& code, AcDbObjectId id) 
 std::string CAcDb2JsCode::AcDbTextStyle2JScriptCode(CJsCode& code, AcDbObjectId id) {
   JFont font;
   font.TextTag.clear();
-  AcDbTextStyleTableRecord* rec = nullptr;
-  if (!id.isNull() && acdbOpenObject(rec, id, AcDb::kForRead) == Acad::eOk && rec) {
-    std::string name;
-    rec->getName(name);
-    font.TextTag = font.StyleName = name;
-    const ACHAR* file = nullptr;
-    rec->fileName(file);
-    font.FontName = file ? file : "";
-    const ACHAR* big = nullptr;
-    rec->bigFontFileName(big);
-    font.BigFontName = big ? big : "";
-    font.Height = rec->textSize();
-    font.WidthFactor = rec->xScale();
-    rec->close();
-  }
+  if (!id.isNull()) CAcTextOpr::GetTextStyle(font, id, acdbHostApplicationServices()->workingDatabase());
   const int at = code.m_arFont.FindStyleBySymbol(font.TextTag);
   if (at >= 0) return code.m_arFont[static_cast<std::size_t>(at)].TextTag;
   code.m_arFont.push_back(font);

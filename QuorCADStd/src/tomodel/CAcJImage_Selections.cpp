@@ -227,13 +227,13 @@ int CAcJImage::getArrayAndImage(AcArray<AcDbObjectId>& done, JImageArray& out, A
     } else if (auto* ra = AcDbRadialDimension::cast(e)) {
       dim->m_nKind = JDimLinear::Radius;
       dim->m_pt3 = P(ra->center());
-      dim->m_ptDim = P(ra->chordPoint());
+      dim->m_ptDim = dim->m_pt4 = P(ra->chordPoint());
       dim->m_dLeaderLength = ra->leaderLength() * map.scale;
     } else if (auto* di = AcDbDiametricDimension::cast(e)) {
       dim->m_nKind = JDimLinear::Diameter;
       const AcGePoint3d a = di->chordPoint(), b = di->farChordPoint();
       dim->m_pt3 = P(AcGePoint3d((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2));
-      dim->m_ptDim = P(a);
+      dim->m_ptDim = dim->m_pt4 = P(a);
       dim->m_dLeaderLength = di->leaderLength() * map.scale;
     } else if (auto* a3 = AcDb3PointAngularDimension::cast(e)) {
       dim->m_nKind = JDimLinear::Angular;

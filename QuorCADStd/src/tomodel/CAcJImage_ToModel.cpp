@@ -4,7 +4,9 @@
 #include <iterator>
 #include <memory>
 
+#include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorFrame/JQcGroup.h"
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorView/JArc.h"
@@ -161,7 +163,6 @@ JSolid* CAcJImage::Ac2JImage(AcDbFace* face, JSolid* into) {
 }
 
 CIntArray CAcJImage::AcDbEntityToJImage(JDatabase* target, AcDbEntity* e, int keepWhole) {
-  (void)keepWhole;  // only script entities keep their members out; none are read here
   CIntArray ids;
   if (!target || !e) return ids;
   const AcGeMatrix3d I;
@@ -231,6 +232,30 @@ CIntArray CAcJImage::AcDbEntityToJImage(JDatabase* target, AcDbEntity* e, int ke
     JPolyLine* pl = tomodel::PolylineOf(jp, 0);
     pl->m_bFill = 1;
     add(pl);
+  } else if (auto* js = AcDbJScript3D::cast(e)) {
+    // The script instance with its kept geometry (not a new run) as its members.
+    auto* group = new JQcGroup;
+    group->m_script = js->GetScript();
+    group->m_nColor = colour;
+    group->m_nAction = group->m_script.m_nCurAction;
+    group->m_ptCenter = tomodel::ToJ(js->GetCenter());
+    group->m_ptPos = tomodel::ToJ(js->GetAlign());
+    if (!keepWhole) {
+      AcArray<void*> pieces = js->ExplodeEntity(0, nullptr, nullptr, nullptr);
+      JDatabase scratch;
+      for (int i = 0; i < pieces.length(); ++i) {
+        auto* piece = static_cast<AcDbEntity*>(pieces[i]);
+        if (!piece) continue;
+        if (piece->colorIndex() == 257) piece->setColorIndex(256);
+        AcDbEntityToJImage(&scratch, piece, 0);
+      }
+      CAcEntOpr::DeleteEntity(pieces);
+      for (JImage* m : scratch.m_ImageArray)
+        if (m) group->m_aChildren.SetAtGrow(group->m_aChildren.GetSize(), m->clone());
+      scratch.m_ImageArray.Reset();
+      target->AddImgToDb(scratch);
+    }
+    add(group, false);
   }
   return ids;
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "QuorCADStd/CAcTextOpr.h"
 #include "QuorStd/JFont.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JText.h"
 #include "cadhost/AcDbHandle.h"
-#include "cadhost/AcDbSymbolTableRecords.h"
 
 namespace tomodel {
 
@@ -113,27 +113,9 @@ JText* TextOf(const AcDbText* t, const AcGeMatrix3d& m) {
 }
 
 void TakeTextStyle(JText* out, const AcDbText* t, AcDbDatabase* db) {
-  (void)db;  // the style id names its own drawing
-  AcDbTextStyleTableRecord* rec = nullptr;
-  if (t->textStyle().isNull() || acdbOpenObject(rec, t->textStyle(), AcDb::kForRead) != Acad::eOk || !rec) return;
+  if (t->textStyle().isNull()) return;
   JFont f;
-  std::string name;
-  rec->getName(name);
-  f.TextTag = name;
-  f.StyleName = name;
-  const ACHAR* file = nullptr;
-  rec->fileName(file);
-  std::string face;
-  bool bold = false, italic = false;
-  int charset = 0, pitch = 0;
-  rec->font(face, bold, italic, charset, pitch);
-  f.FontName = !face.empty() ? face : std::string(file ? file : "");
-  const ACHAR* big = nullptr;
-  rec->bigFontFileName(big);
-  f.BigFontName = big ? big : "";
-  f.Height = rec->textSize();
-  f.WidthFactor = rec->xScale();
-  rec->close();
+  CAcTextOpr::GetTextStyle(f, t->textStyle(), db ? db : t->database());
   out->m_Font = f;
   out->m_sStyle = f.StyleName;
 }

@@ -6,7 +6,12 @@
 #include <string>
 
 #include "../CadStdTestUtil.h"
+#include "../custom/CustomTestUtil.h"
+#include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorCADStd/CAcJImage.h"
+#include "QuorFrame/JAction.h"
+#include "QuorFrame/JQcGroup.h"
+#include "QuorFrame/JScript.h"
 #include "QuorPython.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -246,6 +251,58 @@ print(sorted(e.dxftype() for e in doc.modelspace()))
   JImage* none = nullptr;
   EXPECT_EQ(CAcJImage::AddAcDb2JImage(AcDbObjectId::kNull, none), 0);
   EXPECT_EQ(none, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A script entity is read as one script instance: with its kept plan geometry as its
+// members, or kept whole without them.
+class ScriptEntityToModel : public customtest::Registered {};
+
+TEST_F(ScriptEntityToModel, BecomesAScriptInstance) {
+  cadstdtest::WorkingDrawing d;
+  JScript script;
+  JAction act;
+  act.m_asCode = {"-- nothing"};
+  script.m_actions.SetAtGrow(0, act);
+  script.m_nCurAction = 0;
+  auto entity = std::make_unique<AcDbJScript3D>();
+  entity->SetScript(script);
+  const AcGePoint3d centre(512345.25, 4012345.75, 0);
+  entity->SetCenter(centre);
+  entity->SetAlign(AcGePoint3d(1, 2, 0));
+  AcArray<void*> plan, none;
+  plan.append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0)));
+  auto* circle = new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 2);
+  circle->setColorIndex(2);
+  plan.append(circle);
+  entity->SetKeptEntities(plan, none);
+  entity->setColorIndex(6);
+
+  for (const int keepWhole : {0, 1}) {
+    JDatabase target;
+    const CIntArray ids = CAcJImage::AcDbEntityToJImage(&target, entity.get(), keepWhole);
+    ASSERT_EQ(ids.size(), 1u) << keepWhole;
+    auto* group = dynamic_cast<JQcGroup*>(target.OpenId(ids[0]));
+    ASSERT_TRUE(group) << keepWhole;
+    EXPECT_EQ(group->m_nColor, 6);
+    EXPECT_EQ(group->m_nAction, 0);
+    EXPECT_EQ(group->m_script.m_actions.GetSize(), 1);
+    cadstdtest::ExpectNear(AcGePoint3d(group->m_ptCenter.x, group->m_ptCenter.y, 0), centre, "centre");
+    if (keepWhole) {
+      EXPECT_EQ(group->m_aChildren.GetSize(), 0);
+      continue;
+    }
+    ASSERT_EQ(group->m_aChildren.GetSize(), 2);
+    EXPECT_EQ(group->m_aChildren[0]->IsA(), "LINE");
+    auto* c = dynamic_cast<JCircle*>(group->m_aChildren[1]);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->m_nColor, 2);
+    EXPECT_DOUBLE_EQ(c->m_dRadius, 2);
+    EXPECT_EQ(target.m_ImageArray.GetSize(), 1) << "the members are the group's, not the target's";
+  }
 }
 
 }  // namespace
