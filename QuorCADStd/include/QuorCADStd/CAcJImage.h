@@ -32,7 +32,7 @@ class QUORCADSTD_EXPORT CAcJImage {
   virtual ~CAcJImage();
 
   // Appends the ids of the block's entities (model space for an empty name) and gives its
-  // origin; their extension dictionaries are set to take their contents along into copies.
+  // origin; the drawing is only read (copies take extension dictionaries along anyway).
   // 1 when at least one id was found.
   static int getBlockIdArray(AcArray<AcDbObjectId>& ids, AcGePoint3d& base, std::string block, AcDbDatabase* db);
 

@@ -13,7 +13,10 @@
 #include "QuorView/JImageArray.h"
 #include "QuorView/JLine.h"
 #include "cadhost/AcDbBlockReference.h"
+#include "cadhost/AcDbDictionary.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbXrecord.h"
+#include "cadhost/adsdef.h"
 
 namespace {
 
@@ -148,6 +151,57 @@ TEST(CAcJImageDefine, DrawingFileAsReferenceOrLooseEntities) {
   EXPECT_EQ(CAcBlockOpr::InsertBlockByDwgFile(file + ".missing", "", 0, d.db(), 0).length(), 0);
   EXPECT_EQ(CAcBlockOpr::InsertBlockByDwgFile(file, "NoSuchBlock", 0, d.db(), 0).length(), 0);
   EXPECT_EQ(CAcEntOpr::GetAllEntId(d.db()).length(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Collecting a block's ids only reads the drawing; a block made from them still carries
+// the data its entities keep in their extension dictionaries.
+TEST(CAcJImageDefine, CollectingIdsChangesNothingAndCopiesKeepTheirDictionaries) {
+  WorkingDrawing d;
+  const AcArray<AcDbObjectId> lines = TwoLines(d.db(), kFar);
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, lines[0], AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(line->createExtensionDictionary(), Acad::eOk);
+  const AcDbObjectId dictId = line->extensionDictionary();
+  line->close();
+  AcDbDictionary* dict = nullptr;
+  ASSERT_EQ(acdbOpenObject(dict, dictId, AcDb::kForWrite), Acad::eOk);
+  auto* rec = new AcDbXrecord;
+  resbuf* chain = acutBuildList(1, "kept", 0);
+  rec->setFromRbChain(*chain);
+  acutRelRb(chain);
+  AcDbObjectId recId;
+  ASSERT_EQ(dict->setAt("QR_DATA", rec, recId), Acad::eOk);
+  rec->close();
+  dict->close();
+
+  AcArray<AcDbObjectId> ids;
+  AcGePoint3d base;
+  ASSERT_EQ(CAcJImage::getBlockIdArray(ids, base, "", d.db()), 1);
+  EXPECT_EQ(ids.length(), 2);
+  ASSERT_EQ(acdbOpenObject(dict, dictId, AcDb::kForRead), Acad::eOk);
+  EXPECT_FALSE(dict->isTreatElementsAsHard()) << "the user's dictionary is left as it was";
+  dict->close();
+
+  AcDbDatabase target(true, true);
+  AcDbObjectId block;
+  JImageArray model;
+  std::string name = "Kept";
+  ASSERT_EQ(CAcJImage::getBlockId(block, model, name, &target, ids, d.db(), 0, 0, 0), 1);
+  const AcArray<AcDbObjectId> members = CAcBlockOpr::GetMembersInBlock(block);
+  ASSERT_EQ(members.length(), 2);
+  AcDbEntity* copy = nullptr;
+  ASSERT_EQ(acdbOpenObject(copy, members[0], AcDb::kForRead), Acad::eOk);
+  const AcDbObjectId copiedDict = copy->extensionDictionary();
+  copy->close();
+  ASSERT_FALSE(copiedDict.isNull());
+  ASSERT_EQ(acdbOpenObject(dict, copiedDict, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId copiedRec;
+  EXPECT_EQ(dict->getAt("QR_DATA", copiedRec), Acad::eOk);
+  dict->close();
 }
 
 }  // namespace
