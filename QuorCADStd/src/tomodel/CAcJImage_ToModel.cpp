@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "QuorCADStd/AcDbJScript3D.h"
+#include "QuorCADStd/CAcDocLock.h"
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorFrame/JQcGroup.h"
 #include "QuorCADStd/CAcJImage.h"
@@ -276,9 +277,11 @@ void CAcJImage::AcDbEntity2JImage() {
     // Ids come from scripts: one outside the list is passed over, not trusted.
     if (id < 0 || id >= db->m_ImageArray.GetSize()) continue;
     JImage* holder = db->m_ImageArray[id];
-    if (!holder || !holder->m_pPlatform) continue;
+    if (!holder) continue;
     const std::string kind = holder->IsA();
-    if (kind != "IMAGE" && kind != "TEXT") continue;
+    // A 3-D text gets the host solid of its outlines first, and is read back as it.
+    if (kind == "TEXT") CoverText3DSolid(static_cast<JText*>(holder));
+    if ((kind != "IMAGE" && kind != "TEXT") || !holder->m_pPlatform) continue;
     auto* carried = static_cast<AcDbEntity*>(holder->m_pPlatform);
     CIntArray ids = AcDbEntityToJImage(db, carried, 0);
     // The carried entity is the holder's own copy, in no drawing.
@@ -324,6 +327,7 @@ int CAcJImage::AddAcDb2JImage(AcDbObjectId id, JImage*& entity) {
   e->close();
   entity->m_PlatformBytes.clear();
   if (!definition.isNull() && source) {
+    const CAcDocLock lock;
     // The referenced definition alone, not the space that holds the reference.
     AcDbDatabase* out = nullptr;
     if (source->wblock(out, definition) == Acad::eOk && out) {
