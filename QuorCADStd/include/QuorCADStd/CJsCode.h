@@ -24,8 +24,8 @@ class QUORCADSTD_EXPORT CJsCode {
   virtual ~CJsCode();
 
   void Reset();
-  // 1 when the lines, base points, value variables, text styles, layers and dimension
-  // scales all differ in nothing (the name is kept from the callers that use it).
+  // 1 when the lines, base point, value variables, text styles, layers or dimension
+  // scales differ; the point variables, counter and style ids take no part.
   int operator!=(const CJsCode& other) const;
   // "id" + the entity counter, which then counts on.
   std::string GetEntVar();

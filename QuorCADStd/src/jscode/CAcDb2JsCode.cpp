@@ -116,10 +116,9 @@ void CJsCode::Reset() {
 }
 
 int CJsCode::operator!=(const CJsCode& other) const {
-  if (m_arCode != other.m_arCode || !(m_ptBase == other.m_ptBase)) return 0;
-  if (m_arVar != other.m_arVar || m_arFont != other.m_arFont || m_arLayer != other.m_arLayer) return 0;
-  if (m_arDimScale != other.m_arDimScale) return 0;
-  return 1;
+  if (m_arCode != other.m_arCode || !(m_ptBase == other.m_ptBase)) return 1;
+  if (m_arVar != other.m_arVar || m_arFont != other.m_arFont || m_arLayer != other.m_arLayer) return 1;
+  return m_arDimScale != other.m_arDimScale ? 1 : 0;
 }
 
 std::string CJsCode::GetEntVar() { return "id" + std::to_string(m_nEntVar++); }

@@ -282,6 +282,14 @@ TEST(CAcDb2JsCode, EntityWritersAndTheirEdges) {
   EXPECT_EQ(script.m_nCurAction, 0);
   EXPECT_EQ(script.m_actions[0].m_asCode, code.m_arCode);
   EXPECT_EQ(script.m_layers.size(), 1u);
+
+  // Copies compare equal until their lines differ; the entity counter takes no part.
+  CJsCode copy = code;
+  EXPECT_EQ(copy != code, 0);
+  copy.m_nEntVar += 5;
+  EXPECT_EQ(copy != code, 0);
+  copy.m_arCode.push_back("-- more");
+  EXPECT_EQ(copy != code, 1);
 }
 
 }  // namespace

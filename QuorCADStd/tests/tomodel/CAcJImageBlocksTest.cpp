@@ -451,4 +451,23 @@ TEST(CAcJImageBlocks, SolidHatchLoopsMergeWhereTheyMeet) {
   EXPECT_NEAR(far, 56, 1e-9);
 }
 
+// Every id is read, however many: nothing is cut off at a count.
+TEST(CAcJImageBlocks, EveryIdOfALargeSelectionIsRead) {
+  WorkingDrawing d;
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, d.db()->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  AcArray<AcDbObjectId> ids;
+  for (int i = 0; i < 30050; ++i) {
+    auto* l = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0));
+    AcDbObjectId id;
+    ASSERT_EQ(ms->appendAcDbEntity(id, l), Acad::eOk);
+    l->close();
+    ids.append(id);
+  }
+  ms->close();
+  JImageArray got;
+  ASSERT_EQ(CAcJImage::getArrayAndImage(got, ids, d.db(), 0, 0, 0), 1);
+  EXPECT_EQ(got.GetSize(), 30050);
+}
+
 }  // namespace
