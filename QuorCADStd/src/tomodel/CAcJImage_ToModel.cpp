@@ -29,6 +29,7 @@
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcDbSpline.h"
+#include "cadhost/AcDbSubentId.h"
 #include "cadhost/AcDbSurface.h"
 #include "cadhost/AcDbText.h"
 #include "platform/Folders.h"
@@ -209,17 +210,33 @@ CIntArray CAcJImage::AcDbEntityToJImage(JDatabase* target, AcDbEntity* e, int ke
   } else if (auto* s = AcDbSurface::cast(e)) {
     add(Ac2JImage(s, nullptr), false);
   } else if (auto* b = AcDbBody::cast(e)) {
-    // The faces of the body, each as its own entity.
-    AcDbVoidPtrArray pieces;
-    if (b->explode(pieces) == Acad::eOk) {
-      for (int i = 0; i < pieces.length(); ++i) {
-        auto* piece = static_cast<AcDbEntity*>(pieces[i]);
-        piece->setLayer(b->layerId());
-        piece->setColorIndex(b->colorIndex());
-        CIntArray more = AcDbEntityToJImage(target, piece, 0);
-        ids.insert(ids.end(), more.begin(), more.end());
-        delete piece;
+    // The parts drawn under each selection marker: faces where there are faces, else
+    // edges or vertices.
+    const AcDb::SubentType order[] = {AcDb::kFaceSubentType, AcDb::kNullSubentType, AcDb::kEdgeSubentType,
+                                      AcDb::kVertexSubentType};
+    for (intptr_t m = 0; m <= 1000; ++m) {
+      int count = 0;
+      AcDbFullSubentPath* paths = nullptr;
+      Acad::ErrorStatus found = Acad::eInvalidInput;
+      for (const AcDb::SubentType type : order) {
+        found = b->getSubentPathsAtGsMarker(type, m, AcGePoint3d::kOrigin, AcGeMatrix3d(), count, paths);
+        if (count > 0 && paths) break;
+        delete[] paths;
+        paths = nullptr;
+        count = 0;
       }
+      if (count == 0) continue;
+      for (int i = 0; i < count; ++i) {
+        AcDbEntity* part = b->subentPtr(paths[i]);
+        if (!part) continue;
+        part->setLayer(b->layerId());
+        part->setColorIndex(b->colorIndex());
+        CIntArray more = AcDbEntityToJImage(target, part, 0);
+        ids.insert(ids.end(), more.begin(), more.end());
+        delete part;
+      }
+      delete[] paths;
+      if (found != Acad::eOk) break;
     }
   } else if (auto* f = AcDbFace::cast(e)) {
     add(Ac2JImage(f, nullptr), false);

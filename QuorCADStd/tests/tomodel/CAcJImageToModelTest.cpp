@@ -23,6 +23,7 @@
 #include "QuorView/JText.h"
 #include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbBlockReference.h"
+#include "cadhost/AcDbBody.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbEllipse.h"
 #include "cadhost/AcDbFace.h"
@@ -302,6 +303,34 @@ TEST_F(ScriptEntityToModel, BecomesAScriptInstance) {
     EXPECT_EQ(c->m_nColor, 2);
     EXPECT_DOUBLE_EQ(c->m_dRadius, 2);
     EXPECT_EQ(target.m_ImageArray.GetSize(), 1) << "the members are the group's, not the target's";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A body is read part by part as the host hands out its faces by selection marker.
+TEST(CAcJImageToModel, BodyGivesOneEntityPerFace) {
+  cadstdtest::WorkingDrawing d;
+  const AcGeVector3d site(512345.25, 4012345.75, 12);
+  auto* body = new AcDbBody;
+  const AcGePoint3d o = AcGePoint3d::kOrigin + site;
+  body->cadhostSetMesh({o, o + AcGeVector3d(6, 0, 0), o + AcGeVector3d(0, 6, 0), o + AcGeVector3d(0, 0, 6)},
+                       {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3});
+  body->setColorIndex(4);
+  const AcDbObjectId id = Append(d.db()->modelSpaceId(), body);
+  AcDbEntity* open = nullptr;
+  ASSERT_EQ(acdbOpenObject(open, id, AcDb::kForRead), Acad::eOk);
+  JDatabase target;
+  const CIntArray ids = CAcJImage::AcDbEntityToJImage(&target, open, 0);
+  open->close();
+  ASSERT_EQ(ids.size(), 4u);
+  for (int i : ids) {
+    auto* s = dynamic_cast<JSolid*>(target.OpenId(i));
+    ASSERT_TRUE(s) << i;
+    EXPECT_EQ(s->m_nColor, 4);
+    EXPECT_EQ(s->GetFaceCount(), 1) << "one triangle a face";
   }
 }
 
