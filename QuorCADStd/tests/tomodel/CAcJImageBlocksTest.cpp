@@ -58,6 +58,7 @@ void DefinePart(AcDbDatabase* db) {
   pl->addVertexAt(2, AcGePoint2d(3, 2), -0.7);
   pl->addVertexAt(3, AcGePoint2d(0, 2), 0);
   Append(part, pl);
+  Append(part, new AcDbRotatedDimension(kPi / 6, AcGePoint3d(0, 4, 0), AcGePoint3d(3, 5, 0), AcGePoint3d(1, 7, 0)));
   auto* byBlock = new AcDbLine(AcGePoint3d(0, -1, 0), AcGePoint3d(2, -1, 0));
   byBlock->setColorIndex(0);
   Append(part, byBlock);
@@ -103,6 +104,8 @@ def walk(e):
         # The baseline's direction in the world (a mirror flips the text's own plane).
         d = e.ocs().to_wcs(Vec3.from_deg_angle(e.dxf.rotation))
         p(*e.ocs().to_wcs(e.dxf.insert), math.degrees(math.atan2(d.y, d.x)), e.dxf.height, e.dxf.width)
+    elif t == 'DIMENSION':
+        p(*e.dxf.defpoint2, *e.dxf.defpoint3, *e.dxf.defpoint)
     elif t == 'LWPOLYLINE':
         ocs = e.ocs()
         pts = list(e.get_points('xyb'))
@@ -283,6 +286,15 @@ void Compare(JImage* got, const std::string& kind, const std::vector<double>& r,
     EXPECT_NEAR(AngleDiff(t->m_dAngle, r[3] * kPi / 180), 0, 1e-9) << what << " rotation";
     Near(t->m_dHeight, r[4], 1, what + " height");
     Near(t->m_dWidthFactor, r[5], 1, what + " width factor");
+  } else if (kind == "DIMENSION") {
+    auto* dim = dynamic_cast<JDimLinear*>(got);
+    ASSERT_TRUE(dim) << what << " is " << got->IsA();
+    NearPt(dim->m_pt1, r[0], r[1], size, what + " first point");
+    NearPt(dim->m_pt2, r[3], r[4], size, what + " second point");
+    // The peer's dimension-line point is where the line meets the second extension line;
+    // ours is the point the line was placed through: both on the same line.
+    const double dx = std::cos(dim->m_dAngle), dy = std::sin(dim->m_dAngle);
+    Near((r[6] - dim->m_ptDim.x) * dy - (r[7] - dim->m_ptDim.y) * dx, 0, size, what + " dimension line");
   } else if (kind == "LWPOLYLINE") {
     auto* pl = dynamic_cast<JPolyLine*>(got);
     ASSERT_TRUE(pl) << what << " is " << got->IsA();
@@ -361,7 +373,7 @@ TEST(CAcJImageBlocks, ReferencesReadWhereThePeerPlacesTheirEntities) {
     EXPECT_EQ(j, peer.kinds.size()) << kinds << "\n" << ours;
     // Every piece carries its top-level reference's handle; by-block pieces take the
     // colour of the reference that holds them (the outer one through a by-block inner).
-    const int perPart = 6;
+    const int perPart = 7;
     ASSERT_EQ(got.GetSize(), perPart * static_cast<int>(std::size(cases)));
     for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
       AcDbEntity* ref = nullptr;
