@@ -12,6 +12,7 @@
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorPython.h"
 #include "QuorTestUtil.h"
+#include "UiRecorder.h"
 #include "QuorView/JArc.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/JDimLinear.h"
@@ -480,6 +481,19 @@ TEST(CAcJImageBlocks, EveryIdOfALargeSelectionIsRead) {
   JImageArray got;
   ASSERT_EQ(CAcJImage::getArrayAndImage(got, ids, d.db(), 0, 0, 0), 1);
   EXPECT_EQ(got.GetSize(), 30050);
+
+  // With a progress window the user may stop: what was read so far is kept.
+  plat::UiRecorder rec;
+  rec.cancelProgressAtStep = 100;
+  plat::ScopedUiHost host(&rec);
+  JImageArray some;
+  ASSERT_EQ(CAcJImage::getArrayAndImage(some, ids, d.db(), 0, 1, 0), 1);
+  EXPECT_EQ(some.GetSize(), 100);
+  ASSERT_EQ(rec.progress.size(), 1u);
+  EXPECT_EQ(rec.progress[0].title, "读取图纸");
+  EXPECT_EQ(rec.progress[0].hint, "正在读取图纸...\n\n点击Cancel按钮或按Esc键停止读取！");
+  EXPECT_EQ(rec.progress[0].total, 30050);
+  EXPECT_TRUE(rec.progress[0].ended);
 }
 
 }  // namespace
