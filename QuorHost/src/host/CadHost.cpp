@@ -1,4 +1,5 @@
 #include "cadhost/CadHost.h"
+#include "cadhost/HostDocumentViews.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 
 #include <cmath>
@@ -178,6 +179,7 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
   acedEditor->cadhostCommandEnded(global.c_str(), failed);
   active_.pop_back();
   activeApps_.pop_back();
+  if (active_.empty()) cadhostCloseDeferredFrames();
   if (transparent) {
     initFlags = savedFlags;
     initKeywords = savedKw;
