@@ -8,9 +8,15 @@
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbObject.h"
 #include "cadhost/AcDbObjectId.h"
+#include "cadhost/AcDbExtents.h"
+#include "cadhost/AcGePoint2d.h"
+#include "cadhost/AcGePoint3d.h"
+#include "cadhost/AcGeMatrix3d.h"
 #include "cadhost/adsdef.h"
 
 class AcApDocument;
+class AcDbEntity;
+class AcDbViewport;
 class CWnd;
 
 class QUORCADSTD_EXPORT CAcOpr {
@@ -101,4 +107,81 @@ class QUORCADSTD_EXPORT CAcOpr {
   static Acad::ErrorStatus MakeThumbnail(AcDbDatabase* db);
   static void* GetArxModuleHandle(const char* name);
   static int findStandardAcadFile(const char* name, std::string& path);
+
+  // ---- commands, system variables and the host window ----
+  // Types the text into the host's command line (after what is typed already).
+  static void SendAcadCommand(std::string text);
+  static void SendAcadCommand(int character);
+  // A suite command word (QR_, QC_ or QS_ and letters, digits, "_") with arguments:
+  // the command text a caller may have typed. No control character or line break
+  // anywhere, so nothing but the command itself can run.
+  static bool IsSuiteCommand(const std::string& text);
+  // Cancels what runs (Escape) and types the suite command with Enter. 1 sent; 0 for
+  // any other text, refused on the command line with nothing typed.
+  static int ExecuteCommand(std::string command);
+  // Brings the host's main window forward when it has one.
+  static void EnableCAD();
+  // 1 while an ordinary command (not the match-properties one) runs.
+  static int IsRunningCmd();
+  // Splits a command line at spaces; quoted parts keep their spaces and quotes.
+  static void AnalyseCommand(std::string text, std::vector<std::string>& words);
+  // The entity shown selected with grips (the pick-first selection of its drawing).
+  static int Hilight(AcDbObjectId id);
+  // Variables by their own kind: integers of 16 and 32 bits in full, reals, texts and
+  // points; a variable of another kind is refused (RTREJ) and nothing is written.
+  // The host's status is answered (5100 for success).
+  static int GetVar(std::string name, int& value);
+  static int GetVar(std::string name, double& value);
+  static int GetVar(std::string name, std::string& value);
+  static int GetVar(std::string name, double (&value)[3]);
+  static int GetVar(std::string name, AcGePoint3d& point);
+  static int SetVar(std::string name, std::string value);
+  static int SetVar(std::string name, int value);
+  static int SetVar(std::string name, double value);
+  static int SetVar(std::string name, double (&value)[3]);
+  static int SetVar(std::string name, AcGePoint3d point);
+  // Blinking through the library's one blinker.
+  static int RadianceEnts(ads_name name, int isSelectionSet, int colour, std::string lineType, double width,
+                          unsigned long duration);
+  static void StopAllEntsRadiance();
+  // With zoom non-zero, shows the entities' joined extents; the number and window have no effect.
+  static void SetViewRadianceEnts(AcArray<AcDbObjectId>& ids, double number, void* window, int zoom);
+  static void SetViewRadianceEnts(std::vector<std::string>& handles, double number, void* window, int zoom);
+
+  // ---- coordinate systems and views ----
+  // The three-double forms convert displacements (the UCS origin is not applied); the
+  // point forms convert points, or displacements with disp non-zero. 1 done; 0 leaves
+  // the output as it was.
+  static int Ucs2Wcs(double (&point)[3]);
+  static int Wcs2Ucs(double (&point)[3]);
+  static int Ucs2Wcs(AcGePoint3d in, AcGePoint3d& out, int disp);
+  static int Wcs2Ucs(AcGePoint3d in, AcGePoint3d& out, int disp);
+  static int Ucs2Wcs(AcGePoint3d& point, int disp);
+  static int Wcs2Ucs(AcGePoint3d& point, int disp);
+  // The database's matrix from UCS to WCS (null: the working drawing); the identity
+  // when the host cannot give it.
+  static void Ucs2Wcs(AcGeMatrix3d& matrix, AcDbDatabase* db);
+  // Entities (open for write), entity lists and ids moved between the systems.
+  static void Ucs2Wcs(AcDbEntity* entity, AcDbDatabase* db);
+  static void Wcs2Ucs(AcDbEntity* entity, AcDbDatabase* db);
+  static void Ucs2Wcs(AcArray<void*>& entities, AcDbDatabase* db);
+  static void Wcs2Ucs(AcArray<void*>& entities, AcDbDatabase* db);
+  static void Ucs2Wcs(AcDbObjectId id, AcDbDatabase* db);
+  static void Wcs2Ucs(AcDbObjectId id, AcDbDatabase* db);
+  static void Ucs2Wcs(AcArray<AcDbObjectId> ids, AcDbDatabase* db);
+  static void Wcs2Ucs(AcArray<AcDbObjectId> ids, AcDbDatabase* db);
+  // The unit normal of the plane through three points; zero when they are on a line.
+  static AcGeVector3d normal(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c);
+  // A planar point list in the coordinates of its own plane: its normal, the points'
+  // plane x and y, and the plane's elevation. 0 (outputs untouched) when not planar.
+  static int Wcs2Ucs(const AcArray<AcGePoint3d>& points, AcArray<AcGePoint2d>& planePoints, AcGeVector3d& normal,
+                     double& elevation);
+  // The corners of the current view. 0 (outputs untouched) when the view cannot be read.
+  static int GetScreenView(AcGePoint3d& lowerLeft, AcGePoint3d& upperRight);
+  // A view 1.5 times the two points' box, centred on it.
+  static int SetCurrentView(AcGePoint3d p1, AcGePoint3d p2, AcDbViewport* viewport);
+  // A plan view of the window of two UCS corners; nothing without a drawing or for
+  // corners closer than 1e-5.
+  static void ZoomWindow(AcGePoint3d p1, AcGePoint3d p2, AcDbViewport* viewport);
+  static void ZoomWindow(AcDbExtents extents, double margin, AcDbViewport* viewport);
 };
