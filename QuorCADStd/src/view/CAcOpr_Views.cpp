@@ -232,11 +232,8 @@ void CAcOpr::SetViewRadianceEnts(std::vector<std::string>& handles, double numbe
   if (!db) return;
   AcArray<AcDbObjectId> ids;
   for (const std::string& text : handles) {
-    AcDbHandle h;
     AcDbObjectId id;
-    if (AcDbHandle::fromString(text, h) && !h.isNull() && db->getAcDbObjectId(id, false, h) == Acad::eOk &&
-        !id.isNull())
-      ids.append(id);
+    if (HandleStrToObjectId(text, id, db) && !id.isNull()) ids.append(id);
   }
   if (!ids.isEmpty()) SetViewRadianceEnts(ids, number, window, zoom);
 }
