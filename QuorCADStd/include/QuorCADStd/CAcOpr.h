@@ -316,4 +316,19 @@ class QUORCADSTD_EXPORT CAcOpr {
   static int ESerialize(plat::CArchive& ar, AcGeVector3d& vector);
   static int ESerialize(plat::CArchive& ar, AcArray<AcGePoint3d>& points);
   static int ESerialize(plat::CArchive& ar, AcArray<AcGeVector3d>& vectors);
+  // ---- metafile export of drawing windows ----
+  // Pictures as Windows metafiles: the listed entities, or with an empty list those
+  // crossing the window (the set is then made and freed here), in their colours or,
+  // with keepColours 0, all in colour 7 on a copy in a side database. The user's drawing,
+  // its view and its variables are never changed. The format ("" is "WMF") names the
+  // extension the host appends to the path's folder and name. 1 written, else 0 (said on
+  // the command line).
+  static int ExportWMFFile(AcArray<AcDbObjectId>& ids, int64_t (&set)[2], AcDbExtents& window, double unused,
+                           std::string path, std::string format, int keepColours, int background);
+  static int ExportWMFFile(AcDbExtents& window, double unused, std::string path, std::string format, int keepColours,
+                           int background);
+  // The host's active selection set, through the automation model.
+  static int ExportWMFFile(std::string path, std::string format, int, int);
+  // Exactly the listed entities, through a named selection set "WMF".
+  static int ExportWMFFile(AcArray<AcDbObjectId> ids, std::string path, std::string format, int, int);
 };

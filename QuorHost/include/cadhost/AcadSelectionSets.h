@@ -75,3 +75,8 @@ class CADHOST_EXPORT IAcadSelectionSets {
   IAcadDocument* doc_;
   std::vector<std::unique_ptr<IAcadSelectionSet>> sets_;
 };
+
+// The picture export of IAcadDocument::Export for entities of any one drawing, a side
+// database's included (so a copy can be pictured without touching the open drawing).
+CADHOST_EXPORT plat::HRESULT cadhostExportEntities(const std::vector<AcDbObjectId>& ids, const std::string& fileName,
+                                                   const std::string& extension);

@@ -168,19 +168,27 @@ plat::HRESULT IAcadDocument::HandleToObject(const std::string& handle, IAcadObje
 plat::HRESULT IAcadDocument::Export(const std::string& fileName, const std::string& extension,
                                     IAcadSelectionSet* set) {
   AcApDocument* d = Document();
+  if (!d || !set || set->Document() != d) return kAcadCallFailed;
+  return cadhostExportEntities(set->Ids(), fileName, extension);
+}
+
+plat::HRESULT cadhostExportEntities(const std::vector<AcDbObjectId>& given, const std::string& fileName,
+                                    const std::string& extension) {
   cadhost::Host& host = cadhost::Host::Current();
-  if (!d || !set || set->Document() != d || fileName.empty()) return kAcadCallFailed;
+  if (fileName.empty()) return kAcadCallFailed;
   if (Upper(extension) != "WMF") {
     host.Message("Export: the format \"" + extension + "\" is not supported.");
     return kAcadCallFailed;
   }
   std::vector<AcDbObjectId> ids;
   AcDbExtents box;
-  for (const AcDbObjectId& id : set->Ids()) {
+  AcDbDatabase* db = nullptr;
+  for (const AcDbObjectId& id : given) {
     AcDbEntity* e = nullptr;
     if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk || !e) continue;
     AcDbExtents ext;
-    if (e->database() == d->database() && e->getGeomExtents(ext) == Acad::eOk) {
+    if (!db) db = e->database();
+    if (e->database() == db && e->getGeomExtents(ext) == Acad::eOk) {
       box.addExt(ext);
       ids.push_back(id);
     }
