@@ -122,6 +122,9 @@ class QUORCADSTD_EXPORT CAcOpr {
   // the command text a caller may have typed. No control character or line break
   // anywhere, so nothing but the command itself can run.
   static bool IsSuiteCommand(const std::string& text);
+  // True when the text holds a character that would act as a key at the command line
+  // (a control character, a line break) or is no UTF-8.
+  static bool HasKeyCharacters(const std::string& text);
   // Cancels what runs (Escape) and types the suite command with Enter. 1 sent; 0 for
   // any other text, refused on the command line with nothing typed.
   static int ExecuteCommand(std::string command);

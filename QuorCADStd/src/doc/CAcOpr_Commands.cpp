@@ -63,9 +63,14 @@ void CAcOpr::SendAcadCommand(int character) {
                      reinterpret_cast<plat::LPARAM>(&cds));
 }
 
-bool CAcOpr::IsSuiteCommand(const std::string& text) {
+bool CAcOpr::HasKeyCharacters(const std::string& text) {
   for (char32_t c : plat::Utf8ToUtf32(text))
-    if (IsControl(c) || c == 0xFFFD) return false;
+    if (IsControl(c) || c == 0xFFFD) return true;
+  return false;
+}
+
+bool CAcOpr::IsSuiteCommand(const std::string& text) {
+  if (HasKeyCharacters(text)) return false;
   std::vector<std::string> words;
   AnalyseCommand(text, words);
   return !words.empty() && IsCommandWord(words[0]);
