@@ -1,5 +1,6 @@
 #include "cadhost/CadHost.h"
 #include "cadhost/HostDocumentViews.h"
+#include "cadhost/HostTimers.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 
 #include <cmath>
@@ -199,6 +200,7 @@ void Host::RunUntilIdle() {
       input_.Clear();
       break;
     }
+    cadhostRunDueTimers();
     InputQueue::Item it = input_.Next(false);
     if (it.kind == InputQueue::Kind::End) break;
     if (it.kind != InputQueue::Kind::Token) continue;  // Esc, pointer: nothing to run
