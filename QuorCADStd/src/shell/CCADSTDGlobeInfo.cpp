@@ -1,5 +1,6 @@
 #include "QuorCADStd/CCADSTDGlobeInfo.h"
 
+#include "QuorCADStd/CAcEntRad.h"
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "cadhost/AcEditorReactor.h"
@@ -18,7 +19,9 @@ struct CCADSTDGlobeInfo::Reactor : AcEditorReactor {
 
 CCADSTDGlobeInfo::CCADSTDGlobeInfo() = default;
 
-CCADSTDGlobeInfo::~CCADSTDGlobeInfo() { Stop(); }
+CCADSTDGlobeInfo::~CCADSTDGlobeInfo() {
+  if (m_pReactor) acedEditor->removeReactor(m_pReactor.get());
+}
 
 void CCADSTDGlobeInfo::Start() {
   if (m_pReactor) return;
@@ -27,6 +30,9 @@ void CCADSTDGlobeInfo::Start() {
 }
 
 void CCADSTDGlobeInfo::Stop() {
+  // Blinking entities get their own look back and the timer ends with the module.
+  CAcOpr::StopAllEntsRadiance();
+  CAcEntRad::KillBlinkTimer();
   if (!m_pReactor) return;
   acedEditor->removeReactor(m_pReactor.get());
   m_pReactor.reset();
