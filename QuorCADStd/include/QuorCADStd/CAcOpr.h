@@ -334,4 +334,28 @@ class QUORCADSTD_EXPORT CAcOpr {
   static int ExportWMFFile(std::string path, std::string format, int, int);
   // Exactly the listed entities, through a named selection set "WMF".
   static int ExportWMFFile(AcArray<AcDbObjectId> ids, std::string path, std::string format, int, int);
+  // ---- drawing settings ----
+  // Object snaps to midpoints, centres and nodes; 1 when the host took the setting.
+  static int setOsMode(const char* unused);
+  static void switchToModelSpace();
+  static void switchToPaperSpace();
+  // ---- connected curves, purging and block attributes ----
+  // The open curves other than own with an end (at z 0) within 0.0001 of the point, found
+  // by a fence around the unit square about it; the number found, 0 when the selection
+  // fails, -1 when own is no curve that opens. Needs the curves' drawing to be working.
+  static int SearchNearEnts(AcGePoint3d point, AcDbObjectId own, std::string types, int sameLayer,
+                            AcArray<AcDbObjectId>& found);
+  // Extends the chain with the curves joined end to end to the curve, on its layer; an
+  // end where none or several curves meet ends that side. Any length of chain is walked
+  // without recursion.
+  static void FindConCurve(AcArray<AcDbObjectId>& chain, AcDbObjectId curve);
+  // Erases the unreferenced records of the kinds flagged (0x10 blocks, 0x1 layers, 0x100
+  // line types, 0x1000 text styles, 0x10000 dimension styles), pass after pass while a
+  // pass erases some.
+  static int Purge(AcDbDatabase* db, int flags);
+  // One item (tag, text) per attribute of a block reference, appended; the definition's
+  // prompts name them when the setting "DWG_N_STATNORP" is 1.
+  static void GetAttBlock(BillRecord& record, AcDbObject* obj);
+  static void GetAttBlock(BillRecord& record, AcDbObjectId id);
+  static void GetAttBlock(BillRecord& record, const AcArray<AcDbObjectId>& ids);
 };

@@ -20,7 +20,7 @@ std::string CutAppName(const std::string& app) {
   return app.size() > CAcOpr::kAppNameMax ? app.substr(0, CAcOpr::kAppNameMax) : app;
 }
 
-AcDbDatabase* OrWorking(AcDbDatabase* db) {
+AcDbDatabase* XDataDb(AcDbDatabase* db) {
   return db ? db : acdbHostApplicationServices()->workingDatabase();
 }
 
@@ -85,7 +85,7 @@ bool GroupText(const resbuf* rb, std::string& text) {
 }  // namespace
 
 int CAcOpr::RegApp(std::string name, AcDbDatabase* db) {
-  db = OrWorking(db);
+  db = XDataDb(db);
   name = CutAppName(name);
   if (!db || name.empty()) return 0;
   AcDbRegAppTable* table = nullptr;
@@ -109,7 +109,7 @@ int CAcOpr::RegApp(std::string name, AcDbDatabase* db) {
 }
 
 int CAcOpr::GetAllAppName(std::vector<std::string>& names, AcDbDatabase* db) {
-  db = OrWorking(db);
+  db = XDataDb(db);
   AcDbRegAppTable* table = nullptr;
   if (!db || db->getRegAppTable(table, AcDb::kForRead) != Acad::eOk || !table) return static_cast<int>(names.size());
   AcDbRegAppTableIterator* it = nullptr;

@@ -190,6 +190,9 @@ TEST(CAcOprXData, LongApplicationNamesAreCutOnBothSides) {
   EXPECT_EQ(Raw(id), "1001:" + name40.substr(0, 32) + "\n1000:kept\n");
   EXPECT_EQ(CAcOpr::GetXdata(id, name40), "kept");
   EXPECT_EQ(CAcOpr::GetXdata(id, name40.substr(0, 32)), "kept");
+  ReadBack back = SaveAndRead(d.db(), "appname");
+  EXPECT_EQ(CAcOpr::GetXdata(back.Same(id), name40), "kept");
+  EXPECT_EQ(PeerXData(back.file, id, name40.substr(0, 32)), "1000 4 kept\n");
   EXPECT_EQ(CAcOpr::DeleteXData(id, name40), 1);
   EXPECT_EQ(Raw(id), "");
 }
