@@ -30,6 +30,12 @@ class QUORCADSTD_EXPORT CCADSTDGlobeInfo {
   int GetAttViewTip() const { return m_nAttViewTip; }
   void SetAttViewTip(int on) { m_nAttViewTip = on ? 1 : 0; }
 
+  // Before a script is opened, run or drawn in the current drawing: the drawing's scales
+  // become the suite's (a drawing that keeps none is given the suite's), and the suite's
+  // logical layers, text styles and dimension style are made in it where missing. 0
+  // without a current drawing.
+  int InitDwgSetting();
+
   // The module's start and end: the editor reactor attached and removed.
   void Start();
   void Stop();

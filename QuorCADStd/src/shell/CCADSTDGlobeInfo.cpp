@@ -1,6 +1,9 @@
 #include "QuorCADStd/CCADSTDGlobeInfo.h"
 
+#include "QuorCADStd/CAcDwgSet.h"
 #include "QuorCADStd/CAcEntRad.h"
+#include "QuorFrame/CFrameGlobeInfo.h"
+#include "cadhost/AcApDocManager.h"
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "cadhost/AcEditorReactor.h"
@@ -64,6 +67,21 @@ int CCADSTDGlobeInfo::RunACmd(std::string command, std::string p1, std::string p
   for (std::string* p : {&p1, &p2, &p3, &p4, &p5, &p6})
     if (!p->empty()) params.push_back(std::move(*p));
   return RunACmd(std::move(command), params);
+}
+
+int CCADSTDGlobeInfo::InitDwgSetting() {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (!db || !acDocManager || !acDocManager->document(db)) return 0;
+  const double draw = CAcDwgSet::GetDrawScale(db), plot = CAcDwgSet::GetPlotScale(db);
+  CAcDwgSet::SetDrawScale(draw, db);
+  CAcDwgSet::SetPlotScale(plot, db);
+  CJDwgSet::SetDrawScale(draw);
+  CJDwgSet::SetPlotScale(plot);
+  CFrameGlobeInfo* frame = FrameGlobeInfo();
+  for (const JLayer& layer : frame->m_arSysLayer) CAcDwgSet::GetLayer(layer.LayerTag, db);
+  for (const JFont& font : frame->m_arSysFont) CAcDwgSet::GetTextStyle(font.TextTag, db);
+  CAcDwgSet::GetDimStyle("", JDimScale(draw, plot, CAcDwgSet::GetUnitScale(-1, db)), db);
+  return 1;
 }
 
 std::string CCADSTDGlobeInfo::GetACmdParameter(int i) const {
