@@ -142,6 +142,17 @@ TEST_P(Views, TheViewIsSetReadAndZoomedToAWindow) {
   ExpectNear(lo, AcGePoint3d(ctr.x - size * aspect / 2, ctr.y - size / 2, ctr.z), "lower left");
   ExpectNear(hi, AcGePoint3d(ctr.x + size * aspect / 2, ctr.y + size / 2, ctr.z), "upper right");
 
+  // A screen whose corners read as one point (as a failed read would leave them) gives
+  // the same corners from the screen's proportions, not a division by zero.
+  resbuf vsmin;
+  ASSERT_EQ(acedGetVar("VSMIN", &vsmin), RTNORM);
+  host.Vars().SetInternal("VSMAX", cadhost::SysVarValue::Point3(vsmin.resval.rpoint[0], vsmin.resval.rpoint[1], 0));
+  AcGePoint3d lo2, hi2;
+  ASSERT_EQ(CAcOpr::GetScreenView(lo2, hi2), 1);
+  ExpectNear(lo2, lo, "lower left from the screen's proportions");
+  ExpectNear(hi2, hi, "upper right from the screen's proportions");
+  CAcOpr::SetCurrentView(o, o + AcGeVector3d(100, 50, 0), nullptr);  // the host sets its screen again
+
   // Two equal corners change nothing.
   CAcOpr::ZoomWindow(o + AcGeVector3d(5, 5, 0), o + AcGeVector3d(5, 5, 0), nullptr);
   EXPECT_EQ(Real("VIEWSIZE"), size);
