@@ -5,6 +5,7 @@
 
 #include "QuorCADStd/CAcOpr.h"
 #include "cadhost/AcApDocManager.h"
+#include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcadApplication.h"
 #include "cadhost/HostMainWindow.h"
 #include "cadhost/acedads.h"
@@ -69,11 +70,27 @@ bool CAcOpr::HasKeyCharacters(const std::string& text) {
   return false;
 }
 
+// A space ends an answer at the command line, so a word after the command that it does
+// not read would run as a command of its own: no argument may name one of the host's
+// commands (other than the suite's), start an expression or run transparently.
+bool IsHarmlessArgument(const std::string& word) {
+  if (word.empty()) return true;
+  if (word[0] == '(' || word[0] == '\'') return false;
+  std::string name = word;
+  while (!name.empty() && (name[0] == '_' || name[0] == '.')) name.erase(0, 1);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (IsCommandWord(name)) return true;
+  return !acedRegCmds->lookupGlobalCmd(name.c_str()) && !acedRegCmds->lookupLocalCmd(name.c_str());
+}
+
 bool CAcOpr::IsSuiteCommand(const std::string& text) {
   if (HasKeyCharacters(text)) return false;
   std::vector<std::string> words;
   AnalyseCommand(text, words);
-  return !words.empty() && IsCommandWord(words[0]);
+  if (words.empty() || !IsCommandWord(words[0])) return false;
+  for (std::size_t i = 1; i < words.size(); ++i)
+    if (words[i].find('"') == std::string::npos && !IsHarmlessArgument(words[i])) return false;
+  return true;
 }
 
 int CAcOpr::ExecuteCommand(std::string command) {

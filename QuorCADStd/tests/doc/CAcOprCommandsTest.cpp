@@ -60,6 +60,13 @@ TEST_F(Commands, OnlySuiteCommandWordsWithoutControlCharactersAreTyped) {
       {"QC_DOCTEST a\xc2\x85" "EVIL", false},      // next line (C1)
       {"QC_DOCTEST a\xe2\x80\xa8" "EVIL", false},  // line separator
       {"QC_DOCTEST \xff", false},                  // not UTF-8
+      // A word the command does not read would run as a command of its own.
+      {"QC_DOCTEST hello EVIL", false},
+      {"QC_DOCTEST hello _.evil", false},
+      {"QC_DOCTEST 'EVIL", false},
+      {"QC_DOCTEST (command)", false},
+      {"QC_DOCTEST ARX", false},  // the host's own
+      {"QC_DOCTEST hello 12,3.5 QC_EVIL", true},
   };
   for (const Case& c : cases) EXPECT_EQ(CAcOpr::IsSuiteCommand(c.text), c.sent) << c.text;
 
