@@ -39,7 +39,8 @@ class QUORCADSTD_EXPORT CAcDwgSet : public CJDwgSet {
   static int SetPlotScale(double scale, AcDbDatabase* db);
   // Unit kinds 0, 1, 2 fix the scales (1, 10, 1000); others keep the stored ones. A kind
   // above 9 asks for kind - 10; the stored kind is what *kind receives.
-  static double GetUnitScale(int* kind, double* drawingUnitScale, double* unitScale, AcDbDatabase* db);
+  static double GetUnitScale(int* kind, double* drawingUnitScale, double* unitScale,
+                             AcDbDatabase* db);
   static double GetUnitScale(int kind, AcDbDatabase* db);
   static int SetUnitScale(int kind, double drawingUnitScale, double unitScale, AcDbDatabase* db);
   // The base line-type scale, times the plot scale when the file says so.

@@ -26,15 +26,16 @@ class QUORCADSTD_EXPORT CAcLayerOpr {
 
   // Finds the layer or makes it; with reset an existing layer takes the colour and line
   // type again. *created is 1 for a new layer.
-  static AcDbObjectId AddLayer(const char* name, int colour, const char* lineType, AcDbDatabase* db, int reset,
-                               int* created = nullptr);
+  static AcDbObjectId AddLayer(const char* name, int colour, const char* lineType, AcDbDatabase* db,
+                               int reset, int* created = nullptr);
   static AcDbObjectId AddLayer(JLayer& layer, AcDbDatabase* db, int* created = nullptr);
   static AcDbObjectId SetLayer(JLayer& layer, AcDbDatabase* db, int* created = nullptr);
   // One id per record (a null one for a failure), or with onlyNew the new layers only.
   static AcArray<AcDbObjectId> AddLayer(JLayerArray& layers, AcDbDatabase* db, int onlyNew);
   static AcArray<AcDbObjectId> SetLayer(JLayerArray& layers, AcDbDatabase* db, int onlyNew);
   // A new layer only: colour below 256, name and line type given, a database given.
-  static AcDbObjectId CreateLayer(std::string name, unsigned short colour, std::string lineType, AcDbDatabase* db);
+  static AcDbObjectId CreateLayer(std::string name, unsigned short colour, std::string lineType,
+                                  AcDbDatabase* db);
 
   static AcDbObjectId GetLayerId(const char* name, AcDbDatabase* db);
   static AcDbObjectId FindLayer(JLayer& layer, AcDbDatabase* db);
@@ -75,10 +76,10 @@ class QUORCADSTD_EXPORT CAcLayerOpr {
   // is shown for an empty list.
   static void ShowLayer(AcArray<AcDbObjectId>& ids, int show, AcDbDatabase* db);
   // Spared layers stay as they are; with an empty list every other layer is turned on.
-  static void SetAllShowLayer(std::vector<std::string>& spared, std::vector<std::string>& listed, bool showListed,
-                              AcDbDatabase* db);
-  static void SetAllShowLayer(std::vector<std::string>& names, CIntArray& marks, std::vector<std::string>& listed,
+  static void SetAllShowLayer(std::vector<std::string>& spared, std::vector<std::string>& listed,
                               bool showListed, AcDbDatabase* db);
+  static void SetAllShowLayer(std::vector<std::string>& names, CIntArray& marks,
+                              std::vector<std::string>& listed, bool showListed, AcDbDatabase* db);
   static void SetAllLockLayer(std::vector<std::string>& names, CIntArray& marks, AcDbDatabase* db);
   // 1 when the name holds a character a layer name cannot: > < \ / " ? * | , = .
   static int NameIsValid(std::string name);
@@ -89,7 +90,8 @@ class QUORCADSTD_EXPORT CAcLayerOpr {
   static AcArray<AcDbObjectId> GetEnt(AcArray<AcDbObjectId>& ids, std::string layer);
   // Model-space entities whose layer and type (DXF or class name) are in the
   // comma-separated lists (an empty list takes any); letter case ignored.
-  static AcArray<AcDbObjectId> GetEntByDxfName(std::string layers, std::string types, AcDbDatabase* db);
+  static AcArray<AcDbObjectId> GetEntByDxfName(std::string layers, std::string types,
+                                               AcDbDatabase* db);
   static AcDbObjectId GetEntLayerid(AcDbObjectId id);
   static AcArray<AcDbObjectId> GetEntLayerid(AcArray<AcDbObjectId> ids);
   static std::string GetEntLayer(AcDbObjectId id);
@@ -101,6 +103,7 @@ class QUORCADSTD_EXPORT CAcLayerOpr {
   static int SetEntLayer(AcArray<AcDbObjectId> ids, const char* layer);
   static int SetEntLayer(AcArray<AcDbObjectId> ids, AcDbObjectId layerId);
   static int SetLayer(AcDbEntity* entity, std::string layer, int colour, double linetypeScale);
-  static int SetLayer(AcArray<void*>& entities, std::string layer, int colour, double linetypeScale);
+  static int SetLayer(AcArray<void*>& entities, std::string layer, int colour,
+                      double linetypeScale);
   static int SetPolyLine(AcArray<void*>& entities, double width);
 };

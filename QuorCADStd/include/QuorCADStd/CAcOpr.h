@@ -225,7 +225,8 @@ class QUORCADSTD_EXPORT CAcOpr {
   static int SetXdata(BillRecord& record, AcDbObjectId id, std::string app);
   static int SetXdata(BillRecord& record, const AcArray<AcDbObjectId>& ids, std::string app);
   static int SetXdata(const AcArray<AcDbObjectId>& ids, std::string app, std::string value);
-  static int SetXdata(const AcArray<AcDbObjectId>& ids, std::string app, const std::vector<std::string>& values);
+  static int SetXdata(const AcArray<AcDbObjectId>& ids, std::string app,
+                      const std::vector<std::string>& values);
   static int SetXdata(AcArray<void*>& objects, std::string app, std::string value);
 
   // Every value behind the application name as text (numbers written out, control and
@@ -235,7 +236,8 @@ class QUORCADSTD_EXPORT CAcOpr {
   static std::string GetXdata(AcDbObjectId id, std::string app);
   static int GetXdata(AcDbObjectId id, std::string app, std::vector<std::string>& values);
   // Appends; 1 when every object gave data.
-  static int GetXdata(const AcArray<AcDbObjectId>& ids, std::string app, std::vector<std::string>& values);
+  static int GetXdata(const AcArray<AcDbObjectId>& ids, std::string app,
+                      std::vector<std::string>& values);
   static void GetXdata(BillRecord& record, AcDbObject* obj, std::string app);
   static void GetXdata(BillRecord& record, AcDbObjectId id, std::string app);
   // The record of the last object that opens.
@@ -267,9 +269,11 @@ class QUORCADSTD_EXPORT CAcOpr {
 
   // Records in sub-dictionaries of the working drawing's named object dictionary.
   static int AddXrecordToNameDictionary(std::string dict, std::string key, resbuf* data);
-  static int AddXrecordToNameDictionary(std::string dict, std::string key, const std::vector<std::string>& values);
+  static int AddXrecordToNameDictionary(std::string dict, std::string key,
+                                        const std::vector<std::string>& values);
   static int GetRbchainInNameDictionary(std::string dict, std::string key, resbuf*& data);
-  static int GetRbchainInNameDictionary(std::string dict, std::string key, std::vector<std::string>& values);
+  static int GetRbchainInNameDictionary(std::string dict, std::string key,
+                                        std::vector<std::string>& values);
   static int GetKeysInNameDictionary(std::string dict, std::vector<std::string>& keys);
   static int CheckKeyExistInNameDictionary(std::string key);
   static int RemoveXrecordFromNameDictionary(std::string dict, std::string key);
@@ -310,9 +314,11 @@ class QUORCADSTD_EXPORT CAcOpr {
   static void FilterIds(AcArray<AcDbObjectId>& ids);
   static void ObjectIdToHandleStr(AcDbObject* obj, std::string& text);
   static void ObjectIdToHandleStr(AcDbObjectId id, std::string& text);
-  static void ObjectIdToHandleStrs(const AcArray<AcDbObjectId>& ids, std::vector<std::string>& texts);
+  static void ObjectIdToHandleStrs(const AcArray<AcDbObjectId>& ids,
+                                   std::vector<std::string>& texts);
   static int HandleStrToObjectId(std::string text, AcDbObjectId& id, AcDbDatabase* db);
-  static int HandleStrToObjectIds(const std::vector<std::string>& texts, AcArray<AcDbObjectId>& ids);
+  static int HandleStrToObjectIds(const std::vector<std::string>& texts,
+                                  AcArray<AcDbObjectId>& ids);
   static AcDbObjectId GetObjectOwnerId(AcDbObjectId id);
   // A width in millimetres as the nearest standard line weight not thinner than it.
   static int DoubleToLnWeight(double width);

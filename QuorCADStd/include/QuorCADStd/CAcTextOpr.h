@@ -21,8 +21,9 @@ class QUORCADSTD_EXPORT CAcTextOpr {
 
   // Makes the style, or with modify updates an existing one's fonts and width factor
   // (the height stays: texts give their own). *created is 1 for a new style.
-  static AcDbObjectId AddTextStyle(const char* name, const char* font, const char* bigFont, double height,
-                                   double widthFactor, AcDbDatabase* db, int modify, int* created = nullptr);
+  static AcDbObjectId AddTextStyle(const char* name, const char* font, const char* bigFont,
+                                   double height, double widthFactor, AcDbDatabase* db, int modify,
+                                   int* created = nullptr);
   static AcDbObjectId AddTextStyle(JFont& font, AcDbDatabase* db, int* created = nullptr);
   static AcDbObjectId SetTextStyle(JFont& font, AcDbDatabase* db, int* created = nullptr);
   // One id per record, or with newOnly the new styles only.

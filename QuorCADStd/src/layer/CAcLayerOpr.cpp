@@ -68,8 +68,8 @@ std::vector<std::string> CommaList(const std::string& text) {
 
 // ---- creating layers ----
 
-AcDbObjectId CAcLayerOpr::AddLayer(const char* name, int colour, const char* lineType, AcDbDatabase* db, int reset,
-                                   int* created) {
+AcDbObjectId CAcLayerOpr::AddLayer(const char* name, int colour, const char* lineType,
+                                   AcDbDatabase* db, int reset, int* created) {
   db = LayerDb(db);
   if (!db || !name) return AcDbObjectId::kNull;
   const AcDbObjectId lineId = CAcEntAdd::AddLineType(db, lineType ? lineType : "");
@@ -126,11 +126,13 @@ AcArray<AcDbObjectId> EachRecord(JLayerArray& layers, AcDbDatabase* db, int only
 }  // namespace
 
 AcArray<AcDbObjectId> CAcLayerOpr::AddLayer(JLayerArray& layers, AcDbDatabase* db, int onlyNew) {
-  return EachRecord(layers, db, onlyNew, [](JLayer& l, AcDbDatabase* d, int* c) { return AddLayer(l, d, c); });
+  return EachRecord(layers, db, onlyNew,
+                    [](JLayer& l, AcDbDatabase* d, int* c) { return AddLayer(l, d, c); });
 }
 
 AcArray<AcDbObjectId> CAcLayerOpr::SetLayer(JLayerArray& layers, AcDbDatabase* db, int onlyNew) {
-  return EachRecord(layers, db, onlyNew, [](JLayer& l, AcDbDatabase* d, int* c) { return SetLayer(l, d, c); });
+  return EachRecord(layers, db, onlyNew,
+                    [](JLayer& l, AcDbDatabase* d, int* c) { return SetLayer(l, d, c); });
 }
 
 AcDbObjectId CAcLayerOpr::CreateLayer(std::string name, unsigned short colour, std::string lineType,
@@ -168,14 +170,17 @@ AcDbObjectId CAcLayerOpr::CreateLayer(std::string name, unsigned short colour, s
 AcDbObjectId CAcLayerOpr::GetLayerId(const char* name, AcDbDatabase* db) {
   db = LayerDb(db);
   AcDbLayerTable* table = nullptr;
-  if (!db || !name || db->getLayerTable(table, AcDb::kForRead) != Acad::eOk || !table) return AcDbObjectId::kNull;
+  if (!db || !name || db->getLayerTable(table, AcDb::kForRead) != Acad::eOk || !table)
+    return AcDbObjectId::kNull;
   AcDbObjectId id;
   if (table->getAt(name, id) != Acad::eOk) id = AcDbObjectId::kNull;
   table->close();
   return id;
 }
 
-AcDbObjectId CAcLayerOpr::FindLayer(JLayer& layer, AcDbDatabase* db) { return GetLayerId(layer.Name.c_str(), db); }
+AcDbObjectId CAcLayerOpr::FindLayer(JLayer& layer, AcDbDatabase* db) {
+  return GetLayerId(layer.Name.c_str(), db);
+}
 
 AcArray<AcDbObjectId> CAcLayerOpr::FindLayer(JLayerArray& layers, AcDbDatabase* db) {
   AcArray<AcDbObjectId> out;
@@ -193,11 +198,13 @@ void CAcLayerOpr::GetAllLayer(std::vector<std::string>& names, AcDbDatabase* db)
 
 AcArray<AcDbObjectId> CAcLayerOpr::GetAllLayerId(AcDbDatabase* db) {
   AcArray<AcDbObjectId> out;
-  if (db) EachLayer(db, AcDb::kForRead, [&](AcDbLayerTableRecord* r) { out.append(r->objectId()); });
+  if (db)
+    EachLayer(db, AcDb::kForRead, [&](AcDbLayerTableRecord* r) { out.append(r->objectId()); });
   return out;
 }
 
-void CAcLayerOpr::GetAllLayerName(std::vector<std::string>& names, CIntArray& marks, AcDbDatabase* db) {
+void CAcLayerOpr::GetAllLayerName(std::vector<std::string>& names, CIntArray& marks,
+                                  AcDbDatabase* db) {
   EachLayer(LayerDb(db), AcDb::kForRead, [&](AcDbLayerTableRecord* r) {
     names.push_back(r->name());
     std::vector<std::string> values;
@@ -273,14 +280,22 @@ int CAcLayerOpr::IsOn(AcDbObjectId id) {
   return WithLayer(id, AcDb::kForRead, [](AcDbLayerTableRecord* r) { return r->isOff() ? 0 : 1; });
 }
 int CAcLayerOpr::IsFrozen(AcDbObjectId id) {
-  return WithLayer(id, AcDb::kForRead, [](AcDbLayerTableRecord* r) { return r->isFrozen() ? 1 : 0; });
+  return WithLayer(id, AcDb::kForRead,
+                   [](AcDbLayerTableRecord* r) { return r->isFrozen() ? 1 : 0; });
 }
 int CAcLayerOpr::IsLock(AcDbObjectId id) {
-  return WithLayer(id, AcDb::kForRead, [](AcDbLayerTableRecord* r) { return r->isLocked() ? 1 : 0; });
+  return WithLayer(id, AcDb::kForRead,
+                   [](AcDbLayerTableRecord* r) { return r->isLocked() ? 1 : 0; });
 }
-int CAcLayerOpr::IsOn(std::string name, AcDbDatabase* db) { return IsOn(GetLayerId(name.c_str(), db)); }
-int CAcLayerOpr::IsFrozen(std::string name, AcDbDatabase* db) { return IsFrozen(GetLayerId(name.c_str(), db)); }
-int CAcLayerOpr::IsLock(std::string name, AcDbDatabase* db) { return IsLock(GetLayerId(name.c_str(), db)); }
+int CAcLayerOpr::IsOn(std::string name, AcDbDatabase* db) {
+  return IsOn(GetLayerId(name.c_str(), db));
+}
+int CAcLayerOpr::IsFrozen(std::string name, AcDbDatabase* db) {
+  return IsFrozen(GetLayerId(name.c_str(), db));
+}
+int CAcLayerOpr::IsLock(std::string name, AcDbDatabase* db) {
+  return IsLock(GetLayerId(name.c_str(), db));
+}
 
 int CAcLayerOpr::SetOFF(AcDbObjectId id, bool off) {
   if (!id.isValid()) return 0;
@@ -301,7 +316,9 @@ int CAcLayerOpr::SetLock(AcDbObjectId id, bool locked) {
     return 1;
   });
 }
-int CAcLayerOpr::SetOFF(std::string name, bool off, AcDbDatabase* db) { return SetOFF(GetLayerId(name.c_str(), db), off); }
+int CAcLayerOpr::SetOFF(std::string name, bool off, AcDbDatabase* db) {
+  return SetOFF(GetLayerId(name.c_str(), db), off);
+}
 int CAcLayerOpr::SetFreeze(std::string name, bool frozen, AcDbDatabase* db) {
   return SetFreeze(GetLayerId(name.c_str(), db), frozen);
 }
@@ -335,8 +352,9 @@ void CAcLayerOpr::ShowLayer(AcArray<AcDbObjectId>& ids, int show, AcDbDatabase* 
   });
 }
 
-void CAcLayerOpr::SetAllShowLayer(std::vector<std::string>& spared, std::vector<std::string>& listed,
-                                  bool showListed, AcDbDatabase* db) {
+void CAcLayerOpr::SetAllShowLayer(std::vector<std::string>& spared,
+                                  std::vector<std::string>& listed, bool showListed,
+                                  AcDbDatabase* db) {
   EachLayer(LayerDb(db), AcDb::kForWrite, [&](AcDbLayerTableRecord* r) {
     const std::string& name = r->name();
     if (Listed(spared, name)) return;
@@ -350,15 +368,17 @@ void CAcLayerOpr::SetAllShowLayer(std::vector<std::string>& spared, std::vector<
   });
 }
 
-void CAcLayerOpr::SetAllShowLayer(std::vector<std::string>& names, CIntArray& marks, std::vector<std::string>& listed,
-                                  bool showListed, AcDbDatabase* db) {
+void CAcLayerOpr::SetAllShowLayer(std::vector<std::string>& names, CIntArray& marks,
+                                  std::vector<std::string>& listed, bool showListed,
+                                  AcDbDatabase* db) {
   std::vector<std::string> spared;
   for (std::size_t i = 0; i < names.size() && i < marks.size(); ++i)
     if (marks[i] == 1) spared.push_back(names[i]);
   SetAllShowLayer(spared, listed, showListed, db);
 }
 
-void CAcLayerOpr::SetAllLockLayer(std::vector<std::string>& names, CIntArray& marks, AcDbDatabase* db) {
+void CAcLayerOpr::SetAllLockLayer(std::vector<std::string>& names, CIntArray& marks,
+                                  AcDbDatabase* db) {
   EachLayer(LayerDb(db), AcDb::kForWrite, [&](AcDbLayerTableRecord* r) {
     const int at = CStringOpr::FindArs(names, r->name(), 1);
     if (at < 0 || at >= static_cast<int>(marks.size())) return;
@@ -376,7 +396,8 @@ AcArray<AcDbObjectId> CAcLayerOpr::GetEnt(AcDbObjectId layerId) {
   AcArray<AcDbObjectId> out;
   AcDbDatabase* db = layerId.database();
   AcDbBlockTableRecord* space = nullptr;
-  if (!db || acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk || !space) return out;
+  if (!db || acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk || !space)
+    return out;
   AcDbBlockTableRecordIterator* raw = nullptr;
   if (space->newIterator(raw) == Acad::eOk && raw) {
     std::unique_ptr<AcDbBlockTableRecordIterator> it(raw);
@@ -409,14 +430,16 @@ AcArray<AcDbObjectId> CAcLayerOpr::GetEnt(AcArray<AcDbObjectId>& ids, std::strin
   return GetEnt(ids, layerId);
 }
 
-AcArray<AcDbObjectId> CAcLayerOpr::GetEntByDxfName(std::string layers, std::string types, AcDbDatabase* db) {
+AcArray<AcDbObjectId> CAcLayerOpr::GetEntByDxfName(std::string layers, std::string types,
+                                                   AcDbDatabase* db) {
   AcArray<AcDbObjectId> out;
   const std::vector<std::string> layerList = CommaList(layers), typeList = CommaList(types);
   db = LayerDb(db);
   if (!db) return out;
   const AcDbObjectId spaceId = CAcBlockOpr::getBlockId("*Model_Space", db);
   AcDbBlockTableRecord* space = nullptr;
-  if (spaceId.isNull() || acdbOpenObject(space, spaceId, AcDb::kForRead) != Acad::eOk || !space) return out;
+  if (spaceId.isNull() || acdbOpenObject(space, spaceId, AcDb::kForRead) != Acad::eOk || !space)
+    return out;
   AcDbBlockTableRecordIterator* raw = nullptr;
   if (space->newIterator(raw) == Acad::eOk && raw) {
     std::unique_ptr<AcDbBlockTableRecordIterator> it(raw);
@@ -425,8 +448,9 @@ AcArray<AcDbObjectId> CAcLayerOpr::GetEntByDxfName(std::string layers, std::stri
       if (it->getEntity(e, AcDb::kForRead) != Acad::eOk || !e) continue;
       const AcRxClass* cls = e->isA();
       const bool layerOk = layerList.empty() || CStringOpr::FindArs(layerList, e->layer(), 0) >= 0;
-      const bool typeOk = typeList.empty() || (cls && (CStringOpr::FindArs(typeList, cls->dxfName(), 0) >= 0 ||
-                                                       CStringOpr::FindArs(typeList, cls->name(), 0) >= 0));
+      const bool typeOk =
+          typeList.empty() || (cls && (CStringOpr::FindArs(typeList, cls->dxfName(), 0) >= 0 ||
+                                       CStringOpr::FindArs(typeList, cls->name(), 0) >= 0));
       if (layerOk && typeOk) out.append(e->objectId());
       e->close();
     }
@@ -437,7 +461,8 @@ AcArray<AcDbObjectId> CAcLayerOpr::GetEntByDxfName(std::string layers, std::stri
 
 AcDbObjectId CAcLayerOpr::GetEntLayerid(AcDbObjectId id) {
   AcDbEntity* e = nullptr;
-  if (id.isNull() || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk || !e) return AcDbObjectId::kNull;
+  if (id.isNull() || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk || !e)
+    return AcDbObjectId::kNull;
   const AcDbObjectId layer = e->layerId();
   e->close();
   return layer;
@@ -462,7 +487,8 @@ void CAcLayerOpr::GetEntLayer(std::vector<std::string>& names, AcArray<AcDbObjec
 namespace {
 // Each definition is walked once, however often it is inserted; one that holds a
 // reference to itself (a damaged drawing) ends there.
-void LayersOf(AcArray<AcDbObjectId>& ids, AcDbEntity* entity, std::unordered_set<AcDbObjectId>& walked) {
+void LayersOf(AcArray<AcDbObjectId>& ids, AcDbEntity* entity,
+              std::unordered_set<AcDbObjectId>& walked) {
   if (!entity) return;
   if (!ids.contains(entity->layerId())) ids.append(entity->layerId());
   auto* ref = AcDbBlockReference::cast(entity);
@@ -523,7 +549,8 @@ int CAcLayerOpr::SetLayer(AcDbEntity* entity, std::string layer, int colour, dou
   return 1;
 }
 
-int CAcLayerOpr::SetLayer(AcArray<void*>& entities, std::string layer, int colour, double linetypeScale) {
+int CAcLayerOpr::SetLayer(AcArray<void*>& entities, std::string layer, int colour,
+                          double linetypeScale) {
   int n = 0;
   for (int i = 0; i < entities.length(); ++i) {
     auto* obj = static_cast<AcRxObject*>(entities[i]);

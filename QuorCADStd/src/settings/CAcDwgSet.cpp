@@ -72,7 +72,8 @@ bool ParseInt(const std::string& text, int& value) {
   return true;
 }
 
-// A scale the drawing holds: a positive number, else the settings file's.
+// A scale the drawing holds: a positive number, else the settings file's (1 when that
+// is no positive number either).
 double StoredScale(AcDbDatabase* db, const char* app, const char* fileKey) {
   if (HasCurrentDocument()) {
     const std::vector<std::string> texts = ReadEntry(SettingsDb(db), app);
@@ -81,7 +82,7 @@ double StoredScale(AcDbDatabase* db, const char* app, const char* fileKey) {
   }
   double v = 1.0;
   CJSysVar::GetVar(fileKey, v);
-  return v;
+  return std::isfinite(v) && v > 0 ? v : 1.0;
 }
 
 int StoreScale(AcDbDatabase* db, const char* app, double scale) {
@@ -162,7 +163,8 @@ int CAcDwgSet::GetCurrentOptions(BillRecord& options, AcDbDatabase* db) {
     item.m_sValue = parts.size() > 1 ? parts[1] : std::string();
     // An information text written before escaping may hold further separators.
     std::string info;
-    for (std::size_t k = 2; k < parts.size(); ++k) info += (k > 2 ? kOptionSeparator : "") + parts[k];
+    for (std::size_t k = 2; k < parts.size(); ++k)
+      info += (k > 2 ? kOptionSeparator : "") + parts[k];
     item.m_sInfo = info;
   }
   return options.GetSize();
@@ -174,7 +176,8 @@ int CAcDwgSet::SetCurrentOptions(BillRecord& options, AcDbDatabase* db) {
   AcAxDocLock lock(db);
   std::vector<std::string> texts;
   for (const BillItem& item : options)
-    texts.push_back(cadstd_text::JoinFields({item.m_sName, item.m_sValue, item.m_sInfo}, kOptionSeparator));
+    texts.push_back(
+        cadstd_text::JoinFields({item.m_sName, item.m_sValue, item.m_sInfo}, kOptionSeparator));
   AcDbObject* rec = GetAcDbSaveRecord(0, db);
   if (!rec) return 0;
   int ok = CAcOpr::SetXdata(rec, kOptionApp, texts);
@@ -203,12 +206,21 @@ int CAcDwgSet::SetCurrentSelect(std::string name, AcDbDatabase* db) {
   return WriteEntry(db, kSelectApp, {name});
 }
 
-double CAcDwgSet::GetDrawScale(AcDbDatabase* db) { return StoredScale(db, kDrawScaleApp, "DWG_D_DRAW_SCALE"); }
-double CAcDwgSet::GetPlotScale(AcDbDatabase* db) { return StoredScale(db, kPlotScaleApp, "DWG_D_PLOT_SCALE"); }
-int CAcDwgSet::SetDrawScale(double scale, AcDbDatabase* db) { return StoreScale(db, kDrawScaleApp, scale); }
-int CAcDwgSet::SetPlotScale(double scale, AcDbDatabase* db) { return StoreScale(db, kPlotScaleApp, scale); }
+double CAcDwgSet::GetDrawScale(AcDbDatabase* db) {
+  return StoredScale(db, kDrawScaleApp, "DWG_D_DRAW_SCALE");
+}
+double CAcDwgSet::GetPlotScale(AcDbDatabase* db) {
+  return StoredScale(db, kPlotScaleApp, "DWG_D_PLOT_SCALE");
+}
+int CAcDwgSet::SetDrawScale(double scale, AcDbDatabase* db) {
+  return StoreScale(db, kDrawScaleApp, scale);
+}
+int CAcDwgSet::SetPlotScale(double scale, AcDbDatabase* db) {
+  return StoreScale(db, kPlotScaleApp, scale);
+}
 
-double CAcDwgSet::GetUnitScale(int* kind, double* drawingUnitScale, double* unitScale, AcDbDatabase* db) {
+double CAcDwgSet::GetUnitScale(int* kind, double* drawingUnitScale, double* unitScale,
+                               AcDbDatabase* db) {
   const bool asked = kind && *kind > 9;
   int stored = 0;
   double cad = 1.0, unit = 1.0;
@@ -217,7 +229,8 @@ double CAcDwgSet::GetUnitScale(int* kind, double* drawingUnitScale, double* unit
     const std::vector<std::string> texts = ReadEntry(SettingsDb(db), kUnitScaleApp);
     int k = 0;
     double c = 0, u = 0;
-    if (texts.size() >= 3 && ParseInt(texts[0], k) && ParseNumber(texts[1], c) && ParseNumber(texts[2], u)) {
+    if (texts.size() >= 3 && ParseInt(texts[0], k) && ParseNumber(texts[1], c) &&
+        ParseNumber(texts[2], u)) {
       stored = k, cad = c, unit = u;
       fromDrawing = true;
     }
@@ -247,7 +260,8 @@ double CAcDwgSet::GetUnitScale(int kind, AcDbDatabase* db) {
 int CAcDwgSet::SetUnitScale(int kind, double drawingUnitScale, double unitScale, AcDbDatabase* db) {
   db = SettingsDb(db);
   if (!HasCurrentDocument() || !db) return 0;
-  return WriteEntry(db, kUnitScaleApp, {std::to_string(kind), ScaleText(drawingUnitScale), ScaleText(unitScale)});
+  return WriteEntry(db, kUnitScaleApp,
+                    {std::to_string(kind), ScaleText(drawingUnitScale), ScaleText(unitScale)});
 }
 
 double CAcDwgSet::GetLineScale(double* baseScale, int* byPlot) {
@@ -263,7 +277,8 @@ double CAcDwgSet::GetLineScale(double* baseScale, int* byPlot) {
 AcDbObjectId CAcDwgSet::GetLayer(std::string logicalName, AcDbDatabase* db) {
   JLayer layer = GetLayerParam(logicalName);
   if (layer.bByUser == 2 || layer.Name.empty()) return AcDbObjectId::kNull;
-  return CAcLayerOpr::AddLayer(layer.Name.c_str(), layer.Color, layer.LineType.c_str(), db, 0, nullptr);
+  return CAcLayerOpr::AddLayer(layer.Name.c_str(), layer.Color, layer.LineType.c_str(), db, 0,
+                               nullptr);
 }
 
 CAcTextStyle CAcDwgSet::GetAcTextStyle(std::string logicalName, AcDbDatabase* db) {
@@ -271,8 +286,9 @@ CAcTextStyle CAcDwgSet::GetAcTextStyle(std::string logicalName, AcDbDatabase* db
   if (font.bByUser == 2 || font.StyleName.empty()) return CAcTextStyle();
   CAcTextStyle style;
   static_cast<JFont&>(style) = font;
-  style.StyleId = CAcTextOpr::AddTextStyle(font.StyleName.c_str(), font.FontName.c_str(), font.BigFontName.c_str(),
-                                           font.Height, font.WidthFactor, db, 0, nullptr);
+  style.StyleId = CAcTextOpr::AddTextStyle(font.StyleName.c_str(), font.FontName.c_str(),
+                                           font.BigFontName.c_str(), font.Height, font.WidthFactor,
+                                           db, 0, nullptr);
   return style;
 }
 
@@ -283,7 +299,8 @@ AcDbObjectId CAcDwgSet::GetTextStyle(std::string logicalName, AcDbDatabase* db) 
 AcDbObjectId CAcDwgSet::GetDimStyle(std::string logicalName, JDimScale scale, AcDbDatabase* db) {
   JDimStyle style = GetDimStyleParam(logicalName);
   const CAcTextStyle text = GetAcTextStyle("尺寸标注", db);
-  return CAcDimOpr::addDimStyle(style, text, scale.m_dScaleA, scale.m_dScaleB, scale.m_dUnit, db, nullptr, nullptr);
+  return CAcDimOpr::addDimStyle(style, text, scale.m_dScaleA, scale.m_dScaleB, scale.m_dUnit, db,
+                                nullptr, nullptr);
 }
 
 int CAcDwgSet::ReadLineTypeFile(JLayerArray& layers, std::string file) {

@@ -28,7 +28,8 @@ bool OpenEnds(AcDbObjectId id, Ends& ends, std::string* layer = nullptr, bool* c
   if (layer) *layer = c->layer();
   const bool isClosed = c->isClosed();
   if (closed) *closed = isClosed;
-  const bool ok = c->getStartPoint(ends.start) == Acad::eOk && c->getEndPoint(ends.end) == Acad::eOk;
+  const bool ok =
+      c->getStartPoint(ends.start) == Acad::eOk && c->getEndPoint(ends.end) == Acad::eOk;
   c->close();
   ends.start.z = 0;
   ends.end.z = 0;
@@ -86,10 +87,12 @@ int CAcOpr::SearchNearEnts(AcGePoint3d point, AcDbObjectId own, std::string type
   for (int32_t i = 0; i < length; ++i) {
     ads_name ent;
     AcDbObjectId id;
-    if (acedSSName(set, i, ent) != RTNORM || acdbGetObjectId(id, ent) != Acad::eOk || id == own) continue;
+    if (acedSSName(set, i, ent) != RTNORM || acdbGetObjectId(id, ent) != Acad::eOk || id == own)
+      continue;
     Ends ends;
     if (!OpenEnds(id, ends)) continue;
-    if (point.distanceTo(ends.start) < kEndTolerance || point.distanceTo(ends.end) < kEndTolerance) found.append(id);
+    if (point.distanceTo(ends.start) < kEndTolerance || point.distanceTo(ends.end) < kEndTolerance)
+      found.append(id);
   }
   acedSSFree(set);
   return found.length();
@@ -129,8 +132,10 @@ void CAcOpr::FindConCurve(AcArray<AcDbObjectId>& chain, AcDbObjectId curve) {
     AcArray<AcDbObjectId> next;
     if (SearchNearEnts(at, from, kChainTypes, 1, next) != 1 || inChain.count(next[0])) continue;
     inChain.insert(next[0]);
-    if (atStart) order.push_front(next[0]);
-    else order.push_back(next[0]);
+    if (atStart)
+      order.push_front(next[0]);
+    else
+      order.push_back(next[0]);
     enter(next[0]);  // may move the stack: top is not used after this
   }
   AcArray<AcDbObjectId> out;

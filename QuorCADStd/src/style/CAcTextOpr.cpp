@@ -33,11 +33,15 @@ constexpr int kGb2312Charset = 134;
 
 void SetFonts(AcDbTextStyleTableRecord* rec, const std::string& font, const std::string& bigFont) {
   if (HasShx(font)) {
-    if (OnSupportPaths(font)) rec->setFileName(font.c_str());
-    else acutPrintf("Could not find file %s.\n", font.c_str());
+    if (OnSupportPaths(font))
+      rec->setFileName(font.c_str());
+    else
+      acutPrintf("Could not find file %s.\n", font.c_str());
     if (!bigFont.empty()) {
-      if (OnSupportPaths(bigFont)) rec->setBigFontFileName(bigFont.c_str());
-      else acutPrintf("Could not find file %s.\n", bigFont.c_str());
+      if (OnSupportPaths(bigFont))
+        rec->setBigFontFileName(bigFont.c_str());
+      else
+        acutPrintf("Could not find file %s.\n", bigFont.c_str());
     }
     return;
   }
@@ -45,7 +49,8 @@ void SetFonts(AcDbTextStyleTableRecord* rec, const std::string& font, const std:
   const std::string face = bold != std::string::npos     ? font.substr(0, bold)
                            : italic != std::string::npos ? font.substr(0, italic)
                                                          : font;
-  rec->setFont(face.c_str(), bold != std::string::npos, italic != std::string::npos, kGb2312Charset, 0);
+  rec->setFont(face.c_str(), bold != std::string::npos, italic != std::string::npos, kGb2312Charset,
+               0);
 }
 
 template <class One>
@@ -61,8 +66,9 @@ AcArray<AcDbObjectId> EachFont(JFontArray& fonts, AcDbDatabase* db, int newOnly,
 
 }  // namespace
 
-AcDbObjectId CAcTextOpr::AddTextStyle(const char* name, const char* font, const char* bigFont, double,
-                                      double widthFactor, AcDbDatabase* db, int modify, int* created) {
+AcDbObjectId CAcTextOpr::AddTextStyle(const char* name, const char* font, const char* bigFont,
+                                      double, double widthFactor, AcDbDatabase* db, int modify,
+                                      int* created) {
   db = StyleDb(db);
   AcDbTextStyleTable* table = nullptr;
   if (!db || db->getTextStyleTable(table, AcDb::kForWrite) != Acad::eOk || !table) {
@@ -97,21 +103,23 @@ AcDbObjectId CAcTextOpr::AddTextStyle(const char* name, const char* font, const 
 }
 
 AcDbObjectId CAcTextOpr::AddTextStyle(JFont& f, AcDbDatabase* db, int* created) {
-  return AddTextStyle(f.StyleName.c_str(), f.FontName.c_str(), f.BigFontName.c_str(), f.Height, f.WidthFactor, db, 0,
-                      created);
+  return AddTextStyle(f.StyleName.c_str(), f.FontName.c_str(), f.BigFontName.c_str(), f.Height,
+                      f.WidthFactor, db, 0, created);
 }
 
 AcDbObjectId CAcTextOpr::SetTextStyle(JFont& f, AcDbDatabase* db, int* created) {
-  return AddTextStyle(f.StyleName.c_str(), f.FontName.c_str(), f.BigFontName.c_str(), f.Height, f.WidthFactor, db, 1,
-                      created);
+  return AddTextStyle(f.StyleName.c_str(), f.FontName.c_str(), f.BigFontName.c_str(), f.Height,
+                      f.WidthFactor, db, 1, created);
 }
 
 AcArray<AcDbObjectId> CAcTextOpr::AddTextStyle(JFontArray& fonts, AcDbDatabase* db, int newOnly) {
-  return EachFont(fonts, db, newOnly, [](JFont& f, AcDbDatabase* d, int* c) { return AddTextStyle(f, d, c); });
+  return EachFont(fonts, db, newOnly,
+                  [](JFont& f, AcDbDatabase* d, int* c) { return AddTextStyle(f, d, c); });
 }
 
 AcArray<AcDbObjectId> CAcTextOpr::SetTextStyle(JFontArray& fonts, AcDbDatabase* db, int newOnly) {
-  return EachFont(fonts, db, newOnly, [](JFont& f, AcDbDatabase* d, int* c) { return SetTextStyle(f, d, c); });
+  return EachFont(fonts, db, newOnly,
+                  [](JFont& f, AcDbDatabase* d, int* c) { return SetTextStyle(f, d, c); });
 }
 
 void CAcTextOpr::GetTextStyle(JFont& f, AcDbTextStyleTableRecord* rec, AcDbDatabase*) {
@@ -173,7 +181,8 @@ AcArray<AcDbObjectId> CAcTextOpr::GetTextStyle(JFontArray& fonts, AcDbDatabase* 
 AcDbObjectId CAcTextOpr::GetTextStyleId(const char* name, AcDbDatabase* db) {
   db = StyleDb(db);
   AcDbTextStyleTable* table = nullptr;
-  if (!db || !name || db->getTextStyleTable(table, AcDb::kForRead) != Acad::eOk || !table) return AcDbObjectId::kNull;
+  if (!db || !name || db->getTextStyleTable(table, AcDb::kForRead) != Acad::eOk || !table)
+    return AcDbObjectId::kNull;
   AcDbObjectId id;
   if (table->getAt(name, id) != Acad::eOk) id = AcDbObjectId::kNull;
   table->close();
@@ -202,8 +211,8 @@ double CAcTextOpr::GetTextLength(std::string text, CAcTextStyle style, AcDbDatab
   db = StyleDb(db);
   // Measured on a text that never enters the drawing: the drawing keeps its handles
   // and its undo record.
-  AcDbText* t = CAcEntAdd::CreateText(AcGePoint3d::kOrigin, text, style, AcDb::kTextMid, AcDb::kTextVertMid,
-                                      AcDbObjectId::kNull, nullptr);
+  AcDbText* t = CAcEntAdd::CreateText(AcGePoint3d::kOrigin, text, style, AcDb::kTextMid,
+                                      AcDb::kTextVertMid, AcDbObjectId::kNull, nullptr);
   if (!t) return 0;
   if (!style.StyleId.isValid() && db) {
     t->setDatabaseDefaults(db);
@@ -216,8 +225,8 @@ double CAcTextOpr::GetTextLength(std::string text, CAcTextStyle style, AcDbDatab
 }
 
 double CAcTextOpr::GetTextLength(std::string text, JFont font) {
-  AcGiTextStyle style(font.FontName.c_str(), font.BigFontName.c_str(), font.Height, font.WidthFactor, 0, 1, false,
-                      false, false, false, false, false);
+  AcGiTextStyle style(font.FontName.c_str(), font.BigFontName.c_str(), font.Height,
+                      font.WidthFactor, 0, 1, false, false, false, false, false, false);
   if (!HasShx(font.FontName)) style.setFont(font.FontName.c_str(), false, false, kGb2312Charset, 0);
   return style.extents(text.c_str(), false, -1, false, nullptr).x;
 }

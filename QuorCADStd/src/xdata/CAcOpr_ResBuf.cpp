@@ -116,28 +116,43 @@ int CAcOpr::SetListValue(resbuf* list, int code, std::string value) {
   return RTNORM;
 }
 
-int CAcOpr::GetEntValue(const int64_t* ent, int code, int& value) { return GetFromEntity(ent, code, value); }
+int CAcOpr::GetEntValue(const int64_t* ent, int code, int& value) {
+  return GetFromEntity(ent, code, value);
+}
 int CAcOpr::GetEntValue(const int64_t* ent, int code, int64_t* const name) {
   return GetFromEntity(ent, code, name);
 }
-int CAcOpr::GetEntValue(const int64_t* ent, int code, double& value) { return GetFromEntity(ent, code, value); }
+int CAcOpr::GetEntValue(const int64_t* ent, int code, double& value) {
+  return GetFromEntity(ent, code, value);
+}
 int CAcOpr::GetEntValue(const int64_t* ent, int code, double* const point) {
   return GetFromEntity(ent, code, point);
 }
-int CAcOpr::GetEntValue(const int64_t* ent, int code, std::string& value) { return GetFromEntity(ent, code, value); }
-int CAcOpr::SetEntValue(const int64_t* ent, int code, int value) { return SetOnEntity(ent, code, value); }
-int CAcOpr::SetEntValue(const int64_t* ent, int code, double value) { return SetOnEntity(ent, code, value); }
-int CAcOpr::SetEntValue(const int64_t* ent, int code, const double* point) { return SetOnEntity(ent, code, point); }
-int CAcOpr::SetEntValue(const int64_t* ent, int code, std::string value) { return SetOnEntity(ent, code, value); }
+int CAcOpr::GetEntValue(const int64_t* ent, int code, std::string& value) {
+  return GetFromEntity(ent, code, value);
+}
+int CAcOpr::SetEntValue(const int64_t* ent, int code, int value) {
+  return SetOnEntity(ent, code, value);
+}
+int CAcOpr::SetEntValue(const int64_t* ent, int code, double value) {
+  return SetOnEntity(ent, code, value);
+}
+int CAcOpr::SetEntValue(const int64_t* ent, int code, const double* point) {
+  return SetOnEntity(ent, code, point);
+}
+int CAcOpr::SetEntValue(const int64_t* ent, int code, std::string value) {
+  return SetOnEntity(ent, code, value);
+}
 
 int CAcOpr::GetDxfType(int c) {
   auto in = [c](int a, int b) { return c >= a && c <= b; };
-  if (in(0, 9) || c == 100 || c == 102 || in(300, 309) || in(410, 419) || in(430, 439) || in(470, 479) ||
-      in(999, 1009))
+  if (in(0, 9) || c == 100 || c == 102 || in(300, 309) || in(410, 419) || in(430, 439) ||
+      in(470, 479) || in(999, 1009))
     return 3;
   if (in(10, 39)) return 1;
   if (in(40, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059)) return 0;
-  if (in(60, 79) || in(170, 179) || in(270, 299) || in(370, 389) || in(400, 409) || in(1060, 1070)) return 2;
+  if (in(60, 79) || in(170, 179) || in(270, 299) || in(370, 389) || in(400, 409) || in(1060, 1070))
+    return 2;
   if (in(90, 99) || in(420, 429) || in(440, 459) || c == 1071) return 5;
   if (in(310, 319)) return 6;
   if (c == 105 || in(320, 369) || in(390, 399)) return 7;
@@ -167,39 +182,75 @@ void CAcOpr::Print_resbuf(resbuf* list) {
       k = kName;
     } else if (t >= 999) {
       switch (t) {
-        case RTREAL: k = kReal; own = 1; break;
-        case RTSHORT: k = kShort; own = 1; break;
-        case RTSTR: k = kText; own = 1; break;
-        case RTENAME: k = kName; own = 1; break;
-        case RT3DPOINT: k = kPoint; own = 1; break;
-        case RTLONG: k = kLong; own = 1; break;
-        default: break;
+        case RTREAL:
+          k = kReal;
+          own = 1;
+          break;
+        case RTSHORT:
+          k = kShort;
+          own = 1;
+          break;
+        case RTSTR:
+          k = kText;
+          own = 1;
+          break;
+        case RTENAME:
+          k = kName;
+          own = 1;
+          break;
+        case RT3DPOINT:
+          k = kPoint;
+          own = 1;
+          break;
+        case RTLONG:
+          k = kLong;
+          own = 1;
+          break;
+        default:
+          break;
       }
     }
     const resbuf& b = *rb;
     switch (k) {
       case kText: {
         const char* s = b.resval.rstring ? b.resval.rstring : "";
-        if (own) acutPrintf("RTSTR : %s\n", s);
-        else acutPrintf("(%d . \"%s\")\n", t, s);
+        if (own)
+          acutPrintf("RTSTR : %s\n", s);
+        else
+          acutPrintf("(%d . \"%s\")\n", t, s);
         break;
       }
       case kReal:
-        if (own) acutPrintf("RTREAL : %0.3f\n", b.resval.rreal);
-        else acutPrintf("(%d . %0.3f)\n", t, b.resval.rreal);
+        if (own)
+          acutPrintf("RTREAL : %0.3f\n", b.resval.rreal);
+        else
+          acutPrintf("(%d . %0.3f)\n", t, b.resval.rreal);
         break;
       case kShort:
-        if (own) acutPrintf("RTSHORT : %d\n", b.resval.rint);
-        else acutPrintf("(%d . %d)\n", t, b.resval.rint);
+        if (own)
+          acutPrintf("RTSHORT : %d\n", b.resval.rint);
+        else
+          acutPrintf("(%d . %d)\n", t, b.resval.rint);
         break;
       case kPoint:
-        if (own) acutPrintf("RT3DPOINT : %0.3f, %0.3f, %0.3f\n", b.resval.rpoint[0], b.resval.rpoint[1], b.resval.rpoint[2]);
-        else acutPrintf("(%d %0.3f %0.3f %0.3f)\n", t, b.resval.rpoint[0], b.resval.rpoint[1], b.resval.rpoint[2]);
+        if (own)
+          acutPrintf("RT3DPOINT : %0.3f, %0.3f, %0.3f\n", b.resval.rpoint[0], b.resval.rpoint[1],
+                     b.resval.rpoint[2]);
+        else
+          acutPrintf("(%d %0.3f %0.3f %0.3f)\n", t, b.resval.rpoint[0], b.resval.rpoint[1],
+                     b.resval.rpoint[2]);
         break;
-      case kLong: acutPrintf("RTLONG : %dl\n", b.resval.rlong); break;
-      case kName: acutPrintf("(%d . <Entity name: %8lx>)\n", t, static_cast<long>(b.resval.rlname[0])); break;
-      case kMinus3: acutPrintf("(-3)\n"); break;
-      case kNone: break;
+      case kLong:
+        acutPrintf("RTLONG : %dl\n", b.resval.rlong);
+        break;
+      case kName:
+        acutPrintf("(%d . <Entity name: %8lx>)\n", t, static_cast<long>(b.resval.rlname[0]));
+        break;
+      case kMinus3:
+        acutPrintf("(-3)\n");
+        break;
+      case kNone:
+        break;
     }
     if (counter == 23 && rb->rbnext) {
       char answer[133] = {0};
@@ -243,7 +294,8 @@ void CAcOpr::ObjectIdToHandleStr(AcDbObjectId id, std::string& text) {
   obj->close();
 }
 
-void CAcOpr::ObjectIdToHandleStrs(const AcArray<AcDbObjectId>& ids, std::vector<std::string>& texts) {
+void CAcOpr::ObjectIdToHandleStrs(const AcArray<AcDbObjectId>& ids,
+                                  std::vector<std::string>& texts) {
   texts.clear();
   for (int i = 0; i < ids.length(); ++i) {
     std::string t;
@@ -263,7 +315,8 @@ int CAcOpr::HandleStrToObjectId(std::string text, AcDbObjectId& id, AcDbDatabase
   return 1;
 }
 
-int CAcOpr::HandleStrToObjectIds(const std::vector<std::string>& texts, AcArray<AcDbObjectId>& ids) {
+int CAcOpr::HandleStrToObjectIds(const std::vector<std::string>& texts,
+                                 AcArray<AcDbObjectId>& ids) {
   ids.setLogicalLength(0);
   for (const std::string& t : texts) {
     AcDbObjectId id;
@@ -286,9 +339,11 @@ int CAcOpr::DoubleToLnWeight(double w) {
   if (w <= -1.99) return -2;
   if (w < -0.99) return -1;
   if (w < 0.00001) return 0;
-  static const double kLimits[] = {0.05, 0.09, 0.13, 0.15, 0.18, 0.20, 0.25, 0.30, 0.35, 0.40, 0.50,
-                                   0.53, 0.60, 0.70, 0.80, 0.90, 1.00, 1.06, 1.20, 1.40, 1.58, 2.00};
-  static const int kWeights[] = {5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200};
+  static const double kLimits[] = {0.05, 0.09, 0.13, 0.15, 0.18, 0.20, 0.25, 0.30,
+                                   0.35, 0.40, 0.50, 0.53, 0.60, 0.70, 0.80, 0.90,
+                                   1.00, 1.06, 1.20, 1.40, 1.58, 2.00};
+  static const int kWeights[] = {5,  9,  13, 15, 18, 20,  25,  30,  35,  40,  50,
+                                 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200};
   for (std::size_t i = 0; i < sizeof kLimits / sizeof kLimits[0]; ++i)
     if (w <= kLimits[i]) return kWeights[i];
   return 211;
@@ -296,8 +351,10 @@ int CAcOpr::DoubleToLnWeight(double w) {
 
 namespace {
 void Triple(plat::CArchive& ar, double& x, double& y, double& z) {
-  if (ar.IsStoring()) ar << x << y << z;
-  else ar >> x >> y >> z;
+  if (ar.IsStoring())
+    ar << x << y << z;
+  else
+    ar >> x >> y >> z;
 }
 
 template <class T>
@@ -331,5 +388,9 @@ int CAcOpr::ESerialize(plat::CArchive& ar, AcGeVector3d& v) {
   return 1;
 }
 
-int CAcOpr::ESerialize(plat::CArchive& ar, AcArray<AcGePoint3d>& points) { return SerializeList(ar, points); }
-int CAcOpr::ESerialize(plat::CArchive& ar, AcArray<AcGeVector3d>& vectors) { return SerializeList(ar, vectors); }
+int CAcOpr::ESerialize(plat::CArchive& ar, AcArray<AcGePoint3d>& points) {
+  return SerializeList(ar, points);
+}
+int CAcOpr::ESerialize(plat::CArchive& ar, AcArray<AcGeVector3d>& vectors) {
+  return SerializeList(ar, vectors);
+}

@@ -8,7 +8,6 @@
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/DrawingFileText.h"
 #include "xdata/SeparatedText.h"
-
 #include "xdata/XDataParts.h"
 
 using cadstd_xdata::TextChain;
@@ -30,13 +29,28 @@ std::size_t ChainBytes(const resbuf* rb) {
   for (; rb; rb = rb->rbnext) {
     n += 2;
     switch (acdbGroupCodeToType(rb->restype)) {
-      case RTSTR: n += 2 + cadhostDrawingFileTextBytes(rb->resval.rstring); break;
-      case RT3DPOINT: n += 24; break;
-      case RTREAL: n += 8; break;
-      case RTSHORT: n += 2; break;
-      case RTLONG: n += 4; break;
-      case RTDXF0: n += 1 + static_cast<std::size_t>(rb->resval.rbinary.clen > 0 ? rb->resval.rbinary.clen : 0); break;
-      default: n += 8; break;
+      case RTSTR:
+        n += 2 + cadhostDrawingFileTextBytes(rb->resval.rstring);
+        break;
+      case RT3DPOINT:
+        n += 24;
+        break;
+      case RTREAL:
+        n += 8;
+        break;
+      case RTSHORT:
+        n += 2;
+        break;
+      case RTLONG:
+        n += 4;
+        break;
+      case RTDXF0:
+        n +=
+            1 + static_cast<std::size_t>(rb->resval.rbinary.clen > 0 ? rb->resval.rbinary.clen : 0);
+        break;
+      default:
+        n += 8;
+        break;
     }
   }
   return n;
@@ -45,7 +59,8 @@ std::size_t ChainBytes(const resbuf* rb) {
 // A text group longer than the file keeps (measured as the file writes it).
 bool HasLongText(const resbuf* rb) {
   for (; rb; rb = rb->rbnext)
-    if (acdbGroupCodeToType(rb->restype) == RTSTR && cadhostDrawingFileTextBytes(rb->resval.rstring) > CAcOpr::kXDataTextMax)
+    if (acdbGroupCodeToType(rb->restype) == RTSTR &&
+        cadhostDrawingFileTextBytes(rb->resval.rstring) > CAcOpr::kXDataTextMax)
       return true;
   return false;
 }
@@ -62,25 +77,35 @@ std::size_t OtherAppsBytes(const AcDbObject* obj, const std::string& app) {
   return n;
 }
 
-
 std::string XDataNumber(double v) { return CStringOpr::TrimZero(v, -1, 1); }
 
 // One value of extended data as text; false for groups that carry none (braces, bytes).
 bool GroupText(const resbuf* rb, std::string& text) {
   if (rb->restype == 1002 || rb->restype == 1004) return false;
   switch (acdbGroupCodeToType(rb->restype)) {
-    case RTSTR: text = rb->resval.rstring ? rb->resval.rstring : ""; return true;
-    case RTREAL: text = XDataNumber(rb->resval.rreal); return true;
-    case RT3DPOINT:
-      text = XDataNumber(rb->resval.rpoint[0]) + "," + XDataNumber(rb->resval.rpoint[1]) + "," + XDataNumber(rb->resval.rpoint[2]);
+    case RTSTR:
+      text = rb->resval.rstring ? rb->resval.rstring : "";
       return true;
-    case RTSHORT: text = std::to_string(rb->resval.rint); return true;
-    case RTLONG: text = std::to_string(rb->resval.rlong); return true;
-    case RTINT64: text = std::to_string(rb->resval.mnInt64); return true;
-    default: return false;
+    case RTREAL:
+      text = XDataNumber(rb->resval.rreal);
+      return true;
+    case RT3DPOINT:
+      text = XDataNumber(rb->resval.rpoint[0]) + "," + XDataNumber(rb->resval.rpoint[1]) + "," +
+             XDataNumber(rb->resval.rpoint[2]);
+      return true;
+    case RTSHORT:
+      text = std::to_string(rb->resval.rint);
+      return true;
+    case RTLONG:
+      text = std::to_string(rb->resval.rlong);
+      return true;
+    case RTINT64:
+      text = std::to_string(rb->resval.mnInt64);
+      return true;
+    default:
+      return false;
   }
 }
-
 
 }  // namespace
 
@@ -111,7 +136,8 @@ int CAcOpr::RegApp(std::string name, AcDbDatabase* db) {
 int CAcOpr::GetAllAppName(std::vector<std::string>& names, AcDbDatabase* db) {
   db = XDataDb(db);
   AcDbRegAppTable* table = nullptr;
-  if (!db || db->getRegAppTable(table, AcDb::kForRead) != Acad::eOk || !table) return static_cast<int>(names.size());
+  if (!db || db->getRegAppTable(table, AcDb::kForRead) != Acad::eOk || !table)
+    return static_cast<int>(names.size());
   AcDbRegAppTableIterator* it = nullptr;
   if (table->newIterator(it) == Acad::eOk && it) {
     for (; !it->done(); it->step()) {
@@ -186,12 +212,14 @@ int CAcOpr::SetXdata(AcDbObject* obj, std::string app, std::string value) {
 
 int CAcOpr::SetXdata(BillRecord& record, AcDbObject* obj, std::string app) {
   std::vector<std::string> texts;
-  for (const BillItem& item : record) texts.push_back(cadstd_text::JoinFields({item.m_sName, item.m_sValue}, kBillSeparator));
+  for (const BillItem& item : record)
+    texts.push_back(cadstd_text::JoinFields({item.m_sName, item.m_sValue}, kBillSeparator));
   return SetXdata(obj, app, texts);
 }
 
 int CAcOpr::SetXdata(AcDbObjectId id, std::string app, resbuf* values, int replace) {
-  return WithObject(id, AcDb::kForWrite, [&](AcDbObject* o) { return SetXdata(o, app, values, replace); });
+  return WithObject(id, AcDb::kForWrite,
+                    [&](AcDbObject* o) { return SetXdata(o, app, values, replace); });
 }
 
 int CAcOpr::SetXdata(AcDbObjectId id, std::string app, const std::vector<std::string>& values) {
@@ -218,7 +246,8 @@ int CAcOpr::SetXdata(const AcArray<AcDbObjectId>& ids, std::string app, std::str
   return all;
 }
 
-int CAcOpr::SetXdata(const AcArray<AcDbObjectId>& ids, std::string app, const std::vector<std::string>& values) {
+int CAcOpr::SetXdata(const AcArray<AcDbObjectId>& ids, std::string app,
+                     const std::vector<std::string>& values) {
   int all = 1;
   for (int i = 0; i < ids.length(); ++i) all &= SetXdata(ids[i], app, values);
   return all;
@@ -226,7 +255,8 @@ int CAcOpr::SetXdata(const AcArray<AcDbObjectId>& ids, std::string app, const st
 
 int CAcOpr::SetXdata(AcArray<void*>& objects, std::string app, std::string value) {
   int all = 1;
-  for (int i = 0; i < objects.length(); ++i) all &= SetXdata(static_cast<AcDbObject*>(objects[i]), app, value);
+  for (int i = 0; i < objects.length(); ++i)
+    all &= SetXdata(static_cast<AcDbObject*>(objects[i]), app, value);
   return all;
 }
 
@@ -264,7 +294,8 @@ int CAcOpr::GetXdata(AcDbObjectId id, std::string app, std::vector<std::string>&
   return WithObject(id, AcDb::kForRead, [&](AcDbObject* o) { return GetXdata(o, app, values); });
 }
 
-int CAcOpr::GetXdata(const AcArray<AcDbObjectId>& ids, std::string app, std::vector<std::string>& values) {
+int CAcOpr::GetXdata(const AcArray<AcDbObjectId>& ids, std::string app,
+                     std::vector<std::string>& values) {
   int all = 1;
   for (int i = 0; i < ids.length(); ++i) {
     std::vector<std::string> one;

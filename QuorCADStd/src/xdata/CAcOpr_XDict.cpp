@@ -5,14 +5,12 @@
 #include "cadhost/AcDbDictionary.h"
 #include "cadhost/AcDbXrecord.h"
 #include "cadhost/acdbads.h"
-
 #include "xdata/XDataParts.h"
 
 using cadstd_xdata::TextChain;
 using cadstd_xdata::WithObject;
 
 namespace {
-
 
 // Pieces of at most n characters, never cutting one apart.
 std::vector<std::string> Pieces(const std::string& text, std::size_t n) {
@@ -33,7 +31,8 @@ std::vector<std::string> Pieces(const std::string& text, std::size_t n) {
 
 void ChainTexts(const resbuf* rb, std::vector<std::string>& values) {
   for (; rb; rb = rb->rbnext)
-    if (acdbGroupCodeToType(rb->restype) == RTSTR) values.push_back(rb->resval.rstring ? rb->resval.rstring : "");
+    if (acdbGroupCodeToType(rb->restype) == RTSTR)
+      values.push_back(rb->resval.rstring ? rb->resval.rstring : "");
 }
 
 // Stores a new record under the key of an open dictionary; the record is not left
@@ -52,7 +51,8 @@ int StoreRecord(AcDbDictionary* dict, const std::string& key, const resbuf* data
 
 int ReadRecord(AcDbObjectId dictId, const std::string& key, resbuf*& data) {
   AcDbDictionary* dict = nullptr;
-  if (dictId.isNull() || acdbOpenObject(dict, dictId, AcDb::kForRead) != Acad::eOk || !dict) return 0;
+  if (dictId.isNull() || acdbOpenObject(dict, dictId, AcDb::kForRead) != Acad::eOk || !dict)
+    return 0;
   AcDbObject* obj = nullptr;
   const Acad::ErrorStatus es = dict->getAt(key.c_str(), obj, AcDb::kForRead);
   dict->close();
@@ -66,12 +66,12 @@ int ReadRecord(AcDbObjectId dictId, const std::string& key, resbuf*& data) {
   return ok;
 }
 
-
 // The sub-dictionary of the named object dictionary; null id when missing.
 AcDbObjectId SubDictionary(const std::string& name) {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   AcDbDictionary* nod = nullptr;
-  if (!db || db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk || !nod) return AcDbObjectId::kNull;
+  if (!db || db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk || !nod)
+    return AcDbObjectId::kNull;
   AcDbObjectId id;
   nod->getAt(name.c_str(), id);
   nod->close();
@@ -104,7 +104,9 @@ int CAcOpr::SetXDict(AcDbObject* obj, std::string key, std::string text) {
 }
 
 int CAcOpr::SetXDict(AcDbObjectId id, std::string key, resbuf* data) {
-  return WithObject(id, AcDb::kForWrite, [&](AcDbObject* o) { return AcDbEntity::cast(o) ? SetXDict(o, key, data) : 0; });
+  return WithObject(id, AcDb::kForWrite, [&](AcDbObject* o) {
+    return AcDbEntity::cast(o) ? SetXDict(o, key, data) : 0;
+  });
 }
 
 int CAcOpr::SetXDict(AcDbObjectId id, std::string key, const std::vector<std::string>& values) {
@@ -138,7 +140,9 @@ int CAcOpr::GetXDict(AcDbObject* obj, std::string key, std::vector<std::string>&
 }
 
 int CAcOpr::GetXDict(AcDbObjectId id, std::string key, resbuf*& data) {
-  return WithObject(id, AcDb::kForRead, [&](AcDbObject* o) { return AcDbEntity::cast(o) ? GetXDict(o, key, data) : 0; });
+  return WithObject(id, AcDb::kForRead, [&](AcDbObject* o) {
+    return AcDbEntity::cast(o) ? GetXDict(o, key, data) : 0;
+  });
 }
 
 int CAcOpr::GetXDict(AcDbObjectId id, std::string key, std::string& text) {
@@ -163,8 +167,10 @@ int CAcOpr::AddXrecordToNameDictionary(std::string dict, std::string key, resbuf
   } else {
     auto* made = new AcDbDictionary;
     AcDbObjectId id;
-    if (nod->setAt(dict.c_str(), made, id) == Acad::eOk) sub = made;
-    else delete made;
+    if (nod->setAt(dict.c_str(), made, id) == Acad::eOk)
+      sub = made;
+    else
+      delete made;
   }
   nod->close();
   // A name taken by an object that is no dictionary holds no records.
@@ -174,7 +180,8 @@ int CAcOpr::AddXrecordToNameDictionary(std::string dict, std::string key, resbuf
   return ok;
 }
 
-int CAcOpr::AddXrecordToNameDictionary(std::string dict, std::string key, const std::vector<std::string>& values) {
+int CAcOpr::AddXrecordToNameDictionary(std::string dict, std::string key,
+                                       const std::vector<std::string>& values) {
   resbuf* chain = TextChain(values);
   const int ok = AddXrecordToNameDictionary(dict, key, chain);
   acutRelRb(chain);
@@ -185,7 +192,8 @@ int CAcOpr::GetRbchainInNameDictionary(std::string dict, std::string key, resbuf
   return ReadRecord(SubDictionary(dict), key, data);
 }
 
-int CAcOpr::GetRbchainInNameDictionary(std::string dict, std::string key, std::vector<std::string>& values) {
+int CAcOpr::GetRbchainInNameDictionary(std::string dict, std::string key,
+                                       std::vector<std::string>& values) {
   values.clear();
   resbuf* data = nullptr;
   if (!GetRbchainInNameDictionary(dict, key, data)) return 0;

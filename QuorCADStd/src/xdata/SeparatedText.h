@@ -15,7 +15,8 @@ inline std::string EscapeField(const std::string& field, char mark) {
     const char c = field[i];
     if (c == mark) {
       out += '\\';
-    } else if (c == '\\' && i + 1 < field.size() && (field[i + 1] == '\\' || field[i + 1] == mark)) {
+    } else if (c == '\\' && i + 1 < field.size() &&
+               (field[i + 1] == '\\' || field[i + 1] == mark)) {
       out += '\\';
     }
     out += c;
@@ -27,14 +28,17 @@ inline std::string UnescapeField(const std::string& field, char mark) {
   std::string out;
   out.reserve(field.size());
   for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 1 < field.size() && (field[i + 1] == '\\' || field[i + 1] == mark)) ++i;
+    if (field[i] == '\\' && i + 1 < field.size() && (field[i + 1] == '\\' || field[i + 1] == mark))
+      ++i;
     out += field[i];
   }
   return out;
 }
 
 // The separator's marking character: one that every field escapes.
-inline char SeparatorMark(const std::string& sep) { return sep.empty() ? '\0' : sep[sep.size() / 2]; }
+inline char SeparatorMark(const std::string& sep) {
+  return sep.empty() ? '\0' : sep[sep.size() / 2];
+}
 
 inline std::string JoinFields(const std::vector<std::string>& fields, const std::string& sep) {
   const char mark = SeparatorMark(sep);

@@ -11,6 +11,7 @@
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 
 namespace {
@@ -29,7 +30,8 @@ struct LayerState {
 LayerState StateOf(AcDbDatabase* db, const char* name) {
   JLayer l;
   CAcLayerOpr::GetLayer(l, CAcLayerOpr::GetLayerId(name, db), db);
-  return {l.Color, l.LineType, CAcLayerOpr::IsOn(name, db) == 0, CAcLayerOpr::IsFrozen(name, db) == 1};
+  return {l.Color, l.LineType, CAcLayerOpr::IsOn(name, db) == 0,
+          CAcLayerOpr::IsFrozen(name, db) == 1};
 }
 
 AcDbObjectId LineOn(AcDbObjectId space, const char* layer, AcGePoint3d from) {
@@ -152,10 +154,11 @@ TEST(CAcLayerOpr, NamesAndColours) {
   EXPECT_EQ(records[1].Name, "Rot");
   EXPECT_EQ(records[1].Color, 1);
 
-  const std::pair<const char*, int> cases[] = {{"a.b", 1}, {"a,b", 1}, {"x>", 1}, {"<", 1}, {"\\", 1}, {"/", 1},
-                                               {"\"", 1}, {"?", 1},   {"*", 1},   {"|", 1}, {"=", 1},  {"Road12", 0},
-                                               {"", 0},   {"道路", 0}};
-  for (const auto& [name, flagged] : cases) EXPECT_EQ(CAcLayerOpr::NameIsValid(name), flagged) << name;
+  const std::pair<const char*, int> cases[] = {
+      {"a.b", 1}, {"a,b", 1}, {"x>", 1}, {"<", 1}, {"\\", 1},     {"/", 1}, {"\"", 1},
+      {"?", 1},   {"*", 1},   {"|", 1},  {"=", 1}, {"Road12", 0}, {"", 0},  {"道路", 0}};
+  for (const auto& [name, flagged] : cases)
+    EXPECT_EQ(CAcLayerOpr::NameIsValid(name), flagged) << name;
 }
 
 TEST(CAcLayerOpr, StatesOfOneLayer) {
@@ -290,7 +293,8 @@ TEST(CAcLayerOpr, EntitiesByLayerAndType) {
     };
     EXPECT_TRUE(same(CAcLayerOpr::GetEntByDxfName("", "line", d.db()), {l1, l2}));
     EXPECT_TRUE(same(CAcLayerOpr::GetEntByDxfName("ROAD", "", d.db()), {l1, c1}));
-    EXPECT_TRUE(same(CAcLayerOpr::GetEntByDxfName("road,0", "AcDbCircle,LINE", d.db()), {l1, c1, l2}));
+    EXPECT_TRUE(
+        same(CAcLayerOpr::GetEntByDxfName("road,0", "AcDbCircle,LINE", d.db()), {l1, c1, l2}));
     EXPECT_TRUE(same(CAcLayerOpr::GetEntByDxfName("Road", "ARC", d.db()), {}));
     EXPECT_TRUE(same(CAcLayerOpr::GetEnt(road), {l1, c1}));
     EXPECT_TRUE(same(CAcLayerOpr::GetEnt("0", d.db()), {l2}));
@@ -302,7 +306,8 @@ TEST(CAcLayerOpr, EntitiesByLayerAndType) {
     given.append(c1);
     given.append(AcDbObjectId::kNull);
     EXPECT_TRUE(same(CAcLayerOpr::GetEnt(given, std::string("Road")), {c1}));
-    EXPECT_TRUE(same(CAcLayerOpr::GetEntLayerid(given), {CAcLayerOpr::GetLayerId("0", d.db()), road}));
+    EXPECT_TRUE(
+        same(CAcLayerOpr::GetEntLayerid(given), {CAcLayerOpr::GetLayerId("0", d.db()), road}));
     Names layers{"stale"};
     CAcLayerOpr::GetEntLayer(layers, given);
     EXPECT_EQ(layers, (Names{"0", "Road"}));
@@ -321,7 +326,8 @@ TEST(CAcLayerOpr, EntitiesByLayerAndType) {
 
 TEST(CAcLayerOpr, LayersUsedThroughNestedBlocks) {
   WorkingDrawing d;
-  for (const char* n : {"Outer", "Inner", "Deep", "Ref"}) CAcLayerOpr::AddLayer(n, 1, "CONTINUOUS", d.db(), 0);
+  for (const char* n : {"Outer", "Inner", "Deep", "Ref"})
+    CAcLayerOpr::AddLayer(n, 1, "CONTINUOUS", d.db(), 0);
   const AcGePoint3d at(512345, 4012345, 0);
   const AcDbObjectId deep = AddBlock(d.db(), "DeepBlock");
   LineOn(deep, "Deep", AcGePoint3d(0, 0, 0));
@@ -361,6 +367,16 @@ TEST(CAcLayerOpr, PropertiesOfOpenEntities) {
   EXPECT_EQ(line.layer(), "Road");
   EXPECT_EQ(line.colorIndex(), 4);
   EXPECT_EQ(CAcLayerOpr::SetPolyLine(list, 0.5), 0);
+  AcDbPolyline pline;
+  pline.addVertexAt(0, AcGePoint2d(512345, 4012345));
+  pline.addVertexAt(1, AcGePoint2d(512355, 4012345));
+  list.append(&pline);
+  EXPECT_EQ(CAcLayerOpr::SetPolyLine(list, 0.5), 1);
+  double width = 0;
+  ASSERT_EQ(pline.getConstantWidth(width), Acad::eOk);
+  EXPECT_EQ(width, 0.5);
+  EXPECT_EQ(CAcLayerOpr::SetLayer(list, "Road", 2, 1.0), 2);
+  EXPECT_EQ(pline.layer(), "Road");
 }
 
 }  // namespace

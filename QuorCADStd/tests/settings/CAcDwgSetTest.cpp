@@ -39,8 +39,10 @@ class DwgSetTest : public ::testing::Test {
     db = acDocManager->curDocument()->database();
   }
   void TearDown() override {
-    if (hadFile) quortest::WriteFile(file, saved);
-    else std::filesystem::remove(file);
+    if (hadFile)
+      quortest::WriteFile(file, saved);
+    else
+      std::filesystem::remove(file);
     CFrameGlobeInfo* f = FrameGlobeInfo();
     f->m_bDwgInit = savedInit;
     f->m_arSysLayer = savedSysLayers;
@@ -109,10 +111,15 @@ for app in ('QR_DRAW_SCALE', 'QR_PLOT_SCALE'):
 // A damaged or foreign value reads as none stored, so no caller divides by zero.
 TEST_F(DwgSetTest, DamagedScalesGiveTheFileDefault) {
   ASSERT_EQ(CJSysVar::SetVar("DWG_D_DRAW_SCALE", 25.0), 1);
-  for (const Texts& damaged : {Texts{"abc"}, Texts{"0"}, Texts{"-5"}, Texts{"12abc"}, Texts{""}, Texts{"nan"}}) {
+  for (const Texts& damaged :
+       {Texts{"abc"}, Texts{"0"}, Texts{"-5"}, Texts{"12abc"}, Texts{""}, Texts{"nan"}}) {
     Store("QR_DRAW_SCALE", damaged);
     EXPECT_EQ(CAcDwgSet::GetDrawScale(db), 25) << damaged[0];
     EXPECT_EQ(Stored("QR_DRAW_SCALE"), damaged);
+  }
+  for (const char* bad : {"abc", "0", "-2"}) {
+    ASSERT_EQ(CJSysVar::SetVar("DWG_D_DRAW_SCALE", bad), 1);
+    EXPECT_EQ(CAcDwgSet::GetDrawScale(db), 1) << bad;
   }
   Store("QR_UNIT_SCALE", {"x", "2", "5"});
   ASSERT_EQ(CJSysVar::SetVar("DWG_N_UNIT_SCALE", 1), 1);
@@ -199,14 +206,17 @@ for c, v in doc.layers.get('0').get_xdata('QR_CURRENT_OPTION'):
                                 {path}, out),
             0)
       << out;
-  EXPECT_EQ(out, "Width::>>3.5::>>m\na::\\>\\>b::>>::\\>\\>::>>i1::\\>\\>i2\nC:\\dir\\::>>x:::>>\\>y\\\\\\>\n::>>::>>\n");
+  EXPECT_EQ(out,
+            "Width::>>3.5::>>m\na::\\>\\>b::>>::\\>\\>::>>i1::\\>\\>i2\nC:\\dir\\::>>x:::>>\\>"
+            "y\\\\\\>\n::>>::>>\n");
 }
 
 // Options that extended data cannot hold go into a record of the layer's dictionary
 // and come back whole; short ones later take their place again.
 TEST_F(DwgSetTest, LongOptionsAreKeptInARecord) {
   BillRecord options;
-  for (int i = 0; i < 80; ++i) options.Add(BillItem("Item" + std::to_string(i), std::string(300, 'v'), "info"));
+  for (int i = 0; i < 80; ++i)
+    options.Add(BillItem("Item" + std::to_string(i), std::string(300, 'v'), "info"));
   ASSERT_EQ(CAcDwgSet::SetCurrentOptions(options, db), 1);
   EXPECT_TRUE(Stored("QR_CURRENT_OPTION").empty());
   BillRecord back;
@@ -290,6 +300,15 @@ TEST_F(DwgSetTest, HostSwitches) {
   ASSERT_EQ(acedGetVar("OSMODE", &value), RTNORM);
   EXPECT_EQ(value.restype, RTSHORT);
   EXPECT_EQ(value.resval.rint, 14);
+
+  // The space switches act on a layout's paper space.
+  db->setTilemode(false);
+  CAcOpr::switchToModelSpace();
+  EXPECT_EQ(CAcOpr::GetCurSpace(db), "*Model_Space");
+  CAcOpr::switchToPaperSpace();
+  EXPECT_EQ(CAcOpr::GetCurSpace(db), "*Paper_Space");
+  CAcOpr::switchToModelSpace();
+  EXPECT_EQ(CAcOpr::GetCurSpace(db), "*Model_Space");
 
   JLayerArray lines;
   EXPECT_EQ(CAcDwgSet::ReadLineTypeFile(lines, "acadiso.lin"), 1);

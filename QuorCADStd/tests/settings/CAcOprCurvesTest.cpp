@@ -91,7 +91,8 @@ TEST_P(CurvesTest, ChainsFollowEndsOnTheCurvesLayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OriginAndSite, CurvesTest,
-                         ::testing::Values(AcGePoint3d(0, 0, 0), AcGePoint3d(512345.5, 4012345.5, 0)));
+                         ::testing::Values(AcGePoint3d(0, 0, 0),
+                                           AcGePoint3d(512345.5, 4012345.5, 0)));
 
 // A chain of thousands of curves is walked on a small stack: nothing recurses per curve.
 TEST(CAcOprCurves, LongChainsNeedNoDeepStack) {
@@ -102,8 +103,10 @@ TEST(CAcOprCurves, LongChainsNeedNoDeepStack) {
   std::vector<AcDbObjectId> lines;
   const AcGePoint3d base(512345, 4012345, 0);
   for (int i = 0; i < n; ++i)
-    lines.push_back(Append(db->modelSpaceId(), new AcDbLine(base + AcGeVector3d(2.0 * i, (i % 2) * 1.5, 0),
-                                                          base + AcGeVector3d(2.0 * (i + 1), ((i + 1) % 2) * 1.5, 0))));
+    lines.push_back(
+        Append(db->modelSpaceId(),
+               new AcDbLine(base + AcGeVector3d(2.0 * i, (i % 2) * 1.5, 0),
+                            base + AcGeVector3d(2.0 * (i + 1), ((i + 1) % 2) * 1.5, 0))));
   struct Job {
     AcDbObjectId start;
     AcArray<AcDbObjectId> chain;
@@ -134,8 +137,10 @@ class SettingsFileKept {
     if (m_had) m_saved = quortest::ReadFile(m_file);
   }
   ~SettingsFileKept() {
-    if (m_had) quortest::WriteFile(m_file, m_saved);
-    else std::filesystem::remove(m_file);
+    if (m_had)
+      quortest::WriteFile(m_file, m_saved);
+    else
+      std::filesystem::remove(m_file);
   }
 
  private:
@@ -148,7 +153,8 @@ TEST(CAcOprPurge, UnreferencedRecordsGoPassAfterPass) {
     int flags;
     bool blockGone, layerGone;
   };
-  for (const Case& c : {Case{0x10, true, false}, Case{0x11, true, true}, Case{0x1, false, false}, Case{0, false, false}}) {
+  for (const Case& c : {Case{0x10, true, false}, Case{0x11, true, true}, Case{0x1, false, false},
+                        Case{0, false, false}}) {
     cadstdtest::WorkingDrawing d;
     CAcLayerOpr::AddLayer("OnlyInBlock", 3, "CONTINUOUS", d.db(), 0);
     CAcLayerOpr::AddLayer("Used", 4, "CONTINUOUS", d.db(), 0);
@@ -189,7 +195,8 @@ TEST(CAcOprAttributes, AttributesOfReferencesIntoBills) {
   cadstdtest::WorkingDrawing d;
   const AcDbObjectId def = AddBlock(d.db(), "Tagged");
   for (const char* tag : {"NO", "SIZE", "NOTE"})
-    Append(def, new AcDbAttributeDefinition(AcGePoint3d(0, 0, 0), "", tag, (std::string("Prompt ") + tag).c_str()));
+    Append(def, new AcDbAttributeDefinition(AcGePoint3d(0, 0, 0), "", tag,
+                                            (std::string("Prompt ") + tag).c_str()));
   auto* ref = new AcDbBlockReference(AcGePoint3d(512345, 4012345, 0), def);
   const AcDbObjectId refId = Append(d.db()->modelSpaceId(), ref);
   {
@@ -204,7 +211,8 @@ TEST(CAcOprAttributes, AttributesOfReferencesIntoBills) {
     }
     open->close();
   }
-  const AcDbObjectId line = Append(d.db()->modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+  const AcDbObjectId line =
+      Append(d.db()->modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
 
   ASSERT_EQ(CJSysVar::SetVar("DWG_N_STATNORP", 0), 1);
   BillRecord bill;

@@ -8,6 +8,7 @@
 #include "QuorCADStd/CAcTextOpr.h"
 #include "QuorCADStd/CAcTextStyle.h"
 #include "QuorPython.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/CadHost.h"
@@ -22,7 +23,8 @@ class ShapeFonts {
   ShapeFonts() {
     m_before = acdbHostApplicationServices()->supportPaths();
     m_dir = quortest::FreshDir("shx");
-    for (const char* f : {"txt.shx", "hztxt.shx", "simplex.shx"}) quortest::WriteFile(m_dir + "/" + f, "AutoCAD-86 shapes 1.0\r\n\x1a");
+    for (const char* f : {"txt.shx", "hztxt.shx", "simplex.shx"})
+      quortest::WriteFile(m_dir + "/" + f, "AutoCAD-86 shapes 1.0\r\n\x1a");
     acdbHostApplicationServices()->setSupportPaths({m_dir});
   }
   ~ShapeFonts() { acdbHostApplicationServices()->setSupportPaths(m_before); }
@@ -67,7 +69,8 @@ TEST(CAcTextOpr, StylesAreMadeFoundAndUpdated) {
   WorkingDrawing d;
   ShapeFonts fonts;
   int created = -1;
-  const AcDbObjectId id = CAcTextOpr::AddTextStyle("HZ", "txt.shx", "hztxt.shx", 5, 0.7, nullptr, 0, &created);
+  const AcDbObjectId id =
+      CAcTextOpr::AddTextStyle("HZ", "txt.shx", "hztxt.shx", 5, 0.7, nullptr, 0, &created);
   ASSERT_FALSE(id.isNull());
   EXPECT_EQ(created, 1);
   StyleRecord r = Read(id);
@@ -92,7 +95,8 @@ TEST(CAcTextOpr, StylesAreMadeFoundAndUpdated) {
   EXPECT_EQ(host.Output(), "");
 
   // A font the support paths lack is said and left out.
-  const AcDbObjectId lost = CAcTextOpr::AddTextStyle("Lost", "nofont.shx", "nobig.shx", 3, 1, d.db(), 0);
+  const AcDbObjectId lost =
+      CAcTextOpr::AddTextStyle("Lost", "nofont.shx", "nobig.shx", 3, 1, d.db(), 0);
   ASSERT_FALSE(lost.isNull());
   EXPECT_EQ(host.Output(), "Could not find file nofont.shx.\nCould not find file nobig.shx.\n");
   EXPECT_NE(Read(lost).file, "nofont.shx");
@@ -142,7 +146,8 @@ TEST(CAcTextOpr, TrueTypeFacesWithBoldAndItalic) {
 TEST(CAcTextOpr, StylesReadBackIntoRecords) {
   WorkingDrawing d;
   ShapeFonts fonts;
-  const AcDbObjectId plain = CAcTextOpr::AddTextStyle("Plain", "simplex.shx", "hztxt.shx", 3, 0.8, d.db(), 0);
+  const AcDbObjectId plain =
+      CAcTextOpr::AddTextStyle("Plain", "simplex.shx", "hztxt.shx", 3, 0.8, d.db(), 0);
   {
     AcDbTextStyleTableRecord* rec = nullptr;
     ASSERT_EQ(acdbOpenObject(rec, plain, AcDb::kForWrite), Acad::eOk);
@@ -204,6 +209,22 @@ TEST(CAcTextOpr, StylesReadBackIntoRecords) {
   EXPECT_EQ(CAcTextOpr::SetTextStyle(records, d.db(), 0).length(), 2);
 }
 
+// A face the suite's font list lacks reads back as the last listed name that starts with it.
+TEST(CAcTextOpr, FacesReadBackThroughTheFontList) {
+  WorkingDrawing d;
+  std::vector<std::string>& known = STDGlobeInfo()->m_aryFontName;
+  const std::vector<std::string> before = known;
+  known = {"Arial Black", "Times", "Arial Narrow", "宋体"};
+  JFont f;
+  CAcTextOpr::GetTextStyle(f, CAcTextOpr::AddTextStyle("A", "Arial", "", 3, 1, d.db(), 0), d.db());
+  EXPECT_EQ(f.FontName, "Arial Narrow");
+  CAcTextOpr::GetTextStyle(f, CAcTextOpr::AddTextStyle("S", "宋体", "", 3, 1, d.db(), 0), d.db());
+  EXPECT_EQ(f.FontName, "宋体");
+  CAcTextOpr::GetTextStyle(f, CAcTextOpr::AddTextStyle("C", "Courier", "", 3, 1, d.db(), 0), d.db());
+  EXPECT_EQ(f.FontName, "Courier");
+  known = before;
+}
+
 // Leading blanks are measured as full-width characters; measuring leaves the drawing
 // as it was.
 TEST(CAcTextOpr, TextLengthsInAStyle) {
@@ -217,7 +238,8 @@ TEST(CAcTextOpr, TextLengthsInAStyle) {
   EXPECT_LT(plain, wide);
   EXPECT_DOUBLE_EQ(CAcTextOpr::GetTextLength("  a b", style, d.db()),
                    CAcTextOpr::GetTextLength("中中a中b", style, d.db()));
-  EXPECT_DOUBLE_EQ(CAcTextOpr::GetTextLength("\ta", style, d.db()), CAcTextOpr::GetTextLength("中中a", style, d.db()));
+  EXPECT_DOUBLE_EQ(CAcTextOpr::GetTextLength("\ta", style, d.db()),
+                   CAcTextOpr::GetTextLength("中中a", style, d.db()));
   EXPECT_EQ(CAcTextOpr::GetTextLength("", style, d.db()), 0);
   EXPECT_EQ(d.db()->handseed(), before);
   EXPECT_EQ(CAcEntOpr::GetAllEntId(d.db()).length(), 0);

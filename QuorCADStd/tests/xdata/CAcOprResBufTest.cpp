@@ -72,7 +72,8 @@ TEST(CAcOprResBuf, ValuesInAnEntitysList) {
 
     double end[3] = {0, 0, 0};
     EXPECT_EQ(CAcOpr::GetEntValue(ent, 11, end), RTNORM);
-    cadstdtest::ExpectNear(AcGePoint3d(end[0], end[1], end[2]), from + AcGeVector3d(3, 4, 0), "end");
+    cadstdtest::ExpectNear(AcGePoint3d(end[0], end[1], end[2]), from + AcGeVector3d(3, 4, 0),
+                           "end");
   }
 }
 
@@ -112,20 +113,20 @@ TEST(CAcOprResBuf, EntityValuesAreWrittenBackOrRefused) {
 
 TEST(CAcOprResBuf, KindsOfGroupCodes) {
   const std::pair<int, int> cases[] = {
-      {0, 3},    {9, 3},    {100, 3},  {102, 3},  {309, 3},   {1000, 3},  {1009, 3}, {999, 3},  {10, 1},
-      {39, 1},   {40, 0},   {59, 0},   {110, 0},  {149, 0},   {210, 0},   {460, 0},  {1010, 0}, {1059, 0},
-      {60, 2},   {79, 2},   {170, 2},  {280, 2},  {370, 2},   {400, 2},   {1060, 2}, {1070, 2}, {90, 5},
-      {99, 5},   {420, 5},  {440, 5},  {1071, 5}, {310, 6},   {319, 6},   {105, 7},  {320, 7},  {369, 7},
-      {390, 7},  {80, -1},  {89, -1},  {-1, -1},  {101, -1},  {103, -1},  {150, -1}, {180, -1}, {240, -1},
-      {480, -1}, {998, -1}, {1072, -1}};
+      {0, 3},    {9, 3},    {100, 3},  {102, 3},  {309, 3},  {1000, 3}, {1009, 3}, {999, 3},
+      {10, 1},   {39, 1},   {40, 0},   {59, 0},   {110, 0},  {149, 0},  {210, 0},  {460, 0},
+      {1010, 0}, {1059, 0}, {60, 2},   {79, 2},   {170, 2},  {280, 2},  {370, 2},  {400, 2},
+      {1060, 2}, {1070, 2}, {90, 5},   {99, 5},   {420, 5},  {440, 5},  {1071, 5}, {310, 6},
+      {319, 6},  {105, 7},  {320, 7},  {369, 7},  {390, 7},  {80, -1},  {89, -1},  {-1, -1},
+      {101, -1}, {103, -1}, {150, -1}, {180, -1}, {240, -1}, {480, -1}, {998, -1}, {1072, -1}};
   for (const auto& [code, kind] : cases) EXPECT_EQ(CAcOpr::GetDxfType(code), kind) << code;
 }
 
 TEST(CAcOprResBuf, LineWeightsOfWidths) {
   const std::pair<double, int> cases[] = {
-      {0.0, 0},   {0.05, 5},     {0.051, 9},  {0.2, 20},  {0.25, 25},   {0.26, 30},  {1.58, 158},
-      {2.0, 200}, {2.0001, 211}, {3.0, 211},  {-0.5, 0},  {-1.0, -1},   {-2.0, -2},  {-3.0, -3},
-      {1e-6, 0},  {0.00002, 5},  {-0.99, 0},  {-1.99, -2}};
+      {0.0, 0},    {0.05, 5},  {0.051, 9},    {0.2, 20},    {0.25, 25}, {0.26, 30},
+      {1.58, 158}, {2.0, 200}, {2.0001, 211}, {3.0, 211},   {-0.5, 0},  {-1.0, -1},
+      {-2.0, -2},  {-3.0, -3}, {1e-6, 0},     {0.00002, 5}, {-0.99, 0}, {-1.99, -2}};
   for (const auto& [w, weight] : cases) EXPECT_EQ(CAcOpr::DoubleToLnWeight(w), weight) << w;
   EXPECT_EQ(CAcOpr::DoubleToLnWeight(std::numeric_limits<double>::quiet_NaN()), -1);
 }
@@ -235,17 +236,18 @@ TEST(CAcOprResBuf, PrintingPausesAfterEvery23Buffers) {
 TEST(CAcOprResBuf, PrintingFormsOfTheKinds) {
   cadhost::Host host;
   const double pt[3] = {1, 2.5, 3};
-  resbuf* list = acutBuildList(8, "Road", 10, pt, 40, 2.25, 62, 5, 90, 77, RTSTR, "own", RTREAL, 1.5, RTSHORT, 4,
-                               RT3DPOINT, pt, 1000, "xdata", 0);
+  resbuf* list = acutBuildList(8, "Road", 10, pt, 40, 2.25, 62, 5, 90, 77, RTSTR, "own", RTREAL,
+                               1.5, RTSHORT, 4, RT3DPOINT, pt, 1000, "xdata", 0);
   resbuf* minus3 = acutNewRb(-3);
   resbuf* tail = list;
   while (tail->rbnext) tail = tail->rbnext;
   tail->rbnext = minus3;
   CAcOpr::Print_resbuf(list);
   acutRelRb(list);
-  EXPECT_EQ(host.Output(),
-            "(8 . \"Road\")\n(10 1.000 2.500 3.000)\n(40 . 2.250)\n(62 . 5)\nRTLONG : 77l\nRTSTR : own\n"
-            "RTREAL : 1.500\nRTSHORT : 4\nRT3DPOINT : 1.000, 2.500, 3.000\n(-3)\n");
+  EXPECT_EQ(
+      host.Output(),
+      "(8 . \"Road\")\n(10 1.000 2.500 3.000)\n(40 . 2.250)\n(62 . 5)\nRTLONG : 77l\nRTSTR : own\n"
+      "RTREAL : 1.500\nRTSHORT : 4\nRT3DPOINT : 1.000, 2.500, 3.000\n(-3)\n");
   host.ClearOutput();
   CAcOpr::Print_resbuf(nullptr);
   EXPECT_EQ(host.Output(), "");

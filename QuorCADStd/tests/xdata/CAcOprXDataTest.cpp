@@ -76,7 +76,8 @@ TEST(CAcOprXData, WritersReplaceOrAppendBehindTheApplication) {
     int form;  // 0 text list, 1 general writer with replace 0, 2 with replace 1
     Texts want;
   };
-  const Case cases[] = {{"text list", 0, {"a", "b"}}, {"append", 1, {"x", "a", "b"}}, {"replace", 2, {"a", "b"}}};
+  const Case cases[] = {
+      {"text list", 0, {"a", "b"}}, {"append", 1, {"x", "a", "b"}}, {"replace", 2, {"a", "b"}}};
   for (const Case& c : cases) {
     WorkingDrawing d;
     const AcDbObjectId id = AddLine(d.db());
@@ -123,12 +124,9 @@ TEST(CAcOprXData, BillItemsWithSeparatorsInsideSurviveTheFile) {
   const AcDbObjectId id = AddLine(d.db(), AcGePoint3d(512345.25, 4012345.75, 0));
   BillRecord bill;
   const std::vector<std::pair<std::string, std::string>> items = {
-      {"L1", "10"},
-      {"a<<<|||>>>b", "c<<<|||>>>d"},
-      {"pipe|", "|x||"},
-      {"C:\\dir\\", "\\\\server\\share\\|"},
-      {"", ""},
-      {"汉字", "值<<<|||>>>"},
+      {"L1", "10"},      {"a<<<|||>>>b", "c<<<|||>>>d"},
+      {"pipe|", "|x||"}, {"C:\\dir\\", "\\\\server\\share\\|"},
+      {"", ""},          {"汉字", "值<<<|||>>>"},
   };
   for (const auto& [n, v] : items) bill.Add(BillItem(n, v, "info"));
   ASSERT_EQ(CAcOpr::SetXdata(bill, id, "QR_BILL"), 1);
@@ -155,13 +153,15 @@ TEST(CAcOprXData, BillItemsWithSeparatorsInsideSurviveTheFile) {
   // The peer sees one group 1000 per item, each holding exactly one real separator.
   const std::string peer = PeerXData(back.file, id, "QR_BILL");
   EXPECT_NE(peer.find("1000 13 L1<<<|||>>>10\n"), std::string::npos) << peer;
-  EXPECT_NE(peer.find("1000 37 a<<<\\|\\|\\|>>>b<<<|||>>>c<<<\\|\\|\\|>>>d\n"), std::string::npos) << peer;
+  EXPECT_NE(peer.find("1000 37 a<<<\\|\\|\\|>>>b<<<|||>>>c<<<\\|\\|\\|>>>d\n"), std::string::npos)
+      << peer;
 }
 
 TEST(CAcOprXData, BillTextsWithoutOrEndingInTheSeparator) {
   WorkingDrawing d;
   const AcDbObjectId id = AddLine(d.db());
-  ASSERT_EQ(CAcOpr::SetXdata(id, "QR_BILL", Texts{"a", "b<<<|||>>>", "", "n<<<|||>>>v<<<|||>>>w"}), 1);
+  ASSERT_EQ(CAcOpr::SetXdata(id, "QR_BILL", Texts{"a", "b<<<|||>>>", "", "n<<<|||>>>v<<<|||>>>w"}),
+            1);
   BillRecord got;
   got.Add(BillItem("old", "old", "old"));
   CAcOpr::GetXdata(got, id, "QR_BILL");
@@ -240,8 +240,8 @@ TEST(CAcOprXData, ForeignGroupsReadAsTextAndChangeNothing) {
   const AcDbObjectId id = AddLine(d.db());
   ASSERT_EQ(CAcOpr::RegApp("QR_LOCK", d.db()), 1);
   const double pt[3] = {512345.5, 4012345.25, 0};
-  resbuf* damaged = acutBuildList(1001, "QR_LOCK", 1002, "{", 1040, 2.5, 1070, 7, 1010, pt, 1002, "}",
-                                  1000, "1", 0);
+  resbuf* damaged = acutBuildList(1001, "QR_LOCK", 1002, "{", 1040, 2.5, 1070, 7, 1010, pt, 1002,
+                                  "}", 1000, "1", 0);
   {
     AcDbObject* obj = nullptr;
     ASSERT_EQ(acdbOpenObject(obj, id, AcDb::kForWrite), Acad::eOk);
@@ -274,7 +274,8 @@ TEST(CAcOprXData, RegisteredApplicationsAndCopiesBetweenDrawings) {
 
   const AcDbObjectId src = AddLine(d.db());
   ASSERT_EQ(CAcOpr::SetXdata(src, "QR_ONE", Texts{"v1", "v2"}), 1);
-  const AcDbObjectId dst = Append(other.modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  const AcDbObjectId dst =
+      Append(other.modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
   EXPECT_EQ(CAcOpr::CopyXData(src, dst), 1);
   EXPECT_EQ(Raw(dst), "1001:QR_ONE\n1000:v1\n1000:v2\n");
   EXPECT_EQ(CAcOpr::CopyRegAppTable(d.db(), &other), 0);

@@ -19,7 +19,8 @@ using cadstdtest::WorkingDrawing;
 using Texts = std::vector<std::string>;
 
 AcDbObjectId DictLine(AcDbDatabase* db) {
-  return Append(db->modelSpaceId(), new AcDbLine(AcGePoint3d(512345, 4012345, 0), AcGePoint3d(512355, 4012350, 0)));
+  return Append(db->modelSpaceId(),
+                new AcDbLine(AcGePoint3d(512345, 4012345, 0), AcGePoint3d(512355, 4012350, 0)));
 }
 
 std::unique_ptr<AcDbDatabase> SaveAndReadDict(AcDbDatabase* db, std::string& file) {
@@ -121,7 +122,9 @@ TEST(CAcOprXDict, NamedDictionaryRecords) {
   EXPECT_EQ(CAcOpr::AddXrecordToNameDictionary("QuorsheetLinkXDict", "", Texts{"x"}), 0);
   EXPECT_EQ(CAcOpr::CheckKeyExistInNameDictionary("QuorsheetLinkXDict"), 0);
 
-  ASSERT_EQ(CAcOpr::AddXrecordToNameDictionary("QuorsheetLinkXDict", "T1", Texts{"book.xlsx", "Sheet1"}), 1);
+  ASSERT_EQ(
+      CAcOpr::AddXrecordToNameDictionary("QuorsheetLinkXDict", "T1", Texts{"book.xlsx", "Sheet1"}),
+      1);
   ASSERT_EQ(CAcOpr::AddXrecordToNameDictionary("QuorsheetLinkXDict", "T2", Texts{"old"}), 1);
   ASSERT_EQ(CAcOpr::AddXrecordToNameDictionary("QuorsheetLinkXDict", "T2", Texts{"new"}), 1);
   EXPECT_EQ(CAcOpr::CheckKeyExistInNameDictionary("QuorsheetLinkXDict"), 1);

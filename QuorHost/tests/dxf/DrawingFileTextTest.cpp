@@ -38,8 +38,8 @@ std::string SavedValue(const std::string& text) {
   std::istringstream in(quortest::ReadFile(file));
   std::string code, value;
   while (std::getline(in, code) && std::getline(in, value)) {
-    if (code.find_first_not_of(' ') != std::string::npos && code.substr(code.find_first_not_of(' ')) == "1001" &&
-        value == "QR_SIZE") {
+    if (code.find_first_not_of(' ') != std::string::npos &&
+        code.substr(code.find_first_not_of(' ')) == "1001" && value == "QR_SIZE") {
       std::getline(in, code);
       std::getline(in, value);
       if (!value.empty() && value.back() == '\r') value.pop_back();
@@ -50,10 +50,12 @@ std::string SavedValue(const std::string& text) {
 }
 
 TEST(DrawingFileText, MeasuresWhatTheSavedFileHolds) {
-  const std::string cases[] = {"plain", "", "Straße 5", "汉字 and \xF0\x9F\x99\x82", std::string(255, 'x')};
+  const std::string cases[] = {"plain", "", "Straße 5", "汉字 and \xF0\x9F\x99\x82",
+                               std::string(255, 'x')};
   for (const std::string& text : cases) {
     const std::string saved = SavedValue(text);
-    EXPECT_EQ(cadhostDrawingFileTextBytes(text.c_str()), saved.size()) << text << " saved as " << saved;
+    EXPECT_EQ(cadhostDrawingFileTextBytes(text.c_str()), saved.size())
+        << text << " saved as " << saved;
   }
   EXPECT_EQ(cadhostDrawingFileTextBytes(nullptr), 0u);
 }
