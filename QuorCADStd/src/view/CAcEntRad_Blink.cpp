@@ -139,6 +139,7 @@ int CAcEntRad::RadianceEnt(const ads_name name, int color, const char* lineType,
   if (!gTimerRunning) {
     int period = m_dFrequency > 0.0001 ? static_cast<int>(1000 / m_dFrequency) : 600;
     if (period <= 50) period = 600;
+    gDisplay = 1;  // each run of the timer starts from the drawn state
     gTimerId = plat::SetTimer(nullptr, 1, static_cast<unsigned>(period / 2), BlinkTick);
     gTimerRunning = gTimerId != 0;
   }

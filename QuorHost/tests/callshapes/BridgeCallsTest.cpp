@@ -5,6 +5,7 @@
 // group runs on a side drawing at survey coordinates and checks what the calls answer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,8 @@
 #include "cadhost/CadHost.h"
 #include "cadhost/HostMainWindow.h"
 #include "cadhost/HostDocumentViews.h"
+#include "cadhost/HostTimers.h"
+#include "platform/Entropy.h"
 #include "cadhost/AcadSelectionSets.h"
 #include "cadhost/acedads.h"
 #include "cadhost/acedhost.h"
@@ -313,6 +316,29 @@ TEST_F(LayerAndDocumentCalls, ViewFramesCloseMessagesAndSelectionSetExports) {
   plat::SendMessageW(pFrame->GetSafeHwnd(), plat::WM_CLOSE, 0, 0);
   EXPECT_EQ(acDocManager->documentCount(), 1);
   EXPECT_EQ(acDocManager->document(db), nullptr);
+}
+
+// The blinker's thread timer without window, as it sets and kills it.
+int g_ticks = 0;
+void BlinkTimerTick(plat::HWND, unsigned, plat::UINT_PTR id, std::uint32_t) {
+  ++g_ticks;
+  plat::KillTimer(nullptr, id);
+}
+
+TEST_F(LayerAndDocumentCalls, TheBlinkTimerAndRedrawModes) {
+  const std::uint32_t start = plat::GetTickCount();
+  const plat::UINT_PTR nIDEvent = plat::SetTimer(nullptr, 1, 166 / 2, BlinkTimerTick);
+  ASSERT_NE(nIDEvent, 0u);
+  plat::FixClock(std::chrono::system_clock::time_point(std::chrono::milliseconds(start + 1000)));
+  EXPECT_EQ(cadhostRunDueTimers(), 1);
+  plat::UnfixClock();
+  EXPECT_EQ(g_ticks, 1);
+  EXPECT_FALSE(plat::KillTimer(nullptr, nIDEvent)) << "the procedure killed it";
+  const AcDbObjectId line = Append(db, new AcDbLine(kSite, kSite + AcGeVector3d(1, 0, 0)));
+  ads_name ent;
+  ASSERT_EQ(acdbGetAdsName(ent, line), Acad::eOk);
+  for (int mode : {2, 1, 4}) EXPECT_EQ(acedRedraw(ent, mode), RTNORM);
+  EXPECT_EQ(acedRedraw(nullptr, 1), RTNORM);
 }
 
 using CommandAndViewCalls = BridgeDrawing;
