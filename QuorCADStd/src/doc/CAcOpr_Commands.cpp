@@ -107,10 +107,7 @@ int CAcOpr::ExecuteCommand(std::string command) {
 }
 
 void CAcOpr::EnableCAD() {
-  // The window library keeps the main window in front of the suite's own windows; a
-  // run without a window has nothing to bring forward.
-  AcadMainFrame* frame = acedGetAcadFrame();
-  (void)frame;
+  if (AcadMainFrame* frame = acedGetAcadFrame()) frame->BringToFront();
 }
 
 int CAcOpr::IsRunningCmd() {

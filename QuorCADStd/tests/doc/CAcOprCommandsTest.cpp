@@ -11,6 +11,7 @@
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcEdCommandStack.h"
+#include "cadhost/AcadApplication.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/acedads.h"
 
@@ -148,6 +149,23 @@ TEST_F(Commands, VariablesAreReadAndWrittenAsTheKindTheyAre) {
   cadstdtest::ExpectNear(p, AcGePoint3d(0, 0, 0), "a failed read gives the origin");
   EXPECT_EQ(CAcOpr::SetVar("OSMODE", site), RTREJ);
   EXPECT_FALSE(CAcOpr::GetAutoCADVersion().empty());
+}
+
+int g_raised = 0;
+
+TEST_F(Commands, TheHostWindowIsBroughtForwardBeforeACommandIsTyped) {
+  g_raised = 0;
+  acedGetAcadFrame()->SetBringToFront([] { ++g_raised; });
+  CAcOpr::EnableCAD();
+  EXPECT_EQ(g_raised, 1);
+  EXPECT_EQ(CAcOpr::ExecuteCommand("QC_DOCTEST x"), 1);
+  EXPECT_EQ(g_raised, 2);
+  EXPECT_EQ(CAcOpr::ExecuteCommand("EVIL"), 0);
+  EXPECT_EQ(g_raised, 2) << "a refused command leaves the windows as they are";
+  acedGetAcadFrame()->SetBringToFront(nullptr);
+  CAcOpr::EnableCAD();  // no window: nothing to bring forward
+  EXPECT_EQ(g_raised, 2);
+  host.RunUntilIdle();
 }
 
 int g_running = -1;

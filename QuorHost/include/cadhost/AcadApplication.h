@@ -8,6 +8,7 @@
 //
 // Objects belong to the host. A pointer handed out stays valid until the object is
 // deleted (Delete, or its module unloading).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,12 +237,23 @@ class CADHOST_EXPORT AcadMainFrame {
     caption_ = caption;
   }
   void Detach(void* widget) {
-    if (widget_ == widget) Attach(nullptr, std::string());
+    if (widget_ == widget) {
+      Attach(nullptr, std::string());
+      raise_ = nullptr;
+    }
   }
+  // Brings the window in front of the others and gives it the focus (after a plug-in's
+  // own window had it); nothing without a window.
+  void BringToFront() {
+    if (raise_) raise_();
+  }
+  // For the window library: how its window is brought forward.
+  void SetBringToFront(std::function<void()> raise) { raise_ = std::move(raise); }
 
  private:
   void* widget_ = nullptr;
   std::string caption_;
+  std::function<void()> raise_;
 };
 
 // An open drawing as the automation model shows it. It stays valid after its drawing is

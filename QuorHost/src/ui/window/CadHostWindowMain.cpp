@@ -80,6 +80,8 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
     win.raise();
     win.activateWindow();
   };
+  // Plug-ins bring the window forward after their own windows had the focus.
+  acedGetAcadFrame()->SetBringToFront(control.raise);
   automation.SetWindowControl(control);
   std::string busy;
   if (!automation.Start(&busy)) std::fprintf(stderr, "QuorHost: not reachable by other programs: %s\n", busy.c_str());
@@ -90,6 +92,7 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
   });
   poll.start(50);
   const int status = app->exec();
+  acedGetAcadFrame()->SetBringToFront(nullptr);
   cadhost::SaveSessionSettings(host);
   return status;
 }
