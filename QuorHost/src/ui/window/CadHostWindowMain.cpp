@@ -83,8 +83,11 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
   std::string busy;
   if (!automation.Start(&busy)) std::fprintf(stderr, "QuorHost: not reachable by other programs: %s\n", busy.c_str());
   QTimer poll;
+  // What came is run from an event of its own: a command that then waits for input
+  // runs a nested loop, where this timer must go on serving other programs (a timer
+  // does not fire again while its own slot still runs).
   QObject::connect(&poll, &QTimer::timeout, &win, [&] {
-    if (automation.Poll() > 0) win.RunPending();
+    if (automation.Poll() > 0) QTimer::singleShot(0, &win, [&win] { win.RunPending(); });
   });
   poll.start(50);
   const int status = app->exec();
