@@ -136,6 +136,19 @@ TEST(LoaderRunTest, WhatItCannotOrWillNotLoadIsSaidAndTheRestLoads) {
   EXPECT_NE(At(out, "Not loaded from the load list: \"quoted\".arx (it holds a quote)."), npos) << out;
 }
 
+TEST(LoaderRunTest, AListWrittenInCodePage936NamesItsModulesByTheirChineseNames) {
+  LoaderTree tree("loadergbk");
+  tree.AddTestModule("A", "\xE6\xB5\x8B\xE8\xAF\x95.so");  // 测试.so
+  tree.AddTestModule("B", "B.so");
+  tree.WriteList("\xB2\xE2\xCA\xD4.arx,B.arx=1,\xB2\xE2\xCA\xD4\r\n");  // 测试.arx in GBK
+  tree.SetSwitch("TRUE");
+  const quortest::ProgramResult r = tree.Run("");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::size_t a = At(r.out, "module A started");
+  ASSERT_NE(a, npos) << r.out;
+  EXPECT_NE(At(r.out, "module B started", a), npos) << r.out;
+}
+
 TEST(LoaderRunTest, AMissingOrDamagedListLoadsNothingAndAGoodOneReadBeforeStaysTheList) {
   LoaderTree tree("loaderlist");
   tree.AddTestModule("A", "A.so");
