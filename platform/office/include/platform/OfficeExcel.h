@@ -30,8 +30,10 @@ enum : long {
 // Largest sheet Excel has.
 inline constexpr int kMaxSheetRows = 1048576;
 inline constexpr int kMaxSheetCols = 16384;
-// Most cells one workbook file may bring in; a larger one is refused when read.
-inline constexpr long long kMaxBookCells = 4000000;
+// Most cells one workbook file may bring in; a larger one is refused when read. Bound by
+// this machine's memory (never below four million, never above a full sheet), not by a
+// fixed count: a point list of a million rows is an ordinary file.
+PLATFORM_EXPORT long long MaxBookCells();
 
 namespace xl {
 struct AppData;

@@ -20,6 +20,17 @@ namespace plat::office {
 
 using namespace xl;
 
+long long MaxBookCells() {
+  // Half a kilobyte of memory for every cell read: its text, style and the grid's copy.
+  static const long long cells = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    const long long memory = pages > 0 && pageSize > 0 ? static_cast<long long>(pages) * pageSize : 0;
+    const long long full = static_cast<long long>(kMaxSheetRows) * kMaxSheetCols;
+    return std::clamp<long long>(memory / 512, 4000000, full);
+  }();
+  return cells;
+}
+
 // ---------------------------------------------------------------- Range
 
 std::string Range::Address() const {

@@ -34,7 +34,7 @@ constexpr const char* kRelDrawing = "http://schemas.openxmlformats.org/officeDoc
 constexpr const char* kRelImage = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 constexpr double kEmuPerPoint = 12700;
 // Markup a sheet or the shared strings may hold: some eight tags for every cell allowed.
-constexpr uint64_t kSheetMarkup = static_cast<uint64_t>(kMaxBookCells) * 8 + 100000;
+uint64_t SheetMarkup() { return static_cast<uint64_t>(MaxBookCells()) * 8 + 100000; }
 // Parts larger than this are not held whole while their cells are read.
 constexpr uint64_t kStreamAbove = 1u << 20;
 
@@ -585,8 +585,8 @@ bool ReadSharedStringsPart(std::map<std::string, std::string>& parts, const std:
     bool complex = false, hasT = false, inT = false;
     std::string plain;
     while (sc.Next()) {
-      if (++tags > kSheetMarkup) {
-        why = CFormat("it holds more than %lld cells", kMaxBookCells);
+      if (++tags > SheetMarkup()) {
+        why = CFormat("it holds more than %lld cells", MaxBookCells());
         return false;
       }
       if (depth == 0) {
@@ -720,7 +720,7 @@ bool ReadSheetCells(std::string xml, PackageReader* stream, SheetData& sheet, st
   atCells = true;
   // A cell takes a few tags at least: more markup than the cells still allowed
   // could hold is refused as it is met.
-  const uint64_t markup = static_cast<uint64_t>(kMaxBookCells - totalCells) * 8 + 100000;
+  const uint64_t markup = static_cast<uint64_t>(MaxBookCells() - totalCells) * 8 + 100000;
   uint64_t tags = 0;
   struct SharedFormula {
     int row, col;
@@ -761,8 +761,8 @@ bool ReadSheetCells(std::string xml, PackageReader* stream, SheetData& sheet, st
     int rr = r, cc = colNo + 1;
     if (hasR && !ParseRef(cr.c_str(), rr, cc)) return true;
     colNo = cc;
-    if (++totalCells > kMaxBookCells) {
-      why = CFormat("it holds more than %lld cells", kMaxBookCells);
+    if (++totalCells > MaxBookCells()) {
+      why = CFormat("it holds more than %lld cells", MaxBookCells());
       return false;
     }
     CellData cell;
@@ -830,7 +830,7 @@ bool ReadSheetCells(std::string xml, PackageReader* stream, SheetData& sheet, st
   };
   while (next()) {
     if (++tags > markup) {
-      why = CFormat("it holds more than %lld cells", kMaxBookCells);
+      why = CFormat("it holds more than %lld cells", MaxBookCells());
       return false;
     }
     const std::string_view name = sc.local;
@@ -1438,8 +1438,8 @@ std::vector<std::pair<std::string, std::string>> OverSource(const BookData& book
     std::vector<std::string> drawing = DrawingParts(fresh, freshName);
     auto kept = byPart.find(sh.sourcePart);
     pugi::xml_document doc, fdoc;
-    if (kept != byPart.end() && used.insert(sh.sourcePart).second && Parse(doc, out[sh.sourcePart], kSheetMarkup) &&
-        Parse(fdoc, fit->second, kSheetMarkup)) {
+    if (kept != byPart.end() && used.insert(sh.sourcePart).second && Parse(doc, out[sh.sourcePart], SheetMarkup()) &&
+        Parse(fdoc, fit->second, SheetMarkup())) {
       pugi::xml_node el = sheets.append_copy(kept->second);
       el.attribute("name").set_value(sh.name.c_str());
       pugi::xml_node ws = doc.document_element(), fws = fdoc.document_element();
