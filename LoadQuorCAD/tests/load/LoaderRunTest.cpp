@@ -73,6 +73,12 @@ TEST(LoaderRunTest, EachModuleStartsInThePluginFolderAndThePassLeavesFolderAndPa
   ASSERT_NE(At(r.out, started), npos) << r.out;
   EXPECT_NE(At(r.out, tree.root + "/Sys"), npos) << r.out;
   EXPECT_EQ(At(r.out, "/no/such/folder"), npos) << r.out;
+  // The host keeps the user's support path for the next session: neither the pass's
+  // folders nor those the loader added for this session are in it.
+  const std::string kept = quortest::ReadFile(tree.root + "/config/cadhost/session.ini");
+  ASSERT_NE(kept.find("[Files]"), std::string::npos) << kept;
+  EXPECT_EQ(kept.find(tree.root), std::string::npos) << kept;
+  EXPECT_EQ(kept.find("changed-by-A"), std::string::npos) << kept;
 }
 
 TEST(LoaderRunTest, WithTheSwitchOffOnlyTheWelcomeLineShowsUntilEa) {

@@ -82,6 +82,11 @@ Host::Host() : editor_(std::make_unique<EditorState>()), app_(std::make_unique<I
 }
 
 Host::~Host() {
+  EndSession();
+  docs_.reset();
+}
+
+void Host::EndSession() {
   // Modules get their unload message while this host is still the current one.
   Host* const before = g_current;
   g_current = this;
@@ -91,7 +96,6 @@ Host::~Host() {
     if (docs_->closeDocument(it->document()) != Acad::eOk) break;
   }
   linker_.unloadAll();
-  docs_.reset();
   g_current = before == this ? previous_ : before;
 }
 
