@@ -2,8 +2,6 @@
 // and without resolving the buttons' paths; a menu that loads is written and must read
 // back to the same groups, and its position is written into the file it came from.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -64,12 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string again = quorfuzz::ScratchDir() + "/again.mni";
   if (plain.SaveToolbarFile(again) == 1) {
     // The format keeps an empty group only when another follows it.
-    while (!plain.empty() && plain.back().m_aButtons.empty()) plain.pop_back();
+    if (!plain.empty() && plain.back().m_aButtons.empty()) plain.pop_back();
     JImgMenuArray back;
-    if (back.LoadToolbarFile(again, 0, 0) != (plain.empty() ? 0 : 1) || back != plain) {
-      if (std::getenv("QUOR_FUZZ_SAY")) std::fprintf(stderr, "FIRST\n%s\nAGAIN\n%s\n", plain.ToText().c_str(), back.ToText().c_str());
+    if (back.LoadToolbarFile(again, 0, 0) != (plain.empty() ? 0 : 1) || back != plain)
       __builtin_trap();
-    }
   }
   plain.m_nCurGroup = plain.GetSize() - 1;
   plain.SaveToolbarPostion(path);

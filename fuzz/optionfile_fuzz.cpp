@@ -4,8 +4,6 @@
 // check the option pages make and the frame's own start-up of its layer, text-style
 // and dimension-style tables; the tables read are written and must read back alike.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -83,14 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   layers.LoadAllData("L", std::string(), again);
   JFontArray fonts;
   fonts.LoadAllData("F", std::string(), again);
-  if (layers.size() != frame.m_arSysLayer.size() || fonts.size() != frame.m_arUserFont.size())
-  {
-    if (std::getenv("QUOR_FUZZ_SAY")) {
-      std::string t;
-      plat::ReadWholeFile(again, t);
-      std::fprintf(stderr, "sys %zu user fonts %zu; read back %zu %zu\n%s\n", frame.m_arSysLayer.size(), frame.m_arUserFont.size(), layers.size(), fonts.size(), t.c_str());
-    }
-    __builtin_trap();
-  }
+  // A table read must be one that can be written: nothing of it may be refused.
+  if (layers != frame.m_arSysLayer || fonts != frame.m_arUserFont) __builtin_trap();
   return 0;
 }
