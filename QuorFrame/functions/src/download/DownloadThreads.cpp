@@ -6,7 +6,11 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include <curl/curl.h>
 
@@ -84,6 +88,12 @@ class Batch {
   }
 
   ~Batch() {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      stop_ = true;
+    }
+    finishCv_.notify_all();
+    for (std::thread& t : finishers_) t.join();
     for (Job*& j : slots_)
       if (j) Drop(*j, "cancelled");
     while (!retry_.empty()) {
@@ -109,7 +119,10 @@ class Batch {
     for (const Job* j : slots_) n += j != nullptr;
     return n;
   }
-  bool Idle() const { return Running() == 0 && retry_.empty(); }
+  bool Idle() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return Running() == 0 && retry_.empty() && finishing_ == 0;
+  }
 
   // Starts url into file on slot. False with outcome filled when it cannot start.
   bool Start(int slot, const std::string& url, const std::string& file) {
@@ -126,7 +139,7 @@ class Batch {
       Outcome o;
       o.url = url;
       o.result.error = why;
-      outcomes_.push_back(std::move(o));
+      Report(std::move(o));
       return false;
     }
     Job* j = job.release();
@@ -168,6 +181,7 @@ class Batch {
   }
 
   std::deque<Outcome> TakeOutcomes() {
+    std::lock_guard<std::mutex> lock(mu_);
     std::deque<Outcome> out;
     out.swap(outcomes_);
     return out;
@@ -236,11 +250,57 @@ class Batch {
     }
     if (!o.result.error.empty() && j.attempts > 1 && qcdownload::NeverReachedServer(code, j.sink, o.result))
       o.result.error += " (" + std::to_string(j.attempts) + " attempts)";
-    bool ok = o.result.error.empty();
-    qcdownload::ClosePart(j.fd, j.temp, j.target, ok, o.result.error);
-    o.result.ok = ok;
+    if (!o.result.error.empty()) {
+      bool ok = false;
+      qcdownload::ClosePart(j.fd, j.temp, j.target, ok, o.result.error);
+      Report(std::move(o));
+      delete &j;
+      return;
+    }
+    // Putting a file in place waits for the disk: a few threads of the batch do that,
+    // so the transfers keep moving meanwhile.
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      ++finishing_;
+      toFinish_.emplace_back(&j, std::move(o));
+    }
+    const size_t most = std::min<size_t>(4, slots_.size());
+    if (finishers_.size() < most) {
+      try {
+        finishers_.emplace_back(&Batch::FinishWork, this, true);
+      } catch (const std::system_error&) {
+        if (finishers_.empty()) FinishWork(false);  // none can start: this thread does it
+      }
+    }
+    finishCv_.notify_one();
+  }
+
+  // Completes the queued files; waits for more while wait is set, until the batch ends.
+  void FinishWork(bool wait) {
+    for (;;) {
+      std::pair<Job*, Outcome> next;
+      {
+        std::unique_lock<std::mutex> lock(mu_);
+        if (wait) finishCv_.wait(lock, [&] { return !toFinish_.empty() || stop_; });
+        if (toFinish_.empty()) return;
+        next = std::move(toFinish_.front());
+        toFinish_.pop_front();
+      }
+      Job& j = *next.first;
+      Outcome& o = next.second;
+      bool ok = true;
+      qcdownload::ClosePart(j.fd, j.temp, j.target, ok, o.result.error);
+      o.result.ok = ok;
+      delete &j;
+      std::lock_guard<std::mutex> lock(mu_);
+      outcomes_.push_back(std::move(o));
+      --finishing_;
+    }
+  }
+
+  void Report(Outcome o) {
+    std::lock_guard<std::mutex> lock(mu_);
     outcomes_.push_back(std::move(o));
-    delete &j;
   }
 
   void Drop(Job& j, const std::string& why) {
@@ -251,7 +311,7 @@ class Batch {
     bool ok = false;
     std::string ignored;
     qcdownload::ClosePart(j.fd, j.temp, j.target, ok, ignored);
-    outcomes_.push_back(std::move(o));
+    Report(std::move(o));
     delete &j;
   }
 
@@ -261,8 +321,15 @@ class Batch {
   std::vector<Job*> slots_;
   std::deque<Job*> retry_;
   std::vector<CURL*> spare_;
-  std::deque<Outcome> outcomes_;
   int allowed_ = 1;
+  // Shared with the finishing threads, under mu_.
+  std::mutex mu_;
+  std::condition_variable finishCv_;
+  std::deque<Outcome> outcomes_;
+  std::deque<std::pair<Job*, Outcome>> toFinish_;
+  int finishing_ = 0;
+  bool stop_ = false;
+  std::vector<std::thread> finishers_;  // touched by the calling thread only
 };
 
 }  // namespace
