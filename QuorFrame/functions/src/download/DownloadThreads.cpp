@@ -75,6 +75,8 @@ class Batch {
     CHttpFetch::Result result;
   };
 
+  static constexpr int kMostConnecting = 4;
+
   Batch(int slotCount, const DownloadOptions& options, const std::atomic<bool>* cancel)
       : options_(options), cancel_(cancel), slots_(static_cast<size_t>(slotCount), nullptr) {
     qcdownload::InitCurl();
@@ -110,6 +112,10 @@ class Batch {
   // The lowest free slot when another transfer may start now; -1 otherwise.
   int FreeSlot() const {
     if (Running() >= allowed_) return -1;
+    // A few connects under way at once: a burst overflows a short listen queue.
+    int connecting = 0;
+    for (const Job* j : slots_) connecting += j && !j->sink.connected;
+    if (connecting >= kMostConnecting) return -1;
     for (size_t i = 0; i < slots_.size(); ++i)
       if (!slots_[i]) return static_cast<int>(i);
     return -1;

@@ -54,7 +54,9 @@ int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
   }
   const Clock::time_point t = Clock::now();
   // Waiting for the head counts too: a server that accepts and never answers is dead.
-  if (t - s->lastData > std::chrono::milliseconds(s->readTimeoutMs)) {
+  // Before the connection stands the connect timeout decides: a full listen queue drops
+  // the first attempts, and the system's own retries take seconds.
+  if (s->connected && t - s->lastData > std::chrono::milliseconds(s->readTimeoutMs)) {
     s->stalled = true;
     return 1;
   }
@@ -70,6 +72,7 @@ int OnPrereq(void* user, char*, char*, int, int) {
   auto* s = static_cast<Sink*>(user);
   if (!s->connected) {
     s->connected = true;
+    s->lastData = Clock::now();
     if (s->onConnected) s->onConnected();
   }
   return CURL_PREREQFUNC_OK;
