@@ -65,9 +65,11 @@ std::string Confined(const std::string& root, const std::string& file, std::stri
 }
 
 // One batch on one libcurl multi handle: its connections are pooled, so a finished
-// transfer hands its connection to the next one. New connections are opened one more per
-// connection that stood, as a client that meets a small listen queue must; a transfer
-// that never reached the server is queued again after a growing pause.
+// transfer hands its connection to the next one. New connections are opened a few at a
+// time, one more per connection that stood, as a client that meets a small listen queue
+// must; a transfer that never reached the server is queued again after a growing pause.
+// Transfers run on the calling thread; a few threads of the batch put finished files in
+// place.
 class Batch {
  public:
   struct Outcome {
