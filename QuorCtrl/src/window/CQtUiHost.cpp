@@ -81,11 +81,17 @@ bool CQtUiHost::OnGuiThread() const {
          QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
+QWidget* CQtUiHost::DialogParent() const {
+  // A progress window is application-modal and shows itself late: a dialog asked for
+  // while it is open is its child, so it stays above it and takes the clicks.
+  if (progress_) return progress_;
+  return QApplication::activeWindow();
+}
+
 int CQtUiHost::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
   if (!OnGuiThread()) return HeadlessUiHost::MessageBox(text, caption, style);
   const ButtonSet set = ButtonsOf(style);
-  QMessageBox box(IconOf(style), Q(caption), Q(text), QMessageBox::NoButton,
-                  QApplication::activeWindow());
+  QMessageBox box(IconOf(style), Q(caption), Q(text), QMessageBox::NoButton, DialogParent());
   for (int i = 0; i < set.count; ++i) box.addButton(set.buttons[i]);
   const int def = (style & plat::MB_DEFBUTTON3) ? 2 : (style & plat::MB_DEFBUTTON2) ? 1 : 0;
   box.setDefaultButton(set.buttons[def < set.count ? def : 0]);
@@ -111,7 +117,7 @@ int CQtUiHost::Question(const std::string& text, const std::string& caption, uns
 bool CQtUiHost::Prompt(const std::string& prompt, const std::string& caption, std::string& value) {
   if (!OnGuiThread()) return HeadlessUiHost::Prompt(prompt, caption, value);
   bool ok = false;
-  const QString got = QInputDialog::getText(QApplication::activeWindow(), Q(caption), Q(prompt),
+  const QString got = QInputDialog::getText(DialogParent(), Q(caption), Q(prompt),
                                             QLineEdit::Normal, Q(value), &ok);
   if (!ok) return false;
   value = got.toStdString();
@@ -121,7 +127,7 @@ bool CQtUiHost::Prompt(const std::string& prompt, const std::string& caption, st
 bool CQtUiHost::FileDialog(const plat::FileDialogRequest& req, std::vector<std::string>& chosen) {
   if (!OnGuiThread()) return HeadlessUiHost::FileDialog(req, chosen);
   chosen.clear();
-  QFileDialog d(QApplication::activeWindow(), Q(req.title), Q(req.initialPath));
+  QFileDialog d(DialogParent(), Q(req.title), Q(req.initialPath));
   d.setOption(QFileDialog::DontUseNativeDialog, true);
   if (req.pickFolder) {
     d.setFileMode(QFileDialog::Directory);

@@ -11,6 +11,7 @@
 #include "EditorViewFixture.h"
 #include "QuorCtrl/editor/CPPToolTip.h"
 #include "QuorCtrl/editor/CScriptKeyWord.h"
+#include "QuorTestUtil.h"
 #include "UiRecorder.h"
 #include "platform/Folders.h"
 
@@ -142,6 +143,8 @@ TEST(TextViewPrinting, PdfHasPagesAndFooters) {
 TEST(KeywordHelp, FileFormat) {
   quortest::WidgetApp();
   CCrystalTextView view;
+  // An empty help folder of its own: the installed keyword files stay out of the count.
+  view.SetHelpFolder(quortest::FreshDir("keyword-help-empty"));
   const std::string one = WriteFile("one.html",
                                     "<h1>Help</h1>\n<hr>\nprint\nWrites values\nfirst detail\nsecond detail\n<hr>\n");
   ASSERT_TRUE(view.LoadKeyFile(one));

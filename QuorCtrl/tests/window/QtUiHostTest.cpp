@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -198,6 +199,29 @@ TEST(QtUiHost, SaveDialogNamesTakeTheChosenFiltersExtension) {
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0], dir.filePath(QString::fromUtf8(c.chosen)).toStdString());
   }
+}
+
+// A message asked for while a progress window is open (a failed download) answers the
+// click on its button even after the progress window has shown itself over it.
+TEST(QtUiHost, AMessageDuringProgressTakesItsClick) {
+  QtSession session;
+  plat::Ui().ProgressBegin("下载", "正在下载...", 10);
+  bool clicked = false;
+  WhenShown<QMessageBox>([&](QMessageBox* box) {
+    // The progress window comes up late, on its own timer: show it now, over the box.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<QProgressDialog*>(w)) p->show();
+    QApplication::processEvents();
+    QAbstractButton* ok = box->button(QMessageBox::Retry);
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, ok->mapTo(box, ok->rect().center()));
+    clicked = true;
+  });
+  EXPECT_EQ(plat::Ui().MessageBox("下载失败", "Quorvid", plat::MB_RETRYCANCEL | plat::MB_DEFBUTTON2),
+            plat::IDRETRY)
+      << "a box nobody could click is rejected later";
+  plat::Ui().ProgressEnd();
+  EXPECT_TRUE(clicked);
 }
 
 TEST(QtUiHost, OtherThreadsGetHeadlessAnswers) {

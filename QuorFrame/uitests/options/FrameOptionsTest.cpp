@@ -2,6 +2,9 @@
 // its check marks, and the bar's buttons writing (or not writing) the files.
 #include <gtest/gtest.h>
 
+#include <QScreen>
+#include <QScrollArea>
+
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
@@ -187,9 +190,9 @@ TEST_F(FrameOptions, OpensOnceWithItsPagesAndTheFirstPageShown) {
   EXPECT_EQ(frame->GetCurPage(), Page(PageName(1)));
   EXPECT_TRUE(Page(PageName(1))->isVisible());
   EXPECT_FALSE(Page(PageName(2))->isVisible());
-  // The dialog page fills its view.
+  // The dialog page lies in its view.
   ASSERT_NE(Other(), nullptr);
-  EXPECT_EQ(Other()->parentWidget(), Other()->m_pViewOptions);
+  EXPECT_TRUE(Other()->m_pViewOptions->isAncestorOf(Other()));
 
   // A second request restores the one frame.
   frame->showMinimized();
@@ -198,6 +201,39 @@ TEST_F(FrameOptions, OpensOnceWithItsPagesAndTheFirstPageShown) {
   quortest::Settle();
   EXPECT_EQ(FrameGlobeInfo()->m_pFrameOptions, frame);
   EXPECT_FALSE(frame->isMinimized());
+}
+
+// Opened for the first time the frame is big enough for its largest dialog page; made
+// smaller, that page scrolls to its last control instead of cutting it off.
+TEST_F(FrameOptions, ThePagesFitOrScrollNeverCutOff) {
+  CFrameOptions* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(Other(), nullptr);
+  Tree()->setCurrentItem(Item("其它设置"));
+  quortest::Settle();
+  CViewOptions* page = Other()->m_pViewOptions;
+  ASSERT_EQ(frame->GetCurPage(), page);
+  const QSize design = Other()->minimumSize();
+  ASSERT_GT(design.height(), 0);
+  const QSize room = frame->screen()->availableGeometry().size() * 9 / 10;
+  EXPECT_GE(page->width(), std::min(design.width(), room.width() - 250));
+  EXPECT_GE(page->height(), std::min(design.height(), room.height() - 150));
+
+  frame->resize(CFrameOptions::kMinWidth, 250);
+  quortest::Settle();
+  ASSERT_LT(page->height(), design.height()) << "the frame is smaller than the page now";
+  QWidget* lowest = nullptr;
+  for (QWidget* w : Other()->findChildren<QWidget*>())
+    if (w->isVisibleTo(Other()) && (!lowest || w->geometry().bottom() > lowest->geometry().bottom()))
+      lowest = w;
+  ASSERT_NE(lowest, nullptr);
+  auto* area = qobject_cast<QScrollArea*>(Other()->parentWidget() ? Other()->parentWidget()->parentWidget() : nullptr);
+  ASSERT_NE(area, nullptr) << "a page larger than its view scrolls";
+  area->ensureWidgetVisible(lowest);
+  quortest::Settle();
+  const QRect seen(lowest->mapTo(page, QPoint(0, 0)), lowest->size());
+  EXPECT_GE(seen.top(), 0);
+  EXPECT_LE(seen.bottom(), page->rect().bottom()) << "the lowest control can be brought into view";
 }
 
 // Inside the CAD host every page of the frame, and the dialog it hosts, keeps the focus.

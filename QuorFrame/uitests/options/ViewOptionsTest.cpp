@@ -3,6 +3,8 @@
 // or Esc.
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -142,6 +144,7 @@ TEST(ViewOptions, PageAndChildViewCoverTheWholeView) {
   view.setAttribute(Qt::WA_DontShowOnScreen);
   auto* page = new RecordingPage;
   page->Create(&view);
+  const QSize designed = page->size();
   view.SetDialog(page);
   auto* child = new QWidget(&view);
   view.SetView(child);
@@ -150,10 +153,17 @@ TEST(ViewOptions, PageAndChildViewCoverTheWholeView) {
   quortest::Settle();
   EXPECT_EQ(page->geometry(), QRect(0, 0, 333, 211));
   EXPECT_EQ(child->geometry(), QRect(0, 0, 333, 211));
-  // Smaller than the page was designed: the view decides.
+  // Smaller than the page was designed: the page keeps its size and the view scrolls to
+  // its far corner instead of cutting it off.
   view.resize(90, 60);
   quortest::Settle();
-  EXPECT_EQ(page->geometry(), QRect(0, 0, 90, 60));
+  EXPECT_EQ(page->size(), designed);
+  auto* area = view.findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  area->ensureVisible(designed.width() - 1, designed.height() - 1, 0, 0);
+  quortest::Settle();
+  const QPoint corner = page->mapTo(&view, QPoint(designed.width() - 1, designed.height() - 1));
+  EXPECT_TRUE(view.rect().contains(corner));
 }
 
 TEST(ViewOptions, EnterAndEscNeverEndAHostedPage) {

@@ -184,9 +184,11 @@ TEST_F(ScWndPreviewTest, ButtonRunShowsTheTableInThePreview) {
   ASSERT_TRUE(pane && buttons);
   auto* table = dynamic_cast<CViewTable*>(pane->GetView(1));
   ASSERT_NE(table, nullptr);
+  ASSERT_EQ(pane->m_pTabView->GetCurView(), 0);
   QTest::mouseClick(&buttons->m_tabButton, Qt::LeftButton, Qt::NoModifier,
                     buttons->m_tabButton.tabRect(0).center());
   quortest::Settle();
+  EXPECT_EQ(pane->m_pTabView->GetCurView(), 1) << "the table's tab comes forward";
   CTableParam shown;
   table->UpdateDataFromView(shown);
   EXPECT_EQ(shown.GetItem(1, 2).m_sText, "far");
@@ -338,3 +340,31 @@ TEST_F(ScWndPreviewTest, WordTextAndBoldOnlyForTheAppendedPart) {
 }
 
 }  // namespace
+
+// A button that draws into a view behind another tab brings that tab forward, and a
+// button drawing into the first view brings it back.
+TEST_F(ScWndPreviewTest, ButtonRunBringsItsViewsTabForward) {
+  JScript s;
+  s.m_actions.RemoveAll();
+  s.m_actions.Add(Act("draw", JAction::kDrawing, {"outputimage('LINE=|=0,0,0=|=10,5,0=|=0=|=1')"}));
+  Open(s, {"window=||=0,0,640,480,0,0,1", "view=||=0,0,400,300,0,0,3=||=2D,Plan;2D,Model",
+           "button=||=0,-30,0,30=||=Model,act::0>>1##1|Plan,act::0>>1##0"});
+  auto* pane = PaneOf<CScWndPreview>(1);
+  auto* buttons = PaneOf<CScWndButton>(2);
+  ASSERT_TRUE(pane && buttons);
+  ASSERT_EQ(pane->m_pTabView->GetCurView(), 0);
+  auto press = [&](int b) {
+    QTest::mouseClick(&buttons->m_tabButton, Qt::LeftButton, Qt::NoModifier,
+                      buttons->m_tabButton.tabRect(b).center());
+    quortest::Settle();
+  };
+  press(0);
+  EXPECT_EQ(pane->m_pTabView->GetCurView(), 1);
+  auto* model = dynamic_cast<CViewDrawBase*>(pane->GetView(1));
+  ASSERT_NE(model, nullptr);
+  JDatabase drawn;
+  model->GetImages(drawn);
+  EXPECT_EQ(drawn.m_ImageArray.GetSize(), 1);
+  press(1);
+  EXPECT_EQ(pane->m_pTabView->GetCurView(), 0);
+}

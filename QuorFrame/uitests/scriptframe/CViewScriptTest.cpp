@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "QuorFrame/ui/CViewScript.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorWidgetTest.h"
 
 namespace {
@@ -99,4 +104,44 @@ TEST(ViewScript, BlockCommentsAndContinuationsCarryToTheNextLine) {
   EXPECT_EQ(state, 0u);
   // An empty line keeps only an open block comment.
   EXPECT_EQ(CViewScript::ParseText(4 | 8, "", 0, nullptr, nullptr), 4u);
+}
+
+// The keyword file the install ships names Lua's words; a page made the way the editor
+// makes it colours them, and a word the file does not name stays plain.
+TEST(ViewScript, ThePagesColourTheShippedLuaKeywords) {
+  quortest::WidgetApp();
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString help = root.filePath("Help/ScriptHelp");
+  ASSERT_TRUE(QDir().mkpath(help));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUOR_TEST_SOURCE_DIR "/../data/Help/ScriptHelp/Lua.html"),
+                          help + "/Lua.html"));
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  const std::string oldModule = g->m_sModuleFile;
+  g->SetModuleFile(root.filePath("bin/QuorScript").toStdString());
+  struct Restore {
+    CSTDGlobeInfo* g;
+    std::string file;
+    ~Restore() { g->SetModuleFile(file); }
+  } restore{g, oldModule};
+
+  struct Page : CViewScript {
+    using CViewScript::ParseLine;
+  } page;
+  page.OnInitialUpdate();
+  const std::string line = "local function f() if a then return nil end end";
+  page.SetScript({line});
+  std::vector<CCrystalTextView::TEXTBLOCK> blocks;
+  page.ParseLine(0, 0, &blocks);
+  auto colourAt = [&](size_t i) {
+    int c = N;
+    for (const Block& b : blocks)
+      if (b.m_nStart <= static_cast<int>(i)) c = b.m_nColor;
+    return c;
+  };
+  constexpr int K = CCrystalTextView::COLORINDEX_KEYWORD;
+  for (const char* w : {"local", "function", "if", "then", "return", "nil", "end"})
+    EXPECT_EQ(colourAt(line.find(w)), K) << w;
+  EXPECT_EQ(colourAt(line.find(" f(") + 1), N);
+  EXPECT_EQ(colourAt(line.find(" a ") + 1), N);
 }

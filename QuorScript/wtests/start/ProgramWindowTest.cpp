@@ -101,4 +101,35 @@ TEST(QuorScriptOnADisplay, EachWindowStartShowsItsWindow) {
   run.Kill();
 }
 
+// An image menu started on its own is the program's window: closing it with its close
+// button (a real pointer click on the display) ends the program.
+TEST(QuorScriptOnADisplay, ClosingTheImageMenuEndsTheProgram) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  const std::string dir = quortest::FreshDir("qscript_menu");
+  const std::string menu = dir + "/m.mni";
+  quortest::WriteFile(menu, "Tools,0\r\n***Roads|tip|1|1|80|80|1|1|1|1\r\nroad.qcf|road||0|0\r\n");
+  plat::Process p;
+  plat::Process::Options opt;
+  opt.mergeStderr = false;
+  ASSERT_TRUE(p.Start({ProgramPath(), menu}, opt));
+  std::string out, err;
+  ASSERT_TRUE(WaitForWindow(p, "\"Tools\"", out, err)) << err << "\n" << WindowTitles();
+  // The menu's own title bar ends in its close button, 9 pixels in from the right edge.
+  const std::string geometry =
+      quortest::RunArgv({"xdotool", "search", "--onlyvisible", "--name", "^Tools$", "getwindowgeometry", "--shell"}).out;
+  int x = -1, y = -1, width = -1;
+  for (const std::string key : {"X=", "Y=", "WIDTH="}) {
+    const size_t at = geometry.find("\n" + key) != std::string::npos ? geometry.find("\n" + key) + 1 : geometry.find(key);
+    ASSERT_NE(at, std::string::npos) << geometry;
+    const int v = std::atoi(geometry.c_str() + at + key.size());
+    (key == "X=" ? x : key == "Y=" ? y : width) = v;
+  }
+  quortest::RunArgv({"xdotool", "mousemove", std::to_string(x + width - 9), std::to_string(y + 8), "click", "1"});
+  for (int i = 0; i < 300 && !p.TryWait(); ++i) p.Read(out, err, 200);
+  EXPECT_TRUE(p.Ended()) << "the program kept running after its menu closed\n" << WindowTitles();
+  if (!p.Ended()) p.Kill();
+  EXPECT_EQ(p.ExitCode(), 0) << err;
+}
+
 }  // namespace

@@ -113,6 +113,10 @@ class QUORSTD_EXPORT CSTDGlobeInfo {
 
   // ---- other names ----
   std::string GetHelpFile(int n) const;
+  // Opens help file n (see GetHelpFile); when it is not installed the person is told so,
+  // or, with folderWhenMissing, the help folder opens if it holds any file. True when a
+  // viewer was started.
+  bool ShowHelpFile(int n, bool folderWhenMissing = false) const;
   std::string GetQuorKey() const;
   std::string GetRxFilePath() const;
   std::string GetDownload() const;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/QuorStdModule.h"
 #include "QuorTestUtil.h"
+#include "UiRecorder.h"
 #include "platform/Folders.h"
 
 namespace fs = std::filesystem;
@@ -151,6 +153,47 @@ TEST(CSTDGlobeInfo, HelpFilesByNumber) {
   EXPECT_EQ(local.info.GetHelpFile(1), h + "Quorsheet.chm");
   EXPECT_EQ(local.info.GetHelpFile(2), h + "Quorcode.chm");
   for (int n : {0, 3, 7, -1}) EXPECT_EQ(local.info.GetHelpFile(n), h + "Quorvid.chm") << n;
+}
+
+// Help opens the installed file with the desktop's viewer; a missing one is said, or with
+// the folder fallback the help folder opens when it holds any file.
+TEST(CSTDGlobeInfo, HelpOpensTheFileOrSaysThereIsNone) {
+  LocalInfo local("HelpOpen");
+  const CSTDGlobeInfo& g = local.info;
+  const std::string log = local.sRoot + "opened.txt";
+  const std::string opener = local.sRoot + "opener.sh";
+  quortest::WriteFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + log + "\"\n");
+  fs::permissions(opener, fs::perms::owner_all);
+  setenv("QUORVID_OPENER", opener.c_str(), 1);
+  struct Unset {
+    ~Unset() { unsetenv("QUORVID_OPENER"); }
+  } unset;
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped(&ui);
+  // The opener runs beside the caller: wait (bounded) for the line it writes.
+  auto opened = [&](size_t lines) {
+    for (int i = 0; i < 1000; ++i) {
+      std::string text = quortest::ReadFile(log);
+      if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) return text;
+      usleep(10000);
+    }
+    return quortest::ReadFile(log);
+  };
+
+  EXPECT_FALSE(g.ShowHelpFile(1));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("Quorsheet.chm"), std::string::npos);
+  EXPECT_FALSE(g.ShowHelpFile(0, true)) << "an empty help folder is said, not opened";
+  EXPECT_EQ(ui.messages.size(), 2u);
+
+  quortest::WriteFile(g.GetHelpPath() + "index.html", "<html></html>");
+  EXPECT_TRUE(g.ShowHelpFile(0, true));
+  const std::string folder = local.sRoot + "Help";
+  EXPECT_EQ(opened(1), folder + "\n");
+  quortest::WriteFile(g.GetHelpFile(2), "chm");
+  EXPECT_TRUE(g.ShowHelpFile(2));
+  EXPECT_EQ(opened(2), folder + "\n" + g.GetHelpFile(2) + "\n");
+  EXPECT_EQ(ui.messages.size(), 2u) << "nothing said when a viewer opened";
 }
 
 TEST(CSTDGlobeInfo, ShippedSettingsSeedTheUserCopyOnceAndStayUntouched) {

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <QAbstractButton>
@@ -545,3 +547,58 @@ TEST(QuorvidProgramOnADisplay, StartsOnAScript) {
 }
 
 }  // namespace
+
+// The editor and the run frame open the document's file: on a new script the person is
+// asked to save it first; no keeps it unsaved and opens nothing, yes saves it and opens
+// the saved file. Chosen from the menu with the mouse, through the windows.
+TEST_F(MainFrame, OpeningANewScriptElsewhereSavesItFirst) {
+  Start();
+  ASSERT_NE(frame->NewDocument(), nullptr);
+  quortest::SettleRounds();
+  static std::vector<std::string>* opened = nullptr;
+  std::vector<std::string> seen;
+  opened = &seen;
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  const CSTDGlobeInfo::Function real = g->FindFunction("QC_OpenFrameScript");
+  g->AddFunction("QC_OpenFrameScript", [] { opened->push_back(STDGlobeInfo()->GetParameter(0)); }, 0);
+  struct Restore {
+    CSTDGlobeInfo::Function real;
+    ~Restore() {
+      if (real)
+        STDGlobeInfo()->AddFunction("QC_OpenFrameScript", real, 0);
+      else
+        STDGlobeInfo()->DelFunction("QC_OpenFrameScript");
+    }
+  } restore{real};
+
+  const auto choose = [&] {
+    QMenuBar* bar = frame->menuBar();
+    QAction* edit = nullptr;
+    for (QAction* a : bar->actions())
+      if (a->text() == QStringLiteral("编辑(&E)")) edit = a;
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {},
+                      bar->mapTo(frame, bar->actionGeometry(edit).center()));
+    quortest::SettleRounds();
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    QAction* item = frame->findChild<QAction*>(QStringLiteral("ID_EDIT_QUORCODE"));
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, popup->actionGeometry(item).center());
+    quortest::SettleRounds();
+  };
+
+  const size_t asked = ui.messages.size();
+  ui.messageAnswers = {plat::IDNO};
+  choose();
+  ASSERT_EQ(ui.messages.size(), asked + 1) << "the person is told why nothing opens";
+  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(frame->CurrentView()->Doc()->path.empty());
+
+  const std::string saved = dir + "/new.qcf";
+  ui.messageAnswers = {plat::IDYES};
+  ui.fileDialogAnswers.push_back({true, {saved}});
+  choose();
+  EXPECT_TRUE(fs::exists(saved));
+  EXPECT_EQ(seen, std::vector<std::string>{saved});
+}

@@ -297,14 +297,29 @@ TEST_F(UserFlow, TheSampleSiteDesignsDrawsAndComesBack) {
     img.save(QStringLiteral("/tmp/quorvid-sample-%1.png").arg(name));
     return img;
   };
+  design(1);
+  ASSERT_TRUE(WaitUntil([&] { return gl.m_database.m_ImageArray.GetSize() > 0; })) << "the design reached the model";
+  EXPECT_EQ(preview->m_pTabView->GetCurView(), preview->GetViewTab(1)) << "the 3-D tab came forward";
   design(0);
   ASSERT_TRUE(WaitUntil([&] { return !plan->GetObjects()->empty(); })) << "the design reached the plan";
+  EXPECT_EQ(preview->m_pTabView->GetCurView(), preview->GetViewTab(0)) << "the plan tab came forward";
   EXPECT_GT(plan->GetObjects()->size(), 50u) << "slopes, daylight line, platform, contours, road, texts";
   frame->grab().save(QStringLiteral("/tmp/quorvid-sample-window.png"));
   const QImage plan1 = planShot("plan-1");
   EXPECT_GT(DrawnPixels(plan1), 2000) << "the plan shows the design";
-  design(1);
-  ASSERT_TRUE(WaitUntil([&] { return gl.m_database.m_ImageArray.GetSize() > 0; })) << "the design reached the model";
+  {
+    // The platform (110..150 by 55..85) lies where the terrain gives way to the design
+    // surface: the plan paints that surface there, not the view's black background.
+    const QPointF a = plan->DrawingToClient(JPoint3d(110, 55, 0));
+    const QPointF b = plan->DrawingToClient(JPoint3d(150, 85, 0));
+    const QRect platform = QRectF(a, b).normalized().toRect().adjusted(2, 2, -2, -2);
+    ASSERT_GT(platform.width() * platform.height(), 100);
+    int background = 0, all = 0;
+    for (int y = platform.top(); y <= platform.bottom(); ++y)
+      for (int x = platform.left(); x <= platform.right(); ++x, ++all)
+        if (plan1.rect().contains(x, y) && IsBackground(plan1.pixel(x, y))) ++background;
+    EXPECT_LT(background, all / 10) << "the view's background shows through the platform";
+  }
   const bool hasGL = model->m_3DCtrl.context() && model->m_3DCtrl.context()->isValid();
   QImage model1;
   if (hasGL) {

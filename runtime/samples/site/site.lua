@@ -50,8 +50,8 @@ local function absolute(dir)
   return here .. '/' .. dir
 end
 local scriptDir = curdir ~= nil and curdir ~= '' and curdir:gsub('/$', '') or nil
--- A plan view fills surfaces, which would hide the lines drawn on them: a plan gets only
--- the terrain, which the contours need.
+-- A plan view fills surfaces, which would hide the lines drawn on them: a plan gets the
+-- terrain and the design surface in its hole, drawn before every line, and no solids.
 local planOnly = SITE_IN_WINDOW == 'plan'
 local dataDir = absolute(os.getenv('QUOR_SITE_DATA') or scriptDir or '.')
 local outDir = absolute(os.getenv('QUOR_SITE_OUT') or '.')
@@ -209,9 +209,9 @@ for _, r in ipairs(rays) do rim[#rim + 1] = ptOf(r.far) end
 local daylightText = 'POLYLINE=|=' .. table.concat(rim, ':') .. '=|==|=0=|=0=|=Daylight=|=6=|==|==|==|=1'
 local daylightId = outputimage(daylightText)
 
-if not planOnly then
-  -- The design surface for the model: the platform top and the slopes between the border
-  -- and the daylight line, every face turned up.
+do
+  -- The design surface: the platform top and the slopes between the border and the
+  -- daylight line, every face turned up.
   local design = -1
   local function face(points)
     local list = {}

@@ -28,6 +28,7 @@ class QUORCTRL_EXPORT CQtUiHost : public plat::HeadlessUiHost {
  private:
   bool OnGuiThread() const;
   QProgressDialog* progress_ = nullptr;
+  QWidget* DialogParent() const;
   int progressDepth_ = 0;
   int64_t progressTotal_ = 0;
 };

@@ -110,6 +110,11 @@ extern "C" QUORSCRIPTUI_EXPORT int QuorScriptWindowMain(const QuorScriptWindowRe
   QApplication* app = quorctrl::CreateWindowApplication("QuorScript", argc, argv);
   const StartKind kind = request ? static_cast<StartKind>(request->kind) : StartKind::kRunFrame;
   const std::string path = request && request->path ? request->path : "";
-  if (!OpenStartWindow(kind, path)) return 1;
+  QWidget* main = OpenStartWindow(kind, path);
+  if (!main) return 1;
+  // An image menu is a tool window, which never counts as the last window closed: the
+  // program ends with it.
+  if (kind == StartKind::kImageMenu)
+    QObject::connect(main, &QObject::destroyed, app, &QCoreApplication::quit);
   return app->exec();
 }

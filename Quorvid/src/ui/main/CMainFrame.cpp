@@ -98,13 +98,7 @@ void ShowAbout(QWidget* parent) {
 CMainFrame* MainFrame() { return g_main; }
 
 void ShowHelp() {
-  CSTDGlobeInfo* g = STDGlobeInfo();
-  const std::string file = g->GetHelpFile(0);
-  std::error_code ec;
-  if (!file.empty() && std::filesystem::is_regular_file(file, ec))
-    plat::OpenWithDesktop(file);
-  else
-    CStringOpr::OpenDirSelectFile(g->GetHelpPath(), 1);
+  STDGlobeInfo()->ShowHelpFile(0, true);
 }
 
 // ---- the view ----
@@ -257,7 +251,14 @@ void CMainFrame::BuildMenus() {
   QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
   auto runOnDoc = [this](const char* function) {
     CQuorvidView* v = CurrentView();
-    if (!v || v->Doc()->path.empty()) return;
+    if (!v) return;
+    // The editor and the run frame open a file: a new script is saved first, or the
+    // person hears why nothing opens.
+    if (v->Doc()->path.empty()) {
+      const int answer = plat::Ui().MessageBox("新脚本还没有保存为文件。先保存它吗？", "Quorvid软件",
+                                               plat::MB_YESNO | plat::MB_ICONQUESTION);
+      if (answer != plat::IDYES || !SaveDocumentAs(v) || v->Doc()->path.empty()) return;
+    }
     STDGlobeInfo()->RunFunction(function, v->Doc()->path);
   };
   add(edit, "编辑Quorcode(&E)", "ID_EDIT_QUORCODE", QKeySequence(),

@@ -277,7 +277,7 @@ int OpenLink(const std::string& target, std::string* why) {
   }
   // Links come from outside data: a document opens only when the person saw its name
   // and agreed; a run without a window answers no.
-  if (Ui().Question("打开以下目标？\n" + path, "", MB_YESNO | MB_ICONQUESTION, IDNO) != IDYES) {
+  if (Ui().Question("打开以下目标？\n" + path, "", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO) != IDYES) {
     if (why) *why = "declined";
     return -1;
   }

@@ -158,6 +158,8 @@ TEST_F(Opener, LinksNeverStartProgramsAndAskBeforeDocuments) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find(doc), std::string::npos);
   EXPECT_EQ(ui.messages[0].keepAnswer, plat::IDNO);
+  // Opening another program's document is never the default: Enter answers no.
+  EXPECT_EQ(ui.messages[0].style & 0xF00u, static_cast<unsigned>(plat::MB_DEFBUTTON2));
   // The opener runs on its own: wait for its line.
   auto waitFor = [&](const std::string& line) {
     for (int i = 0; i < 1000 && !fs::exists(log); ++i) usleep(10000);

@@ -403,7 +403,7 @@ void CFrameScript::BuildCommands() {
 
   AddCommand(
       help, ID_SCRIPT_HELP, "帮助主题(&H)",
-      [] { plat::OpenWithDesktop(STDGlobeInfo()->GetHelpFile(2)); }, QKeySequence(Qt::Key_F1));
+      [] { STDGlobeInfo()->ShowHelpFile(2); }, QKeySequence(Qt::Key_F1));
 
   BuildEditCommands();
 

@@ -223,6 +223,9 @@ void CViewScript::OnInitialUpdate() {
   font.setFixedPitch(true);
   font.setWeight(QFont::Normal);
   SetFont(font);
+  // The keyword files name the script's own words (Lua's among them); read once here so
+  // colouring them never waits for a first help tip.
+  GetKeyWords();
 }
 
 bool CViewScript::IsBuiltinKeyword(const char* word, int length) {

@@ -510,7 +510,7 @@ bool CDlgScriptParam::eventFilter(QObject* watched, QEvent* e) {
 
 bool CDlgScriptParam::OnHelpInfo() {
   if (m_pFrame) m_pFrame->OnHelpInfo();
-  plat::OpenWithDesktop(STDGlobeInfo()->GetHelpFile(0));
+  STDGlobeInfo()->ShowHelpFile(0);
   return true;
 }
 

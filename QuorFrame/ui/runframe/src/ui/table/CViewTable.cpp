@@ -555,8 +555,7 @@ void CViewTable::OnTableRedo() {
 }
 
 void CViewTable::OnMenuitemContent() {
-  const std::string help = STDGlobeInfo()->GetHelpFile(1);
-  if (!help.empty()) plat::OpenWithDesktop(help);
+  STDGlobeInfo()->ShowHelpFile(1);
 }
 
 bool CViewTable::IsCommandEnabled(int id) const {

@@ -11,6 +11,7 @@
 
 class CDlgOptions;
 class QMenu;
+class QScrollArea;
 
 class QUORFRAMEUI_EXPORT CViewOptions : public QWidget {
  public:
@@ -38,7 +39,8 @@ class QUORFRAMEUI_EXPORT CViewOptions : public QWidget {
   void SetDialog(CDlgOptions* pDlg);
   CDlgOptions* GetDialog() const { return m_pDialog; }
   void SetView(QWidget* pView);
-  // The child view and the dialog page cover the whole page.
+  // The child view and the dialog page cover the whole page; a dialog page larger than
+  // the page scrolls.
   void SizeView();
   // Runs right-button menu entry n with this page as the current option view.
   void OnClickRMenu(int n);
@@ -57,5 +59,6 @@ class QUORFRAMEUI_EXPORT CViewOptions : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  QScrollArea* m_pScroll = nullptr;
   void contextMenuEvent(QContextMenuEvent* e) override;
 };

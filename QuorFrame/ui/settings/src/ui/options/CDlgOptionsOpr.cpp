@@ -285,4 +285,4 @@ void CDlgOptionsOpr::OnDefault() {
   page->OnReset();
 }
 
-void CDlgOptionsOpr::OnHelp() { plat::OpenWithDesktop(STDGlobeInfo()->GetHelpFile(0)); }
+void CDlgOptionsOpr::OnHelp() { STDGlobeInfo()->ShowHelpFile(0); }

@@ -1,6 +1,8 @@
 #include "QuorFrame/ui/CFrameOptions.h"
 
 #include <QCloseEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -12,6 +14,7 @@
 #include "QuorFrame/ui/CDlgOptionsOpr.h"
 #include "QuorFrame/ui/CViewCmdTree.h"
 #include "QuorFrame/ui/CViewOptions.h"
+#include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CDataFile.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/Encoding.h"
@@ -19,6 +22,36 @@
 namespace {
 constexpr const char* kSection = "FRAMEOPTIONS";
 constexpr const char* kPlaceName = "FrameOptions";
+
+// The room a page asks for: a dialog page its design size, a table page every column.
+QSize PageWants(CViewOptions* v) {
+  if (CDlgOptions* d = v->GetDialog()) return d->minimumSize();
+  QSize want(0, 0);
+  for (CGridCtrl* g : v->findChildren<CGridCtrl*>()) {
+    const int bar = g->verticalScrollBar() ? g->verticalScrollBar()->sizeHint().width() : 0;
+    want = want.expandedTo(QSize(static_cast<int>(g->GetVirtualWidth()) + bar + 4,
+                                 std::min<long>(g->GetVirtualHeight(), 400) + 4));
+  }
+  return want;
+}
+
+// A frame opened for the first time grows until its largest page fits, within the screen.
+void FitLargestPage(CFrameOptions* frame, QWidget* pane, const std::vector<QWidget*>& views) {
+  if (!pane) return;
+  QSize want(0, 0);
+  for (QWidget* w : views)
+    if (auto* v = dynamic_cast<CViewOptions*>(w)) want = want.expandedTo(PageWants(v));
+  const QSize room = frame->screen() ? frame->screen()->availableGeometry().size() * 9 / 10 : QSize(1 << 20, 1 << 20);
+  // The splitter shares a change between its panes: grow until the page has its room.
+  for (int round = 0; round < 4; ++round) {
+    const QSize grow(std::max(0, want.width() - pane->width()), std::max(0, want.height() - pane->height()));
+    if (grow.isNull()) return;
+    const QSize size = (frame->size() + grow).boundedTo(room).expandedTo(frame->minimumSize());
+    if (size == frame->size()) return;
+    frame->resize(size);
+    if (QLayout* lay = frame->centralWidget() ? frame->centralWidget()->layout() : nullptr) lay->activate();
+  }
+}
 }  // namespace
 
 CFrameOptions::CFrameOptions(QWidget* parent) : CTabSDIFrameWnd(parent) {
@@ -60,6 +93,8 @@ void CFrameOptions::LoadInitFrame(CFrameOptions*& pFrame, QWidget* pParent) {
 
   frame->show();
   frame->setWindowTitle(QString::fromUtf8(kTitle));
+  if (QLayout* lay = frame->centralWidget() ? frame->centralWidget()->layout() : nullptr) lay->activate();
+  FitLargestPage(frame, frame->m_pSplitter ? frame->m_pSplitter->SideStack(1) : nullptr, views);
   const std::string sett = FrameGlobeInfo()->GetSettFile();
   CWndOpr::LoadWindowPlace(frame, kPlaceName, sett, 1);
   STDGlobeInfo()->AddFunction(kSelectFunction, &CFrameOptions::OnTreeSelectOk, 1);
@@ -101,6 +136,9 @@ int CFrameOptions::OnCreateClient() {
   m_pTreeView = dynamic_cast<CViewCmdTree*>(m_pSplitter->GetPane(0, 0));
   if (!m_pTreeView) return 0;
   m_pSplitter->SetMinSize(0, 50);
+  // A wider frame widens the page, not the tree.
+  m_pSplitter->setStretchFactor(0, 0);
+  m_pSplitter->setStretchFactor(1, 1);
   m_pSplitter->SetSettFile(FrameGlobeInfo()->GetSettFile());
   m_pSplitter->SetRegistryKey("FrameOptions_SplitterWnd");
   m_pSplitter->SetInitialStatus();

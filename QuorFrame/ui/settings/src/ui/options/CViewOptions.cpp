@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScrollArea>
 
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/ui/CDlgOptions.h"
@@ -11,6 +12,7 @@
 CViewOptions::CViewOptions(QWidget* parent) : QWidget(parent) {}
 
 CViewOptions::~CViewOptions() {
+  if (m_pScroll && m_pScroll->widget() == m_pDialog) m_pScroll->takeWidget();
   delete m_pDialog;
   m_pDialog = nullptr;
 }
@@ -61,6 +63,7 @@ void CViewOptions::OnInitialUpdate() {
 
 void CViewOptions::SetDialog(CDlgOptions* pDlg) {
   if (m_pDialog == pDlg) return;
+  if (m_pScroll && m_pScroll->widget() == m_pDialog) m_pScroll->takeWidget();
   delete m_pDialog;
   m_pDialog = pDlg;
   if (m_pDialog) m_pDialog->m_pViewOptions = this;
@@ -74,7 +77,27 @@ void CViewOptions::SetView(QWidget* pView) {
 void CViewOptions::SizeView() {
   const QRect rc = rect();
   if (m_pView) m_pView->setGeometry(rc);
-  if (m_pDialog) m_pDialog->setGeometry(rc);
+  if (!m_pDialog) {
+    if (m_pScroll) m_pScroll->hide();
+    return;
+  }
+  // A dialog page never shrinks below its design size: in a smaller page it scrolls
+  // instead of being cut off.
+  if (!m_pScroll) {
+    m_pScroll = new QScrollArea(this);
+    m_pScroll->setFrameShape(QFrame::NoFrame);
+    m_pScroll->setWidgetResizable(true);
+  }
+  if (m_pScroll->widget() != m_pDialog) {
+    // The size it was made at is its floor; anchored controls overlap below it.
+    m_pDialog->setMinimumSize(m_pDialog->size().expandedTo(m_pDialog->minimumSize()));
+    const bool shown = m_pDialog->isVisible();
+    m_pScroll->takeWidget();
+    m_pScroll->setWidget(m_pDialog);
+    if (shown) m_pDialog->show();
+  }
+  m_pScroll->setGeometry(rc);
+  m_pScroll->show();
 }
 
 void CViewOptions::resizeEvent(QResizeEvent* e) {

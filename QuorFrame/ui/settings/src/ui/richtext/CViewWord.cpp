@@ -525,7 +525,7 @@ bool CViewWord::OnCommand(int id) {
       return true;
     }
     case ID_HELP:
-      plat::OpenWithDesktop(STDGlobeInfo()->GetHelpFile(1));
+      STDGlobeInfo()->ShowHelpFile(1);
       return true;
     case ID_EMPTY_8044:
     case ID_SIZE_BOX:

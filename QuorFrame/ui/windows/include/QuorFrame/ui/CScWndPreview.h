@@ -63,6 +63,8 @@ class QUORFRAMEUI_EXPORT CScWndPreview : public CDlgScriptWnd {
   int GetViewTab(int nDesc) const;
   // The view of the kind at or after a position, as the window's runs address it.
   QWidget* FindViewWidget(int nPos, const std::string& sKind) const;
+  // Brings that view's tab forward, so output sent to a hidden tab is seen.
+  void ShowViewTab(int nPos, const std::string& sKind);
 
   BillRecord m_recView;
   CJTabView* m_pTabView = nullptr;

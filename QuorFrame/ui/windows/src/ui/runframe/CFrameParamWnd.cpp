@@ -552,7 +552,7 @@ void CFrameParamWnd::OnScriptparamReflash() {
 
 void CFrameParamWnd::OpenScriptStore() { CRunJImage::OpenQcStore(); }
 
-void CFrameParamWnd::OnHelpInfo() { plat::OpenWithDesktop(STDGlobeInfo()->GetHelpFile(2)); }
+void CFrameParamWnd::OnHelpInfo() { STDGlobeInfo()->ShowHelpFile(2); }
 
 void CFrameParamWnd::EditScriptByFrameScript() {
   if (CDlgScriptParam* dlg = GetDialog()) dlg->EditScriptByFrameScript(nullptr);

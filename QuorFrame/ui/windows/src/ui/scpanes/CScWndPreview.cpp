@@ -1,5 +1,8 @@
 #include "QuorFrame/ui/CScWndPreview.h"
 
+#include <QApplication>
+#include <QPointer>
+
 #include <QFileInfo>
 #include <QTextCursor>
 #include <algorithm>
@@ -267,6 +270,16 @@ int CScWndPreview::GetViewTab(int nDesc) const {
 
 QWidget* CScWndPreview::FindViewWidget(int nPos, const std::string& sKind) const {
   return GetView(FindView(nPos, sKind));
+}
+
+void CScWndPreview::ShowViewTab(int nPos, const std::string& sKind) {
+  const int tab = GetViewTab(FindView(nPos, sKind));
+  if (!m_pTabView || tab < 0 || m_pTabView->GetCurView() == tab) return;
+  // The keyboard stays where the person was typing: a run started by an edited cell
+  // must not end that cell's edit by taking the focus.
+  QPointer<QWidget> typing = QApplication::focusWidget();
+  m_pTabView->SetCurView(tab);
+  if (typing && QApplication::focusWidget() != typing) typing->setFocus();
 }
 
 // ---- settings ----

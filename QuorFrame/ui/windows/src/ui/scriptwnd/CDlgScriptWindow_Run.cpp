@@ -215,18 +215,24 @@ int CDlgScriptWindow::RunScript(int nViewId, int nViewPos, int bZoom) {
       STDGlobeInfo()->RunFunction("ACADENTITY_TO_JIMAGE", std::vector<std::string>{}, &copy, 1);
       if (view && m_Script.IsValidAct(-1) &&
           (own.m_nKind == JAction::kDrawing || own.m_nKind == JAction::kBackground)) {
-        if (auto* img = dynamic_cast<CViewDrawBase*>(view->FindViewWidget(nViewPos, "img")))
+        if (auto* img = dynamic_cast<CViewDrawBase*>(view->FindViewWidget(nViewPos, "img"))) {
           img->SetImages(copy, bZoom && m_bZoomAll ? 1 : 0);
+          view->ShowViewTab(nViewPos, "img");
+        }
       }
     } else if (kind == JAction::kWord) {
       if (view && !own.m_bOwnOutput) {
-        if (auto* word = dynamic_cast<CViewWord*>(view->FindViewWidget(nViewPos, "word")))
+        if (auto* word = dynamic_cast<CViewWord*>(view->FindViewWidget(nViewPos, "word"))) {
           word->LoadRTF(std::string(out.m_baResult.begin(), out.m_baResult.end()));
+          view->ShowViewTab(nViewPos, "word");
+        }
       }
     } else if (kind == JAction::kExcel) {
       if (view) {
-        if (auto* table = dynamic_cast<CViewTable*>(view->FindViewWidget(nViewPos, "table")))
+        if (auto* table = dynamic_cast<CViewTable*>(view->FindViewWidget(nViewPos, "table"))) {
           table->UpdateViewFromData(out.m_table);
+          view->ShowViewTab(nViewPos, "table");
+        }
       }
     }
   }
