@@ -66,8 +66,9 @@ std::string Confined(const std::string& root, const std::string& file, std::stri
 
 // One batch on one libcurl multi handle: its connections are pooled, so a finished
 // transfer hands its connection to the next one. New connections are opened a few at a
-// time, one more per connection that stood, as a client that meets a small listen queue
-// must; a transfer that never reached the server is queued again after a growing pause.
+// time (one more per connection that stood, and only a few waiting for their answer), as
+// a client that meets a small listen queue must; a transfer the server refused is queued
+// again after a growing pause.
 // Transfers run on the calling thread; a few threads of the batch put finished files in
 // place.
 class Batch {
@@ -76,8 +77,6 @@ class Batch {
     std::string url;
     CHttpFetch::Result result;
   };
-
-  static constexpr int kMostConnecting = 4;
 
   Batch(int slotCount, const DownloadOptions& options, const std::atomic<bool>* cancel)
       : options_(options), cancel_(cancel), slots_(static_cast<size_t>(slotCount), nullptr) {
@@ -114,10 +113,11 @@ class Batch {
   // The lowest free slot when another transfer may start now; -1 otherwise.
   int FreeSlot() const {
     if (Running() >= allowed_) return -1;
-    // A few connects under way at once: a burst overflows a short listen queue.
-    int connecting = 0;
-    for (const Job* j : slots_) connecting += j && !j->sink.connected;
-    if (connecting >= kMostConnecting) return -1;
+    // Few requests wait for their answer at once: a connection this side sees standing
+    // may still wait in the server's listen queue, and a burst of them overflows it.
+    int waiting = 0;
+    for (const Job* j : slots_) waiting += j && !j->sink.answered;
+    if (waiting >= waitingLimit_) return -1;
     for (size_t i = 0; i < slots_.size(); ++i)
       if (!slots_[i]) return static_cast<int>(i);
     return -1;
@@ -248,6 +248,12 @@ class Batch {
     qcdownload::Finish(j.easy, code, j.sink, options_, j.errorBuffer, o.result);
     const bool again = !o.result.error.empty() && j.attempts < qcdownload::kConnectAttempts &&
                        qcdownload::NeverReachedServer(code, j.sink, o.result);
+    // Silence is no sign of a crowded server: a host that never answers gets the other
+    // transfers as well, each bounded by the connect timeout.
+    if (code == CURLE_OPERATION_TIMEDOUT && !j.sink.connected) {
+      allowed_ = std::min(allowed_ + 1, static_cast<int>(slots_.size()));
+      waitingLimit_ = std::min(waitingLimit_ + 1, static_cast<int>(slots_.size()));
+    }
     Release(j);
     if (again && qcdownload::RewindPart(j.fd)) {
       // The server is short of room: fewer connections at once, and this one later.
@@ -330,6 +336,7 @@ class Batch {
   std::deque<Job*> retry_;
   std::vector<CURL*> spare_;
   int allowed_ = 1;
+  int waitingLimit_ = 8;
   // Shared with the finishing threads, under mu_.
   std::mutex mu_;
   std::condition_variable finishCv_;

@@ -78,6 +78,15 @@ int OnPrereq(void* user, char*, char*, int, int) {
   return CURL_PREREQFUNC_OK;
 }
 
+// A connection stands on this side before the server has accepted it; only its answer
+// shows that the server had room.
+size_t OnHeader(char*, size_t size, size_t count, void* user) {
+  auto* s = static_cast<Sink*>(user);
+  s->lastData = Clock::now();
+  s->answered = true;
+  return size * count;
+}
+
 bool StartsWithNoCase(const std::string& s, const char* prefix) {
   const size_t n = std::strlen(prefix);
   return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;
@@ -131,6 +140,8 @@ bool SetUp(CURL* e, const DownloadOptions& o, const std::string& address, Sink& 
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, &sink);
   curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, OnPrereq);
   curl_easy_setopt(e, CURLOPT_PREREQDATA, &sink);
+  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(e, CURLOPT_HEADERDATA, &sink);
   curl_easy_setopt(e, CURLOPT_USERAGENT, "Quorvid");
   // Error answers are not bodies: nothing of a 404 page lands in a file.
   curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
@@ -179,8 +190,9 @@ bool NeverReachedServer(CURLcode code, const Sink& sink, const CHttpFetch::Resul
   if (sink.cancelled || sink.overtime || sink.tooLarge || sink.writeFailed) return false;
   if (code == CURLE_COULDNT_CONNECT) return true;
   if (sink.received > 0 || r.status != 0) return false;
-  // A full accept queue shows as a connect that times out or a connection reset at once.
-  if (code == CURLE_OPERATION_TIMEDOUT) return !sink.connected;
+  // A server out of room resets connections at once. (One that drops them leaves the
+  // system to try again within the connect timeout; a connect that times out found no
+  // server, and asking again would only wait as long once more.)
   return code == CURLE_RECV_ERROR || code == CURLE_SEND_ERROR || code == CURLE_GOT_NOTHING;
 }
 

@@ -28,6 +28,7 @@ struct Sink {
   bool overtime = false;
   bool cancelled = false;
   bool connected = false;
+  bool answered = false;
   const std::atomic<bool>* cancel = nullptr;
   const std::function<bool(std::int64_t, std::int64_t)>* progress = nullptr;
   std::function<void()> onConnected;  // once, when the connection stands
@@ -48,8 +49,8 @@ bool SetUp(CURL* e, const DownloadOptions& o, const std::string& address, Sink& 
 void Finish(CURL* e, CURLcode code, const Sink& sink, const DownloadOptions& o,
             const char* errorBuffer, CHttpFetch::Result& r);
 
-// True when the transfer never reached the server (refused, reset or timed out before any
-// answer): asking again is safe and may well work once the server has room.
+// True when the transfer never reached the server (refused, or reset before any answer):
+// asking again is safe and may well work once the server has room.
 bool NeverReachedServer(CURLcode code, const Sink& sink, const CHttpFetch::Result& r);
 
 // The wait before attempt number attempt (1 for the first retry).
