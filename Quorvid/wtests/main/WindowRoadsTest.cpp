@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "QuorFrame/CFrameGlobeInfo.h"
@@ -34,6 +35,8 @@
 #include "QuorView/ui/CQuor3DCtrl.h"
 #include "UiRecorder.h"
 #include "platform/Profile.h"
+#include "QuorFrame/ui/CViewDirTree.h"
+#include "QuorMouseTest.h"
 #include "ui/main/CMainFrame.h"
 
 namespace fs = std::filesystem;
@@ -213,6 +216,40 @@ TEST_F(WindowRoads, AScriptOpensTableAndDrawingFilesInTheirWindows) {
   const size_t windows = QApplication::topLevelWidgets().size();
   ASSERT_EQ(RunScript({"JCallFunction('OpenX', " + LuaText(other) + " .. '=|=0', '')"}), "");
   EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+}
+
+// The project bar opens a table file or a drawing that is listed in it on a double
+// click, in the window that suits the file.
+TEST_F(WindowRoads, TheProjectBarOpensTableAndDrawingFiles) {
+  const std::string table = WriteTable("bar.qsf", 2, 2);
+  const std::string dxf = WriteDrawing("bar.dxf", 5e5, 4e6);
+  quorvid::CProjFrame* proj = frame->ProjFrame();
+  ASSERT_NE(proj, nullptr);
+  ASSERT_GE(proj->AddDirView("示例", dir, true), 0);
+  CViewDirTree* tree = proj->ActiveDirView();
+  ASSERT_NE(tree, nullptr);
+  frame->resize(1000, 700);
+  quortest::SettleRounds();
+  struct Case {
+    std::string file;
+    std::function<size_t()> count;
+  };
+  const std::vector<Case> cases = {{table, [] { return ShownTop<CFrameTable>().size(); }},
+                                   {dxf, [] { return ShownTop<CFrameImage>().size(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_EQ(c.count(), 0u);
+    ASSERT_TRUE(tree->SelectPath(c.file)) << "the file is listed";
+    quortest::SettleRounds();
+    const QRect r = tree->visualRect(tree->currentIndex());
+    ASSERT_TRUE(r.isValid());
+    ASSERT_TRUE(tree->viewport()->rect().contains(r.center())) << "the item is in sight";
+    quortest::WindowClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+    quortest::SettleRounds();
+    quortest::WindowDoubleClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+    quortest::SettleRounds(10);
+    EXPECT_EQ(c.count(), 1u) << "its window is on the screen";
+  }
 }
 
 // The table window's "导入EXCEL" chosen with the pointer opens the import window for that
