@@ -29,6 +29,7 @@
 #include "QuorGrid/CTableParam.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorMouseTest.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
 #include "platform/Profile.h"
@@ -216,6 +217,11 @@ TEST_F(StartWindows, ARunFramesScriptOpensTableAndDrawingWindows) {
   auto* f = dynamic_cast<CFrameParamWnd*>(Open(StartKind::kRunFrame, opener));
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  // The window session has the functions through which scripts and views reach the
+  // frame library's windows.
+  for (const char* name : {"QR_OPEN_X_FILE", "QR_OPEN_DLG_XREF", "QR_OPEN_DLG_XREF_RE", "QR_TABLE_EXCEL_IMPORT",
+                           "QR_TABLE_EXCEL_IMPORTING"})
+    EXPECT_TRUE(STDGlobeInfo()->HasFunction(name)) << name;
   CDlgScriptParam* dlg = f->GetDialog();
   ASSERT_NE(dlg, nullptr);
   ASSERT_NE(dlg->m_btnPreview, nullptr);

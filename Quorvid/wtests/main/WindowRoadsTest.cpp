@@ -35,7 +35,12 @@
 #include "QuorView/ui/CQuor3DCtrl.h"
 #include "UiRecorder.h"
 #include "platform/Profile.h"
+#include "QuorFrame/ui/CDlgScriptWindow.h"
+#include "QuorFrame/ui/CScWndButton.h"
+#include "QuorFrame/ui/CScWndPreview.h"
 #include "QuorFrame/ui/CViewDirTree.h"
+#include "QuorFrame/ui/CViewDraw.h"
+#include "QuorProgramRun.h"
 #include "QuorMouseTest.h"
 #include "ui/main/CMainFrame.h"
 
@@ -216,6 +221,40 @@ TEST_F(WindowRoads, AScriptOpensTableAndDrawingFilesInTheirWindows) {
   const size_t windows = QApplication::topLevelWidgets().size();
   ASSERT_EQ(RunScript({"JCallFunction('OpenX', " + LuaText(other) + " .. '=|=0', '')"}), "");
   EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+}
+
+// The sample's plan button, clicked through the main window, designs the site into the
+// script window's 2-D drawing view and brings that view forward.
+TEST_F(WindowRoads, ASampleButtonDrawsIntoThePlanView) {
+  const fs::path sample = quortest::StageDir() / "samples" / "site";
+  for (const char* f : {"site.qcf", "site.lua", "hill.xyz"}) fs::copy_file(sample / f, fs::path(dir) / f);
+  frame->resize(1100, 760);
+  CQuorvidView* doc = frame->OpenDocumentFile(dir + "/site.qcf");
+  ASSERT_NE(doc, nullptr);
+  quortest::SettleRounds(10);
+  auto* wnd = dynamic_cast<CDlgScriptWindow*>(doc->ScriptWindow());
+  ASSERT_NE(wnd, nullptr);
+  auto* strip = dynamic_cast<CScWndButton*>(wnd->GetWndPtr(-1, "button"));
+  auto* preview = dynamic_cast<CScWndPreview*>(wnd->GetWndPtr(-1, "view"));
+  ASSERT_TRUE(strip && preview);
+  auto* plan = dynamic_cast<CViewDraw*>(preview->GetView(0));
+  ASSERT_NE(plan, nullptr);
+  ASSERT_TRUE(plan->GetObjects()->empty());
+  ASSERT_GE(strip->m_tabButton.count(), 1);
+  // The 3-D tab in front first, so that the click has to bring the plan forward.
+  preview->m_pTabView->SetCurView(preview->GetViewTab(1));
+  quortest::SettleRounds();
+  quortest::WindowClick(&strip->m_tabButton, Qt::LeftButton, {}, strip->m_tabButton.tabRect(0).center());
+  for (int i = 0; i < 600 && plan->GetObjects()->empty(); ++i) QTest::qWait(20);
+  quortest::SettleRounds();
+  std::string said;
+  for (const auto& m : ui.messages) said += m.text + "\n";
+  ASSERT_FALSE(plan->GetObjects()->empty()) << "the design reached the plan\n" << said;
+  EXPECT_EQ(preview->m_pTabView->GetCurView(), preview->GetViewTab(0)) << "the plan came forward";
+  EXPECT_TRUE(plan->isVisible());
+  const QImage shot = plan->grab().toImage();
+  EXPECT_GT(PaintedColours(shot), 8) << "the plan is drawn";
+  Snap(frame, "sample.png");
 }
 
 // The project bar opens a table file or a drawing that is listed in it on a double
