@@ -289,6 +289,17 @@ TEST_F(WindowRoads, TheProjectBarOpensTableAndDrawingFiles) {
     quortest::SettleRounds(10);
     EXPECT_EQ(c.count(), 1u) << "its window is on the screen";
   }
+
+  // The bar's own 文件 › 打开文件 opens the selected file the same way.
+  const std::string other = WriteTable("menu.qsf", 1, 1);
+  ASSERT_TRUE(tree->SelectPath(other));
+  quortest::SettleRounds();
+  ChooseFromMenuBar(frame, proj->findChild<QMenuBar*>(), QStringLiteral("文件(&D)"), QStringLiteral("打开文件(&O)"));
+  std::vector<CFrameTable*> tables = ShownTop<CFrameTable>();
+  ASSERT_EQ(tables.size(), 2u);
+  bool named = false;
+  for (CFrameTable* t : tables) named = named || t->windowTitle().contains(QStringLiteral("menu.qsf"));
+  EXPECT_TRUE(named);
 }
 
 // The table window's "导入EXCEL" chosen with the pointer opens the import window for that
