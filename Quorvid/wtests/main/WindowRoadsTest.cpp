@@ -1,8 +1,7 @@
-// The windows a person reaches from the main window's session without a menu of its own:
-// a script that opens a table or a drawing file, the table window's Excel import, the
-// external-reference dialog on a drawing's 3-D view. Each is reached the way its caller
-// reaches it (a script's call, a menu chosen with the pointer through the window) and
-// seen on the screen.
+// Windows reached from the main window's session as their callers reach them: a script
+// that opens a table or a drawing file, the project bar's double click and open command,
+// the table window's Excel import chosen with the pointer, the reference dialog on a
+// drawing's 3-D view, the sample's plan button. Each window is seen on the screen.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -323,7 +322,8 @@ TEST_F(WindowRoads, TheTableWindowsExcelImportOpensTheImportWindow) {
   ChooseFromMenuBar(tf, tf->findChild<QMenuBar*>(), QStringLiteral("文件(&F)"), QStringLiteral("导入EXCEL(&I)"));
   dlgs = ShownTop<CDlgTableExcelImport>();
   ASSERT_EQ(dlgs.size(), 1u) << "one import window at a time";
-  EXPECT_NE(dlgs[0], first.data());
+  EXPECT_TRUE(first.isNull() || !first->isVisible()) << "the first import window is gone";
+  EXPECT_EQ(STDGlobeInfo()->WndLookUp("", CDlgTableExcelImport::kRegKey), dlgs[0]);
 }
 
 // The external-reference dialog opens on the 3-D view it is handed; a second call shows
@@ -356,6 +356,7 @@ TEST_F(WindowRoads, TheReferenceDialogOpensOnADrawingsView) {
   quortest::SettleRounds();
   dlgs = ShownTop<CDlgXRef>();
   ASSERT_EQ(dlgs.size(), 1u);
+  ASSERT_TRUE(dlg) << "the dialog lives on";
   EXPECT_EQ(dlgs[0], dlg.data()) << "the same dialog comes back";
 }
 
