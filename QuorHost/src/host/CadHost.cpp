@@ -7,6 +7,7 @@
 
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcEditorReactor.h"
+#include "cadhost/HostProfile.h"
 #include "cadhost/acedads.h"
 #include "cmd/CommandUndo.h"
 #include "editor/EditorState.h"
@@ -53,6 +54,7 @@ Host::Host() : editor_(std::make_unique<EditorState>()), app_(std::make_unique<I
     if (active_.size() > 1) v |= 2;
     return SysVarValue::Short(v);
   });
+  vars_.SetComputed("CPROFILE", [] { return SysVarValue::Text(CurrentProfile()); });
   vars_.SetComputed("CMDNAMES", [this] { return SysVarValue::Text(JoinNames(active_)); });
   enum { kOrg, kX, kY };
   auto ucsPart = [this](int part) {
@@ -159,6 +161,7 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
   const AcRxFunctionPtr fn = cmd->functionAddr();
   active_.push_back(cmd->globalName());
   activeApps_.push_back(cmd->commandApp());
+  activeCancelled_.push_back(false);
   const int savedFlags = initFlags;
   const std::string savedKw = initKeywords;
   initFlags = 0;
@@ -175,9 +178,14 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
     failed = true;
     Fail("Command " + name + " failed.");
   }
-  acedEditor->cadhostCommandEnded(global.c_str(), failed);
+  const bool cancelled = activeCancelled_.back();
+  if (cancelled && !failed)
+    acedEditor->cadhostCommandCancelled(global.c_str());
+  else
+    acedEditor->cadhostCommandEnded(global.c_str(), failed);
   active_.pop_back();
   activeApps_.pop_back();
+  activeCancelled_.pop_back();
   if (transparent) {
     initFlags = savedFlags;
     initKeywords = savedKw;
@@ -267,6 +275,12 @@ int Host::RunCommandList(std::vector<InputQueue::Item> items) {
 }
 
 InputQueue::Item Host::ReadAnswer(bool spacesAllowed) {
+  InputQueue::Item it = NextAnswer(spacesAllowed);
+  if (it.kind == InputQueue::Kind::Cancel && !activeCancelled_.empty()) activeCancelled_.back() = true;
+  return it;
+}
+
+InputQueue::Item Host::NextAnswer(bool spacesAllowed) {
   for (;;) {
     if (StopRequested()) {
       InputQueue::Item cancel;
