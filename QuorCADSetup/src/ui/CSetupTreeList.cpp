@@ -5,6 +5,8 @@
 #include <functional>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QPainter>
 
 CInPlaceChoiceList::CInPlaceChoiceList(const QStringList& choices, QWidget* parent) : QComboBox(parent) {
@@ -52,12 +54,19 @@ QWidget* CTreeGridDelegate::createEditor(QWidget* parent, const QStyleOptionView
   int widest = 0;
   for (const QString& c : choices.toStringList()) widest = std::max(widest, list->fontMetrics().horizontalAdvance(c));
   list->view()->setMinimumWidth(widest + 6 + 20);
+  // A pick ends the edit at once; Esc or a click elsewhere closes it without a pick.
+  auto* self = const_cast<CTreeGridDelegate*>(this);
+  connect(list, QOverload<int>::of(&QComboBox::activated), self, [self, list] {
+    emit self->commitData(list);
+    emit self->closeEditor(list);
+  });
   return list;
 }
 
 void CTreeGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   if (auto* list = qobject_cast<CInPlaceChoiceList*>(editor)) {
     list->setCurrentIndex(list->findText(index.data().toString()));
+    QTimer::singleShot(0, list, &QComboBox::showPopup);
     return;
   }
   QStyledItemDelegate::setEditorData(editor, index);
@@ -86,7 +95,7 @@ CSetupTreeList::CSetupTreeList(QWidget* parent) : QTreeWidget(parent) {
   setRootIsDecorated(true);
   setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  setEditTriggers(QAbstractItemView::EditKeyPressed);
   setTextElideMode(Qt::ElideNone);
   header()->setStretchLastSection(false);
   connect(this, &QTreeWidget::itemChanged, this, &CSetupTreeList::OnItemChanged);
@@ -145,6 +154,13 @@ void CSetupTreeList::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QTreeWidget::keyPressEvent(e);
+}
+
+void CSetupTreeList::mouseReleaseEvent(QMouseEvent* e) {
+  QTreeWidget::mouseReleaseEvent(e);
+  // A click on a choice cell opens its list; a click never opens a text box.
+  const QModelIndex i = indexAt(e->position().toPoint());
+  if (i.isValid() && i.data(kChoicesRole).isValid() && state() != EditingState) edit(i);
 }
 
 void CSetupTreeList::OnItemChanged(QTreeWidgetItem* item, int column) {

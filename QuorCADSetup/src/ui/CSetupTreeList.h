@@ -60,6 +60,7 @@ class CSetupTreeList : public QTreeWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
   void OnItemChanged(QTreeWidgetItem* item, int column);

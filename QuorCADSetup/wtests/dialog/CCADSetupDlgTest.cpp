@@ -1,0 +1,186 @@
+// The main dialog driven through its window: the version list's check boxes and choice
+// cells, the plug-in list's in-place retitling, and OK writing the load list.
+#include "CCADSetupDlg.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "CEditCheckListBox.h"
+#include "CSetupTreeList.h"
+#include "QuorCADSetup/CCADSetupGlobeInfo.h"
+#include "QuorCADSetup/SetupRegistry.h"
+#include "QuorWidgetTest.h"
+#include "UiRecorder.h"
+#include "platform/Folders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Click(QWidget* w, QPoint at = QPoint(-1, -1), Qt::MouseButton b = Qt::LeftButton) {
+  if (at.x() < 0) at = w->rect().center();
+  QWidget* top = w->window();
+  QTest::mouseClick(top->windowHandle(), b, {}, w->mapTo(top, at));
+}
+void DoubleClick(QWidget* w, QPoint at) {
+  QWidget* top = w->window();
+  QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, at));
+}
+void Key(QWidget* w, Qt::Key k) { QTest::keyClick(w->window()->windowHandle(), k); }
+void Type(QWidget* w, const QString& text) {
+  for (QChar c : text) QTest::keyClick(w->window()->windowHandle(), c.toLatin1());
+}
+
+std::string ShotFolder() {
+  const char* keep = std::getenv("QUOR_SCREENSHOT_DIR");
+  return keep ? keep : plat::ProcessTempDir();
+}
+
+class SetupDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 1);
+    quortest::WidgetApp();
+    root = plat::UniqueTempPath("setup-dlg");
+    config = root + "/config";
+    fs::create_directories(config);
+    oldConfig = std::getenv("QUORVID_CONFIG_DIR") ? std::getenv("QUORVID_CONFIG_DIR") : "";
+    ::setenv("QUORVID_CONFIG_DIR", config.c_str(), 1);
+    install = root + "/inst/bin/";
+    fs::create_directories(install);
+    for (const char* p : {"QuorHost", "LoadQuorCAD.so", "QuorScript"}) {
+      std::ofstream(install + p) << "#!/bin/sh\n";
+      ::chmod((install + p).c_str(), 0755);
+    }
+    std::ofstream(install + "../Acad.rx")
+        << "QuorCADStd.so=1,标准库\nQuorcode.so=0,脚本插件\nAlways.so=2,always\n"
+           "Quorsheet.so=1,表格插件 with a label far too long to fit into the list at all\n";
+    const std::string release = "Software\\Quorvid\\QuorHost\\R24.1";
+    for (const char* prof : {"<<Unnamed Profile>>", "Work"})
+      setupreg::SetText(plat::HKEY_CURRENT_USER, release + "\\Profiles\\" + prof, "Marker", "1");
+    g.Init(install);
+  }
+  void TearDown() override {
+    ::setenv("QUORVID_CONFIG_DIR", oldConfig.c_str(), 1);
+    if (oldConfig.empty()) ::unsetenv("QUORVID_CONFIG_DIR");
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scope{&ui};
+  std::string root, config, oldConfig, install;
+  CCADSetupGlobeInfo g;
+};
+
+TEST_F(SetupDialog, VersionsPluginsAndOk) {
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CSetupTreeList* versions = dlg.VersionList();
+  CEditCheckListBox* plugins = dlg.PluginList();
+  ASSERT_EQ(versions->topLevelItemCount(), 1);
+  QTreeWidgetItem* product = versions->topLevelItem(0);
+  ASSERT_EQ(product->childCount(), 2);
+  // Lines of kind 2 are never shown.
+  ASSERT_EQ(plugins->count(), 3);
+  EXPECT_EQ(plugins->item(1)->checkState(), Qt::Unchecked);
+
+  // Clearing the product's box clears every profile.
+  versions->expandAll();
+  quortest::Settle(50);
+  const QRect row = versions->visualItemRect(product);
+  Click(versions->viewport(), QPoint(versions->header()->sectionPosition(0) + 30, row.center().y()));
+  quortest::Settle(50);
+  EXPECT_EQ(product->checkState(0), Qt::Unchecked);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(product->child(i)->checkState(0), Qt::Unchecked);
+  // "全 选" ticks everything and makes the product the default start.
+  Click(dlg.findChild<QPushButton*>("versionsAll"));
+  EXPECT_EQ(product->text(1), QString::fromUtf8("默认启动"));
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(product->child(i)->checkState(0), Qt::Checked);
+
+  // Choosing the mark on the profile "Work" takes it away from the product row.
+  QTreeWidgetItem* work = product->child(1);
+  const QRect cell = versions->visualRect(versions->indexFromItem(work, 1));
+  Click(versions->viewport(), cell.center());
+  quortest::Settle(200);
+  auto* choice = versions->findChild<CInPlaceChoiceList*>();
+  ASSERT_NE(choice, nullptr);
+  QWindow* popup = choice->view()->window()->windowHandle();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(choice->view()->isVisible());
+  const std::string open = ShotFolder() + "/CCADSetupDlg-choice.png";
+  dlg.screen()->grabWindow(0).save(QString::fromStdString(open));
+  std::printf("screenshot: %s\n", open.c_str());
+  QTest::keyClick(popup, Qt::Key_Down);
+  QTest::keyClick(popup, Qt::Key_Return);
+  quortest::Settle(200);
+  EXPECT_EQ(versions->findChild<CInPlaceChoiceList*>(), nullptr);
+  EXPECT_EQ(work->text(1), QString::fromUtf8("默认启动"));
+  EXPECT_EQ(product->text(1), QString());
+
+  // Retitle a plug-in: a double click opens the editor, Esc drops the text, Enter keeps it.
+  const QRect first = plugins->visualItemRect(plugins->item(0));
+  Click(plugins->viewport(), first.center());
+  DoubleClick(plugins->viewport(), first.center());
+  quortest::Settle(50);
+  ASSERT_NE(plugins->Editor(), nullptr);
+  Type(plugins, "X");
+  Key(plugins, Qt::Key_Escape);
+  quortest::Settle(50);
+  EXPECT_EQ(plugins->item(0)->text(), QString::fromUtf8("标准库"));
+  DoubleClick(plugins->viewport(), first.center());
+  quortest::Settle(50);
+  ASSERT_NE(plugins->Editor(), nullptr);
+  Key(plugins, Qt::Key_End);
+  Type(plugins, "2");
+  Key(plugins, Qt::Key_Return);
+  quortest::Settle(50);
+  EXPECT_EQ(plugins->item(0)->text(), QString::fromUtf8("标准库2"));
+  // Enter never closes the dialog.
+  EXPECT_TRUE(dlg.isVisible());
+  // Tick the unticked module through its check box.
+  const QRect second = plugins->visualItemRect(plugins->item(1));
+  Click(plugins->viewport(), QPoint(second.left() + 10, second.center().y()));
+  quortest::Settle(50);
+  EXPECT_EQ(plugins->item(1)->checkState(), Qt::Checked);
+
+  const std::string shot = ShotFolder() + "/CCADSetupDlg.png";
+  dlg.grab().save(QString::fromStdString(shot));
+  std::printf("screenshot: %s\n", shot.c_str());
+
+  Click(dlg.findChild<QPushButton*>("ok"));
+  quortest::Settle(50);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  std::string list;
+  plat::ReadWholeFile(install + "../Acad.rx", list);
+  // The list keeps its lines, in the list file's own line ends.
+  EXPECT_EQ(list,
+            "QuorCADStd.so=1,标准库2\r\nQuorcode.so=1,脚本插件\r\nAlways.so=2,always\r\n"
+            "Quorsheet.so=1,表格插件 with a label far too long to fit into the list at all\r\n");
+  EXPECT_EQ(g.m_aProducts.m_default.m_sProfile, "Work");
+}
+
+TEST(TreeGridText, ALongTextIsShortenedToItsCell) {
+  quortest::WidgetApp();
+  const QFontMetrics fm(QApplication::font());
+  const QString text = QString::fromUtf8("安装的 Autodesk Revit | Bentley MicroStation 软件 2024 English");
+  const int width = fm.horizontalAdvance(text) / 2;
+  const QString shown = CTreeGridDelegate::Shorten(text, fm, width, 12);
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LE(fm.horizontalAdvance(shown) + 12, width);
+  EXPECT_EQ(CTreeGridDelegate::Shorten("short", fm, 500, 12), "short");
+  // Any length, however long, only ever costs its own width.
+  const QString huge(100000, QChar('W'));
+  EXPECT_LE(fm.horizontalAdvance(CTreeGridDelegate::Shorten(huge, fm, 200, 4)), 200);
+}
+
+}  // namespace
