@@ -3,14 +3,13 @@
 // picks the 64-bit folder). Packages are installed only from the settings window, right
 // after their download was checked: a file that merely lies in the folder is never
 // installed.
-#include <strings.h>
-
 #include <QApplication>
 #include <filesystem>
 #include <string>
 
 #include "CSetupDlg.h"
 #include "QuorvidSetup/SetupAddins.h"
+#include "QuorvidSetup/SetupLauncher.h"
 #include "SetupUiHost.h"
 #include "platform/Folders.h"
 #include "platform/Opener.h"
@@ -28,18 +27,16 @@ int main(int argc, char** argv) {
       word = argv[i];
       break;
     }
-  if (::strcasecmp(title.c_str(), "QuorvidSetup") != 0 && word != "uninstall") {
-    const bool x64 = title.find("x64") != std::string::npos;
-    std::string name = title;
-    if (name.size() > 3 && name.compare(name.size() - 3, 3, "x64") == 0) name.resize(name.size() - 3);
-    const std::string program = folder + (x64 ? "/Sys20x64/" : "/Sys20/") + name;
-    return plat::StartProgram(program, std::vector<std::string>(argv + 1, argv + argc)) ? 0 : 1;
-  }
+  const SetupRole role = SetupRoleOf(title, word);
+  if (role == SetupRole::Launcher)
+    return plat::StartProgram(SetupLauncherTarget(folder, title), std::vector<std::string>(argv + 1, argv + argc))
+               ? 0
+               : 1;
   QApplication app(argc, argv);
   SetupUiHost ui;
   JHostProductArray hosts;
   hosts.Scan();
-  if (word == "uninstall") {
+  if (role == SetupRole::Uninstall) {
     if (plat::Ui().MessageBox("是所有 Revit 上都不加载本软件吗？", "Quorvid软件", plat::MB_YESNO) == plat::IDYES) {
       hosts.SetAllLoad(0);
       std::string why;

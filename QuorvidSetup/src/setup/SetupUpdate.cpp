@@ -1,6 +1,7 @@
 #include "QuorvidSetup/SetupUpdate.h"
 
 #include <sodium.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <sstream>
 
 #include "QuorFrame/CHttpFetch.h"
+#include "QuorvidSetup/SetupAddins.h"
+#include "platform/UiHooks.h"
 #include "QuorStd/CAutoUpdater.h"
 #include "QuorStd/ZipKit.h"
 #include "platform/Folders.h"
@@ -287,6 +290,27 @@ bool FetchVersionFile(const SetupUpdateSettings& s, SetupVersionFile& v, std::st
   return v.Parse(body, why);
 }
 
+namespace {
+
+// Running model programs keep their old files open; the person decides whether they end.
+void AskToEndModelPrograms() {
+  for (;;) {
+    const std::vector<int> pids = FindProcesses("QuorModel");
+    if (pids.empty()) return;
+    std::string list;
+    for (int p : pids) list += (list.empty() ? "" : ", ") + std::to_string(p);
+    const int a = plat::Ui().Question("有 " + std::to_string(pids.size()) + " 个 QuorModel 进程正在运行（进程号 " + list +
+                                          "）！中止这些进程吗？\n**选择中止前请务必在 QuorModel 中保存，避免数据丢失！**",
+                                      "Quorvid软件", plat::MB_ABORTRETRYIGNORE | plat::MB_ICONWARNING, plat::IDIGNORE);
+    if (a == plat::IDRETRY) continue;
+    if (a == plat::IDABORT)
+      for (int p : pids) ::kill(p, SIGTERM);
+    return;
+  }
+}
+
+}  // namespace
+
 SetupUpdateResult FetchAndInstall(const SetupUpdateSettings& s, const SetupVersionFile& v, bool x64,
                                   const std::string& installFolder, const SetupProgress& progress) {
   SetupUpdateResult res;
@@ -327,8 +351,12 @@ SetupUpdateResult FetchAndInstall(const SetupUpdateSettings& s, const SetupVersi
     return res;
   }
   std::string why;
-  if (!VerifySetupPackage(file, info, s.publicKey, why) ||
-      !InstallSetupPackage(file, installFolder, v.version, why)) {
+  if (!VerifySetupPackage(file, info, s.publicKey, why)) {
+    res.message = why;
+    return res;
+  }
+  AskToEndModelPrograms();
+  if (!InstallSetupPackage(file, installFolder, v.version, why)) {
     res.message = why;
     return res;
   }

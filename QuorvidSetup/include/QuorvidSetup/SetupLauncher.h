@@ -1,0 +1,13 @@
+#pragma once
+// The role QuorvidSetup takes from the name it runs under, and the program a launcher
+// copy starts.
+#include <string>
+
+enum class SetupRole { Settings, Uninstall, Launcher };
+
+// title is the program's file name without folder; word the first argument that is not
+// a switch. "uninstall" is the uninstall word in exactly that spelling.
+SetupRole SetupRoleOf(const std::string& title, const std::string& word);
+// The model program a launcher named title starts: a trailing "x64" (once, exactly)
+// picks the 64-bit folder and is dropped from the name.
+std::string SetupLauncherTarget(const std::string& installFolder, const std::string& title);
