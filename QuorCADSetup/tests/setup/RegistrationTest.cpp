@@ -10,12 +10,12 @@ using setuptest::ReadFile;
 using setuptest::SetupTree;
 using setuptest::WriteFile;
 
-class Registration : public SetupTree {
+class LoaderRegistration : public SetupTree {
  protected:
   CCADSetupGlobeInfo g;
 };
 
-TEST_F(Registration, RoundTripOnAFreshStore) {
+TEST_F(LoaderRegistration, RoundTripOnAFreshStore) {
   g.Init(install);
   ASSERT_EQ(g.m_aProducts.size(), 1u);
   EXPECT_EQ(g.m_aProducts[0].m_aProfiles.size(), 2u);
@@ -39,7 +39,7 @@ TEST_F(Registration, RoundTripOnAFreshStore) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(Registration, KeepsTheUsersTrustedPathsAndAddsOursOnce) {
+TEST_F(LoaderRegistration, KeepsTheUsersTrustedPathsAndAddsOursOnce) {
   // Longer than any fixed buffer, and with an entry that contains our folder's parent.
   std::string mine = "/home/u/drawings";
   for (int i = 0; i < 40; ++i) mine += ";/srv/projects/site-" + std::to_string(i);
@@ -56,7 +56,7 @@ TEST_F(Registration, KeepsTheUsersTrustedPathsAndAddsOursOnce) {
   EXPECT_EQ(Trusted("Work"), mine);
 }
 
-TEST_F(Registration, AMovedInstallTakesItsOldFolderOut) {
+TEST_F(LoaderRegistration, AMovedInstallTakesItsOldFolderOut) {
   const std::string old = root + "/old/bin/";
   setupreg::SetText(plat::HKEY_CURRENT_USER, "Software\\Quorvid\\QuorCAD", "InstallPath", old);
   setupreg::SetText(plat::HKEY_CURRENT_USER, Vars("Work"), "TRUSTEDPATHS", root + "/old/bin;/mine");
@@ -65,7 +65,7 @@ TEST_F(Registration, AMovedInstallTakesItsOldFolderOut) {
   EXPECT_EQ(Trusted("Work"), "/mine;" + InstallNoSlash());
 }
 
-TEST_F(Registration, AValueThatCannotBeReadStopsItBeforeAnythingIsWritten) {
+TEST_F(LoaderRegistration, AValueThatCannotBeReadStopsItBeforeAnythingIsWritten) {
   // A list of the wrong type cannot be read as a list: writing one back would lose it.
   setupreg::SetDword(plat::HKEY_CURRENT_USER, Vars("Work"), "TRUSTEDPATHS", 7);
   g.Init(install);
@@ -78,7 +78,7 @@ TEST_F(Registration, AValueThatCannotBeReadStopsItBeforeAnythingIsWritten) {
   EXPECT_EQ(ReadFile(plat::RegistryFilePath()), before);
 }
 
-TEST_F(Registration, ADamagedStoreIsRefusedAndLeftAsItWas) {
+TEST_F(LoaderRegistration, ADamagedStoreIsRefusedAndLeftAsItWas) {
   g.Init(install);
   const std::string damaged = "<registry><hive name=\"HKCU\"><key name=\"Software\"";
   WriteFile(plat::RegistryFilePath(), damaged);
@@ -87,7 +87,7 @@ TEST_F(Registration, ADamagedStoreIsRefusedAndLeftAsItWas) {
   EXPECT_FALSE(ui.messages.empty());
 }
 
-TEST_F(Registration, UnregisteringRemovesOnlyEntriesThatNameOurLoader) {
+TEST_F(LoaderRegistration, UnregisteringRemovesOnlyEntriesThatNameOurLoader) {
   const std::string others = release + "\\Applications\\QuorCAD";
   setupreg::SetText(plat::HKEY_CURRENT_USER, others, "LOADER", "/opt/other/LoadQuorCAD.so");
   setupreg::SetText(plat::HKEY_CURRENT_USER, release + "\\Applications\\Other", "LOADER", "/opt/other/x.so");
@@ -97,7 +97,7 @@ TEST_F(Registration, UnregisteringRemovesOnlyEntriesThatNameOurLoader) {
   EXPECT_EQ(Text(release + "\\Applications\\Other", "LOADER"), "/opt/other/x.so");
 }
 
-TEST_F(Registration, NamesFromTheLoadListBecomeKeysOnlyWhenPlain) {
+TEST_F(LoaderRegistration, NamesFromTheLoadListBecomeKeysOnlyWhenPlain) {
   struct Case {
     const char* line;
     const char* app;
@@ -118,7 +118,7 @@ TEST_F(Registration, NamesFromTheLoadListBecomeKeysOnlyWhenPlain) {
   }
 }
 
-TEST_F(Registration, ProfileSwitchesFollowTheChoiceAndTheDefaultKeepsItsPlatform) {
+TEST_F(LoaderRegistration, ProfileSwitchesFollowTheChoiceAndTheDefaultKeepsItsPlatform) {
   g.Init(install);
   ASSERT_FALSE(g.m_aProducts.empty());
   g.m_aProducts[0].m_aProfiles[1].m_bLoad = 0;  // "Work" (sorted after "<<Unnamed Profile>>")

@@ -72,7 +72,7 @@ class SilentServer {
   int port_ = 0;
 };
 
-class Update : public ::testing::Test {
+class PackageUpdate : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_GE(sodium_init(), 0);
@@ -121,7 +121,7 @@ class Update : public ::testing::Test {
   plat::ScopedUiHost scope{&ui};
 };
 
-TEST_F(Update, AGoodPackageIsInstalledWhole) {
+TEST_F(PackageUpdate, AGoodPackageIsInstalledWhole) {
   Offer("5.7.1", package, package);
   const SetupUpdateResult r = RunUpdate();
   ASSERT_TRUE(r.ok) << r.message;
@@ -138,7 +138,7 @@ TEST_F(Update, AGoodPackageIsInstalledWhole) {
     EXPECT_TRUE(e.path().filename() == "QuorModel" || e.path().filename() == "srv") << e.path();
 }
 
-TEST_F(Update, EveryFailureLeavesTheInstallAsItWasAndSaysWhy) {
+TEST_F(PackageUpdate, EveryFailureLeavesTheInstallAsItWasAndSaysWhy) {
   std::string other = package;
   other.back() ^= 1;
   const std::string slip = Zip({{"Sys20x64/QuorModel", "x"}, {"../escaped.txt", "x"}}, root);
@@ -183,7 +183,7 @@ TEST_F(Update, EveryFailureLeavesTheInstallAsItWasAndSaysWhy) {
   }
 }
 
-TEST_F(Update, OnlyANewerVersionIsOffered) {
+TEST_F(PackageUpdate, OnlyANewerVersionIsOffered) {
   struct Case {
     const char* installed;
     const char* server;
@@ -210,7 +210,7 @@ TEST_F(Update, OnlyANewerVersionIsOffered) {
   EXPECT_EQ(CompareSetupVersions("5.x", "5.1"), -2);
 }
 
-TEST_F(Update, ADowngradeIsNeverInstalled) {
+TEST_F(PackageUpdate, ADowngradeIsNeverInstalled) {
   Offer("5.0.0", package, package);
   const auto before = Snapshot(install);
   const int served = server->Served();
@@ -221,7 +221,7 @@ TEST_F(Update, ADowngradeIsNeverInstalled) {
   EXPECT_EQ(Snapshot(install), before);
 }
 
-TEST_F(Update, AServerThatNeverAnswersEndsWithAMessage) {
+TEST_F(PackageUpdate, AServerThatNeverAnswersEndsWithAMessage) {
   SilentServer silent;
   settings.server = silent.Url();
   settings.connectTimeoutMs = 500;
@@ -233,7 +233,7 @@ TEST_F(Update, AServerThatNeverAnswersEndsWithAMessage) {
   EXPECT_EQ(Snapshot(install), before);
 }
 
-TEST_F(Update, OnlyHttpsAndOnlyTheTrustedAuthority) {
+TEST_F(PackageUpdate, OnlyHttpsAndOnlyTheTrustedAuthority) {
   Offer("5.7.1", package, package);
   const auto before = Snapshot(install);
   SetupUpdateSettings plain = settings;
