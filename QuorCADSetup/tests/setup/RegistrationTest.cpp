@@ -15,6 +15,22 @@ class LoaderRegistration : public SetupTree {
   CCADSetupGlobeInfo g;
 };
 
+TEST_F(LoaderRegistration, AReadNeverHandsOnAnEarlierText) {
+  // One text read for profile after profile: a profile without the value reads empty,
+  // not as the one before it.
+  setupreg::SetText(plat::HKEY_CURRENT_USER, Vars("Work"), "TRUSTEDPATHS", "/mine");
+  setupreg::SetDword(plat::HKEY_CURRENT_USER, Vars("Odd"), "TRUSTEDPATHS", 3);
+  std::string text;
+  EXPECT_EQ(setupreg::QueryText(plat::HKEY_CURRENT_USER, Vars("Work"), "TRUSTEDPATHS", text), setupreg::Read::Ok);
+  EXPECT_EQ(text, "/mine");
+  EXPECT_EQ(setupreg::QueryText(plat::HKEY_CURRENT_USER, Vars("<<Unnamed Profile>>"), "TRUSTEDPATHS", text),
+            setupreg::Read::Missing);
+  EXPECT_EQ(text, "");
+  text = "/mine";
+  EXPECT_EQ(setupreg::QueryText(plat::HKEY_CURRENT_USER, Vars("Odd"), "TRUSTEDPATHS", text), setupreg::Read::Failed);
+  EXPECT_EQ(text, "");
+}
+
 TEST_F(LoaderRegistration, RoundTripOnAFreshStore) {
   g.Init(install);
   ASSERT_EQ(g.m_aProducts.size(), 1u);

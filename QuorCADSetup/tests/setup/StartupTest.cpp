@@ -46,6 +46,9 @@ class Startup : public SetupTree {
 TEST_F(Startup, RedirectLinesNameExactlyOneExistingFile) {
   WriteFile(install + "menus/Site.MNI", "x");
   WriteFile(install + "a b.qcf", "x");
+  // Files whose names read as switches or hold quotes are still not handed on.
+  WriteFile(install + "-p a b.qcf", "x");
+  WriteFile(install + "a b.qcf\" /pt \"a b.qcf", "x");
   struct Case {
     std::string line, file;
   } cases[] = {
