@@ -11,3 +11,11 @@ SetupRole SetupRoleOf(const std::string& title, const std::string& word);
 // The model program a launcher named title starts: a trailing "x64" (once, exactly)
 // picks the 64-bit folder and is dropped from the name.
 std::string SetupLauncherTarget(const std::string& installFolder, const std::string& title);
+
+// 1 when the 64-bit model folder exists in installFolder, 0 for the 32-bit one only,
+// -1 when nothing is installed.
+int SetupInstallState(const std::string& installFolder);
+// The folder field's rule for a new installation: the text without one trailing "/",
+// then without a trailing "x64", then without a trailing "QuorModel", with "/" added;
+// with the box ticked "QuorModel" (+ "x64" for 64 bits) and "/" are appended.
+std::string SetupFolderWithSuffix(const std::string& current, bool makeFolder, bool x64);

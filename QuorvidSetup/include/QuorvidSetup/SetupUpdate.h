@@ -96,3 +96,8 @@ int DownloadPercent(std::int64_t received, std::int64_t length);
 std::string DownloadSizeText(std::int64_t bytes);
 std::string DownloadTimeLeftText(std::int64_t received, std::int64_t length, double elapsedMs);
 std::string DownloadRateText(double bytesPerMs);
+
+// A first installation into folder (made when missing): the newest package, checked and
+// unpacked as an update is.
+SetupUpdateResult InstallFresh(const SetupUpdateSettings& s, const std::string& folder, bool x64,
+                               const SetupDownloadRunner& runDownload = SetupDownloadRunner());

@@ -455,3 +455,21 @@ std::string DownloadRateText(double bytesPerMs) {
   if (kb >= 1) return Fmt(kb >= 10 ? "%0.0f" : "%0.2f", kb) + " KB/秒";
   return Fmt("%0.0f", kb * 1024) + " Bytes/秒";
 }
+
+SetupUpdateResult InstallFresh(const SetupUpdateSettings& s, const std::string& folder, bool x64,
+                               const SetupDownloadRunner& runDownload) {
+  SetupUpdateResult res;
+  SetupVersionFile v;
+  std::string why;
+  if (!plat::MakeDirs(folder)) {
+    res.message = "无法创建文件夹 " + folder + "。";
+  } else if (!FetchVersionFile(s, v, why)) {
+    res.message = why;
+  } else {
+    auto work = [&](const SetupProgress& progress) { return FetchAndInstall(s, v, x64, folder, progress); };
+    res = runDownload ? runDownload(work) : work(SetupProgress());
+  }
+  if (!res.ok && !res.cancelled)
+    plat::Ui().MessageBox(res.message, kSetupCaption, plat::MB_OK | plat::MB_ICONERROR);
+  return res;
+}

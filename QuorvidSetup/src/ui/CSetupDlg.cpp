@@ -1,6 +1,8 @@
 #include "CSetupDlg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +13,7 @@
 
 #include "CHttpDownloadDlg.h"
 #include "CSetupTreeList.h"
+#include "QuorvidSetup/SetupLauncher.h"
 #include "platform/Opener.h"
 #include "platform/UiHooks.h"
 
@@ -32,10 +35,31 @@ CSetupDlg::CSetupDlg(const std::string& installFolder, JHostProductArray& hosts,
   auto* check = new QPushButton(QString::fromUtf8("检查更新"), update);
   check->setObjectName("checkUpdate");
   check->setAutoDefault(false);
+  m_pFolder = new QLineEdit(QString::fromStdString(installFolder), update);
+  m_pFolder->setObjectName("installFolder");
+  m_pMakeFolder = new QCheckBox(QString::fromUtf8("创建个文件夹"), update);
+  m_pMakeFolder->setObjectName("makeFolder");
   u->addWidget(m_pVersion, 1);
+  u->addWidget(m_pFolder, 1);
   u->addWidget(m_pBitness);
+  u->addWidget(m_pMakeFolder);
   u->addWidget(check);
   top->addWidget(update);
+  m_bInstalled = SetupInstallState(installFolder) >= 0;
+  m_pFolder->setVisible(!m_bInstalled);
+  m_pMakeFolder->setVisible(!m_bInstalled);
+  if (!m_bInstalled) {
+    check->setText(QString::fromUtf8("安 装"));
+    m_pVersion->hide();
+  }
+  auto suffix = [this] {
+    const std::string now = m_pFolder->text().toStdString();
+    const std::string want = SetupFolderWithSuffix(now, m_pMakeFolder->isChecked(), m_pBitness->currentIndex() != 0);
+    if (QString::fromStdString(want).compare(m_pFolder->text(), Qt::CaseInsensitive) != 0)
+      m_pFolder->setText(QString::fromStdString(want));
+  };
+  connect(m_pMakeFolder, &QCheckBox::toggled, this, suffix);
+  connect(m_pFolder, &QLineEdit::textEdited, this, suffix);
 
   auto* addins = new QGroupBox(QString::fromUtf8("插件设置"), this);
   auto* a = new QVBoxLayout(addins);
@@ -67,12 +91,15 @@ CSetupDlg::CSetupDlg(const std::string& installFolder, JHostProductArray& hosts,
   cad->setEnabled(::access((installFolder + "/QuorCADSetup").c_str(), X_OK) == 0);
   a->addWidget(cad);
   top->addWidget(addins, 1);
+  addins->setVisible(m_bInstalled);
 
   auto* buttons = new QHBoxLayout;
   auto* ok = new QPushButton(QString::fromUtf8("确 定"), this);
   ok->setObjectName("ok");
   auto* cancel = new QPushButton(QString::fromUtf8("取 消"), this);
   cancel->setObjectName("cancel");
+  ok->setVisible(m_bInstalled);
+  cancel->setVisible(m_bInstalled);
   buttons->addStretch(1);
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
@@ -85,7 +112,8 @@ CSetupDlg::CSetupDlg(const std::string& installFolder, JHostProductArray& hosts,
   connect(cancel, &QPushButton::clicked, this, &CSetupDlg::reject);
   connect(cad, &QPushButton::clicked, this, [this] { plat::StartProgram(m_sInstallFolder + "/QuorCADSetup", {}); });
   FillHostList();
-  resize(560, 520);
+  // Without an install only the install row is of use: the window is cut down to it.
+  resize(560, m_bInstalled ? 520 : minimumSizeHint().height());
 }
 
 void CSetupDlg::FillHostList() {
@@ -101,12 +129,21 @@ void CSetupDlg::ReadHostChecks() {
 SetupUpdateResult CSetupDlg::OnCheckUpdate() {
   const SetupUpdateSettings s = SetupUpdateSettings::FromSettings();
   const bool x64 = m_pBitness->currentIndex() != 0;
-  SetupUpdateResult r = CheckAndUpdate(s, m_sInstallFolder, x64, [&](const auto& work) {
+  auto window = [&](const std::function<SetupUpdateResult(const SetupProgress&)>& work) {
     const std::string url = s.PackageUrl(x64);
     CHttpDownloadDlg dlg(QString::fromStdString(url.substr(url.find_last_of('/') + 1)),
                          QString::fromStdString(s.server), this);
     return dlg.Run(work);
-  });
+  };
+  SetupUpdateResult r;
+  if (m_bInstalled) {
+    r = CheckAndUpdate(s, m_sInstallFolder, x64, window);
+  } else {
+    std::string folder = m_pFolder->text().toStdString();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    r = InstallFresh(s, folder, x64, window);
+    if (r.ok) m_sInstallFolder = folder;
+  }
   m_pVersion->setText(
       QString::fromUtf8("当前版本：%1").arg(QString::fromStdString(InstalledSetupVersion(m_sInstallFolder))));
   if (r.ok) plat::Ui().MessageBox(r.message, "Quorvid软件", plat::MB_OK | plat::MB_ICONINFORMATION);

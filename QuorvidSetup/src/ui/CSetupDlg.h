@@ -7,7 +7,9 @@
 #include "QuorvidSetup/SetupUpdate.h"
 
 class CSetupTreeList;
+class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QLabel;
 class QPushButton;
 
@@ -30,4 +32,7 @@ class CSetupDlg : public QDialog {
   CSetupTreeList* m_pHosts = nullptr;
   QComboBox* m_pBitness = nullptr;
   QLabel* m_pVersion = nullptr;
+  QLineEdit* m_pFolder = nullptr;
+  QCheckBox* m_pMakeFolder = nullptr;
+  bool m_bInstalled = true;
 };

@@ -29,3 +29,22 @@ TEST(Launcher, RoleAndTargetFromTheProgramsName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Launcher, TheNewFolderFollowsTheBoxAndTheBitness) {
+  struct Case {
+    const char* current;
+    bool box, x64;
+    const char* result;
+  } cases[] = {
+      {"/soft", true, true, "/soft/QuorModelx64/"},
+      {"/soft/QuorModelx64/", false, true, "/soft/"},
+      {"/soft/QuorModelx64/", true, false, "/soft/QuorModel/"},
+      {"/Model/", true, true, "/Model/QuorModelx64/"},  // ends in letters of the word only
+      {"/Model", false, false, "/Model/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SetupFolderWithSuffix(c.current, c.box, c.x64), c.result) << c.current;
+}
+
+}  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -126,6 +128,35 @@ TEST_F(SettingsWindow, UpdateButtonInstallsAndTheHostSwitchesAreKept) {
   again.Scan();
   EXPECT_EQ(again[0].m_bLoad, 1);
   EXPECT_EQ(again[1].m_bLoad, 0);
+}
+
+TEST_F(SettingsWindow, NothingInstalledInstallsIntoTheChosenFolder) {
+  const std::string fresh = root + "/Soft";
+  CSetupDlg dlg(fresh, hosts);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  auto* folder = dlg.findChild<QLineEdit*>("installFolder");
+  auto* box = dlg.findChild<QCheckBox*>("makeFolder");
+  auto* button = dlg.findChild<QPushButton*>("checkUpdate");
+  ASSERT_TRUE(folder && box && button);
+  EXPECT_TRUE(folder->isVisible());
+  EXPECT_FALSE(dlg.findChild<QPushButton*>("ok")->isVisible());
+  EXPECT_EQ(button->text(), QString::fromUtf8("安 装"));
+  Click(box, QPoint(5, box->height() / 2));
+  EXPECT_EQ(folder->text().toStdString(), fresh + "/QuorModelx64/");
+  Click(box, QPoint(5, box->height() / 2));
+  EXPECT_EQ(folder->text().toStdString(), fresh + "/");
+  Click(box, QPoint(5, box->height() / 2));
+  const std::string shot = ShotFolder() + "/CSetupDlg-fresh.png";
+  dlg.grab().save(QString::fromStdString(shot));
+  std::printf("screenshot: %s\n", shot.c_str());
+  ui.messageAnswers = {plat::IDOK};
+  Click(button);
+  quortest::Settle(50);
+  std::string program;
+  plat::ReadWholeFile(fresh + "/QuorModelx64/Sys20x64/QuorModel", program);
+  EXPECT_EQ(program, "new");
+  EXPECT_EQ(InstalledSetupVersion(fresh + "/QuorModelx64"), "5.7.2");
 }
 
 TEST_F(SettingsWindow, CancelStopsTheDownloadAndChangesNothing) {
