@@ -16,6 +16,13 @@
 #include "CEditCheckListBox.h"
 #include "CSetupTreeList.h"
 #include "QuorCADSetup/CCADSetupGlobeInfo.h"
+#include "platform/Opener.h"
+#include "platform/UiHooks.h"
+
+#include <unistd.h>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -110,12 +117,22 @@ CCADSetupDlg::CCADSetupDlg(CCADSetupGlobeInfo& g, QWidget* parent) : QDialog(par
     QListWidgetItem* it = m_pPlugins->itemAt(at);
     QMenu menu(this);
     menu.setObjectName("pluginMenu");
-    QAction* del = it ? menu.addAction(QString::fromUtf8("删除该插件(&D)")) : nullptr;
-    QAction* edit = menu.addAction(QString::fromUtf8("重命名(&R)"));
-    if (it) m_pPlugins->setCurrentItem(it);
+    QAction* add = menu.addAction(QString::fromUtf8("添加插件(&A)"));
+    QAction* listFile = menu.addAction(QString::fromUtf8("手动修改配置文件(&V)"));
+    QAction* edit = it ? menu.addAction(QString::fromUtf8("重命名(&R)")) : nullptr;
+    QAction* del = nullptr;
+    if (it) {
+      menu.addSeparator();
+      del = menu.addAction(QString::fromUtf8("删除该插件(&D)"));
+      m_pPlugins->setCurrentItem(it);
+    }
+    const int row = it ? m_pPlugins->row(it) : -1;
     QAction* chosen = menu.exec(m_pPlugins->viewport()->mapToGlobal(at));
-    if (chosen && chosen == del) DeletePlugin(m_pPlugins->row(it));
-    if (chosen && chosen == edit) m_pPlugins->BeginEdit();
+    if (!chosen) return;
+    if (chosen == add) AddPlugins(row);
+    if (chosen == listFile) plat::OpenWithDesktop(m_g.GetArxListFile());
+    if (chosen == edit) m_pPlugins->BeginEdit();
+    if (chosen == del) DeletePlugin(row);
   });
 
   FillVersionList();
@@ -197,16 +214,101 @@ void CCADSetupDlg::ReadPluginList() {
   }
 }
 
+namespace {
+
+// Where a chosen file goes and the name its list line carries: modules beside the
+// loader under the list's ".arx" name, everything else in the shared folder.
+struct PluginPlace {
+  std::string folder, listName;
+};
+
+PluginPlace PlaceOf(const CCADSetupGlobeInfo& g, const std::string& fileName) {
+  const fs::path p(fileName);
+  if (p.extension() == ".so") return {g.m_sInstallPath, p.stem().string() + ".arx"};
+  return {g.m_sInstallPath + "../Sys/", fileName};
+}
+
+std::string FileOfListName(const CCADSetupGlobeInfo& g, const std::string& name) {
+  const fs::path p(name);
+  std::string ext = p.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".arx" || ext == ".dbx") return g.m_sInstallPath + p.stem().string() + ".so";
+  return g.m_sInstallPath + "../Sys/" + name;
+}
+
+}  // namespace
+
+void CCADSetupDlg::AddPlugins(int beforeRow) {
+  ReadPluginList();
+  plat::FileDialogRequest req;
+  req.open = true;
+  req.multiSelect = true;
+  req.title = "添加插件";
+  req.filter = "QuorHost 插件, LISP (*.so,*.lsp,*.fas,*.vlx)|*.so;*.lsp;*.fas;*.vlx||";
+  std::vector<std::string> chosen;
+  if (!plat::Ui().FileDialog(req, chosen)) return;
+  int added = 0;
+  for (const std::string& file : chosen) {
+    const std::string name = fs::path(file).filename().string();
+    if (!CCADSetupGlobeInfo::IsSafeName(name)) {
+      plat::Ui().MessageBox("插件文件名 \"" + name + "\" 不能用作加载列表中的名称，已跳过。", "Quorvid软件",
+                            plat::MB_OK | plat::MB_ICONWARNING);
+      continue;
+    }
+    const PluginPlace place = PlaceOf(m_g, name);
+    std::error_code ec;
+    fs::create_directories(place.folder, ec);
+    const fs::path target = fs::path(place.folder) / name;
+    if (!fs::equivalent(file, target, ec)) fs::copy_file(file, target, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      plat::Ui().MessageBox("无法复制 " + file + " 到 " + target.string() + "：" + ec.message(), "Quorvid软件",
+                            plat::MB_OK | plat::MB_ICONERROR);
+      continue;
+    }
+    if (m_g.m_aArxFiles.hasFile(place.listName) >= 0) continue;
+    JArxFile line;
+    line.m_sName = place.listName;
+    line.m_sInfo = fs::path(name).stem().string();
+    line.m_nFlag = 1;
+    const int pos = beforeRow >= 0 ? m_g.m_aArxFiles.GetRealPosByView(beforeRow) : -1;
+    if (pos >= 0)
+      m_g.m_aArxFiles.insert(m_g.m_aArxFiles.begin() + pos + added, line);
+    else
+      m_g.m_aArxFiles.push_back(line);
+    ++added;
+  }
+  if (added) FillPluginList();
+}
+
 void CCADSetupDlg::DeletePlugin(int row) {
   ReadPluginList();
   const int pos = m_g.m_aArxFiles.GetRealPosByView(row);
   if (pos < 0) return;
-  const JArxFile& f = m_g.m_aArxFiles[static_cast<std::size_t>(pos)];
-  const QString text = QString::fromUtf8("确定删除 [%1, %2] 插件吗?").arg(Q(f.m_sInfo), Q(f.m_sName));
-  if (QMessageBox::question(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+  const JArxFile f = m_g.m_aArxFiles[static_cast<std::size_t>(pos)];
+  if (plat::Ui().MessageBox("确定删除 [" + f.m_sInfo + ", " + f.m_sName + "] 插件吗?", "Quorvid软件",
+                            plat::MB_OKCANCEL | plat::MB_ICONQUESTION) != plat::IDOK)
     return;
   m_g.m_aArxFiles.erase(m_g.m_aArxFiles.begin() + pos);
   FillPluginList();
+  std::vector<std::string> files;
+  std::size_t start = 0;
+  while (start <= f.m_sName.size()) {
+    const std::size_t comma = f.m_sName.find(',', start);
+    const std::string name = f.m_sName.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    // Only plain names: a list line never deletes a file outside the install.
+    if (CCADSetupGlobeInfo::IsSafeName(name)) {
+      const std::string path = FileOfListName(m_g, name);
+      if (fs::is_regular_file(path)) files.push_back(path);
+    }
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  std::string list;
+  for (const std::string& p : files) list += (list.empty() ? "" : "\n") + p;
+  if (plat::Ui().MessageBox("删除插件对应的\n" + list + "\n文件吗?", "Quorvid软件",
+                            plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+    return;
+  for (const std::string& p : files) ::unlink(p.c_str());
 }
 
 CadSetupChoice CCADSetupDlg::Choice() const {

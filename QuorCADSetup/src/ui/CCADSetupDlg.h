@@ -29,6 +29,9 @@ class CCADSetupDlg : public QDialog {
   // Copies the rows back into the product data and the plug-in rows into the load list.
   void ReadVersionList();
   void ReadPluginList();
+  // Copies chosen plug-in files into the install and lists them, before the row given
+  // (-1: at the end).
+  void AddPlugins(int beforeRow);
   // Removes the load-list line the plug-in row shows, after asking.
   void DeletePlugin(int row);
 

@@ -7,7 +7,9 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QWindow>
 #include <QTest>
@@ -167,6 +169,57 @@ TEST_F(SetupDialog, VersionsPluginsAndOk) {
             "QuorCADStd.so=1,标准库2\r\nQuorcode.so=1,脚本插件\r\nAlways.so=2,always\r\n"
             "Quorsheet.so=1,表格插件 with a label far too long to fit into the list at all\r\n");
   EXPECT_EQ(g.m_aProducts.m_default.m_sProfile, "Work");
+}
+
+// Right-clicks at a point of the plug-in list and picks the menu entry of that text.
+bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QString& entry) {
+  bool picked = false;
+  QTimer::singleShot(200, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions())
+      if (a->text() == entry) {
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        picked = true;
+      }
+    if (!picked) menu->close();
+  });
+  Click(list->viewport(), at, Qt::RightButton);
+  quortest::Settle(300);
+  return picked;
+}
+
+TEST_F(SetupDialog, PluginsAreAddedBeforeTheRowAndDeletedWithTheirFiles) {
+  const std::string outside = root + "/chosen";
+  fs::create_directories(outside);
+  std::ofstream(outside + "/Roads.so") << "module";
+  std::ofstream(outside + "/tools.lsp") << "(princ)";
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CEditCheckListBox* plugins = dlg.PluginList();
+  ui.fileDialogAnswers = {{true, {outside + "/Roads.so", outside + "/tools.lsp"}}};
+  ASSERT_TRUE(PickFromMenu(plugins, plugins->visualItemRect(plugins->item(1)).center(), QString::fromUtf8("添加插件(&A)")));
+  ASSERT_EQ(plugins->count(), 5);
+  EXPECT_EQ(plugins->item(1)->text(), "Roads");
+  EXPECT_EQ(plugins->item(2)->text(), "tools");
+  EXPECT_EQ(plugins->item(3)->text(), QString::fromUtf8("脚本插件"));
+  EXPECT_TRUE(fs::exists(install + "Roads.so"));
+  EXPECT_TRUE(fs::exists(install + "../Sys/tools.lsp"));
+  EXPECT_EQ(g.m_aArxFiles[1].m_sName, "Roads.arx");
+
+  ui.messageAnswers = {plat::IDOK, plat::IDYES};
+  ASSERT_TRUE(PickFromMenu(plugins, plugins->visualItemRect(plugins->item(1)).center(), QString::fromUtf8("删除该插件(&D)")));
+  ASSERT_EQ(plugins->count(), 4);
+  EXPECT_EQ(plugins->item(1)->text(), "tools");
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].text, "确定删除 [Roads, Roads.arx] 插件吗?");
+  EXPECT_EQ(ui.messages[1].text, "删除插件对应的\n" + install + "Roads.so\n文件吗?");
+  EXPECT_FALSE(fs::exists(install + "Roads.so"));
+  EXPECT_TRUE(fs::exists(outside + "/Roads.so"));
+  // Below the last row there is nothing to delete.
+  EXPECT_FALSE(PickFromMenu(plugins, QPoint(20, plugins->viewport()->height() - 5), QString::fromUtf8("删除该插件(&D)")));
+  EXPECT_EQ(plugins->count(), 4);
 }
 
 TEST(TreeGridText, ALongTextIsShortenedToItsCell) {
