@@ -7,7 +7,9 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTimer>
 #include <QScreen>
@@ -220,6 +222,53 @@ TEST_F(SetupDialog, PluginsAreAddedBeforeTheRowAndDeletedWithTheirFiles) {
   // Below the last row there is nothing to delete.
   EXPECT_FALSE(PickFromMenu(plugins, QPoint(20, plugins->viewport()->height() - 5), QString::fromUtf8("删除该插件(&D)")));
   EXPECT_EQ(plugins->count(), 4);
+}
+
+TEST_F(SetupDialog, EscLeavesCellsAndEntriesAsTheyWere) {
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CSetupTreeList* versions = dlg.VersionList();
+  QTreeWidgetItem* product = versions->topLevelItem(0);
+  const QString before = product->text(1);
+  Click(versions->viewport(), versions->visualRect(versions->indexFromItem(product, 1)).center());
+  quortest::Settle(200);
+  auto* choice = versions->findChild<CInPlaceChoiceList*>();
+  ASSERT_NE(choice, nullptr);
+  QTest::keyClick(choice->view()->window()->windowHandle(), Qt::Key_Down);
+  QTest::keyClick(choice->view()->window()->windowHandle(), Qt::Key_Escape);
+  quortest::Settle(100);
+  Key(&dlg, Qt::Key_Escape);
+  quortest::Settle(100);
+  EXPECT_EQ(product->text(1), before);
+  EXPECT_TRUE(dlg.isVisible()) << "Esc never closes the dialog";
+
+  // The closed popup leaves the window to the window system: take it back, as a person
+  // clicking into it would.
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  CEditCheckListBox* plugins = dlg.PluginList();
+  QSignalSpy retitled(plugins, &CEditCheckListBox::itemRetitled);
+  const QRect first = plugins->visualItemRect(plugins->item(0));
+  Click(plugins->viewport(), first.center());
+  Key(plugins, Qt::Key_Insert);
+  quortest::Settle(50);
+  ASSERT_NE(plugins->Editor(), nullptr);
+  Key(plugins, Qt::Key_Return);  // the same text
+  quortest::Settle(50);
+  EXPECT_EQ(retitled.count(), 0);
+  EXPECT_EQ(plugins->item(0)->checkState(), Qt::Checked);
+  Key(plugins, Qt::Key_Insert);
+  quortest::Settle(50);
+  ASSERT_NE(plugins->Editor(), nullptr);
+  Type(plugins, "Q");
+  // A click elsewhere keeps the typed text.
+  Click(dlg.findChild<QCheckBox*>("startNow"), QPoint(4, 4));
+  quortest::Settle(50);
+  EXPECT_EQ(plugins->item(0)->text(), "Q");
+  ASSERT_EQ(retitled.count(), 1);
+  EXPECT_EQ(retitled[0][1].toString(), QString::fromUtf8("标准库"));
+  EXPECT_EQ(plugins->item(0)->checkState(), Qt::Checked);
 }
 
 TEST(TreeGridText, ALongTextIsShortenedToItsCell) {
