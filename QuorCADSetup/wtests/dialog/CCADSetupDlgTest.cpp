@@ -44,6 +44,37 @@ void Type(QWidget* w, const QString& text) {
   for (QChar c : text) QTest::keyClick(w->window()->windowHandle(), c.toLatin1());
 }
 
+// Waits, boundedly, until the condition holds while events run.
+template <typename F>
+bool WaitFor(F cond) {
+  for (int i = 0; i < 500 && !cond(); ++i) quortest::Settle(10);
+  return cond();
+}
+
+// Right-clicks at a point of the plug-in list and picks the menu entry of that text;
+// false when the menu has no such entry.
+bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QString& entry) {
+  bool picked = false, done = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return;
+    poll.stop();
+    for (QAction* a : menu->actions())
+      if (a->text() == entry) {
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        picked = true;
+      }
+    if (!picked) menu->close();
+    done = true;
+  });
+  poll.start(20);
+  Click(list->viewport(), at, Qt::RightButton);
+  WaitFor([&] { return done; });
+  quortest::Settle(20);
+  return picked;
+}
+
 std::string ShotFolder() {
   const char* keep = std::getenv("QUOR_SCREENSHOT_DIR");
   return keep ? keep : plat::ProcessTempDir();
@@ -115,9 +146,8 @@ TEST_F(SetupDialog, VersionsPluginsAndOk) {
   QTreeWidgetItem* work = product->child(1);
   const QRect cell = versions->visualRect(versions->indexFromItem(work, 1));
   Click(versions->viewport(), cell.center());
-  quortest::Settle(200);
-  auto* choice = versions->findChild<CInPlaceChoiceList*>();
-  ASSERT_NE(choice, nullptr);
+  CInPlaceChoiceList* choice = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (choice = versions->findChild<CInPlaceChoiceList*>()) && choice->view()->isVisible(); }));
   QWindow* popup = choice->view()->window()->windowHandle();
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(choice->view()->isVisible());
@@ -126,8 +156,7 @@ TEST_F(SetupDialog, VersionsPluginsAndOk) {
   std::printf("screenshot: %s\n", open.c_str());
   QTest::keyClick(popup, Qt::Key_Down);
   QTest::keyClick(popup, Qt::Key_Return);
-  quortest::Settle(200);
-  EXPECT_EQ(versions->findChild<CInPlaceChoiceList*>(), nullptr);
+  EXPECT_TRUE(WaitFor([&] { return versions->findChild<CInPlaceChoiceList*>() == nullptr; }));
   EXPECT_EQ(work->text(1), QString::fromUtf8("默认启动"));
   EXPECT_EQ(product->text(1), QString());
 
@@ -174,23 +203,6 @@ TEST_F(SetupDialog, VersionsPluginsAndOk) {
 }
 
 // Right-clicks at a point of the plug-in list and picks the menu entry of that text.
-bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QString& entry) {
-  bool picked = false;
-  QTimer::singleShot(200, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    for (QAction* a : menu->actions())
-      if (a->text() == entry) {
-        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(a).center());
-        picked = true;
-      }
-    if (!picked) menu->close();
-  });
-  Click(list->viewport(), at, Qt::RightButton);
-  quortest::Settle(300);
-  return picked;
-}
-
 TEST_F(SetupDialog, PluginsAreAddedBeforeTheRowAndDeletedWithTheirFiles) {
   const std::string outside = root + "/chosen";
   fs::create_directories(outside);
@@ -232,9 +244,8 @@ TEST_F(SetupDialog, EscLeavesCellsAndEntriesAsTheyWere) {
   QTreeWidgetItem* product = versions->topLevelItem(0);
   const QString before = product->text(1);
   Click(versions->viewport(), versions->visualRect(versions->indexFromItem(product, 1)).center());
-  quortest::Settle(200);
-  auto* choice = versions->findChild<CInPlaceChoiceList*>();
-  ASSERT_NE(choice, nullptr);
+  CInPlaceChoiceList* choice = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (choice = versions->findChild<CInPlaceChoiceList*>()) && choice->view()->isVisible(); }));
   QTest::keyClick(choice->view()->window()->windowHandle(), Qt::Key_Down);
   QTest::keyClick(choice->view()->window()->windowHandle(), Qt::Key_Escape);
   quortest::Settle(100);
