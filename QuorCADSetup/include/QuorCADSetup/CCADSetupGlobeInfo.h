@@ -89,6 +89,9 @@ class CCADSetupGlobeInfo {
   int m_bAppNameChanged = 0;
   int m_bLoaderKept = 1;
   JArxFileArray m_aArxFiles;
+  // The list file holds lines the list could not take (or could not be read whole):
+  // writing it back would lose them, so the dialog leaves it alone.
+  bool m_bListDamaged = false;
   JAcadProductArray m_aProducts;
   // The last refusal or failure, as told to the person.
   std::string m_sError;

@@ -109,7 +109,25 @@ void CCADSetupGlobeInfo::Init(const std::string& installFolder) {
   m_bLoaderKept = 1;
   m_sError.clear();
   m_aArxFiles.clear();
-  m_aArxFiles.LoadIni(GetArxListFile());
+  m_bListDamaged = false;
+  std::string listText;
+  if (plat::ReadWholeFile(GetArxListFile(), listText)) {
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    while (start < listText.size()) {
+      std::size_t nl = listText.find('\n', start);
+      if (nl == std::string::npos) nl = listText.size();
+      const std::string line = listText.substr(start, nl - start);
+      if (line.find_first_not_of(" \t\r") != std::string::npos) ++lines;
+      start = nl + 1;
+    }
+    const int read = m_aArxFiles.LoadIni(GetArxListFile());
+    if (!read || m_aArxFiles.size() != lines || listText.find('\0') != std::string::npos) {
+      m_bListDamaged = true;
+      m_sError = "加载列表 " + GetArxListFile() + " 已损坏，本次不会改写它。";
+      Tell(m_sError);
+    }
+  }
   // Names from the list become registry keys and file names: only plain names are taken.
   const std::string soft = m_aArxFiles.GetSoftName();
   if (!soft.empty() && !SameText(soft, m_sAppName)) {

@@ -325,8 +325,13 @@ void CCADSetupDlg::accept() {
   m_g.m_aProducts.m_bInstallFonts = m_pFonts->isChecked() ? 1 : 0;
   ReadVersionList();
   ReadPluginList();
-  // A list that cannot be written says so itself; registration still follows.
-  m_g.m_aArxFiles.SaveIni(m_g.GetArxListFile());
+  // A list that cannot be written says so itself; registration still follows. A damaged
+  // one is never written over.
+  if (m_g.m_bListDamaged)
+    plat::Ui().MessageBox("加载列表 " + m_g.GetArxListFile() + " 已损坏，没有改写；插件的更改未保存。", "Quorvid软件",
+                          plat::MB_OK | plat::MB_ICONWARNING);
+  else
+    m_g.m_aArxFiles.SaveIni(m_g.GetArxListFile());
   QDialog::accept();
 }
 

@@ -134,6 +134,26 @@ TEST_F(LoaderRegistration, NamesFromTheLoadListBecomeKeysOnlyWhenPlain) {
   }
 }
 
+TEST_F(LoaderRegistration, ADamagedLoadListIsSaidAndMarked) {
+  struct Case {
+    std::string text;
+    bool damaged;
+  } cases[] = {
+      {"A.arx=1,a\n\n  B.arx=0,b\r\n", false},
+      {"A.arx=1,a\n=1,no name\nB.arx=1,b\n", true},
+      {std::string("A.arx=1,a\nB\0.arx=1,b\n", 22), true},
+  };
+  for (const Case& c : cases) {
+    ui.messages.clear();
+    WriteFile(install + "../Acad.rx", c.text);
+    CCADSetupGlobeInfo h;
+    h.Init(install);
+    EXPECT_EQ(h.m_bListDamaged, c.damaged) << c.text;
+    EXPECT_EQ(!ui.messages.empty(), c.damaged) << c.text;
+    EXPECT_EQ(ReadFile(install + "../Acad.rx"), c.text);
+  }
+}
+
 TEST_F(LoaderRegistration, ProfileSwitchesFollowTheChoiceAndTheDefaultKeepsItsPlatform) {
   g.Init(install);
   ASSERT_FALSE(g.m_aProducts.empty());

@@ -282,6 +282,27 @@ TEST_F(SetupDialog, EscLeavesCellsAndEntriesAsTheyWere) {
   EXPECT_EQ(plugins->item(0)->checkState(), Qt::Checked);
 }
 
+TEST_F(SetupDialog, OkNeverWritesOverADamagedList) {
+  const std::string damaged = "A.arx=1,a\n=1,a line the list cannot hold\nB.arx=0,b\n";
+  std::ofstream(install + "../Acad.rx", std::ios::trunc) << damaged;
+  CCADSetupGlobeInfo h;
+  h.Init(install);
+  ASSERT_TRUE(h.m_bListDamaged);
+  CCADSetupDlg dlg(h);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  Click(dlg.findChild<QPushButton*>("pluginsAll"));
+  ui.messages.clear();
+  Click(dlg.findChild<QPushButton*>("ok"));
+  quortest::Settle(20);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  std::string list;
+  plat::ReadWholeFile(install + "../Acad.rx", list);
+  EXPECT_EQ(list, damaged);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("已损坏"), std::string::npos);
+}
+
 TEST(TreeGridText, ALongTextIsShortenedToItsCell) {
   quortest::WidgetApp();
   const QFontMetrics fm(QApplication::font());
