@@ -230,9 +230,28 @@ const std::vector<std::string>& TypingScript() {
   return lines;
 }
 
+// The same script with one line in the middle far longer than the view is wide.
+const std::vector<std::string>& LongLineScript() {
+  static const std::vector<std::string> lines = [] {
+    std::vector<std::string> out = TypingScript();
+    out[out.size() / 2] += " -- " + std::string(400, 'a');
+    return out;
+  }();
+  return lines;
+}
+
+// The script a case types into: range(0) 2 is the long line's.
+const std::vector<std::string>& ScriptFor(int kind) { return kind == 2 ? LongLineScript() : TypingScript(); }
+
 // Where the typing goes: the middle of a code line in the middle of the file (a byte
-// offset that starts a character), or the end of the file.
-QPoint TypingPoint(const std::vector<std::string>& lines, bool middle) {
+// offset that starts a character), the end of the file, or (kind 2) the end of the long
+// line, past the view's right edge.
+QPoint TypingPoint(const std::vector<std::string>& lines, int kind) {
+  if (kind == 2) {
+    const int line = static_cast<int>(lines.size()) / 2;
+    return QPoint(static_cast<int>(lines[line].size()), line);
+  }
+  const bool middle = kind == 0;
   if (!middle) return QPoint(static_cast<int>(lines.back().size()), static_cast<int>(lines.size()) - 1);
   int line = static_cast<int>(lines.size()) / 2;
   while (lines[line].find("QC_Point") == std::string::npos) ++line;
@@ -259,17 +278,18 @@ void Show(QWidget* w) {
 
 // Each iteration is one key press and the repaint it asks for: a character, then a
 // Backspace that takes it away again, so the text stays the same size. range(0): 0 types
-// in the middle of a line in the middle of the file, 1 at the end of the file.
+// in the middle of a line in the middle of the file, 1 at the end of the file, 2 at the
+// end of a line longer than the view is wide (each character scrolls the view).
 void BM_KeyPressOurs(benchmark::State& state) {
   App();
-  const std::vector<std::string>& lines = TypingScript();
+  const std::vector<std::string>& lines = ScriptFor(static_cast<int>(state.range(0)));
   CCrystalTextBuffer buffer;
   buffer.InitNew();
   buffer.Load(lines);
   LuaEditView view;
   view.AttachToBuffer(&buffer);
   Show(&view);
-  const QPoint at = TypingPoint(lines, state.range(0) == 0);
+  const QPoint at = TypingPoint(lines, static_cast<int>(state.range(0)));
   view.SetAnchor(at);
   view.SetCursorPos(at);
   view.SetSelection(at, at);
@@ -288,7 +308,7 @@ void BM_KeyPressOurs(benchmark::State& state) {
 
 void BM_KeyPressPlainTextEdit(benchmark::State& state) {
   App();
-  const std::vector<std::string>& lines = TypingScript();
+  const std::vector<std::string>& lines = ScriptFor(static_cast<int>(state.range(0)));
   std::string text;
   for (const std::string& l : lines) text += l + "\n";
   text.pop_back();
@@ -297,7 +317,7 @@ void BM_KeyPressPlainTextEdit(benchmark::State& state) {
   edit.setLineWrapMode(QPlainTextEdit::NoWrap);
   edit.setPlainText(QString::fromStdString(text));
   Show(&edit);
-  const QPoint at = TypingPoint(lines, state.range(0) == 0);
+  const QPoint at = TypingPoint(lines, static_cast<int>(state.range(0)));
   QTextCursor c(edit.document()->findBlockByNumber(at.y()));
   c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
                  static_cast<int>(QString::fromUtf8(lines[at.y()].data(), at.x()).size()));
@@ -315,5 +335,5 @@ void BM_KeyPressPlainTextEdit(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_KeyPressOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KeyPressPlainTextEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyPressOurs)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyPressPlainTextEdit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

@@ -289,7 +289,11 @@ int main(int argc, char** argv) {
   // The user's variables are kept however the run ends.
   struct KeepSettings {
     cadhost::Host& h;
-    ~KeepSettings() { cadhost::SaveSessionSettings(h); }
+    ~KeepSettings() {
+      // What the plug-ins changed for the session goes with them first.
+      h.EndSession();
+      cadhost::SaveSessionSettings(h);
+    }
   } keep{host};
   host.SetStopFlag(&g_stop);
 

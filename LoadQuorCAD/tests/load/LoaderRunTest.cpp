@@ -73,6 +73,12 @@ TEST(LoaderRunTest, EachModuleStartsInThePluginFolderAndThePassLeavesFolderAndPa
   ASSERT_NE(At(r.out, started), npos) << r.out;
   EXPECT_NE(At(r.out, tree.root + "/Sys"), npos) << r.out;
   EXPECT_EQ(At(r.out, "/no/such/folder"), npos) << r.out;
+  // The host keeps the user's support path for the next session: neither the pass's
+  // folders nor those the loader added for this session are in it.
+  const std::string kept = quortest::ReadFile(tree.root + "/config/cadhost/session.ini");
+  ASSERT_NE(kept.find("[Files]"), std::string::npos) << kept;
+  EXPECT_EQ(kept.find(tree.root), std::string::npos) << kept;
+  EXPECT_EQ(kept.find("changed-by-A"), std::string::npos) << kept;
 }
 
 TEST(LoaderRunTest, WithTheSwitchOffOnlyTheWelcomeLineShowsUntilEa) {
@@ -134,6 +140,19 @@ TEST(LoaderRunTest, WhatItCannotOrWillNotLoadIsSaidAndTheRestLoads) {
             npos)
       << out;
   EXPECT_NE(At(out, "Not loaded from the load list: \"quoted\".arx (it holds a quote)."), npos) << out;
+}
+
+TEST(LoaderRunTest, AListWrittenInCodePage936NamesItsModulesByTheirChineseNames) {
+  LoaderTree tree("loadergbk");
+  tree.AddTestModule("A", "\xE6\xB5\x8B\xE8\xAF\x95.so");  // 测试.so
+  tree.AddTestModule("B", "B.so");
+  tree.WriteList("\xB2\xE2\xCA\xD4.arx,B.arx=1,\xB2\xE2\xCA\xD4\r\n");  // 测试.arx in GBK
+  tree.SetSwitch("TRUE");
+  const quortest::ProgramResult r = tree.Run("");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::size_t a = At(r.out, "module A started");
+  ASSERT_NE(a, npos) << r.out;
+  EXPECT_NE(At(r.out, "module B started", a), npos) << r.out;
 }
 
 TEST(LoaderRunTest, AMissingOrDamagedListLoadsNothingAndAGoodOneReadBeforeStaysTheList) {

@@ -26,6 +26,10 @@ class CADHOST_EXPORT Host {
  public:
   Host();
   ~Host();
+  // Ends the session's work before the host goes: the drawings close, then the modules
+  // unload, last first (their unload takes back what they changed in the host, such as
+  // the support path, before the host keeps its settings). The destructor does the same.
+  void EndSession();
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 

@@ -533,12 +533,29 @@ Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& xform, AcDbDatabase* 
 
 Acad::ErrorStatus AcDbDatabase::purge(AcDbObjectIdArray& ids) {
   std::unordered_set<AcDbStub*> referenced;
+  // An object inside an erased owner (the entities of an erased block) refers to nothing.
+  auto inErased = [](const AcDbObject* o) {
+    for (int depth = 0; o && depth < 64; ++depth) {
+      AcDbStub* owner = o->ownerId().stub();
+      if (!owner || !owner->object) return false;
+      if (owner->object->isErased()) return true;
+      o = owner->object;
+    }
+    return false;
+  };
   for (const AcDbStub& s : m_stubs) {
-    if (!s.object || s.object->isErased()) continue;
+    if (!s.object || s.object->isErased() || inErased(s.object)) continue;
     IdCollectFiler f(this);
     s.object->dwgOutFields(&f);
-    for (auto& [id, kind] : f.ids)
+    // Its owner's id is the way back to its container, not a use of it.
+    bool ownerSkipped = false;
+    for (auto& [id, kind] : f.ids) {
+      if (!ownerSkipped && kind == kSoftPointer && id == s.object->ownerId()) {
+        ownerSkipped = true;
+        continue;
+      }
       if (kind == kHardPointer || kind == kSoftPointer) referenced.insert(id.stub());
+    }
   }
   // The header's current records are in use too.
   for (AcDbObjectId h : {m_clayer, m_textstyle, m_dimstyle, m_celtype}) referenced.insert(h.stub());

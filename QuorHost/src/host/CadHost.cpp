@@ -1,4 +1,6 @@
 #include "cadhost/CadHost.h"
+#include "cadhost/HostDocumentViews.h"
+#include "cadhost/HostTimers.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 
 #include <cmath>
@@ -82,6 +84,11 @@ Host::Host() : editor_(std::make_unique<EditorState>()), app_(std::make_unique<I
 }
 
 Host::~Host() {
+  EndSession();
+  docs_.reset();
+}
+
+void Host::EndSession() {
   // Modules get their unload message while this host is still the current one.
   Host* const before = g_current;
   g_current = this;
@@ -91,7 +98,6 @@ Host::~Host() {
     if (docs_->closeDocument(it->document()) != Acad::eOk) break;
   }
   linker_.unloadAll();
-  docs_.reset();
   g_current = before == this ? previous_ : before;
 }
 
@@ -186,6 +192,7 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
   active_.pop_back();
   activeApps_.pop_back();
   activeCancelled_.pop_back();
+  if (active_.empty()) cadhostCloseDeferredFrames();
   if (transparent) {
     initFlags = savedFlags;
     initKeywords = savedKw;
@@ -205,6 +212,7 @@ void Host::RunUntilIdle() {
       input_.Clear();
       break;
     }
+    cadhostRunDueTimers();
     InputQueue::Item it = input_.Next(false);
     if (it.kind == InputQueue::Kind::End) break;
     if (it.kind != InputQueue::Kind::Token) continue;  // Esc, pointer: nothing to run

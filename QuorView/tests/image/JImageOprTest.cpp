@@ -161,10 +161,24 @@ TEST(JImageOprTest, HostileBitmapsAreRefusedByEveryReader) {
   }
   // The bound itself: one limit, shared by every reader.
   EXPECT_EQ(CDibData::kMaxPixels, quor::image::kMaxPixels);
-  EXPECT_EQ(quor::image::kMaxPixels, std::int64_t{1} << 25);
-  EXPECT_TRUE(quor::image::FitsReadLimit(5792, 5792));
-  EXPECT_FALSE(quor::image::FitsReadLimit(5793, 5793));
+  EXPECT_TRUE(quor::image::FitsReadLimit(11585, 11585));
+  EXPECT_FALSE(quor::image::FitsReadLimit(11586, 11586));
   EXPECT_FALSE(quor::image::FitsReadLimit(65536, 1));
+}
+
+// A photo of 8000 × 6000 (a 48-megapixel camera's) opens in the readers.
+TEST(JImageOprTest, LargePhotosOpen) {
+  QImage photo(8000, 6000, QImage::Format_Grayscale8);
+  photo.fill(90);
+  const std::string path = Temp("photo.bmp");
+  ASSERT_TRUE(photo.save(QString::fromStdString(path), "BMP"));
+  const std::vector<std::uint8_t> bytes = ReadBytes(path);
+  CDibData dib;
+  const QImage read = dib.LoadDIBFromBytes(bytes.data(), bytes.size());
+  ASSERT_FALSE(read.isNull());
+  EXPECT_EQ(read.size(), photo.size());
+  EXPECT_FALSE(JGLOpr::LoadImageFile(bytes, 0).isNull());
+  std::remove(path.c_str());
 }
 
 TEST(JImageOprTest, LoadImageFileGivesBgraRowsBottomUpUnlessFlipped) {

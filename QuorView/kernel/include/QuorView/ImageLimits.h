@@ -10,7 +10,8 @@
 namespace quor::image {
 
 inline constexpr int kMaxSide = 65535;
-inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 25;
+// 134 million pixels: a 48-megapixel photo opens, a header claiming more is refused.
+inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 27;
 
 // True when a picture of width × height may be read.
 inline constexpr bool FitsReadLimit(std::int64_t width, std::int64_t height) {

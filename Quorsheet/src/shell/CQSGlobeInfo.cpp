@@ -1,0 +1,83 @@
+#include "Quorsheet/CQSGlobeInfo.h"
+
+#include <memory>
+
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "Quorsheet/CSheetEditor.h"
+#include "shell/SheetCommands.h"
+
+CSheetEditor::Factory CSheetEditor::s_factory = nullptr;
+CSheetEditor::Factory CSheetEditor::s_importFactory = nullptr;
+CSheetEditor::NewTable CSheetEditor::s_newTable = nullptr;
+CSheetEditor::~CSheetEditor() = default;
+
+namespace {
+std::unique_ptr<CQSGlobeInfo>& Instance() {
+  static std::unique_ptr<CQSGlobeInfo> p;
+  return p;
+}
+}  // namespace
+
+CQSGlobeInfo* QSGlobeInfo() { return Instance().get(); }
+
+namespace sheetcmd {
+void MakeGlobeInfo() {
+  if (!Instance()) Instance() = std::make_unique<CQSGlobeInfo>();
+}
+void DropGlobeInfo() { Instance().reset(); }
+}  // namespace sheetcmd
+
+CQSGlobeInfo::CQSGlobeInfo() = default;
+CQSGlobeInfo::~CQSGlobeInfo() = default;
+
+std::string CQSGlobeInfo::GetSettFile() { return STDGlobeInfo()->GetLocaPath() + "Quorsheet.ini"; }
+
+void CQSGlobeInfo::Init(const std::string& modulePath) {
+  const size_t cut = modulePath.find_last_of("/\\");
+  m_sPath = cut == std::string::npos ? modulePath : modulePath.substr(0, cut + 1);
+  // Keep-existing: a module loaded earlier keeps its own entry of the name.
+  STDGlobeInfo()->AddFunction(kOpenFunction, &sheetcmd::OpenOKTABLEDlgFunction, 1);
+}
+
+void CQSGlobeInfo::Close() {
+  STDGlobeInfo()->DelFunction(kOpenFunction);
+  CloseWindows();
+}
+
+void CQSGlobeInfo::CloseWindows() {
+  if (m_pEditor && m_pEditor->HasWindow()) m_pEditor->DestroyWindow();
+  m_pEditor = nullptr;
+  STDGlobeInfo()->WndBatchDestroy(kEditorWindow);
+  STDGlobeInfo()->WndBatchDestroy(kImportWindow);
+  STDGlobeInfo()->WndBatchDestroy("CTableDlg");
+  m_pFrame = nullptr;
+}
+
+void CQSGlobeInfo::OpenOKTABLEDlg(CTableParam table, std::string followUp, std::string windowName, int kind) {
+  m_bFunctionTable = 0;
+  auto* editor = dynamic_cast<CSheetEditor*>(STDGlobeInfo()->WndLookUp(kEditorWindow, windowName));
+  if (!editor || !editor->HasWindow()) {
+    if (!CSheetEditor::s_factory) {
+      sheetcmd::Print(sheetcmd::kDialogIsClose);
+      return;
+    }
+    editor = CSheetEditor::s_factory();
+    if (!editor) return;
+    editor->m_TableParam = std::move(table);
+    editor->m_nOpenMode = 1;
+    editor->m_nFunctionMode = 2;
+    if (!windowName.empty()) editor->m_sWindowName = editor->m_sWndKey = windowName;
+    editor->InitDialog();
+    editor->ShowNormal();
+    STDGlobeInfo()->WndSetAt(kEditorWindow, windowName, editor);
+  } else {
+    editor->m_TableParam = std::move(table);
+    editor->m_nOpenMode = 1;
+    editor->m_nFunctionMode = 2;
+    editor->InitDialog();
+    editor->m_sWndKey = windowName;
+    editor->ShowNormal();
+  }
+  editor->m_sFollowUp = std::move(followUp);
+  editor->m_nFollowUpKind = kind;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The import window: a workbook file, one of its worksheets and a range (or the whole
+// worksheet) read into a table with the link that names them, handed to the table
+// editor through the host command "QS_EXCEL_IMPORTING".
+#include <QDialog>
+
+#include "Quorsheet/CSheetEditor.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class __attribute__((visibility("default"))) CDlgExcelImport : public QDialog, public CSheetEditor {
+ public:
+  explicit CDlgExcelImport(QWidget* parent = nullptr);
+  ~CDlgExcelImport() override;
+
+  bool HasWindow() const override { return !m_bGone; }
+  void DestroyWindow() override;
+  void InitDialog() override {}
+  void ShowNormal() override;
+  void Minimize() override { showMinimized(); }
+  void Hide() override { hide(); }
+  CTableParam TableFromView() override { return m_TableParam; }
+
+  // Fills the worksheet list from the file named.
+  void LoadSheets();
+  // Reads the range (wholeSheet: the used range) and, when it was read, hands it over.
+  void Import(bool wholeSheet);
+
+  QLineEdit* m_pFile = nullptr;
+  QComboBox* m_pSheet = nullptr;
+  QLineEdit* m_pRange = nullptr;
+  QPushButton* m_pImportRange = nullptr;
+  QPushButton* m_pImportSheet = nullptr;
+
+ private:
+  bool m_bGone = false;
+};

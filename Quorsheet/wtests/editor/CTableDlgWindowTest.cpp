@@ -1,0 +1,145 @@
+// The table editor driven through its top-level window as a person does: keys of its
+// menus, then what the grid shows and the files written.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTest>
+#include <QWindow>
+#include <filesystem>
+
+#include "QuorGLTestApp.h"
+#include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorTestUtil.h"
+#include "Quorsheet/CSheetFiles.h"
+#include "Quorsheet/ui/CTableDlg.h"
+#include "UiRecorder.h"
+
+namespace {
+
+CTableParam Table3x3() {
+  CTableParam t;
+  t.m_nRow = 3;
+  t.m_nCol = 3;
+  t.m_aRowHeight.push_back(8.0);
+  t.m_aColWidth.push_back(20.0);
+  t.ReviseParam();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) t.GetItemPtr(i, j)->m_sText = std::to_string(i) + std::to_string(j);
+  return t;
+}
+
+class CTableDlgWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quortest::GLApp();
+    folder = quortest::FreshDir("sheeteditor") + "/";
+    dlg = new CTableDlg;
+    dlg->m_sFolder = folder;
+    dlg->m_TableParam = Table3x3();
+    dlg->InitDialog();
+    dlg->ShowNormal();
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  }
+  void TearDown() override {
+    dlg->DestroyWindow();
+    quortest::SettleRounds();
+  }
+  void Key(Qt::Key k) {
+    QTest::keyClick(dlg->windowHandle(), k, Qt::ControlModifier);
+    quortest::SettleRounds(2);
+  }
+  CGridCtrl& Grid() { return *dlg->Grid(); }
+  int Row0() { return Grid().GetFixedRowCount(); }
+  int Col0() { return Grid().GetFixedColumnCount(); }
+
+  std::string folder;
+  CTableDlg* dlg = nullptr;
+};
+
+TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped(&ui);
+  // Insert a row above the second.
+  Grid().SetFocusCell(Row0() + 1, Col0());
+  Key(Qt::Key_I);
+  CTableParam t = dlg->TableFromView();
+  ASSERT_EQ(t.m_nRow, 4);
+  EXPECT_EQ(t.GetAt(1).GetAt(0).m_sText, "");
+  EXPECT_EQ(t.GetAt(2).GetAt(0).m_sText, "10");
+  // Merge the first two cells of the first row.
+  Grid().SetSelectedRange(Row0(), Col0(), Row0(), Col0() + 1);
+  Key(Qt::Key_M);
+  t = dlg->TableFromView();
+  ASSERT_EQ(t.m_aHorUnion.GetSize(), 1);
+  EXPECT_EQ(t.m_aHorUnion[0], sUnion(0, 0, 1));
+  // Undo takes the merge back.
+  Key(Qt::Key_Z);
+  t = dlg->TableFromView();
+  EXPECT_EQ(t.m_aHorUnion.GetSize(), 0);
+  EXPECT_EQ(t.m_nRow, 4);
+  // A column in and out again, a row out.
+  Grid().SetFocusCell(Row0(), Col0() + 1);
+  Key(Qt::Key_K);
+  EXPECT_EQ(dlg->TableFromView().m_nCol, 4);
+  QTest::keyClick(dlg->windowHandle(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+  quortest::SettleRounds(2);
+  EXPECT_EQ(dlg->TableFromView().m_nCol, 3);
+  Grid().SetFocusCell(Row0() + 1, Col0());
+  QTest::keyClick(dlg->windowHandle(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+  quortest::SettleRounds(2);
+  t = dlg->TableFromView();
+  EXPECT_EQ(t.m_nRow, 3);
+  EXPECT_EQ(t.GetAt(1).GetAt(0).m_sText, "10");
+  Grid().SetFocusCell(Row0() + 1, Col0());
+  Key(Qt::Key_I);
+  // The grid shows something.
+  const QImage shot = dlg->grab().toImage();
+  EXPECT_FALSE(shot.isNull());
+
+  // Saved as a header under a plain name; a name with separators is refused and the
+  // dialog stays open for another.
+  Grid().SetSelectedRange(Row0(), Col0(), Row0() + 1, Col0() + 2);
+  QTimer::singleShot(100, [] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    auto* name = d->findChild<QLineEdit*>();
+    QWindow* w = d->windowHandle();
+    name->setFocus();
+    name->selectAll();
+    for (char c : std::string("../escape")) QTest::keyClick(w, c);
+    QTest::keyClick(w, Qt::Key_Return);
+    name->selectAll();
+    for (char c : std::string("Head")) QTest::keyClick(w, c);
+    QTest::keyClick(w, Qt::Key_Return);
+  });
+  Key(Qt::Key_H);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, CSheetFiles::kBadName);
+  EXPECT_FALSE(std::filesystem::exists(folder + "../escape.qst"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "Head.qst"));
+
+  // Reopened in another editor: the two rows of the header.
+  dlg->DestroyWindow();
+  quortest::SettleRounds();
+  dlg = new CTableDlg;
+  dlg->m_sFolder = folder;
+  dlg->m_TableParam = Table3x3();
+  dlg->InitDialog();
+  dlg->ShowNormal();
+  dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  ui.promptAnswers = {{true, "Head"}};
+  Key(Qt::Key_T);
+  t = dlg->TableFromView();
+  EXPECT_EQ(t.m_nRow, 2);
+  EXPECT_EQ(t.m_nCol, 3);
+  EXPECT_EQ(t.GetAt(0).GetAt(0).m_sText, "00");
+  EXPECT_EQ(t.GetAt(1).GetAt(0).m_sText, "");
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Both modules loaded into the host: "QS_OPEN" opens the editor on a 6 x 6 table and, a
+// second time, only brings it back; unloading the window module takes the editor down.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "QuorGLTestApp.h"
+#include "QuorProgramRun.h"
+#include "Quorsheet/CQSGlobeInfo.h"
+#include "Quorsheet/ui/CTableDlg.h"
+#include "cadhost/AcApDocManager.h"
+#include "cadhost/AcRxDynamicLinker.h"
+#include "cadhost/CadHost.h"
+
+namespace {
+
+std::string Module(const char* name) { return (quortest::StageDir() / "bin" / name).string(); }
+
+int VisibleEditors() {
+  int n = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "CTableDlg" && w->isVisible()) ++n;
+  return n;
+}
+
+TEST(QuorsheetUiModuleWindow, OpenTwiceThenUnload) {
+  quortest::GLApp();
+  ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+  cadhost::Host& host = cadhost::Host::Current();
+  ASSERT_TRUE(acrxDynamicLinker->loadModule(Module("Quorsheet.arx").c_str(), false));
+  ASSERT_TRUE(acrxDynamicLinker->loadModule(Module("QuorsheetUi.arx").c_str(), false));
+  ASSERT_TRUE(host.RunCommand("QS_OPEN"));
+  CSheetEditor* e = QSGlobeInfo()->m_pEditor;
+  ASSERT_NE(e, nullptr);
+  auto* dlg = dynamic_cast<CTableDlg*>(e);
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  CTableParam t = dlg->TableFromView();
+  EXPECT_EQ(t.m_nRow, 6);
+  EXPECT_EQ(t.m_nCol, 6);
+  EXPECT_DOUBLE_EQ(t.m_aRowHeight[0], 5.0);
+  EXPECT_DOUBLE_EQ(t.m_aColWidth[0], 15.0);
+  dlg->InsertRow();
+  ASSERT_TRUE(host.RunCommand("QS_OPEN"));
+  EXPECT_EQ(QSGlobeInfo()->m_pEditor, e) << "the same editor";
+  EXPECT_EQ(dlg->TableFromView().m_nRow, 7) << "its table kept";
+  EXPECT_EQ(VisibleEditors(), 1);
+  ASSERT_TRUE(acrxDynamicLinker->unloadModule(Module("QuorsheetUi.arx").c_str()));
+  EXPECT_EQ(VisibleEditors(), 0);
+  EXPECT_EQ(QSGlobeInfo()->m_pEditor, nullptr);
+  ASSERT_TRUE(host.RunCommand("QS_OPEN"));  // no window module: a message, no window
+  EXPECT_EQ(VisibleEditors(), 0);
+  ASSERT_TRUE(acrxDynamicLinker->unloadModule(Module("Quorsheet.arx").c_str()));
+}
+
+}  // namespace
