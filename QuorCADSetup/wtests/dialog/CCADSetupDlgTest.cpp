@@ -22,6 +22,7 @@
 #include "CSetupTreeList.h"
 #include "QuorCADSetup/CCADSetupGlobeInfo.h"
 #include "QuorCADSetup/SetupRegistry.h"
+#include "QuorShots.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
 #include "platform/Folders.h"
@@ -73,11 +74,6 @@ bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QString& entry) {
   WaitFor([&] { return done; });
   quortest::Settle(20);
   return picked;
-}
-
-std::string ShotFolder() {
-  const char* keep = std::getenv("QUOR_SCREENSHOT_DIR");
-  return keep ? keep : plat::ProcessTempDir();
 }
 
 class SetupDialog : public ::testing::Test {
@@ -151,9 +147,7 @@ TEST_F(SetupDialog, VersionsPluginsAndOk) {
   QWindow* popup = choice->view()->window()->windowHandle();
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(choice->view()->isVisible());
-  const std::string open = ShotFolder() + "/CCADSetupDlg-choice.png";
-  dlg.screen()->grabWindow(0).save(QString::fromStdString(open));
-  std::printf("screenshot: %s\n", open.c_str());
+  quortest::SaveShot(dlg.screen()->grabWindow(0), "CCADSetupDlg-choice");
   QTest::keyClick(popup, Qt::Key_Down);
   QTest::keyClick(popup, Qt::Key_Return);
   EXPECT_TRUE(WaitFor([&] { return versions->findChild<CInPlaceChoiceList*>() == nullptr; }));
@@ -186,9 +180,7 @@ TEST_F(SetupDialog, VersionsPluginsAndOk) {
   quortest::Settle(50);
   EXPECT_EQ(plugins->item(1)->checkState(), Qt::Checked);
 
-  const std::string shot = ShotFolder() + "/CCADSetupDlg.png";
-  dlg.grab().save(QString::fromStdString(shot));
-  std::printf("screenshot: %s\n", shot.c_str());
+  quortest::SaveShot(dlg.grab(), "CCADSetupDlg");
 
   Click(dlg.findChild<QPushButton*>("ok"));
   quortest::Settle(50);

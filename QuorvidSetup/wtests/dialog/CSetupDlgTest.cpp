@@ -18,6 +18,7 @@
 #include "CSetupTreeList.h"
 #include "QuorStd/CAutoUpdater.h"
 #include "QuorStd/ZipKit.h"
+#include "QuorShots.h"
 #include "QuorWidgetTest.h"
 #include "TinyHttpsServer.h"
 #include "UiRecorder.h"
@@ -32,11 +33,6 @@ void Click(QWidget* w, QPoint at = QPoint(-1, -1)) {
   if (at.x() < 0) at = w->rect().center();
   QWidget* top = w->window();
   QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, at));
-}
-
-std::string ShotFolder() {
-  const char* keep = std::getenv("QUOR_SCREENSHOT_DIR");
-  return keep ? keep : plat::ProcessTempDir();
 }
 
 class SettingsWindow : public ::testing::Test {
@@ -92,14 +88,10 @@ TEST_F(SettingsWindow, UpdateButtonInstallsAndTheHostSwitchesAreKept) {
   ASSERT_EQ(dlg.HostList()->topLevelItemCount(), 2);
   EXPECT_TRUE(dlg.findChild<QLabel*>("hostsNote")->isVisible());
 
-  std::string shotDownload;
   QTimer::singleShot(0, [&] {
     // The download window is up while the transfer runs on this thread.
     auto* d = qobject_cast<CHttpDownloadDlg*>(QApplication::activeModalWidget());
-    if (d) {
-      shotDownload = ShotFolder() + "/CHttpDownloadDlg.png";
-      d->grab().save(QString::fromStdString(shotDownload));
-    }
+    if (d) quortest::SaveShot(d->grab(), "CHttpDownloadDlg");
   });
   ui.messageAnswers = {plat::IDYES, plat::IDOK};
   Click(dlg.findChild<QPushButton*>("checkUpdate"));
@@ -119,9 +111,7 @@ TEST_F(SettingsWindow, UpdateButtonInstallsAndTheHostSwitchesAreKept) {
   quortest::Settle(50);
   const bool on = list->topLevelItem(0)->checkState(0) == Qt::Checked;
   EXPECT_TRUE(on);
-  const std::string shot = ShotFolder() + "/CSetupDlg.png";
-  dlg.grab().save(QString::fromStdString(shot));
-  std::printf("screenshot: %s\nscreenshot: %s\n", shot.c_str(), shotDownload.c_str());
+  quortest::SaveShot(dlg.grab(), "CSetupDlg");
   Click(dlg.findChild<QPushButton*>("ok"));
   quortest::Settle(50);
   JHostProductArray again;
@@ -147,9 +137,7 @@ TEST_F(SettingsWindow, NothingInstalledInstallsIntoTheChosenFolder) {
   Click(box, QPoint(5, box->height() / 2));
   EXPECT_EQ(folder->text().toStdString(), fresh + "/");
   Click(box, QPoint(5, box->height() / 2));
-  const std::string shot = ShotFolder() + "/CSetupDlg-fresh.png";
-  dlg.grab().save(QString::fromStdString(shot));
-  std::printf("screenshot: %s\n", shot.c_str());
+  quortest::SaveShot(dlg.grab(), "CSetupDlg-fresh");
   ui.messageAnswers = {plat::IDOK};
   Click(button);
   quortest::Settle(50);
