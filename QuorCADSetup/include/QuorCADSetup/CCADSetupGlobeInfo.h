@@ -1,7 +1,11 @@
 #pragma once
 // QuorCADSetup's settings: where the suite is installed, the load list, the names the
 // loader is registered under, and the CAD host's releases and profiles found in the
-// user's registry store. Registration writes only there (per user, never the system).
+// suite's registry store. That store is a file of the user's, machine part included, so
+// registering never needs more rights than the user has. The suite's product key and the
+// application entries go to its machine part, where the suite's programs read them; the
+// per-profile switches and trusted folders to the user part, where the host keeps its
+// profiles.
 #include <functional>
 #include <string>
 #include <vector>

@@ -185,26 +185,26 @@ void CCADSetupGlobeInfo::ReadDefault() {
   const std::string key = GetRegKey() + "\\DefaultAcadProfile";
   JAcadProduct& d = m_aProducts.m_default;
   std::string v;
-  if (setupreg::QueryText(plat::HKEY_CURRENT_USER, key, "AppName", v) == Read::Ok) {
+  if (setupreg::QueryText(plat::HKEY_LOCAL_MACHINE, key, "AppName", v) == Read::Ok) {
     const std::size_t cut = v.find('\\');
     const std::string release = v.substr(0, cut), product = cut == std::string::npos ? "" : v.substr(cut + 1);
     // A stored default names a release that is still there; otherwise the scan's stays.
     for (const JAcadProduct& p : m_aProducts)
       if (p.m_sRelease == release && p.m_sProduct == product) d = p;
   }
-  if (setupreg::QueryText(plat::HKEY_CURRENT_USER, key, "Parameter", v) == Read::Ok) d.m_sProfile = v;
+  if (setupreg::QueryText(plat::HKEY_LOCAL_MACHINE, key, "Parameter", v) == Read::Ok) d.m_sProfile = v;
   // A missing platform keeps the scanned one: reading it as 0 would start a host that
   // is not there.
-  if (setupreg::QueryText(plat::HKEY_CURRENT_USER, key, "Platform", v) == Read::Ok && !v.empty())
+  if (setupreg::QueryText(plat::HKEY_LOCAL_MACHINE, key, "Platform", v) == Read::Ok && !v.empty())
     d.m_nPlatform = std::atoi(v.c_str());
 }
 
 bool CCADSetupGlobeInfo::SaveDefault() {
   const std::string key = GetRegKey() + "\\DefaultAcadProfile";
   const JAcadProduct& d = m_aProducts.m_default;
-  bool ok = setupreg::SetText(plat::HKEY_CURRENT_USER, key, "AppName", d.m_sRelease + "\\" + d.m_sProduct);
-  ok = setupreg::SetText(plat::HKEY_CURRENT_USER, key, "Parameter", d.m_sProfile) && ok;
-  ok = setupreg::SetText(plat::HKEY_CURRENT_USER, key, "Platform", std::to_string(d.m_nPlatform)) && ok;
+  bool ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, key, "AppName", d.m_sRelease + "\\" + d.m_sProduct);
+  ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, key, "Parameter", d.m_sProfile) && ok;
+  ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, key, "Platform", std::to_string(d.m_nPlatform)) && ok;
   return ok;
 }
 
@@ -234,7 +234,7 @@ struct TrustedEdit {
 bool CCADSetupGlobeInfo::RegisterProduct() {
   m_sError.clear();
   std::string old;
-  const Read oldRead = setupreg::QueryText(plat::HKEY_CURRENT_USER, GetRegKey(), "InstallPath", old);
+  const Read oldRead = setupreg::QueryText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "InstallPath", old);
   if (oldRead == Read::Failed) {
     m_sError = "无法读取注册信息（" + GetRegKey() + "），注册未进行，没有更改任何设置。";
     Tell(m_sError);
@@ -269,16 +269,16 @@ bool CCADSetupGlobeInfo::RegisterProduct() {
       if (e.value != text) edits.push_back(e);
     }
 
-  bool ok = setupreg::SetText(plat::HKEY_CURRENT_USER, "Software\\Quorvid", "CurVer", m_sAppName);
-  ok = setupreg::SetText(plat::HKEY_CURRENT_USER, GetRegKey(), "ProductName", "Quorvid") && ok;
-  ok = setupreg::SetText(plat::HKEY_CURRENT_USER, GetRegKey(), "Version", "5.6.60105") && ok;
-  ok = setupreg::SetText(plat::HKEY_CURRENT_USER, GetRegKey(), "InstallPath", m_sInstallPath) && ok;
+  bool ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, "Software\\Quorvid", "CurVer", m_sAppName);
+  ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "ProductName", "Quorvid") && ok;
+  ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "Version", "5.6.60105") && ok;
+  ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "InstallPath", m_sInstallPath) && ok;
   for (const JAcadProduct& p : m_aProducts) {
     const std::string app = p.ApplicationKey(m_sAppName);
-    ok = setupreg::SetDword(plat::HKEY_CURRENT_USER, app, "LOADCTRLS", 2) && ok;
-    ok = setupreg::SetText(plat::HKEY_CURRENT_USER, app, "LOADER", LoaderPath()) && ok;
-    ok = setupreg::SetText(plat::HKEY_CURRENT_USER, app + "\\Commands", m_sAppName.c_str(), m_sAppName) && ok;
-    ok = setupreg::SetText(plat::HKEY_CURRENT_USER, app + "\\Groups", m_sAppName.c_str(), m_sAppName) && ok;
+    ok = setupreg::SetDword(plat::HKEY_LOCAL_MACHINE, app, "LOADCTRLS", 2) && ok;
+    ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, app, "LOADER", LoaderPath()) && ok;
+    ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, app + "\\Commands", m_sAppName.c_str(), m_sAppName) && ok;
+    ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, app + "\\Groups", m_sAppName.c_str(), m_sAppName) && ok;
     for (const JAcadProfile& prof : p.m_aProfiles)
       ok = setupreg::SetText(plat::HKEY_CURRENT_USER, p.ProfilesKey() + "\\" + prof.m_sName, m_sProfileValue.c_str(),
                              prof.m_bLoad ? "TRUE" : "FALSE") &&
@@ -307,7 +307,7 @@ bool CCADSetupGlobeInfo::UnregisterProduct() {
     p.m_sRelease = release;
     const std::string app = p.ApplicationKey(m_sAppName);
     std::string loader;
-    const Read r = setupreg::QueryText(plat::HKEY_CURRENT_USER, app, "LOADER", loader);
+    const Read r = setupreg::QueryText(plat::HKEY_LOCAL_MACHINE, app, "LOADER", loader);
     if (r == Read::Failed) {
       m_sError = "无法读取 " + app + " 的 LOADER，没有删除任何注册信息。";
       Tell(m_sError);
@@ -335,12 +335,12 @@ bool CCADSetupGlobeInfo::UnregisterProduct() {
       }
     }
   }
-  bool ok = setupreg::DeleteTree(plat::HKEY_CURRENT_USER, GetRegKey());
+  bool ok = setupreg::DeleteTree(plat::HKEY_LOCAL_MACHINE, GetRegKey());
   std::string cur;
-  if (setupreg::QueryText(plat::HKEY_CURRENT_USER, "Software\\Quorvid", "CurVer", cur) == Read::Ok &&
+  if (setupreg::QueryText(plat::HKEY_LOCAL_MACHINE, "Software\\Quorvid", "CurVer", cur) == Read::Ok &&
       SameText(cur, m_sAppName))
-    ok = setupreg::DeleteValue(plat::HKEY_CURRENT_USER, "Software\\Quorvid", "CurVer") && ok;
-  for (const std::string& k : appKeys) ok = setupreg::DeleteTree(plat::HKEY_CURRENT_USER, k) && ok;
+    ok = setupreg::DeleteValue(plat::HKEY_LOCAL_MACHINE, "Software\\Quorvid", "CurVer") && ok;
+  for (const std::string& k : appKeys) ok = setupreg::DeleteTree(plat::HKEY_LOCAL_MACHINE, k) && ok;
   for (const std::string& k : switchKeys)
     ok = setupreg::DeleteValue(plat::HKEY_CURRENT_USER, k, m_sProfileValue.c_str()) && ok;
   for (const TrustedEdit& e : edits) ok = setupreg::SetText(plat::HKEY_CURRENT_USER, e.key, "TRUSTEDPATHS", e.value) && ok;
@@ -353,23 +353,23 @@ bool CCADSetupGlobeInfo::UnregisterProduct() {
 
 int CCADSetupGlobeInfo::GetOpenScript() const {
   std::string v;
-  setupreg::QueryText(plat::HKEY_CURRENT_USER, GetRegKey(), "OpenScript", v);
+  setupreg::QueryText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "OpenScript", v);
   const int n = std::atoi(v.c_str());
   return n == -1 ? 0 : n;
 }
 bool CCADSetupGlobeInfo::IsQcfAssociated() const {
   std::string v;
-  setupreg::QueryText(plat::HKEY_CURRENT_USER, GetRegKey(), "OpenQcf", v);
+  setupreg::QueryText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "OpenQcf", v);
   return v != "1";
 }
 bool CCADSetupGlobeInfo::IsMniAssociated() const {
   std::string v;
-  setupreg::QueryText(plat::HKEY_CURRENT_USER, GetRegKey(), "OpenMni", v);
+  setupreg::QueryText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "OpenMni", v);
   return v != "1";
 }
 bool CCADSetupGlobeInfo::IsRunOutside() const {
   std::string v;
-  setupreg::QueryText(plat::HKEY_CURRENT_USER, GetRegKey(), "OpenExe", v);
+  setupreg::QueryText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "OpenExe", v);
   return v.empty() || v == "1";
 }
 
@@ -377,8 +377,8 @@ bool CCADSetupGlobeInfo::IsRunOutside() const {
 // kept here are the switches the script program reads.
 void CCADSetupGlobeInfo::ApplySwitches(int removeQcf, int mode, int removeMni, int runOutside) {
   if (!HasScriptProgram()) return;
-  setupreg::SetText(plat::HKEY_CURRENT_USER, GetRegKey(), "OpenScript", std::to_string(mode));
-  setupreg::SetText(plat::HKEY_CURRENT_USER, GetRegKey(), "OpenQcf", std::to_string(removeQcf));
-  setupreg::SetText(plat::HKEY_CURRENT_USER, GetRegKey(), "OpenMni", std::to_string(removeMni));
-  setupreg::SetText(plat::HKEY_CURRENT_USER, GetRegKey(), "OpenExe", std::to_string(runOutside));
+  setupreg::SetText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "OpenScript", std::to_string(mode));
+  setupreg::SetText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "OpenQcf", std::to_string(removeQcf));
+  setupreg::SetText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "OpenMni", std::to_string(removeMni));
+  setupreg::SetText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "OpenExe", std::to_string(runOutside));
 }

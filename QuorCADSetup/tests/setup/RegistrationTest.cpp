@@ -37,18 +37,18 @@ TEST_F(LoaderRegistration, RoundTripOnAFreshStore) {
   EXPECT_EQ(g.m_aProducts[0].m_aProfiles.size(), 2u);
   ASSERT_TRUE(g.RegisterProduct());
   const std::string app = release + "\\Applications\\QuorCAD";
-  EXPECT_EQ(Text(app, "LOADER"), install + "LoadQuorCAD.so");
+  EXPECT_EQ(Machine(app, "LOADER"), install + "LoadQuorCAD.so");
   EXPECT_EQ(Text(release + "\\Profiles\\Work", "LoadQuorCAD"), "TRUE");
   EXPECT_EQ(Text(release + "\\Profiles\\<<Unnamed Profile>>", "LoadQuorCAD"), "TRUE");
   // Only the loader's own folder, nothing above it.
   EXPECT_EQ(Trusted("Work"), InstallNoSlash());
-  EXPECT_EQ(Text("Software\\Quorvid\\QuorCAD", "InstallPath"), install);
+  EXPECT_EQ(Machine("Software\\Quorvid\\QuorCAD", "InstallPath"), install);
 
   CCADSetupGlobeInfo again;
   again.Init(install);
   ASSERT_TRUE(again.UnregisterProduct());
-  EXPECT_FALSE(setupreg::KeyExists(plat::HKEY_CURRENT_USER, app));
-  EXPECT_FALSE(setupreg::KeyExists(plat::HKEY_CURRENT_USER, "Software\\Quorvid\\QuorCAD"));
+  EXPECT_FALSE(setupreg::KeyExists(plat::HKEY_LOCAL_MACHINE, app));
+  EXPECT_FALSE(setupreg::KeyExists(plat::HKEY_LOCAL_MACHINE, "Software\\Quorvid\\QuorCAD"));
   EXPECT_EQ(Text(release + "\\Profiles\\Work", "LoadQuorCAD"), "");
   EXPECT_EQ(Trusted("Work"), "");
   EXPECT_EQ(Text(release + "\\Profiles\\Work", "Marker"), "1");  // the host's own values stay
@@ -74,7 +74,7 @@ TEST_F(LoaderRegistration, KeepsTheUsersTrustedPathsAndAddsOursOnce) {
 
 TEST_F(LoaderRegistration, AMovedInstallTakesItsOldFolderOut) {
   const std::string old = root + "/old/bin/";
-  setupreg::SetText(plat::HKEY_CURRENT_USER, "Software\\Quorvid\\QuorCAD", "InstallPath", old);
+  setupreg::SetText(plat::HKEY_LOCAL_MACHINE, "Software\\Quorvid\\QuorCAD", "InstallPath", old);
   setupreg::SetText(plat::HKEY_CURRENT_USER, Vars("Work"), "TRUSTEDPATHS", root + "/old/bin;/mine");
   g.Init(install);
   ASSERT_TRUE(g.RegisterProduct());
@@ -105,12 +105,12 @@ TEST_F(LoaderRegistration, ADamagedStoreIsRefusedAndLeftAsItWas) {
 
 TEST_F(LoaderRegistration, UnregisteringRemovesOnlyEntriesThatNameOurLoader) {
   const std::string others = release + "\\Applications\\QuorCAD";
-  setupreg::SetText(plat::HKEY_CURRENT_USER, others, "LOADER", "/opt/other/LoadQuorCAD.so");
-  setupreg::SetText(plat::HKEY_CURRENT_USER, release + "\\Applications\\Other", "LOADER", "/opt/other/x.so");
+  setupreg::SetText(plat::HKEY_LOCAL_MACHINE, others, "LOADER", "/opt/other/LoadQuorCAD.so");
+  setupreg::SetText(plat::HKEY_LOCAL_MACHINE, release + "\\Applications\\Other", "LOADER", "/opt/other/x.so");
   g.Init(install);
   ASSERT_TRUE(g.UnregisterProduct());
-  EXPECT_EQ(Text(others, "LOADER"), "/opt/other/LoadQuorCAD.so");
-  EXPECT_EQ(Text(release + "\\Applications\\Other", "LOADER"), "/opt/other/x.so");
+  EXPECT_EQ(Machine(others, "LOADER"), "/opt/other/LoadQuorCAD.so");
+  EXPECT_EQ(Machine(release + "\\Applications\\Other", "LOADER"), "/opt/other/x.so");
 }
 
 TEST_F(LoaderRegistration, NamesFromTheLoadListBecomeKeysOnlyWhenPlain) {
@@ -163,7 +163,7 @@ TEST_F(LoaderRegistration, ProfileSwitchesFollowTheChoiceAndTheDefaultKeepsItsPl
   ASSERT_TRUE(g.RegisterProduct());
   EXPECT_EQ(Text(release + "\\Profiles\\Work", "LoadQuorCAD"), "FALSE");
   EXPECT_EQ(Text(release + "\\Profiles\\<<Unnamed Profile>>", "LoadQuorCAD"), "TRUE");
-  setupreg::DeleteValue(plat::HKEY_CURRENT_USER, "Software\\Quorvid\\QuorCAD\\DefaultAcadProfile", "Platform");
+  setupreg::DeleteValue(plat::HKEY_LOCAL_MACHINE, "Software\\Quorvid\\QuorCAD\\DefaultAcadProfile", "Platform");
   CCADSetupGlobeInfo h;
   h.Init(install);
   EXPECT_EQ(h.m_aProducts[0].m_aProfiles[1].m_bLoad, 0);

@@ -62,6 +62,12 @@ class SetupTree : public ::testing::Test {
     setupreg::QueryText(plat::HKEY_CURRENT_USER, key, name, v);
     return v;
   }
+  // The suite's product key and the application entries live in the machine part.
+  std::string Machine(const std::string& key, const char* name) const {
+    std::string v;
+    setupreg::QueryText(plat::HKEY_LOCAL_MACHINE, key, name, v);
+    return v;
+  }
   std::string InstallNoSlash() const { return install.substr(0, install.size() - 1); }
 
   plat::UiRecorder ui;

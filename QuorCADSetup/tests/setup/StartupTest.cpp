@@ -115,8 +115,8 @@ TEST_F(Startup, CommandWords) {
   EXPECT_EQ(ReadFile(plat::RegistryFilePath()), registered);
   ui.messageAnswers = {plat::IDYES};
   EXPECT_EQ(Run({"uninstall"}), 0);
-  EXPECT_EQ(Text(release + "\\Applications\\QuorCAD", "LOADER"), "");
-  EXPECT_EQ(Text("Software\\Quorvid\\QuorCAD", "OpenQcf"), "");
+  EXPECT_EQ(Machine(release + "\\Applications\\QuorCAD", "LOADER"), "");
+  EXPECT_EQ(Machine("Software\\Quorvid\\QuorCAD", "OpenQcf"), "");
 }
 
 TEST_F(Startup, TheDialogsOkRegistersBeforeTheHostStarts) {
@@ -126,16 +126,16 @@ TEST_F(Startup, TheDialogsOkRegistersBeforeTheHostStarts) {
   choice.associateMni = false;
   std::string loaderAtStart;
   CADSetupStarter() = [&](const std::string& p, const std::vector<std::string>& a) {
-    loaderAtStart = Text(release + "\\Applications\\QuorCAD", "LOADER");
+    loaderAtStart = Machine(release + "\\Applications\\QuorCAD", "LOADER");
     started.push_back({p, a});
     return true;
   };
   EXPECT_EQ(Run({}), 0);
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(loaderAtStart, install + "LoadQuorCAD.so");
-  EXPECT_EQ(Text("Software\\Quorvid\\QuorCAD", "OpenScript"), "1");
-  EXPECT_EQ(Text("Software\\Quorvid\\QuorCAD", "OpenMni"), "1");
-  EXPECT_EQ(Text("Software\\Quorvid\\QuorCAD", "OpenQcf"), "0");
+  EXPECT_EQ(Machine("Software\\Quorvid\\QuorCAD", "OpenScript"), "1");
+  EXPECT_EQ(Machine("Software\\Quorvid\\QuorCAD", "OpenMni"), "1");
+  EXPECT_EQ(Machine("Software\\Quorvid\\QuorCAD", "OpenQcf"), "0");
 }
 
 }  // namespace
