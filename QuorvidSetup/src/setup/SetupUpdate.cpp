@@ -228,9 +228,16 @@ bool InstallSetupPackage(const std::string& zip, const std::string& installFolde
     why = "无法准备临时安装文件夹 " + stage.path.string() + "，更新未安装。";
     return false;
   }
+  const fs::path realStage = fs::canonical(stage.path, ec);
   for (int i = 0; i < count; ++i) {
     const ZIPENTRY& e = entries[static_cast<std::size_t>(i)];
     const std::string target = ZipEntryPathBelow(stage.path.string(), e.name);
+    // A folder of the install that is a link would carry the entry elsewhere.
+    const fs::path realParent = fs::weakly_canonical(fs::path(target).parent_path(), ec);
+    if (ec || !plat::IsInsideFolder(realStage.string(), realParent.string())) {
+      why = "软件包中的条目 \"" + e.name + "\" 指向安装文件夹之外，更新未安装。";
+      return false;
+    }
     if (e.folder) {
       fs::create_directories(target, ec);
       continue;

@@ -183,6 +183,19 @@ TEST_F(PackageUpdate, EveryFailureLeavesTheInstallAsItWasAndSaysWhy) {
   }
 }
 
+TEST_F(PackageUpdate, AnEntryNeverWritesThroughALinkOfTheInstall) {
+  fs::create_directories(root + "/elsewhere");
+  fs::create_directory_symlink(root + "/elsewhere", install + "/shared");
+  const std::string pkg = Zip({{"shared/planted.txt", "x"}}, root);
+  Offer("5.7.1", pkg, pkg);
+  const auto before = Snapshot(install);
+  const SetupUpdateResult r = RunUpdate();
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("指向安装文件夹之外"), std::string::npos) << r.message;
+  EXPECT_FALSE(fs::exists(root + "/elsewhere/planted.txt"));
+  EXPECT_EQ(Snapshot(install), before);
+}
+
 TEST_F(PackageUpdate, OnlyANewerVersionIsOffered) {
   struct Case {
     const char* installed;
