@@ -67,6 +67,13 @@ class TinyHttpsServer {
   void Serve(const std::string& path, const std::string& body) {
     std::lock_guard<std::mutex> lock(mu_);
     routes_[path] = body;
+    announced_.erase(path);
+  }
+  // Serves body but announces length bytes, as a transfer cut short does.
+  void ServeCut(const std::string& path, const std::string& body, size_t length) {
+    std::lock_guard<std::mutex> lock(mu_);
+    routes_[path] = body;
+    announced_[path] = length;
   }
   std::string Url(const std::string& path) const {
     return "https://127.0.0.1:" + std::to_string(port_) + path;
@@ -148,6 +155,7 @@ class TinyHttpsServer {
         std::string path = head.substr(sp1 + 1, sp2 - sp1 - 1);
         std::string body = "not found";
         int status = 404;
+        size_t length = 0;
         {
           std::lock_guard<std::mutex> lock(mu_);
           auto it = routes_.find(path);
@@ -155,10 +163,12 @@ class TinyHttpsServer {
             body = it->second;
             status = 200;
           }
+          auto cut = announced_.find(path);
+          length = cut != announced_.end() ? cut->second : body.size();
         }
         std::string out =
             "HTTP/1.1 " + std::to_string(status) +
-            " X\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) +
+            " X\r\nConnection: close\r\nContent-Length: " + std::to_string(length) +
             "\r\n\r\n" + body;
         size_t off = 0;
         while (off < out.size()) {
@@ -185,6 +195,7 @@ class TinyHttpsServer {
   std::atomic<int> served_{0};
   std::mutex mu_;
   std::map<std::string, std::string> routes_;
+  std::map<std::string, size_t> announced_;
   std::thread thread_;
   std::vector<std::thread> handlers_;
 };

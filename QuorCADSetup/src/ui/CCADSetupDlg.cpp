@@ -1,0 +1,352 @@
+#include "CCADSetupDlg.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "CEditCheckListBox.h"
+#include "CSetupTreeList.h"
+#include "QuorCADSetup/CCADSetupGlobeInfo.h"
+#include "platform/Opener.h"
+#include "platform/UiHooks.h"
+
+#include <unistd.h>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QPushButton* Button(const char* text, const char* name, QWidget* parent) {
+  auto* b = new QPushButton(QString::fromUtf8(text), parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+CCADSetupDlg::CCADSetupDlg(CCADSetupGlobeInfo& g, QWidget* parent) : QDialog(parent), m_g(g) {
+  setObjectName("CCADSetupDlg");
+  setWindowTitle(QString::fromUtf8("Quorvid QuorHost 插件 - 启动选项 - [Quorvid软件]"));
+  auto* top = new QVBoxLayout(this);
+
+  auto* bar = new QHBoxLayout;
+  QPushButton* allV = Button("全 选", "versionsAll", this);
+  QPushButton* noneV = Button("清 空", "versionsNone", this);
+  auto* title = new QLabel(QString::fromUtf8("请选择 QuorHost 版本及加载的插件"), this);
+  title->setAlignment(Qt::AlignCenter);
+  title->setFrameStyle(QFrame::StyledPanel);
+  QPushButton* allP = Button("全 选", "pluginsAll", this);
+  QPushButton* noneP = Button("清 空", "pluginsNone", this);
+  bar->addWidget(allV);
+  bar->addWidget(noneV);
+  bar->addWidget(title, 1);
+  bar->addWidget(allP);
+  bar->addWidget(noneP);
+  top->addLayout(bar);
+
+  auto* lists = new QHBoxLayout;
+  m_pVersions = new CSetupTreeList(this);
+  m_pVersions->setObjectName("versionList");
+  m_pVersions->setHeaderLabels({QString::fromUtf8("QuorHost类型"), QString::fromUtf8("默认启动项")});
+  m_pVersions->header()->resizeSection(0, 260);
+  m_pVersions->header()->resizeSection(1, 100);
+  m_pVersions->SetSingleMark(QString::fromUtf8(kDefaultMark));
+  m_pPlugins = new CEditCheckListBox(this);
+  m_pPlugins->setObjectName("pluginList");
+  m_pPlugins->setContextMenuPolicy(Qt::CustomContextMenu);
+  lists->addWidget(m_pVersions, 2);
+  lists->addWidget(m_pPlugins, 1);
+  top->addLayout(lists, 1);
+
+  auto* box = new QGroupBox(this);
+  auto* grid = new QGridLayout(box);
+  m_pMni = new QCheckBox(QString::fromUtf8("关联菜单文件(.mni)"), box);
+  m_pMni->setObjectName("associateMni");
+  m_pQcf = new QCheckBox(QString::fromUtf8("关联Quorcode文件(.qcf)"), box);
+  m_pQcf->setObjectName("associateQcf");
+  m_pRunWindow = new QRadioButton(QString::fromUtf8("参数窗口"), box);
+  m_pRunWindow->setObjectName("modeRunWindow");
+  m_pEditor = new QRadioButton(QString::fromUtf8("脚本窗口"), box);
+  m_pEditor->setObjectName("modeEditor");
+  m_pOutside = new QCheckBox(QString::fromUtf8("脱离 QuorHost 执行"), box);
+  m_pOutside->setObjectName("runOutside");
+  m_pFonts = new QCheckBox(QString::fromUtf8("安装软件包内字体文件"), box);
+  m_pFonts->setObjectName("installFonts");
+  m_pStart = new QCheckBox(QString::fromUtf8("立即启动"), box);
+  m_pStart->setObjectName("startNow");
+  grid->addWidget(m_pMni, 0, 0);
+  grid->addWidget(m_pQcf, 0, 1);
+  grid->addWidget(m_pRunWindow, 0, 2);
+  grid->addWidget(m_pEditor, 0, 3);
+  grid->addWidget(m_pOutside, 1, 0);
+  grid->addWidget(m_pFonts, 1, 1);
+  grid->addWidget(m_pStart, 1, 3);
+  top->addWidget(box);
+
+  auto* buttons = new QHBoxLayout;
+  QPushButton* script = Button("QuorvidQuorcode编译器", "scriptProgram", this);
+  QPushButton* ok = Button("确 定", "ok", this);
+  QPushButton* cancel = Button("取 消", "cancel", this);
+  buttons->addWidget(script);
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  top->addLayout(buttons);
+
+  connect(allV, &QPushButton::clicked, this, [this] { SelectAllVersions(true); });
+  connect(noneV, &QPushButton::clicked, this, [this] { SelectAllVersions(false); });
+  connect(allP, &QPushButton::clicked, this, [this] { m_pPlugins->SetAllChecks(true); });
+  connect(noneP, &QPushButton::clicked, this, [this] { m_pPlugins->SetAllChecks(false); });
+  connect(ok, &QPushButton::clicked, this, &CCADSetupDlg::accept);
+  connect(cancel, &QPushButton::clicked, this, &CCADSetupDlg::reject);
+  connect(script, &QPushButton::clicked, this, [this] { OpenScriptProgram(m_g, std::string()); });
+  connect(m_pPlugins, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QListWidgetItem* it = m_pPlugins->itemAt(at);
+    QMenu menu(this);
+    menu.setObjectName("pluginMenu");
+    QAction* add = menu.addAction(QString::fromUtf8("添加插件(&A)"));
+    QAction* listFile = menu.addAction(QString::fromUtf8("手动修改配置文件(&V)"));
+    QAction* edit = it ? menu.addAction(QString::fromUtf8("重命名(&R)")) : nullptr;
+    QAction* del = nullptr;
+    if (it) {
+      menu.addSeparator();
+      del = menu.addAction(QString::fromUtf8("删除该插件(&D)"));
+      m_pPlugins->setCurrentItem(it);
+    }
+    const int row = it ? m_pPlugins->row(it) : -1;
+    QAction* chosen = menu.exec(m_pPlugins->viewport()->mapToGlobal(at));
+    if (!chosen) return;
+    if (chosen == add) AddPlugins(row);
+    if (chosen == listFile) plat::OpenWithDesktop(m_g.GetArxListFile());
+    if (chosen == edit) m_pPlugins->BeginEdit();
+    if (chosen == del) DeletePlugin(row);
+  });
+
+  FillVersionList();
+  FillPluginList();
+  (m_g.GetOpenScript() == 1 ? m_pEditor : m_pRunWindow)->setChecked(true);
+  m_pQcf->setChecked(m_g.IsQcfAssociated());
+  m_pMni->setChecked(m_g.IsMniAssociated());
+  m_pOutside->setChecked(m_g.IsRunOutside());
+  if (!m_g.HasScriptProgram()) {
+    script->hide();
+    for (QWidget* w : {static_cast<QWidget*>(m_pQcf), static_cast<QWidget*>(m_pMni),
+                       static_cast<QWidget*>(m_pOutside), static_cast<QWidget*>(m_pRunWindow),
+                       static_cast<QWidget*>(m_pEditor)})
+      w->setEnabled(false);
+  }
+  // Fonts come with the install's font folder here; the box stays for the choice.
+  m_pFonts->setEnabled(false);
+  m_pFonts->setToolTip(QString::fromUtf8("字体随安装一起提供，无需另行安装。"));
+  resize(760, 460);
+}
+
+void CCADSetupDlg::FillVersionList() {
+  m_pVersions->clear();
+  const JAcadProduct& d = m_g.m_aProducts.m_default;
+  const QStringList choices{QString::fromUtf8(kDefaultMark)};
+  for (const JAcadProduct& p : m_g.m_aProducts) {
+    bool any = false;
+    for (const JAcadProfile& prof : p.m_aProfiles) any = any || prof.m_bLoad;
+    QTreeWidgetItem* root = m_pVersions->InsertRootItem(Q(p.GetDisplayName()), any);
+    m_pVersions->SetChoices(root, 1, choices);
+    if (p.SameProduct(d) && d.m_sProfile.empty()) root->setText(1, QString::fromUtf8(kDefaultMark));
+    for (const JAcadProfile& prof : p.m_aProfiles) {
+      QTreeWidgetItem* child = m_pVersions->InsertChildItem(root, Q(prof.m_sName), prof.m_bLoad);
+      m_pVersions->SetChoices(child, 1, choices);
+      if (p.SameProduct(d) && d.m_sProfile == prof.m_sName) child->setText(1, QString::fromUtf8(kDefaultMark));
+    }
+  }
+}
+
+void CCADSetupDlg::FillPluginList() {
+  m_pPlugins->clear();
+  for (const JArxFile& f : m_g.m_aArxFiles)
+    if (f.IsView()) m_pPlugins->AddEntry(Q(f.m_sInfo), f.m_nFlag > 0);
+}
+
+void CCADSetupDlg::SelectAllVersions(bool on) {
+  for (QTreeWidgetItem* it : m_pVersions->AllItems()) it->setText(1, QString());
+  if (m_pVersions->topLevelItemCount() > 0) m_pVersions->topLevelItem(0)->setText(1, QString::fromUtf8(kDefaultMark));
+  m_pVersions->CheckAll(on);
+}
+
+void CCADSetupDlg::ReadVersionList() {
+  const QString mark = QString::fromUtf8(kDefaultMark);
+  for (int i = 0; i < m_pVersions->topLevelItemCount() && i < static_cast<int>(m_g.m_aProducts.size()); ++i) {
+    QTreeWidgetItem* root = m_pVersions->topLevelItem(i);
+    JAcadProduct& p = m_g.m_aProducts[static_cast<std::size_t>(i)];
+    if (root->text(1) == mark) {
+      m_g.m_aProducts.m_default = p;
+      m_g.m_aProducts.m_default.m_sProfile.clear();
+    }
+    for (int k = 0; k < root->childCount() && k < static_cast<int>(p.m_aProfiles.size()); ++k) {
+      QTreeWidgetItem* child = root->child(k);
+      p.m_aProfiles[static_cast<std::size_t>(k)].m_bLoad = child->checkState(0) == Qt::Checked ? 1 : 0;
+      if (child->text(1) == mark) {
+        m_g.m_aProducts.m_default = p;
+        m_g.m_aProducts.m_default.m_sProfile = p.m_aProfiles[static_cast<std::size_t>(k)].m_sName;
+      }
+    }
+  }
+}
+
+void CCADSetupDlg::ReadPluginList() {
+  for (int row = 0; row < m_pPlugins->count(); ++row) {
+    const int pos = m_g.m_aArxFiles.GetRealPosByView(row);
+    if (pos < 0) break;
+    JArxFile& f = m_g.m_aArxFiles[static_cast<std::size_t>(pos)];
+    f.m_nFlag = m_pPlugins->item(row)->checkState() == Qt::Checked ? 1 : 0;
+    f.m_sInfo = m_pPlugins->item(row)->text().toStdString();
+  }
+}
+
+namespace {
+
+// Where a chosen file goes and the name its list line carries: modules beside the
+// loader under the list's ".arx" name, everything else in the shared folder.
+struct PluginPlace {
+  std::string folder, listName;
+};
+
+PluginPlace PlaceOf(const CCADSetupGlobeInfo& g, const std::string& fileName) {
+  const fs::path p(fileName);
+  if (p.extension() == ".so") return {g.m_sInstallPath, p.stem().string() + ".arx"};
+  return {g.m_sInstallPath + "../Sys/", fileName};
+}
+
+std::string FileOfListName(const CCADSetupGlobeInfo& g, const std::string& name) {
+  const fs::path p(name);
+  std::string ext = p.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".arx" || ext == ".dbx") return g.m_sInstallPath + p.stem().string() + ".so";
+  return g.m_sInstallPath + "../Sys/" + name;
+}
+
+}  // namespace
+
+void CCADSetupDlg::AddPlugins(int beforeRow) {
+  ReadPluginList();
+  plat::FileDialogRequest req;
+  req.open = true;
+  req.multiSelect = true;
+  req.title = "添加插件";
+  req.filter = "QuorHost 插件, LISP (*.so,*.lsp,*.fas,*.vlx)|*.so;*.lsp;*.fas;*.vlx||";
+  std::vector<std::string> chosen;
+  if (!plat::Ui().FileDialog(req, chosen)) return;
+  int added = 0;
+  for (const std::string& file : chosen) {
+    const std::string name = fs::path(file).filename().string();
+    if (!CCADSetupGlobeInfo::IsSafeName(name)) {
+      plat::Ui().MessageBox("插件文件名 \"" + name + "\" 不能用作加载列表中的名称，已跳过。", "Quorvid软件",
+                            plat::MB_OK | plat::MB_ICONWARNING);
+      continue;
+    }
+    const PluginPlace place = PlaceOf(m_g, name);
+    std::error_code ec;
+    fs::create_directories(place.folder, ec);
+    const fs::path target = fs::path(place.folder) / name;
+    if (!fs::equivalent(file, target, ec)) fs::copy_file(file, target, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      plat::Ui().MessageBox("无法复制 " + file + " 到 " + target.string() + "：" + ec.message(), "Quorvid软件",
+                            plat::MB_OK | plat::MB_ICONERROR);
+      continue;
+    }
+    if (m_g.m_aArxFiles.hasFile(place.listName) >= 0) continue;
+    JArxFile line;
+    line.m_sName = place.listName;
+    line.m_sInfo = fs::path(name).stem().string();
+    line.m_nFlag = 1;
+    const int pos = beforeRow >= 0 ? m_g.m_aArxFiles.GetRealPosByView(beforeRow) : -1;
+    if (pos >= 0)
+      m_g.m_aArxFiles.insert(m_g.m_aArxFiles.begin() + pos + added, line);
+    else
+      m_g.m_aArxFiles.push_back(line);
+    ++added;
+  }
+  if (added) FillPluginList();
+}
+
+void CCADSetupDlg::DeletePlugin(int row) {
+  ReadPluginList();
+  const int pos = m_g.m_aArxFiles.GetRealPosByView(row);
+  if (pos < 0) return;
+  const JArxFile f = m_g.m_aArxFiles[static_cast<std::size_t>(pos)];
+  if (plat::Ui().MessageBox("确定删除 [" + f.m_sInfo + ", " + f.m_sName + "] 插件吗?", "Quorvid软件",
+                            plat::MB_OKCANCEL | plat::MB_ICONQUESTION) != plat::IDOK)
+    return;
+  m_g.m_aArxFiles.erase(m_g.m_aArxFiles.begin() + pos);
+  FillPluginList();
+  std::vector<std::string> files;
+  std::size_t start = 0;
+  while (start <= f.m_sName.size()) {
+    const std::size_t comma = f.m_sName.find(',', start);
+    const std::string name = f.m_sName.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    // Only plain names: a list line never deletes a file outside the install.
+    if (CCADSetupGlobeInfo::IsSafeName(name)) {
+      const std::string path = FileOfListName(m_g, name);
+      if (fs::is_regular_file(path)) files.push_back(path);
+    }
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  std::string list;
+  for (const std::string& p : files) list += (list.empty() ? "" : "\n") + p;
+  if (plat::Ui().MessageBox("删除插件对应的\n" + list + "\n文件吗?", "Quorvid软件",
+                            plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+    return;
+  for (const std::string& p : files) ::unlink(p.c_str());
+}
+
+CadSetupChoice CCADSetupDlg::Choice() const {
+  CadSetupChoice c;
+  c.openScriptMode = m_pEditor->isChecked() ? 1 : 0;
+  c.associateQcf = m_pQcf->isChecked();
+  c.associateMni = m_pMni->isChecked();
+  c.runOutside = m_pOutside->isChecked();
+  c.startNow = m_pStart->isChecked();
+  return c;
+}
+
+void CCADSetupDlg::accept() {
+  m_g.m_aProducts.m_bInstallFonts = m_pFonts->isChecked() ? 1 : 0;
+  ReadVersionList();
+  ReadPluginList();
+  // A list that cannot be written says so itself; registration still follows. A damaged
+  // one is never written over.
+  if (m_g.m_bListDamaged)
+    plat::Ui().MessageBox("加载列表 " + m_g.GetArxListFile() + " 已损坏，没有改写；插件的更改未保存。", "Quorvid软件",
+                          plat::MB_OK | plat::MB_ICONWARNING);
+  else
+    m_g.m_aArxFiles.SaveIni(m_g.GetArxListFile());
+  QDialog::accept();
+}
+
+void CCADSetupDlg::keyPressEvent(QKeyEvent* e) {
+  // Enter and Esc belong to the in-place editors, never to the dialog.
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+bool RunCadSetupDialog(CCADSetupGlobeInfo& g, CadSetupChoice& choice) {
+  CCADSetupDlg dlg(g);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  choice = dlg.Choice();
+  return true;
+}

@@ -1,0 +1,36 @@
+#include "SetupUiHost.h"
+
+#include <QMessageBox>
+
+SetupUiHost::SetupUiHost() { plat::SetUiHost(this); }
+SetupUiHost::~SetupUiHost() { plat::SetUiHost(nullptr); }
+
+int SetupUiHost::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
+  QMessageBox box;
+  box.setWindowTitle(QString::fromStdString(caption));
+  box.setText(QString::fromStdString(text));
+  const unsigned kind = style & 0xF;
+  QMessageBox::StandardButtons b = QMessageBox::Ok;
+  if (kind == plat::MB_OKCANCEL) b = QMessageBox::Ok | QMessageBox::Cancel;
+  if (kind == plat::MB_YESNO) b = QMessageBox::Yes | QMessageBox::No;
+  if (kind == plat::MB_YESNOCANCEL) b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  if (kind == plat::MB_ABORTRETRYIGNORE) b = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+  box.setStandardButtons(b);
+  box.setIcon((style & 0xF0) == plat::MB_ICONERROR      ? QMessageBox::Critical
+              : (style & 0xF0) == plat::MB_ICONQUESTION ? QMessageBox::Question
+              : (style & 0xF0) == plat::MB_ICONWARNING  ? QMessageBox::Warning
+                                                        : QMessageBox::Information);
+  switch (box.exec()) {
+    case QMessageBox::Ok: return plat::IDOK;
+    case QMessageBox::Yes: return plat::IDYES;
+    case QMessageBox::No: return plat::IDNO;
+    case QMessageBox::Abort: return plat::IDABORT;
+    case QMessageBox::Retry: return plat::IDRETRY;
+    case QMessageBox::Ignore: return plat::IDIGNORE;
+    default: return plat::IDCANCEL;
+  }
+}
+
+int SetupUiHost::Question(const std::string& text, const std::string& caption, unsigned style, int) {
+  return MessageBox(text, caption, style);
+}

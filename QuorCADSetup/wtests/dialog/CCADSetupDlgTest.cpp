@@ -1,0 +1,312 @@
+// The main dialog driven through its window: the version list's check boxes and choice
+// cells, the plug-in list's in-place retitling, and OK writing the load list.
+#include "CCADSetupDlg.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QPushButton>
+#include <QTimer>
+#include <QScreen>
+#include <QWindow>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "CEditCheckListBox.h"
+#include "CSetupTreeList.h"
+#include "QuorCADSetup/CCADSetupGlobeInfo.h"
+#include "QuorCADSetup/SetupRegistry.h"
+#include "QuorShots.h"
+#include "QuorWidgetTest.h"
+#include "UiRecorder.h"
+#include "platform/Folders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Click(QWidget* w, QPoint at = QPoint(-1, -1), Qt::MouseButton b = Qt::LeftButton) {
+  if (at.x() < 0) at = w->rect().center();
+  QWidget* top = w->window();
+  QTest::mouseClick(top->windowHandle(), b, {}, w->mapTo(top, at));
+}
+void DoubleClick(QWidget* w, QPoint at) {
+  QWidget* top = w->window();
+  QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, at));
+}
+void Key(QWidget* w, Qt::Key k) { QTest::keyClick(w->window()->windowHandle(), k); }
+void Type(QWidget* w, const QString& text) {
+  for (QChar c : text) QTest::keyClick(w->window()->windowHandle(), c.toLatin1());
+}
+
+// Waits, boundedly, until the condition holds while events run.
+template <typename F>
+bool WaitFor(F cond) {
+  for (int i = 0; i < 500 && !cond(); ++i) quortest::Settle(10);
+  return cond();
+}
+
+// Right-clicks at a point of the plug-in list and picks the menu entry of that text;
+// false when the menu has no such entry.
+bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QString& entry) {
+  bool picked = false, done = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return;
+    poll.stop();
+    for (QAction* a : menu->actions())
+      if (a->text() == entry) {
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        picked = true;
+      }
+    if (!picked) menu->close();
+    done = true;
+  });
+  poll.start(20);
+  Click(list->viewport(), at, Qt::RightButton);
+  WaitFor([&] { return done; });
+  quortest::Settle(20);
+  return picked;
+}
+
+class SetupDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 1);
+    quortest::WidgetApp();
+    root = plat::UniqueTempPath("setup-dlg");
+    config = root + "/config";
+    fs::create_directories(config);
+    oldConfig = std::getenv("QUORVID_CONFIG_DIR") ? std::getenv("QUORVID_CONFIG_DIR") : "";
+    ::setenv("QUORVID_CONFIG_DIR", config.c_str(), 1);
+    install = root + "/inst/bin/";
+    fs::create_directories(install);
+    for (const char* p : {"QuorHost", "LoadQuorCAD.so", "QuorScript"}) {
+      std::ofstream(install + p) << "#!/bin/sh\n";
+      ::chmod((install + p).c_str(), 0755);
+    }
+    std::ofstream(install + "../Acad.rx")
+        << "QuorCADStd.so=1,标准库\nQuorcode.so=0,脚本插件\nAlways.so=2,always\n"
+           "Quorsheet.so=1,表格插件 with a label far too long to fit into the list at all\n";
+    const std::string release = "Software\\Quorvid\\QuorHost\\R24.1";
+    for (const char* prof : {"<<Unnamed Profile>>", "Work"})
+      setupreg::SetText(plat::HKEY_CURRENT_USER, release + "\\Profiles\\" + prof, "Marker", "1");
+    g.Init(install);
+  }
+  void TearDown() override {
+    ::setenv("QUORVID_CONFIG_DIR", oldConfig.c_str(), 1);
+    if (oldConfig.empty()) ::unsetenv("QUORVID_CONFIG_DIR");
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scope{&ui};
+  std::string root, config, oldConfig, install;
+  CCADSetupGlobeInfo g;
+};
+
+TEST_F(SetupDialog, VersionsPluginsAndOk) {
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CSetupTreeList* versions = dlg.VersionList();
+  CEditCheckListBox* plugins = dlg.PluginList();
+  ASSERT_EQ(versions->topLevelItemCount(), 1);
+  QTreeWidgetItem* product = versions->topLevelItem(0);
+  ASSERT_EQ(product->childCount(), 2);
+  // Lines of kind 2 are never shown.
+  ASSERT_EQ(plugins->count(), 3);
+  EXPECT_EQ(plugins->item(1)->checkState(), Qt::Unchecked);
+
+  // Clearing the product's box clears every profile.
+  versions->expandAll();
+  quortest::Settle(50);
+  const QRect row = versions->visualItemRect(product);
+  Click(versions->viewport(), QPoint(versions->header()->sectionPosition(0) + 30, row.center().y()));
+  quortest::Settle(50);
+  EXPECT_EQ(product->checkState(0), Qt::Unchecked);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(product->child(i)->checkState(0), Qt::Unchecked);
+  // "全 选" ticks everything and makes the product the default start.
+  Click(dlg.findChild<QPushButton*>("versionsAll"));
+  EXPECT_EQ(product->text(1), QString::fromUtf8("默认启动"));
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(product->child(i)->checkState(0), Qt::Checked);
+
+  // Choosing the mark on the profile "Work" takes it away from the product row.
+  QTreeWidgetItem* work = product->child(1);
+  const QRect cell = versions->visualRect(versions->indexFromItem(work, 1));
+  Click(versions->viewport(), cell.center());
+  CInPlaceChoiceList* choice = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (choice = versions->findChild<CInPlaceChoiceList*>()) && choice->view()->isVisible(); }));
+  QWindow* popup = choice->view()->window()->windowHandle();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(choice->view()->isVisible());
+  quortest::SaveShot(dlg.screen()->grabWindow(0), "CCADSetupDlg-choice");
+  QTest::keyClick(popup, Qt::Key_Down);
+  QTest::keyClick(popup, Qt::Key_Return);
+  EXPECT_TRUE(WaitFor([&] { return versions->findChild<CInPlaceChoiceList*>() == nullptr; }));
+  EXPECT_EQ(work->text(1), QString::fromUtf8("默认启动"));
+  EXPECT_EQ(product->text(1), QString());
+
+  // Retitle a plug-in: a double click opens the editor, Esc drops the text, Enter keeps it.
+  const QRect first = plugins->visualItemRect(plugins->item(0));
+  Click(plugins->viewport(), first.center());
+  DoubleClick(plugins->viewport(), first.center());
+  quortest::Settle(50);
+  ASSERT_NE(plugins->Editor(), nullptr);
+  Type(plugins, "X");
+  Key(plugins, Qt::Key_Escape);
+  quortest::Settle(50);
+  EXPECT_EQ(plugins->item(0)->text(), QString::fromUtf8("标准库"));
+  DoubleClick(plugins->viewport(), first.center());
+  quortest::Settle(50);
+  ASSERT_NE(plugins->Editor(), nullptr);
+  Key(plugins, Qt::Key_End);
+  Type(plugins, "2");
+  Key(plugins, Qt::Key_Return);
+  quortest::Settle(50);
+  EXPECT_EQ(plugins->item(0)->text(), QString::fromUtf8("标准库2"));
+  // Enter never closes the dialog.
+  EXPECT_TRUE(dlg.isVisible());
+  // Tick the unticked module through its check box.
+  const QRect second = plugins->visualItemRect(plugins->item(1));
+  Click(plugins->viewport(), QPoint(second.left() + 10, second.center().y()));
+  quortest::Settle(50);
+  EXPECT_EQ(plugins->item(1)->checkState(), Qt::Checked);
+
+  quortest::SaveShot(dlg.grab(), "CCADSetupDlg");
+
+  Click(dlg.findChild<QPushButton*>("ok"));
+  quortest::Settle(50);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  std::string list;
+  plat::ReadWholeFile(install + "../Acad.rx", list);
+  // The list keeps its lines, in the list file's own line ends.
+  EXPECT_EQ(list,
+            "QuorCADStd.so=1,标准库2\r\nQuorcode.so=1,脚本插件\r\nAlways.so=2,always\r\n"
+            "Quorsheet.so=1,表格插件 with a label far too long to fit into the list at all\r\n");
+  EXPECT_EQ(g.m_aProducts.m_default.m_sProfile, "Work");
+}
+
+// Right-clicks at a point of the plug-in list and picks the menu entry of that text.
+TEST_F(SetupDialog, PluginsAreAddedBeforeTheRowAndDeletedWithTheirFiles) {
+  const std::string outside = root + "/chosen";
+  fs::create_directories(outside);
+  std::ofstream(outside + "/Roads.so") << "module";
+  std::ofstream(outside + "/tools.lsp") << "(princ)";
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CEditCheckListBox* plugins = dlg.PluginList();
+  ui.fileDialogAnswers = {{true, {outside + "/Roads.so", outside + "/tools.lsp"}}};
+  ASSERT_TRUE(PickFromMenu(plugins, plugins->visualItemRect(plugins->item(1)).center(), QString::fromUtf8("添加插件(&A)")));
+  ASSERT_EQ(plugins->count(), 5);
+  EXPECT_EQ(plugins->item(1)->text(), "Roads");
+  EXPECT_EQ(plugins->item(2)->text(), "tools");
+  EXPECT_EQ(plugins->item(3)->text(), QString::fromUtf8("脚本插件"));
+  EXPECT_TRUE(fs::exists(install + "Roads.so"));
+  EXPECT_TRUE(fs::exists(install + "../Sys/tools.lsp"));
+  EXPECT_EQ(g.m_aArxFiles[1].m_sName, "Roads.arx");
+
+  ui.messageAnswers = {plat::IDOK, plat::IDYES};
+  ASSERT_TRUE(PickFromMenu(plugins, plugins->visualItemRect(plugins->item(1)).center(), QString::fromUtf8("删除该插件(&D)")));
+  ASSERT_EQ(plugins->count(), 4);
+  EXPECT_EQ(plugins->item(1)->text(), "tools");
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].text, "确定删除 [Roads, Roads.arx] 插件吗?");
+  EXPECT_EQ(ui.messages[1].text, "删除插件对应的\n" + install + "Roads.so\n文件吗?");
+  EXPECT_FALSE(fs::exists(install + "Roads.so"));
+  EXPECT_TRUE(fs::exists(outside + "/Roads.so"));
+  // Below the last row there is nothing to delete.
+  EXPECT_FALSE(PickFromMenu(plugins, QPoint(20, plugins->viewport()->height() - 5), QString::fromUtf8("删除该插件(&D)")));
+  EXPECT_EQ(plugins->count(), 4);
+}
+
+TEST_F(SetupDialog, EscLeavesCellsAndEntriesAsTheyWere) {
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CSetupTreeList* versions = dlg.VersionList();
+  QTreeWidgetItem* product = versions->topLevelItem(0);
+  const QString before = product->text(1);
+  Click(versions->viewport(), versions->visualRect(versions->indexFromItem(product, 1)).center());
+  CInPlaceChoiceList* choice = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (choice = versions->findChild<CInPlaceChoiceList*>()) && choice->view()->isVisible(); }));
+  QTest::keyClick(choice->view()->window()->windowHandle(), Qt::Key_Down);
+  QTest::keyClick(choice->view()->window()->windowHandle(), Qt::Key_Escape);
+  quortest::Settle(100);
+  Key(&dlg, Qt::Key_Escape);
+  quortest::Settle(100);
+  EXPECT_EQ(product->text(1), before);
+  EXPECT_TRUE(dlg.isVisible()) << "Esc never closes the dialog";
+
+  // The closed popup leaves the window to the window system: take it back, as a person
+  // clicking into it would.
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  CEditCheckListBox* plugins = dlg.PluginList();
+  QSignalSpy retitled(plugins, &CEditCheckListBox::itemRetitled);
+  const QRect first = plugins->visualItemRect(plugins->item(0));
+  Click(plugins->viewport(), first.center());
+  Key(plugins, Qt::Key_Insert);
+  quortest::Settle(50);
+  ASSERT_NE(plugins->Editor(), nullptr);
+  Key(plugins, Qt::Key_Return);  // the same text
+  quortest::Settle(50);
+  EXPECT_EQ(retitled.count(), 0);
+  EXPECT_EQ(plugins->item(0)->checkState(), Qt::Checked);
+  Key(plugins, Qt::Key_Insert);
+  quortest::Settle(50);
+  ASSERT_NE(plugins->Editor(), nullptr);
+  Type(plugins, "Q");
+  // A click elsewhere keeps the typed text.
+  Click(dlg.findChild<QCheckBox*>("startNow"), QPoint(4, 4));
+  quortest::Settle(50);
+  EXPECT_EQ(plugins->item(0)->text(), "Q");
+  ASSERT_EQ(retitled.count(), 1);
+  EXPECT_EQ(retitled[0][1].toString(), QString::fromUtf8("标准库"));
+  EXPECT_EQ(plugins->item(0)->checkState(), Qt::Checked);
+}
+
+TEST_F(SetupDialog, OkNeverWritesOverADamagedList) {
+  const std::string damaged = "A.arx=1,a\n=1,a line the list cannot hold\nB.arx=0,b\n";
+  std::ofstream(install + "../Acad.rx", std::ios::trunc) << damaged;
+  CCADSetupGlobeInfo h;
+  h.Init(install);
+  ASSERT_TRUE(h.m_bListDamaged);
+  CCADSetupDlg dlg(h);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  Click(dlg.findChild<QPushButton*>("pluginsAll"));
+  ui.messages.clear();
+  Click(dlg.findChild<QPushButton*>("ok"));
+  quortest::Settle(20);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  std::string list;
+  plat::ReadWholeFile(install + "../Acad.rx", list);
+  EXPECT_EQ(list, damaged);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("已损坏"), std::string::npos);
+}
+
+TEST(TreeGridText, ALongTextIsShortenedToItsCell) {
+  quortest::WidgetApp();
+  const QFontMetrics fm(QApplication::font());
+  const QString text = QString::fromUtf8("安装的 Autodesk Revit | Bentley MicroStation 软件 2024 English");
+  const int width = fm.horizontalAdvance(text) / 2;
+  const QString shown = CTreeGridDelegate::Shorten(text, fm, width, 12);
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LE(fm.horizontalAdvance(shown) + 12, width);
+  EXPECT_EQ(CTreeGridDelegate::Shorten("short", fm, 500, 12), "short");
+  // Any length, however long, only ever costs its own width.
+  const QString huge(100000, QChar('W'));
+  EXPECT_LE(fm.horizontalAdvance(CTreeGridDelegate::Shorten(huge, fm, 200, 4)), 200);
+}
+
+}  // namespace
