@@ -6,7 +6,9 @@
 
 #include "cadhost/AcadApplication.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/HostProfile.h"
 #include "platform/Folders.h"
+#include "platform/Registry.h"
 
 namespace cadhost {
 
@@ -15,6 +17,40 @@ namespace {
 constexpr const char* kSupportPath = "SupportPath";
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+// The current profile's variables in the registry store: the configuration program
+// registers the suite's plug-in folders there, among the user's own.
+std::string ProfileVariablesKey() {
+  return std::string(ProductRegistryKey()) + "\\Profiles\\" + CurrentProfile() + "\\Variables";
+}
+
+bool ReadProfileText(const char* name, std::string& value) {
+  plat::HKEY key = nullptr;
+  if (plat::RegOpenKeyEx(plat::HKEY_CURRENT_USER, ProfileVariablesKey().c_str(), 0, plat::KEY_READ, &key) !=
+      plat::ERROR_SUCCESS)
+    return false;
+  std::uint32_t type = 0, size = 0;
+  bool ok = plat::RegQueryValueEx(key, name, &type, nullptr, &size) == plat::ERROR_SUCCESS && type == plat::REG_SZ;
+  std::string data(size, '\0');
+  ok = ok && plat::RegQueryValueEx(key, name, &type, data.data(), &size) == plat::ERROR_SUCCESS;
+  plat::RegCloseKey(key);
+  if (!ok) return false;
+  data.resize(size);
+  while (!data.empty() && data.back() == '\0') data.pop_back();
+  value = data;
+  return true;
+}
+
+void WriteProfileText(const char* name, const std::string& value) {
+  plat::HKEY key = nullptr;
+  if (plat::RegCreateKeyEx(plat::HKEY_CURRENT_USER, ProfileVariablesKey().c_str(), 0, plat::KEY_ALL_ACCESS, &key) !=
+      plat::ERROR_SUCCESS)
+    return;
+  plat::RegSetValueEx(key, name, plat::REG_SZ, value.c_str(), static_cast<std::uint32_t>(value.size() + 1));
+  plat::RegCloseKey(key);
+}
+
+constexpr const char* kTrustedPaths = "TRUSTEDPATHS";
 
 }  // namespace
 
@@ -28,7 +64,17 @@ const std::vector<std::string>& KeptVariables() {
 
 bool LoadSessionSettings(Host& host, const std::string& file) {
   std::string text;
-  if (!plat::ReadWholeFile(file, text)) return false;
+  const bool read = plat::ReadWholeFile(file, text);
+  // The profile's trusted folders, as registration left them, win over the session's.
+  struct ProfileTrust {
+    Host& host;
+    ~ProfileTrust() {
+      std::string value;
+      if (ReadProfileText(kTrustedPaths, value) && !HasLineBreak(value))
+        host.Vars().Set(kTrustedPaths, SysVarValue::Text(value));
+    }
+  } profileTrust{host};
+  if (!read) return false;
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
@@ -67,6 +113,13 @@ bool SaveSessionSettings(Host& host, const std::string& file) {
     const std::string value = v.type == RTSTR ? v.text : std::to_string(v.integer);
     if (!HasLineBreak(value)) text += name + "=" + value + "\n";
   }
+  // A profile that holds a list (registration gave it one) keeps the session's; other
+  // profiles keep theirs in the session file alone.
+  SysVarValue trusted;
+  std::string registered;
+  if (ReadProfileText(kTrustedPaths, registered) && host.Vars().Get(kTrustedPaths, trusted) == RTNORM &&
+      !HasLineBreak(trusted.text))
+    WriteProfileText(kTrustedPaths, trusted.text);
   const std::string support = host.Application().Preferences()->Files()->SupportPath();
   if (!HasLineBreak(support)) text += "[Files]\n" + std::string(kSupportPath) + "=" + support + "\n";
   plat::MakeDirs(std::filesystem::path(file).parent_path().string());

@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <functional>
+
 #include "QuorTestUtil.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/SessionSettings.h"
 #include "cadhost/acedads.h"
+#include "cadhost/HostProfile.h"
 #include "platform/Folders.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -124,8 +128,22 @@ TEST_F(SysVarsTest, ComputedVariablesFollowTheHost) {
 
 namespace {
 
+// Takes the current profile's kept list out of the registry store again.
+struct ForgetProfileTrust {
+  ~ForgetProfileTrust() {
+    const std::string key = std::string(cadhost::ProductRegistryKey()) + "\\Profiles\\" +
+                            cadhost::CurrentProfile() + "\\Variables";
+    plat::HKEY k = nullptr;
+    if (plat::RegOpenKeyEx(plat::HKEY_CURRENT_USER, key.c_str(), 0, plat::KEY_ALL_ACCESS, &k) != plat::ERROR_SUCCESS)
+      return;
+    plat::RegDeleteValue(k, "TRUSTEDPATHS");
+    plat::RegCloseKey(k);
+  }
+};
+
 TEST(SessionSettingsTest, TheUsersVariablesAndSupportPathOutliveTheSession) {
   const std::string file = quortest::FreshDir("session") + "/cadhost/session.ini";
+  ForgetProfileTrust forget;
   {
     cadhost::Host host;
     EXPECT_FALSE(cadhost::LoadSessionSettings(host, file)) << "a first session has nothing to read";
@@ -141,6 +159,75 @@ TEST(SessionSettingsTest, TheUsersVariablesAndSupportPathOutliveTheSession) {
   EXPECT_EQ(host.Vars().GetText("TRUSTEDPATHS"), "/opt/quorvid/sys;/srv/drawings...");
   EXPECT_EQ(host.Vars().GetText("USERS1"), "") << "not a variable the host keeps";
   EXPECT_EQ(host.Application().Preferences()->Files()->SupportPath(), "/opt/quorvid/support;/srv/fonts");
+}
+
+// The trusted folders the configuration program registers in the current profile (among
+// the user's own) are the host's when a session starts, and a session keeps its list
+// there for the next; a profile without one keeps using the session file.
+TEST(SessionSettingsTest, TheProfilesTrustedFoldersAreTheHosts) {
+  const std::string file = quortest::FreshDir("sessiontrust") + "/session.ini";
+  ASSERT_TRUE(plat::WriteFileAtomic(file, "[Variables]\nTRUSTEDPATHS=/from/the/session\n"));
+  const std::string previous = cadhost::CurrentProfile();
+  const auto variables = [](const std::string& profile) {
+    return std::string(cadhost::ProductRegistryKey()) + "\\Profiles\\" + profile + "\\Variables";
+  };
+  const auto put = [&](const std::string& profile, const std::string& value) {
+    plat::HKEY key = nullptr;
+    ASSERT_EQ(plat::RegCreateKeyEx(plat::HKEY_CURRENT_USER, variables(profile).c_str(), 0, plat::KEY_ALL_ACCESS, &key),
+              plat::ERROR_SUCCESS);
+    plat::RegSetValueEx(key, "TRUSTEDPATHS", plat::REG_SZ, value.c_str(), static_cast<std::uint32_t>(value.size() + 1));
+    plat::RegCloseKey(key);
+  };
+  const auto get = [&](const std::string& profile) {
+    plat::HKEY key = nullptr;
+    if (plat::RegOpenKeyEx(plat::HKEY_CURRENT_USER, variables(profile).c_str(), 0, plat::KEY_READ, &key) !=
+        plat::ERROR_SUCCESS)
+      return std::string("(none)");
+    char buf[512] = {};
+    std::uint32_t type = 0, size = sizeof buf;
+    const bool ok = plat::RegQueryValueEx(key, "TRUSTEDPATHS", &type, buf, &size) == plat::ERROR_SUCCESS;
+    plat::RegCloseKey(key);
+    return ok ? std::string(buf) : std::string("(none)");
+  };
+  const auto clear = [&](const std::string& profile) {
+    plat::HKEY key = nullptr;
+    if (plat::RegOpenKeyEx(plat::HKEY_CURRENT_USER, variables(profile).c_str(), 0, plat::KEY_ALL_ACCESS, &key) !=
+        plat::ERROR_SUCCESS)
+      return;
+    plat::RegDeleteValue(key, "TRUSTEDPATHS");
+    plat::RegCloseKey(key);
+  };
+  struct Restore {
+    std::string profile;
+    std::function<void(const std::string&)> clear;
+    ~Restore() {
+      clear("trust-a");
+      clear("trust-b");
+      cadhost::SetCurrentProfile(profile);
+    }
+  } restore{previous, clear};
+
+  put("trust-a", "/home/me/own;/opt/quorvid/Sys");
+  cadhost::SetCurrentProfile("trust-a");
+  {
+    cadhost::Host host;
+    ASSERT_TRUE(cadhost::LoadSessionSettings(host, file));
+    EXPECT_EQ(host.Vars().GetText("TRUSTEDPATHS"), "/home/me/own;/opt/quorvid/Sys");
+    host.Vars().Set("TRUSTEDPATHS", cadhost::SysVarValue::Text("/home/me/own;/opt/quorvid/Sys;/srv/plans"));
+    ASSERT_TRUE(cadhost::SaveSessionSettings(host, file));
+  }
+  EXPECT_EQ(get("trust-a"), "/home/me/own;/opt/quorvid/Sys;/srv/plans");
+  // A profile without a list of its own takes the session's.
+  cadhost::SetCurrentProfile("trust-b");
+  cadhost::Host other;
+  ASSERT_TRUE(cadhost::LoadSessionSettings(other, file));
+  EXPECT_EQ(other.Vars().GetText("TRUSTEDPATHS"), "/home/me/own;/opt/quorvid/Sys;/srv/plans");
+  other.Vars().Set("TRUSTEDPATHS", cadhost::SysVarValue::Text("/srv/b"));
+  ASSERT_TRUE(cadhost::SaveSessionSettings(other, file));
+  EXPECT_EQ(get("trust-b"), "(none)") << "its list stays in the session file";
+  cadhost::Host again;
+  ASSERT_TRUE(cadhost::LoadSessionSettings(again, file));
+  EXPECT_EQ(again.Vars().GetText("TRUSTEDPATHS"), "/srv/b");
 }
 
 TEST(SessionSettingsTest, ValuesThatFailTheirChecksKeepTheDefaults) {
