@@ -14,7 +14,8 @@ class Host;
 
 // The module files the user's load list names for loading, in its order: the user's
 // copy, else the shipped list (read only: a run that keeps its own settings folder asks
-// before it sets that folder).
+// before it sets that folder); then the applications registered for this release to
+// load at start (LOADCTRLS bit 2), by their LOADER files, each once.
 CADHOST_EXPORT std::vector<std::string> LoadListModules();
 // The names given by "--load NAME" options of a command line, in order.
 CADHOST_EXPORT std::vector<std::string> LoadOptions(int argc, char** argv);

@@ -1,5 +1,11 @@
 #include "cadhost/StartupModules.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "cadhost/HostProfile.h"
+#include "platform/Registry.h"
+
 #include <unistd.h>
 
 #include <cstring>
@@ -9,6 +15,39 @@
 #include "cadhost/CadHost.h"
 
 namespace cadhost {
+
+namespace {
+
+// The applications registered for this release that load when a session starts
+// (LOADCTRLS bit 2), by their LOADER files: how a configuration program makes the
+// host load the suite's loader.
+std::vector<std::string> RegisteredStartupModules() {
+  std::vector<std::string> out;
+  const std::string apps = std::string(ProductRegistryKey()) + "\\Applications";
+  plat::HKEY key = nullptr;
+  if (plat::RegOpenKeyEx(plat::HKEY_LOCAL_MACHINE, apps.c_str(), 0, plat::KEY_READ, &key) != plat::ERROR_SUCCESS)
+    return out;
+  for (std::uint32_t i = 0;; ++i) {
+    char name[256];
+    std::uint32_t size = sizeof name;
+    if (plat::RegEnumKeyEx(key, i, name, &size) != plat::ERROR_SUCCESS) break;
+    plat::HKEY app = nullptr;
+    if (plat::RegOpenKeyEx(key, name, 0, plat::KEY_READ, &app) != plat::ERROR_SUCCESS) continue;
+    std::uint32_t type = 0, flags = 0, n = sizeof flags;
+    const bool atStart = plat::RegQueryValueEx(app, "LOADCTRLS", &type, &flags, &n) == plat::ERROR_SUCCESS &&
+                         type == plat::REG_DWORD && (flags & 2) != 0;
+    char loader[4096] = {};
+    n = sizeof loader - 1;
+    const bool hasLoader = plat::RegQueryValueEx(app, "LOADER", &type, loader, &n) == plat::ERROR_SUCCESS &&
+                           type == plat::REG_SZ && loader[0] != '\0';
+    plat::RegCloseKey(app);
+    if (atStart && hasLoader) out.emplace_back(loader);
+  }
+  plat::RegCloseKey(key);
+  return out;
+}
+
+}  // namespace
 
 std::vector<std::string> LoadListModules() {
   CSTDGlobeInfo* globe = STDGlobeInfo();
@@ -21,6 +60,8 @@ std::vector<std::string> LoadListModules() {
     const std::string p = JArxFileArray::GetModulePath(folder, n);
     if (!p.empty()) paths.push_back(p);
   }
+  for (const std::string& m : RegisteredStartupModules())
+    if (std::find(paths.begin(), paths.end(), m) == paths.end()) paths.push_back(m);
   return paths;
 }
 
