@@ -300,4 +300,9 @@ class QUORCADSTD_EXPORT CAcEntOpr {
   // -1 when there is no curve or no nearest point.
   static double GetDistanceTo(class AcDbCurve* curve, const AcGePoint3d& point);
   static double GetDistanceTo(AcDbObjectId id, const AcGePoint3d& point);
+
+  // ---- host-side geometry helpers ----
+  // Appends the characteristic points of a plane curve: a segment's ends, a full circle's
+  // centre, start and end, a spline's control points; other kinds add nothing.
+  static void displayGeCurve2d(AcArray<AcGePoint2d>& points, const class AcGeCurve2d* curve, int unused);
 };

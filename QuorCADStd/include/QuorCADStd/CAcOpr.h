@@ -16,6 +16,12 @@
 namespace plat {
 class CArchive;
 }
+class AcDbDwgFiler;
+class BillItem;
+class BillRecord;
+class JPoint3d;
+class JPoint3dArray;
+class JScript;
 
 class QUORCADSTD_EXPORT CAcOpr {
  public:
@@ -198,4 +204,32 @@ class QUORCADSTD_EXPORT CAcOpr {
   static void GetAttBlock(BillRecord& record, AcDbObject* obj);
   static void GetAttBlock(BillRecord& record, AcDbObjectId id);
   static void GetAttBlock(BillRecord& record, const AcArray<AcDbObjectId>& ids);
+
+  // ---- filing items of the custom entities ----
+  // The suite's values in a custom entity's binary stream. Integers and counts are 16-bit
+  // unsigned on disk: a value or count that does not fit is not written; the filer gets
+  // eFilerError and the caller's dwgOutFields answers it, so nothing wraps.
+  static Acad::ErrorStatus writeItem(AcDbDwgFiler* filer, int value);
+  static Acad::ErrorStatus readItem(AcDbDwgFiler* filer, int& value);
+  static Acad::ErrorStatus writeItem(AcDbDwgFiler* filer, const std::string& text);
+  static Acad::ErrorStatus readItem(AcDbDwgFiler* filer, std::string& text);
+  static Acad::ErrorStatus writeItem(AcDbDwgFiler* filer, const BillItem& item);
+  static Acad::ErrorStatus readItem(AcDbDwgFiler* filer, BillItem& item);
+  static Acad::ErrorStatus writeItem(AcDbDwgFiler* filer, const BillRecord& bill);
+  // Empties the bill first.
+  static Acad::ErrorStatus readItem(AcDbDwgFiler* filer, BillRecord& bill);
+  // The three coordinates; formulas on the axes are not filed.
+  static Acad::ErrorStatus writeItem(AcDbDwgFiler* filer, const JPoint3d& point);
+  static Acad::ErrorStatus readItem(AcDbDwgFiler* filer, JPoint3d& point);
+  static Acad::ErrorStatus writeItem(AcDbDwgFiler* filer, const JPoint3dArray& points);
+  // Appends to the list as it stands.
+  static Acad::ErrorStatus readItem(AcDbDwgFiler* filer, JPoint3dArray& points);
+  // The whole script as its hexadecimal text, in pieces of 5000 characters.
+  static Acad::ErrorStatus writeItem(AcDbDwgFiler* filer, const JScript& script);
+  static Acad::ErrorStatus readItem(AcDbDwgFiler* filer, JScript& script);
+  // A text in pieces (count, then the pieces); a failure shows in the filer's status only.
+  static Acad::ErrorStatus writeBigString(AcDbDwgFiler* filer, const std::string& text, int pieceLength);
+  static Acad::ErrorStatus readBigString(AcDbDwgFiler* filer, std::string& text);
+  // A 16-bit count: eFilerError in the filer (and nothing written) above 65535.
+  static Acad::ErrorStatus writeCount16(AcDbDwgFiler* filer, size_t count);
 };

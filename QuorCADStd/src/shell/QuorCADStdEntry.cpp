@@ -1,5 +1,7 @@
 // The module's entry: the host loads "QuorCADStd.arx" as this library. The plug-in's
 // commands and settings join here as the shell grows.
+#include "QuorCADStd/AcDbJScript3D.h"
+#include "QuorCADStd/AcDbPlan3D.h"
 #include "QuorCADStd/CAcComOpr.h"
 #include "cadhost/AcRxDynamicLinker.h"
 
@@ -8,9 +10,13 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
     case AcRx::kInitAppMsg:
       acrxUnlockApplication(appId);
       acrxRegisterAppMDIAware(appId);
+      AcDbPlan3D::rxInit();
+      AcDbJScript3D::rxInit();
       break;
     case AcRx::kUnloadAppMsg:
       CAcComOpr::uninitialize();  // the suite's tool bars are hidden, not deleted
+      AcDbJScript3D::rxUninit();
+      AcDbPlan3D::rxUninit();
       break;
     default:
       break;

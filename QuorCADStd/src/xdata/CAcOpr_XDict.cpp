@@ -3,6 +3,7 @@
 
 #include "QuorCADStd/CAcOpr.h"
 #include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbXrecord.h"
 #include "cadhost/acdbads.h"
 #include "xdata/XDataParts.h"

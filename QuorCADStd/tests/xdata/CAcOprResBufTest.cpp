@@ -10,6 +10,8 @@
 #include "QuorPython.h"
 #include "QuorTestUtil.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
+#include "cadhost/acedads.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/acdbads.h"
 #include "platform/Archive.h"

@@ -397,6 +397,35 @@ class Reader {
     obj->cadhostSetXDataGroups(std::move(x));
   }
 
+  // A plug-in's object that does not know the version of its data asks to be kept as
+  // read (eMakeMeProxy): tried on a scratch object, so that a proxy takes its place and
+  // writes the data back unchanged.
+  bool keptAsRead(AcRxClass* cls, const std::vector<AcDbDxfGroup>& groups) {
+    if (!cls || !cls->isCustom()) return false;
+    AcRxObject* made = cls->create();
+    AcDbObject* trial = made ? AcDbObject::cast(made) : nullptr;
+    if (!trial) {
+      delete made;
+      return false;
+    }
+    Acad::ErrorStatus es = Acad::eOk;
+    size_t marker = groups.size();
+    for (size_t i = 0; i < groups.size(); ++i)
+      if (groups[i].code == 100 && groups[i].text == kBinaryMarker) marker = i;
+    if (marker < groups.size()) {
+      std::vector<unsigned char> data;
+      for (size_t i = marker + 1; i < groups.size(); ++i)
+        if (groups[i].code == 310) data.insert(data.end(), groups[i].binary.begin(), groups[i].binary.end());
+      AcDbMemoryDwgFiler f(m_db, AcDb::kFileFiler, std::move(data));
+      es = trial->dwgInFields(&f);
+    } else {
+      AcDbDxfFiler f(m_db, groups);
+      es = trial->dxfInFields(&f);
+    }
+    delete trial;
+    return es == Acad::eMakeMeProxy;
+  }
+
   // Reads the object's own groups; a plug-in class reads its binary stream.
   void fill(AcDbObject* obj, std::vector<AcDbDxfGroup>& groups, const Record& r) {
     size_t marker = groups.size();
@@ -767,7 +796,7 @@ class Reader {
       if (flags & 64) made = new AcDbPolyFaceMesh;
       else if (flags & 16) made = new AcDbPolygonMesh;
       else made = flags & 8 ? static_cast<AcRxObject*>(new AcDb3dPolyline) : new AcDb2dPolyline;
-    } else if (cls) {
+    } else if (cls && !keptAsRead(cls, gs)) {
       made = cls->create();
     }
     AcDbEntity* e = made ? AcDbEntity::cast(made) : nullptr;
@@ -859,7 +888,7 @@ class Reader {
       std::vector<AcDbDxfGroup> gs;
       convert(h.body, h.xdata, gs);
       AcRxClass* cls = classOf(r.type);
-      AcRxObject* made = cls ? cls->create() : nullptr;
+      AcRxObject* made = cls && !keptAsRead(cls, gs) ? cls->create() : nullptr;
       AcDbObject* obj = made ? AcDbObject::cast(made) : nullptr;
       if (obj && AcDbEntity::cast(obj)) {
         delete obj;

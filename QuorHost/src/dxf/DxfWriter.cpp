@@ -121,9 +121,13 @@ void head(Out& o, const AcDbObject* obj, const std::string& dxfName, AcDbObjectI
 bool isKindOfDim(const AcDbObject* obj) { return obj->isKindOf(AcDbDimStyleTableRecord::desc()); }
 
 namespace {
+// The first plug-in object of the save that refused to be written (its filer's status),
+// so that the save fails instead of writing a stream that does not read back.
+thread_local std::string g_refusedObject;
+
 void body(Out& o, AcDbDatabase* db, const AcDbObject* obj) {
   AcDbDxfFiler f(db);
-  obj->dxfOutFields(&f);
+  const Acad::ErrorStatus dxfStatus = obj->dxfOutFields(&f);
   auto dim = o.dimBlocks.find(obj);
   if (dim != o.dimBlocks.end()) {
     // The block name follows the dimension's subclass marker.
@@ -141,7 +145,10 @@ void body(Out& o, AcDbDatabase* db, const AcDbObject* obj) {
   AcRxClass* cls = obj->isA();
   if (cls && cls->isCustom()) {
     AcDbMemoryDwgFiler bin(db, AcDb::kFileFiler);
-    obj->dwgOutFields(&bin);
+    const Acad::ErrorStatus es = obj->dwgOutFields(&bin);
+    if (g_refusedObject.empty() && (es != Acad::eOk || dxfStatus != Acad::eOk))
+      g_refusedObject = std::string(cls->name()) + " " + obj->handle().asString() + " (status " +
+                        std::to_string(static_cast<int>(es != Acad::eOk ? es : dxfStatus)) + ")";
     const auto& data = bin.data();
     o.str(100, kBinaryMarker);
     o.integer(90, static_cast<int64_t>(data.size()));
@@ -492,7 +499,13 @@ Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& given, st
     error = "cannot write " + given + ": the drawing has no handles left for the file";
     return Acad::eFileAccessErr;
   }
+  g_refusedObject.clear();
   std::string text = writeAll(db);
+  if (!g_refusedObject.empty()) {
+    error = "cannot write " + given + ": the object " + g_refusedObject + " cannot be written to the file";
+    g_refusedObject.clear();
+    return Acad::eFilerError;
+  }
   // A drawing reached through a link is saved where the link points, and a file
   // replaced keeps its permissions; one the user may not write is left alone.
   std::string path = given;

@@ -297,6 +297,8 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* f) const {
   if (m_ltScale != 1.0) f->writeDouble(48, m_ltScale);
   if (m_visibility != AcDb::kVisible) f->writeInt16(60, 1);
   if (m_lineWeight != AcDb::kLnWtByLayer) f->writeInt16(370, static_cast<int16_t>(m_lineWeight));
+  // The material by handle, so that a saved drawing keeps what its entities are made of.
+  if (!m_materialId.isNull()) f->writeObjectId(347, m_materialId);
   return f->filerStatus();
 }
 
@@ -327,7 +329,10 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* f) {
         }
         break;
       // Common groups this database keeps elsewhere or not at all.
-      case 67: case 410: case 347: case 348: case 390: case 284: case 92: case 440: case 430:
+      case 347:
+        if (!g.id.isNull()) m_materialId = g.id;
+        break;
+      case 67: case 410: case 348: case 390: case 284: case 92: case 440: case 430:
         break;
       default:
         // Files without subclass markers (R12) go straight on with the entity's own groups.

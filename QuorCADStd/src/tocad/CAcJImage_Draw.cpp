@@ -1,0 +1,207 @@
+// The model's output into the drawing: the Create family (entities of no database) and
+// the Draw family (appended to the current space), both through one conversion.
+#include <string>
+#include <vector>
+
+#include "QuorCADStd/CAcDimOpr.h"
+#include "QuorCADStd/CAcDwgSet.h"
+#include "QuorCADStd/CAcEntAdd.h"
+#include "QuorCADStd/CAcEntOpr.h"
+#include "QuorCADStd/CAcJImage.h"
+#include "QuorCADStd/CAcLayerOpr.h"
+#include "QuorCADStd/CAcOpr.h"
+#include "QuorCADStd/CAcTextOpr.h"
+#include "QuorCADStd/CAcTextStyle.h"
+#include "QuorFrame/CJDwgSet.h"
+#include "QuorFrame/JQcGroup.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JImageArray.h"
+#include "ToCadParts.h"
+#include "cadhost/AcCmColor.h"
+#include "cadhost/AcDbSymbolTable.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
+#include "cadhost/AcRxClass.h"
+
+namespace {
+
+// The carried host entity belongs to the model entity: released once it has been drawn.
+void TcReleaseCarried(JImage* e) {
+  if (!e || !e->m_pPlatform) return;
+  delete static_cast<AcDbEntity*>(e->m_pPlatform);
+  e->m_pPlatform = nullptr;
+}
+
+void TcReleaseCarried(const JImageArray& list) {
+  for (int i = 0; i < list.GetSize(); ++i)
+    if (list.GetAt(i) && list.GetAt(i)->IsA() == "IMAGE") TcReleaseCarried(list.GetAt(i));
+}
+
+std::vector<tocad::Made> TcConvertList(const JImageArray& list, AcDbDatabase* db) {
+  std::vector<tocad::Made> made;
+  for (int i = 0; i < list.GetSize(); ++i) {
+    JImage* e = list.GetAt(i);
+    if (e && !e->m_bErase) tocad::Convert(e, db, made, 1);
+  }
+  return made;
+}
+
+// Script entities drawn earlier whose instance was erased are asked to draw again.
+void TcRedrawScriptEntity(JImage* e) {
+  if (e->IsA() != "QcGroup" || e->m_sPlatformHandle.empty()) return;
+  AcDbObjectId id;
+  if (!CAcOpr::HandleStrToObjectId(e->m_sPlatformHandle, id, nullptr) || id.isNull()) return;
+  AcDbEntity* ent = nullptr;
+  if (acdbOpenObject(ent, id, AcDb::kForWrite) != Acad::eOk) return;
+  if (std::string(ent->isA()->name()) == "AcDbJScript3D") ent->recordGraphicsModified(true);
+  ent->close();
+}
+// An instance that keeps an option set learns the handle of the entity it became, and
+// the drawing's current options name it.
+void TcNoteInstanceHandle(JQcGroup* group, AcDbObjectId id, AcDbDatabase* db) {
+  if (group->m_Bill.FindByName("CURRENT_OPTION") < 0) return;
+  std::string handle;
+  CAcOpr::ObjectIdToHandleStr(id, handle);
+  group->m_script.m_variables.SetValue("handle", handle, 0);
+  group->ReadVarInfo();
+  BillRecord options;
+  CAcDwgSet::GetCurrentOptions(options, db);
+  options.SetValueByName(group->m_sName, handle, 0);
+  CAcDwgSet::SetCurrentOptions(options, db);
+}
+}  // namespace
+
+AcArray<void*> CAcJImage::CreateJImage2AcDb(JImageArray& entities, AcDbDatabase* db) {
+  AcArray<void*> out;
+  for (tocad::Made& m : TcConvertList(entities, db)) out.append(m.entity);
+  return out;
+}
+
+AcArray<void*> CAcJImage::CreateJImage2AcDb(JDatabase& model, AcDbDatabase* db) {
+  model.ViewForDatabase(model.m_ImageArray, 0);
+  return CreateJImage2AcDb(model.m_ImageArray, db);
+}
+
+void CAcJImage::CreateImageByImageArray(AcArray<void*>& out, const JImageArray& entities,
+                                        const JDimScaleArray&, AcDbDatabase* db) {
+  CAcEntOpr::DeleteEntity(out);
+  out.setLogicalLength(0);
+  for (tocad::Made& m : TcConvertList(entities, db)) out.append(m.entity);
+  // Carried entities are deleted, never parked in a drawing as erased objects.
+  TcReleaseCarried(entities);
+}
+
+void CAcJImage::CreateImageByImageArray(AcArray<void*>& out, JImageArray& entities,
+                                        JDimScaleArray& scales, AcDbDatabase* db) {
+  CreateImageByImageArray(out, static_cast<const JImageArray&>(entities),
+                          static_cast<const JDimScaleArray&>(scales), db);
+}
+
+void CAcJImage::CreateImageByImageArray(AcArray<void*>& out, JImageArray& entities,
+                                        AcDbDatabase* db) {
+  JDimScaleArray none;
+  CreateImageByImageArray(out, entities, none, db);
+}
+
+void CAcJImage::CreateScriptOut(JDatabase& model, AcDbDatabase*) { model.JImageForDatabase(1); }
+
+void CAcJImage::CreateScriptOut(AcArray<void*>& out, JDatabase& model, AcDbDatabase* db) {
+  CreateScriptOut(model, db);
+  CreateImageByImageArray(out, model.m_ImageArray, model.m_DimScaleArray, db);
+}
+
+AcArray<AcDbObjectId> CAcJImage::DrawJImage2AcDb(JImageArray& entities, AcDbDatabase* db) {
+  AcArray<void*> made = CreateJImage2AcDb(entities, db);
+  return CAcEntAdd::AddEntity(made, db, 1);
+}
+
+AcArray<AcDbObjectId> CAcJImage::DrawJImage2AcDb(JDatabase& model, AcDbDatabase* db) {
+  model.ViewForDatabase(model.m_ImageArray, 0);
+  return DrawJImage2AcDb(model.m_ImageArray, db);
+}
+
+AcArray<AcDbObjectId> CAcJImage::DrawJImage2AcDb(CIntArray ids, JDatabase& model,
+                                                 AcDbDatabase* db) {
+  JImageArray copies;
+  model.m_ImageArray.CloneById(copies, ids);
+  // A copy shares its original's carried entity: it draws a copy of its own.
+  for (int i = 0; i < copies.GetSize(); ++i) {
+    JImage* e = copies.GetAt(i);
+    if (e && e->m_pPlatform) e->m_pPlatform = static_cast<AcDbEntity*>(e->m_pPlatform)->clone();
+  }
+  model.ViewForDatabase(copies, 0);
+  AcArray<AcDbObjectId> out = DrawJImage2AcDb(copies, db);
+  for (int i = 0; i < copies.GetSize(); ++i) TcReleaseCarried(copies.GetAt(i));
+  return out;
+}
+
+void CAcJImage::DrawScriptOut(JDatabase& model, AcDbDatabase* db) {
+  db = tocad::OrWorking(db);
+  if (!db) return;
+  JLayerArray layers = model.GetIsUseLayer();
+  CAcLayerOpr::SetLayer(layers, db, 0);
+  JFontArray fonts = model.GetIsUseFont();
+  CAcTextOpr::SetTextStyle(fonts, db, 0);
+  // Dimensions take the drawing settings' dimension text and default style, under the
+  // names the model's scale records give.
+  JFont dimFont = CJDwgSet::GetTextParam("尺寸标注");
+  CAcTextStyle dimText;
+  static_cast<JFont&>(dimText) = dimFont;
+  dimText.StyleId = CAcTextOpr::AddTextStyle(dimFont, db);
+  const JDimStyle defaults = CJDwgSet::GetDimStyleParam("");
+  for (int i = 0; i < model.m_DimScaleArray.GetSize(); ++i) {
+    JDimScale copy = model.m_DimScaleArray[i];
+    const std::string name = copy.m_sStyleName;
+    copy = defaults;
+    copy.m_sStyleName = name;
+    CAcDimOpr::addDimStyle(copy, dimText, db, nullptr);
+  }
+  for (JMaterial& material : model.m_MaterialArray) CAcEntAdd::AddMaterial(material, db);
+  model.JImageForDatabase(1);
+}
+
+void CAcJImage::DrawScriptOut(AcArray<AcDbObjectId>& ids, JDatabase& model, AcDbDatabase* db,
+                              int unused) {
+  DrawScriptOut(model, db);
+  DrawImageByImageArray(ids, model.m_ImageArray, model.m_DimScaleArray, db, unused);
+}
+
+void CAcJImage::DrawScriptOut(AcArray<void*>& out, JDatabase& model, AcDbDatabase* db) {
+  DrawScriptOut(model, db);
+  CreateImageByImageArray(out, model.m_ImageArray, model.m_DimScaleArray, db);
+}
+
+void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& entities,
+                                      JDimScaleArray&, AcDbDatabase* db, int) {
+  db = tocad::OrWorking(db);
+  for (int i = 0; i < entities.GetSize(); ++i) {
+    JImage* e = entities.GetAt(i);
+    if (!e) continue;
+    if (e->m_bErase) {
+      TcRedrawScriptEntity(e);
+      continue;
+    }
+    const std::string type = e->IsA();
+    std::vector<tocad::Made> made;
+    tocad::Convert(e, db, made, 1);
+    AcArray<AcDbObjectId> mine;
+    bool pieces = false;
+    for (tocad::Made& m : made) {
+      pieces = pieces || m.piece;
+      if (type == "SOLID" && !e->m_sMaterial.empty())
+        m.entity->setMaterial(e->m_sMaterial.c_str(), true);
+      const AcDbObjectId id = CAcEntAdd::AddEntity(m.entity, db, 1);
+      if (id.isNull()) {
+        delete m.entity;
+        continue;
+      }
+      mine.append(id);
+    }
+    if (type == "QcGroup" && mine.length() == 1)
+      TcNoteInstanceHandle(static_cast<JQcGroup*>(e), mine[0], db);
+    // A solid's faces, and the parts of a block kept as a drawing, stay together.
+    if ((type == "SOLID" || (type == "IMAGE" && pieces)) && mine.length() > 0)
+      CAcEntOpr::CreateGroup(mine, "");
+    ids.append(mine);
+  }
+  for (int i = 0; i < entities.GetSize(); ++i) TcReleaseCarried(entities.GetAt(i));
+}

@@ -1,0 +1,415 @@
+// One model entity as drawing entities: the rules both families of the model-to-drawing
+// conversion share.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "QuorCADStd/AcDbJScript3D.h"
+#include "QuorCADStd/CAcBlockOpr.h"
+#include "QuorCADStd/CAcDimOpr.h"
+#include "QuorCADStd/CAcEntAdd.h"
+#include "QuorCADStd/CAcEntOpr.h"
+#include "QuorCADStd/CAcGeo3D.h"
+#include "QuorCADStd/CAcJImage.h"
+#include "QuorCADStd/CAcLayerOpr.h"
+#include "QuorCADStd/CAcOpr.h"
+#include "QuorCADStd/CAcTextOpr.h"
+#include "QuorFrame/JQcGroup.h"
+#include "QuorStd/CStringOpr.h"
+#include "QuorView/JArc.h"
+#include "QuorView/JBlock.h"
+#include "QuorView/JBlockTable.h"
+#include "QuorView/JCircle.h"
+#include "QuorView/JDimLinear.h"
+#include "QuorView/JLine.h"
+#include "QuorView/JPoint.h"
+#include "QuorView/JPolyLine.h"
+#include "QuorView/JSolid.h"
+#include "QuorView/JText.h"
+#include "QuorView/JVector.h"
+#include "ToCadParts.h"
+#include "cadhost/AcApDocManager.h"
+#include "cadhost/AcDb2dPolyline.h"
+#include "cadhost/AcDbArc.h"
+#include "cadhost/AcDbBlockReference.h"
+#include "cadhost/AcDbCircle.h"
+#include "cadhost/AcDbDimension.h"
+#include "cadhost/AcDbHatch.h"
+#include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbPoint.h"
+#include "cadhost/AcDbPolyline.h"
+#include "cadhost/AcDbSymbolTable.h"
+#include "cadhost/AcDbText.h"
+#include "cadhost/AcDbTransactionManager.h"
+#include "platform/Folders.h"
+
+namespace tocad {
+namespace one {
+constexpr double kTol = 1e-5;
+
+AcGePoint3d Ac(const JPoint3d& p) { return CAcGeo3D::PointJ2AcGe(p); }
+
+double Entry(const CDoubleArray& list, int i, double otherwise) {
+  return i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : otherwise;
+}
+
+AcDbEntity* FromLine(JLine* line) {
+  if (CAcGeo3D::GetLength(Ac(line->m_StartPoint), Ac(line->m_EndPoint), 1) <= kTol) return nullptr;
+  auto* out = new AcDbLine(Ac(line->m_StartPoint), Ac(line->m_EndPoint));
+  out->setLinetypeScale(line->m_dLineTypeScale, true);
+  return out;
+}
+
+// The picture definition's name: "Img" and the file's name, cut to what a record takes.
+std::string PictureName(const std::string& file) {
+  std::string base;
+  CStringOpr::getNameExtWithoutPath(file, base);
+  std::string name = "Img" + base;
+  const std::string drop = "|*\\/:;><?\",=`_-";
+  name.erase(std::remove_if(name.begin(), name.end(),
+                            [&](char c) { return drop.find(c) != std::string::npos; }),
+             name.end());
+  if (name.size() > 15) name.resize(15);
+  return name;
+}
+
+AcDbEntity* FromPolyline(JPolyLine* pl, AcDbDatabase* db) {
+  const int n = pl->m_Points.GetSize();
+  // Into the plane's own coordinates, so that a planar polyline has one height.
+  JMatrix toPlane;
+  toPlane.Rotating(JVector(pl->m_Normal), JVector(0, 0, 1, 0));
+  JPoint3dArray flat = pl->m_Points;
+  toPlane.Transform(flat);
+  const AcArray<AcGePoint3d> pts = CAcGeo3D::PointJ2AcGe(flat);
+  // The host turns by the copied matrix the other way: back from the plane.
+  const AcGeMatrix3d back = CAcGeo3D::MatrixJ2AcGe(toPlane, 0);
+
+  if (pl->m_bFill && pl->m_nEdge == 3) {
+    AcArray<AcGePoint2d> outline = CAcGeo3D::PointJ2AcGePoint2d(pl->m_Points);
+    AcDbObjectId def;
+    if (CAcEntAdd::createAcDbRasterImageDef(def, PictureName(pl->m_sHatch), pl->m_sHatch, db) !=
+        Acad::eOk)
+      return nullptr;
+    return CAcEntAdd::CreateRasterImage(def, outline, LayerId(pl->m_sLayer, db), nullptr);
+  }
+  if (pl->m_bFill) {
+    if (n < 3) return nullptr;
+    AcGePoint2dArray loop;
+    AcGeDoubleArray bulges;
+    for (int i = 0; i < n; ++i) loop.append(pts[i].convert2d());
+    loop.append(pts[0].convert2d());
+    for (int i = 0; i <= n && i < static_cast<int>(pl->m_Bulges.size()); ++i)
+      bulges.append(pl->m_Bulges[static_cast<std::size_t>(i)]);
+    // Made flat in the plane's coordinates at the polyline's own height, then turned back
+    // like the polylines: it covers the polyline wherever its plane lies.
+    auto* hatch = new AcDbHatch;
+    hatch->setNormal(AcGeVector3d::kZAxis);
+    hatch->setElevation(pts[0].z);
+    hatch->setAssociative(true);
+    hatch->appendLoop(0, loop, bulges);
+    hatch->setPatternAngle(pl->GetPatternAngle());
+    hatch->setPatternScale(pl->GetPatternScale());
+    hatch->setPatternSpace(pl->GetPatternScale());
+    const std::string pattern = pl->m_sHatch.empty() ? "SOLID" : pl->m_sHatch;
+    hatch->setPattern(AcDbHatch::kPreDefined, pattern.c_str());
+    hatch->evaluateHatch(false);
+    hatch->transformBy(back);
+    return hatch;
+  }
+  if (n < 2) return nullptr;
+  // Planar when every vertex has the same height in the plane's coordinates.
+  bool planar = true;
+  for (int i = 1; i < n && planar; ++i) planar = std::fabs(pts[i].z - pts[0].z) <= kTol;
+  if (!planar) {
+    auto* poly = new AcDb3dPolyline(AcDb::k3dSimplePoly, pts, pl->m_bClosed != 0);
+    poly->setLinetypeScale(pl->m_dLineTypeScale, true);
+    poly->transformBy(back);
+    return poly;
+  }
+  auto* poly = new AcDbPolyline(static_cast<unsigned>(n));
+  const int starts = static_cast<int>(pl->m_StartWidths.size()),
+            ends = static_cast<int>(pl->m_EndWidths.size());
+  for (int i = 0; i < n; ++i) {
+    const double start = i < starts ? pl->m_StartWidths[static_cast<std::size_t>(i)] : pl->m_dWidth;
+    const double end = i < starts
+                           ? (i < ends ? pl->m_EndWidths[static_cast<std::size_t>(i)] : start)
+                           : pl->m_dWidth;
+    poly->addVertexAt(static_cast<unsigned>(i), pts[i].convert2d(), Entry(pl->m_Bulges, i, 0),
+                      start, end);
+  }
+  poly->setClosed(pl->m_bClosed != 0);
+  poly->setLinetypeScale(pl->m_dLineTypeScale, true);
+  poly->transformBy(back);
+  AcGePoint3d first;
+  poly->getPointAt(0, first);
+  poly->transformBy(AcGeMatrix3d::translation(Ac(pl->m_Points[0]) - first));
+  return poly;
+}
+
+AcDbEntity* FromText(JText* text, AcDbDatabase* db) {
+  if (text->m_dHeight <= 0 || text->m_sText.empty()) return nullptr;
+  JFont font = text->GetFont();
+  if (text->Is3D() && !font.IsShx()) {
+    AcArray<void*> solids = CAcJImage::CreateText3DSolid(text, 0);
+    if (solids.length() == 1) return static_cast<AcDbEntity*>(solids[0]);
+    CAcEntOpr::DeleteEntity(solids);
+    return nullptr;
+  }
+  auto* out = new AcDbText;
+  out->setDatabaseDefaults(db);
+  out->setTextString(text->m_sText.c_str());
+  out->setPosition(Ac(text->m_InsertPoint));
+  const AcDbObjectId style = TextStyleId(font.StyleName, db);
+  if (!style.isNull()) out->setTextStyle(style);
+  out->setHeight(text->m_dHeight);
+  out->setWidthFactor(text->m_dWidthFactor);
+  out->setHorizontalMode(static_cast<AcDb::TextHorzMode>(text->m_nHorzAlign));
+  out->setVerticalMode(static_cast<AcDb::TextVertMode>(3 - text->m_nVertAlign));
+  out->setAlignmentPoint(Ac(text->m_InsertPoint));
+  out->adjustAlignment(db);
+  out->setRotation(text->m_dAngle);
+  return out;
+}
+
+AcDbEntity* FromArc(JArc* arc) {
+  if (std::fabs(arc->m_dStartAngle - arc->m_dEndAngle) <= kTol) return nullptr;
+  double a = 0, b = 0;
+  arc->GetClockwiseAngle(a, b);
+  return new AcDbArc(Ac(arc->m_ptCenter), arc->m_dRadius, a, b);
+}
+
+AcDbEntity* FromCircle(JCircle* circle) {
+  if (circle->m_dRadius <= kTol) return nullptr;
+  return new AcDbCircle(Ac(circle->m_ptCenter),
+                        CAcGeo3D::PointJ2AcGeVector3d(circle->m_ptCircleNormal), circle->m_dRadius);
+}
+
+AcDbEntity* FromDimension(JDimLinear* d, AcDbDatabase* db) {
+  const AcGePoint3d first = Ac(d->m_pt1), second = Ac(d->m_pt2), third = Ac(d->m_ptDim),
+                    centre = Ac(d->m_pt3), chord = Ac(d->m_pt4);
+  const std::string text = d->m_sText;
+  AcDbDimension* dim = nullptr;
+  switch (d->m_nKind) {
+    case JDimLinear::Rotated:
+    case JDimLinear::Aligned: {
+      // The measured points must be apart, whichever family draws it.
+      if (CAcGeo3D::GetLength(first, second, 1) <= kTol) return nullptr;
+      if (d->m_nKind == JDimLinear::Rotated)
+        dim = new AcDbRotatedDimension(d->m_dAngle, first, second, third);
+      else
+        dim = new AcDbAlignedDimension(first, second, third);
+      dim->setDatabaseDefaults(db);
+      if (!text.empty()) dim->setDimensionText(text.c_str());
+      break;
+    }
+    case JDimLinear::Radius:
+      dim = CAcEntAdd::CreateRadialDimension(centre, chord, d->m_dLeaderLength, text,
+                                             AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr);
+      break;
+    case JDimLinear::Diameter:
+      dim = CAcEntAdd::CreateDiametricDimension(centre, chord, d->m_dLeaderLength, text,
+                                                AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr);
+      break;
+    case JDimLinear::Angular:
+      if (d->m_nTwoLines == 0)
+        dim = CAcEntAdd::CreateAngleDimension(centre, second, chord, third, text,
+                                              AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr);
+      else
+        dim = CAcEntAdd::CreateAngleDimension(first, second, centre, chord, third, text,
+                                              AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr);
+      break;
+    case JDimLinear::DotMark:
+      return CAcEntAdd::CreatePoint(first, AcDbObjectId::kNull, nullptr);
+    default:
+      return nullptr;
+  }
+  if (!dim) return nullptr;
+  // A style the drawing lacks leaves the drawing's current one: the dimension is kept.
+  const AcDbObjectId style = CAcDimOpr::GetDimStyleId(d->m_scale.GetDimStyleName().c_str(), db);
+  if (!style.isNull()) dim->setDimensionStyle(style);
+  return dim;
+}
+
+AcDbEntity* FromScriptInstance(JQcGroup* group) {
+  auto* out = new AcDbJScript3D;
+  JScript script = group->m_script;
+  script.m_bill.SetData(group->m_Bill);
+  script.m_nCurAction = group->m_nAction;
+  out->SetScript(script);
+  out->SetCenter(Ac(group->m_ptCenter));
+  out->SetAlign(Ac(group->m_ptPos));
+  // Where the model's own placement puts the instance: the same motion, not the copied
+  // entries (those would turn it the other way about another point).
+  out->transformBy(CAcGeo3D::TransformJ2AcGe(group->m_matTransform));
+  return out;
+}
+
+AcDbEntity* FromBlock(JBlock* block, AcDbDatabase* db) {
+  const AcDbObjectId record = CAcBlockOpr::getBlockId(block->m_sBlockName, db);
+  if (record.isNull()) return nullptr;
+  AcApDocument* doc = acDocManager ? acDocManager->curDocument() : nullptr;
+  if (doc && doc->transactionManager()) doc->transactionManager()->queueForGraphicsFlush();
+  auto* ref = new AcDbBlockReference;
+  ref->setBlockTableRecord(record);
+  ref->setScaleFactors(AcGeScale3d(block->m_ptScale.x, block->m_ptScale.y, block->m_ptScale.z));
+  ref->setPosition(Ac(block->m_ptInsert));
+  ref->setRotation(block->m_dAngle);
+  if (doc && doc->transactionManager()) doc->transactionManager()->flushGraphics();
+  return ref;
+}
+
+std::vector<AcDbEntity*> Explode(AcDbEntity* whole) {
+  std::vector<AcDbEntity*> pieces;
+  AcDbVoidPtrArray parts;
+  if (whole->explode(parts) == Acad::eOk)
+    for (int i = 0; i < parts.length(); ++i)
+      if (parts[i]) pieces.push_back(static_cast<AcDbEntity*>(parts[i]));
+  return pieces;
+}
+
+bool IsFaceKind(const std::string& kind) {
+  std::string k = kind;
+  std::transform(k.begin(), k.end(), k.begin(), [](unsigned char c) { return std::tolower(c); });
+  return k == "face";
+}
+}  // namespace one
+
+using namespace one;
+
+AcDbDatabase* OrWorking(AcDbDatabase* db) {
+  return db ? db : acdbHostApplicationServices()->workingDatabase();
+}
+
+AcDbObjectId LayerId(const std::string& name, AcDbDatabase* db) {
+  if (name.empty()) return AcDbObjectId::kNull;
+  return CAcLayerOpr::GetLayerId(name.c_str(), OrWorking(db));
+}
+
+AcDbObjectId TextStyleId(const std::string& name, AcDbDatabase* db) {
+  if (name.empty()) return AcDbObjectId::kNull;
+  return CAcTextOpr::GetTextStyleId(name.c_str(), OrWorking(db));
+}
+
+std::vector<AcDbEntity*> PiecesOfDrawingBytes(const std::vector<unsigned char>& bytes,
+                                              AcDbDatabase* db) {
+  std::vector<AcDbEntity*> pieces;
+  if (bytes.empty()) return pieces;
+  // A name of its own in the process's private folder: nothing shared, nothing raced.
+  const std::string file = plat::UniqueTempPath("QcTmp", ".dxf");
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      std::remove(file.c_str());
+      return pieces;
+    }
+  }
+  const AcDbObjectId record = CAcBlockOpr::InsertBlockByDwgFile(file, "", db, 1);
+  std::remove(file.c_str());
+  if (record.isNull()) return pieces;
+  AcDbBlockReference ref(AcGePoint3d::kOrigin, record);
+  return Explode(&ref);
+}
+
+void Finish(AcDbEntity* result, JImage* entity, AcDbDatabase* db, bool carried) {
+  if (!carried || entity->m_nColor != 256) CAcEntOpr::SetColorIndex(result, entity->m_nColor);
+  const AcDbObjectId layer = LayerId(entity->m_sLayer, db);
+  if (!layer.isNull()) result->setLayer(layer, true, false);
+  for (const BillItem& item : entity->m_Bill) {
+    std::string info = item.m_sInfo;
+    std::transform(info.begin(), info.end(), info.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
+    if (info != "XDATA") continue;
+    // The name must be known to the drawing the entity goes to, not only the working one.
+    CAcOpr::RegApp(item.m_sName, db);
+    CAcOpr::SetXdata(result, item.m_sName, item.m_sValue);
+  }
+}
+
+void Convert(JImage* entity, AcDbDatabase* db, std::vector<Made>& out, int explode) {
+  if (!entity) return;
+  db = OrWorking(db);
+  const std::string type = entity->IsA();
+  std::vector<AcDbEntity*> own;
+  if (type == "IMAGE") {
+    if (entity->m_sPlatform != "AcDb") return;
+    if (entity->m_sPlatformData == "DEFBLOCK" && !entity->m_PlatformBytes.empty()) {
+      std::vector<AcDbEntity*> pieces = PiecesOfDrawingBytes(entity->m_PlatformBytes, db);
+      if (!pieces.empty()) {
+        for (AcDbEntity* p : pieces) out.push_back({p, true});
+        return;
+      }
+    }
+    if (!entity->m_pPlatform) return;
+    auto* copy = static_cast<AcDbEntity*>(static_cast<AcDbEntity*>(entity->m_pPlatform)->clone());
+    if (!copy) return;
+    // Ids of the drawing it came from mean nothing here; its layer is kept by name when
+    // this drawing has one of that name.
+    const std::string ownLayer = copy->layer();
+    copy->setDatabaseDefaults(db);
+    const AcDbObjectId same = LayerId(ownLayer, db);
+    if (!same.isNull()) copy->setLayer(same, true, false);
+    Finish(copy, entity, db, true);
+    out.push_back({copy, false});
+    return;
+  } else if (type == "BLOCK") {
+    auto* block = static_cast<JBlock*>(entity);
+    AcDbEntity* ref = FromBlock(block, db);
+    if (ref && explode && block->m_nExtra) {
+      for (AcDbEntity* p : Explode(ref)) out.push_back({p, true});
+      delete ref;
+      return;
+    }
+    own.push_back(ref);
+  } else if (type == "DEFBLOCK") {
+    // A definition read from a drawing file (the extra text); the extended-data text
+    // names the block of that drawing to take. It defines a block and gives no entity.
+    auto* def = static_cast<JBlockTable*>(entity);
+    if (!def->m_sExtra.empty())
+      CAcBlockOpr::InsertBlockByDwgFile(def->m_sExtra, def->m_sXData, def->m_sBlockName, db,
+                                        def->m_nCurrent == 1 ? 1 : 0);
+  } else if (type == "LINE") {
+    own.push_back(FromLine(static_cast<JLine*>(entity)));
+  } else if (type == "POLYLINE") {
+    own.push_back(FromPolyline(static_cast<JPolyLine*>(entity), db));
+  } else if (type == "TEXT") {
+    own.push_back(FromText(static_cast<JText*>(entity), db));
+  } else if (type == "ARC") {
+    own.push_back(FromArc(static_cast<JArc*>(entity)));
+  } else if (type == "CIRCLE") {
+    own.push_back(FromCircle(static_cast<JCircle*>(entity)));
+  } else if (type == "DIM") {
+    own.push_back(FromDimension(static_cast<JDimLinear*>(entity), db));
+  } else if (type == "POINT") {
+    own.push_back(new AcDbPoint(Ac(static_cast<JPoint*>(entity)->m_ptPosition)));
+  } else if (type == "QcGroup") {
+    own.push_back(FromScriptInstance(static_cast<JQcGroup*>(entity)));
+  } else if (type == "SOLID") {
+    auto* solid = static_cast<JSolid*>(entity);
+    AcArray<void*> made = IsFaceKind(solid->m_sName) ? CAcJImage::JSolid2AcFace(solid, db)
+                                                     : CAcJImage::JSolid2AcSolid(solid, db);
+    for (int i = 0; i < made.length(); ++i) own.push_back(static_cast<AcDbEntity*>(made[i]));
+  }
+  for (AcDbEntity* e : own) {
+    if (!e) continue;
+    Finish(e, entity, db);
+    out.push_back({e, false});
+  }
+}
+
+}  // namespace tocad
+
+void CAcJImage::CreateJImage2AcDb(JImage* entity, AcDbEntity*& result, AcDbDatabase* db) {
+  result = nullptr;
+  std::vector<tocad::Made> made;
+  tocad::Convert(entity, db, made, 0);
+  if (made.size() == 1) {
+    result = made[0].entity;
+    return;
+  }
+  for (tocad::Made& m : made) delete m.entity;
+}

@@ -1,0 +1,164 @@
+// A script entity as a user works with it in QuorHost: placed from a script file, saved,
+// reopened, its variable changed and the script re-run, saved again; every version read
+// by ezdxf, and what it shows equal to what the same script draws run headless by
+// QuorScript. A drawing received from elsewhere does not run its script, and a drawing
+// opened without the plug-in keeps the entity and writes it back as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "CustomTestUtil.h"
+#include "QuorProgramRun.h"
+#include "QuorPython.h"
+#include "QuorTestUtil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quortest::ProgramResult;
+
+std::string Staged(const std::string& name) { return (quortest::StageDir() / "bin" / name).string(); }
+std::string Commands() { return std::string(CADSTD_TEST_MODULE_DIR) + "/JScriptCommands.arx"; }
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Lines of the drawing, moved by (dx, dy), sorted; the same text for the same geometry
+// to a millimetre.
+const char* const kLines = R"(
+import sys, ezdxf
+dx, dy = float(sys.argv[2]), float(sys.argv[3])
+doc = ezdxf.readfile(sys.argv[1])
+rows = sorted('%.3f %.3f %.3f %.3f' % (l.dxf.start.x + dx, l.dxf.start.y + dy, l.dxf.end.x + dx, l.dxf.end.y + dy)
+              for l in doc.modelspace().query('LINE'))
+print(len(rows)); print('\n'.join(rows))
+)";
+
+// Reads the drawing; prints its audit errors and the count of script entities.
+const char* const kAudit = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print('errors', len(doc.audit().errors))
+print('custom', sum(1 for e in doc.modelspace() if e.dxftype().upper() == 'QUORVIDQUORCODE'))
+)";
+
+class ScriptEntityInHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = quortest::FreshDir("jscripthost");
+    config = dir + "/config";
+    fs::create_directories(config + "/cadhost");
+    qcf = dir + "/row.qcf";
+    JScript s = customtest::RowOfLines(3);
+    s.m_sFilePath = qcf;
+    ASSERT_EQ(s.SaveFile(qcf, 0), 1);
+  }
+  // QuorHost with the drawing's folder trusted or not, the modules loaded before the
+  // drawing is read.
+  ProgramResult Host(const std::string& commands, const std::string& drawing, const std::string& trusted,
+                     bool plugin = true) {
+    const std::string scr = dir + "/run" + std::to_string(++runs) + ".scr";
+    quortest::WriteFile(scr, commands);
+    quortest::WriteFile(config + "/cadhost/session.ini", "TRUSTEDPATHS=" + trusted + "\n");
+    std::vector<std::string> argv = {"/usr/bin/env", "QUORVID_CONFIG_DIR=" + config, Staged("QuorHost")};
+    if (plugin) argv.insert(argv.end(), {"--load", Staged("QuorCADStd.arx"), "--load", Commands()});
+    argv.insert(argv.end(), {"--script", scr, drawing});
+    return quortest::RunArgv(argv, dir);
+  }
+  std::string Python(const char* code, const std::vector<std::string>& args) {
+    std::string out;
+    EXPECT_EQ(quortest::RunPython(code, args, out), 0) << out;
+    return out;
+  }
+  // A drawing with one script entity at survey coordinates, placed by a user.
+  std::string Placed() {
+    const std::string v1 = dir + "/v1.dxf";
+    ProgramResult r = Host("JSPLACE\n\"" + qcf + "\"\n500000,4000000,0\n", v1, "");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("placed: 3 kept"), std::string::npos) << r.out;
+    return v1;
+  }
+  std::string dir, config, qcf;
+  int runs = 0;
+};
+
+TEST_F(ScriptEntityInHost, PlacedSavedReopenedChangedAndSavedAgain) {
+  const std::string v1 = Placed();
+  EXPECT_EQ(Python(kAudit, {v1}), "errors 0\ncustom 1\n");
+
+  // Reopened from a trusted folder: n = 5 re-runs the script; the result is saved.
+  const std::string v2 = dir + "/v2.dxf";
+  fs::copy_file(v1, v2);
+  ProgramResult r = Host("JSSET\nn\n5\nJSSHOW\n\"" + dir + "/shown.dxf\"\n", v2, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("re-run: 5 kept"), std::string::npos) << r.out;
+  EXPECT_EQ(Python(kAudit, {v2}), "errors 0\ncustom 1\n");
+
+  // The same script headless, with n = 5, drawn where the entity's origin is.
+  const std::string code = dir + "/code.lua", headless = dir + "/headless.dxf";
+  std::string lua = std::string(quortest::kQcPrelude) + "\nn = 5\n";
+  for (const std::string& line : customtest::kRowOfLines) lua += line + "\n";
+  lua += "if qc('EntSaveFile', '" + headless + "', '') ~= '1' then error('not saved') end\n";
+  quortest::WriteFile(code, lua);
+  ProgramResult q = quortest::RunArgv({Staged("QuorScript"), "/pt", qcf, code}, dir);
+  ASSERT_EQ(q.status, 0) << q.out << q.err;
+  const std::string want = Python(kLines, {headless, "500000", "4000000"});
+  EXPECT_EQ(want.substr(0, 2), "5\n");
+  EXPECT_EQ(Python(kLines, {dir + "/shown.dxf", "0", "0"}), want);
+
+  // Opened again, the entity keeps n = 5 and its five lines without running anything.
+  r = Host("JSCOUNT\n", v2, "");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("script entities 1 proxies 0 n=5/5"), std::string::npos) << r.out;
+}
+
+TEST_F(ScriptEntityInHost, AReceivedDrawingDoesNotRunItsScriptAndSaysSoOnce) {
+  const std::string v1 = Placed();
+  const std::string received = dir + "/mail/site.dxf";
+  fs::create_directories(dir + "/mail");
+  fs::copy_file(v1, received);
+  // The folder of the drawing that made it is trusted, not the one it was received in.
+  ProgramResult r = Host("JSCOUNT\nJSSET\nn\n7\nJSCOUNT\n", received, dir);
+  EXPECT_NE(r.status, 0) << "a refused script ends the run as failed: " << r.out << r.err;
+  EXPECT_NE(r.out.find("script entities 1 proxies 0 n=3/3"), std::string::npos) << r.out;
+  EXPECT_EQ(Count(r.out, "not run: 3 kept"), 1u) << r.out;
+  EXPECT_EQ(Count(r.err + r.out, "was not run"), 1u) << r.err;
+  EXPECT_EQ(quortest::ReadFile(received), quortest::ReadFile(v1)) << "the refused run saved nothing";
+}
+
+TEST_F(ScriptEntityInHost, WithoutThePluginTheEntityIsKeptAndWrittenBackAsItWas) {
+  const std::string v1 = Placed();
+  const std::string plain = dir + "/plain.dxf";
+  fs::copy_file(v1, plain);
+  ProgramResult r = Host("REGEN\n", plain, "", false);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // The entity's record, its binary data included, is the same text in both files.
+  auto record = [](const std::string& text) {
+    const size_t at = text.find("\nQuorvidQuorcode\n");
+    const size_t end = text.find("\n  0\n", at + 1);
+    return at == std::string::npos ? std::string() : text.substr(at, end - at);
+  };
+  const std::string before = record(quortest::ReadFile(v1));
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(record(quortest::ReadFile(plain)), before);
+
+  // ezdxf keeps it too: its copy reads back as the script entity with its lines.
+  const std::string viaEzdxf = dir + "/ezdxf.dxf";
+  Python("import sys, ezdxf\nezdxf.readfile(sys.argv[1]).saveas(sys.argv[2])\n", {v1, viaEzdxf});
+  EXPECT_EQ(Python("import sys, ezdxf\n"
+                   "def data(p):\n"
+                   "    e = [e for e in ezdxf.readfile(p).modelspace() if e.dxftype().upper() == 'QUORVIDQUORCODE'][0]\n"
+                   "    return b''.join(t.value for t in e.xtags.subclasses[-1] if t.code == 310)\n"
+                   "print(data(sys.argv[1]) == data(sys.argv[2]), len(data(sys.argv[1])) > 0)\n",
+                   {v1, viaEzdxf}),
+            "True True\n");
+  r = Host("JSCOUNT\n", viaEzdxf, "");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("script entities 1 proxies 0 n=3/3"), std::string::npos) << r.out;
+}
+
+}  // namespace
