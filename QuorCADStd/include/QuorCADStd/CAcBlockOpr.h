@@ -157,6 +157,13 @@ class QUORCADSTD_EXPORT CAcBlockOpr {
   // A definition of one block of the file (model space for an empty source name).
   static AcDbObjectId InsertBlockByDwgFile(std::string file, std::string sourceBlock, std::string newBlock,
                                            AcDbDatabase* target, int reload);
+  // ---- drawing file as a reference or as loose entities (tomodel) ----
+  // The file's block (model space for an empty name) defined in target under a free name
+  // after "Quorvid", then placed at the origin, or with explode its entities added loose
+  // (the definition erased again with erase). The ids added to target.
+  static AcArray<AcDbObjectId> InsertBlockByDwgFile(std::string file, std::string sourceBlock, int explode,
+                                                    AcDbDatabase* target, int erase);
+
   // The absolute path of an external reference's drawing; empty when it is none.
   static std::string GetXrefFilePath(AcDbObjectId ref);
   // The drawing's preview picture, made by the host's preview module.

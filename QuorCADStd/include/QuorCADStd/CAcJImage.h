@@ -6,15 +6,23 @@
 #include "QuorCADStd/QuorCADStdExport.h"
 #include "cadhost/AcArray.h"
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcGeMatrix3d.h"
 #include "cadhost/AcGePoint3d.h"
+#include "cadhost/AcGeVector3d.h"
+#include "QuorStd/CIntArray.h"
 
 class AcDb3dSolid;
 class AcDbEntity;
-class CIntArray;
+class AcDbFace;
+class AcDbLine;
+class AcDbPolyline;
+class AcDbSurface;
 class JDatabase;
-class JDimScaleArray;
 class JImage;
 class JImageArray;
+class JLine;
+class JPolyLine;
+class JDimScaleArray;
 class JSolid;
 class JText;
 
@@ -24,9 +32,10 @@ class QUORCADSTD_EXPORT CAcJImage {
   virtual ~CAcJImage();
 
   // Appends the ids of the block's entities (model space for an empty name) and gives its
-  // origin; their extension dictionaries are set to take their contents along into copies.
+  // origin; the drawing is only read (copies take extension dictionaries along anyway).
   // 1 when at least one id was found.
   static int getBlockIdArray(AcArray<AcDbObjectId>& ids, AcGePoint3d& base, std::string block, AcDbDatabase* db);
+
   // ---- model entities into the drawing ----
   // The Create family hands out entities of no database, owned by the caller; the Draw
   // family appends them to the current space and gives their ids. Both convert each
@@ -65,4 +74,57 @@ class QUORCADSTD_EXPORT CAcJImage {
   static AcDb3dSolid* CreateText3DSolid(JText* text, JImageArray& contours);
   // Gives a 3-D text the host solid of its outlines to carry.
   static void CoverText3DSolid(JText* text);
+
+  // ---- drawing entities into the model (tomodel) ----
+  // One entity as it lies in the drawing, converted into model entities added to target;
+  // their ids in order of adding. keepWhole only matters for script entities.
+  static CIntArray AcDbEntityToJImage(JDatabase* target, AcDbEntity* entity, int keepWhole);
+  // One entity of a class under a transformation; the caller owns the result.
+  static JLine* Ac2JImage(AcDbLine* line, AcGeMatrix3d m, AcGeVector3d offset, std::string handle);
+  static JPolyLine* Ac2JImage(AcDbPolyline* pline, AcGeMatrix3d m, AcGeVector3d offset, std::string handle);
+  // Faces of solids, 3-D faces and surfaces into solid (a new one when null); null when
+  // nothing was made.
+  static JSolid* Ac2JImage(AcDb3dSolid* solid, JSolid* into);
+  static JSolid* Ac2JImage(AcDbFace* face, JSolid* into);
+  static JSolid* Ac2JImage(AcDbSurface* surface, JSolid* into);
+  // Registered as "ACADENTITY_TO_JIMAGE": the host entities that model entities of the
+  // database in the call's object slot carry become model geometry.
+  static void AcDbEntity2JImage();
+  // A generic model entity carrying a copy of the host entity; for a block reference also
+  // the bytes of a drawing of the referenced definition. 0 when it cannot be opened.
+  static int AddAcDb2JImage(AcDbObjectId id, JImage*& entity);
+
+  // ---- selections and blocks into the model (tomodel) ----
+  // Under the transformation m (entity coordinates to result): block references followed
+  // into their definitions, hatches, multiline texts, solids, regions and dimensions taken
+  // apart (dimensions kept whole unless explodeDims).
+  static int getArrayAndImage(AcArray<AcDbObjectId>& done, JImageArray& out, AcGePoint3d p1, AcGePoint3d p2,
+                              AcDbEntity* entity, AcGeMatrix3d m, AcDbDatabase* db, std::string handle,
+                              int explodeDims);
+  static int getArrayAndImage(AcArray<AcDbObjectId>& done, JImageArray& out, AcDbObjectId id, AcDbDatabase* db,
+                              int explodeDims);
+  static int getArrayAndImage(AcArray<AcDbObjectId>& done, JImageArray& out, AcArray<AcDbObjectId>& ids,
+                              AcDbDatabase* db, int progress, int explodeDims);
+  static int getArrayAndImage(JImageArray& out, AcArray<AcDbObjectId>& ids, AcDbDatabase* db, int copyFirst,
+                              int progress, int explodeDims);
+  // Reads the entities into out and defines a block of them in target; the new block's
+  // id and (possibly made unique) name are handed back.
+  static int getBlockId(AcDbObjectId& block, JImageArray& out, std::string& name, AcDbDatabase* target,
+                        AcArray<AcDbObjectId> ids, AcDbDatabase* source, int uniqueName, int moveToOrigin,
+                        int explodeDims);
+  static int getBlockId(AcDbObjectId& block, JImageArray& out, std::string& name, AcDbDatabase* target,
+                        std::string sourceBlock, AcDbDatabase* source, int uniqueName, int moveToOrigin,
+                        int unused);
+  // As getBlockId, then one reference of the new block in target's current space.
+  static int getDrawId(AcDbObjectId& reference, JImageArray& out, std::string& name, AcDbDatabase* target,
+                       AcArray<AcDbObjectId> ids, AcDbDatabase* source);
+  static int getDrawId(AcDbObjectId& reference, JImageArray& out, std::string& name, AcDbDatabase* target,
+                       std::string sourceBlock, AcDbDatabase* source);
+  // The entities read into out without changing the drawing (null: the working database).
+  static int getIdArrayPreview(JImageArray& out, AcArray<AcDbObjectId>& ids, AcDbDatabase* db, int explodeDims);
+
+  // ---- SVG export (tomodel) ----
+  // Writes the open entities of the list as an SVG document at path (replaced whole,
+  // through a temporary file). 1 when written.
+  static int SaveSVGFile(AcArray<void*>& entities, std::string path);
 };

@@ -2,7 +2,6 @@
 
 #include "QuorCADStd/CAcJImage.h"
 #include "cadhost/AcDbBlockTableRecord.h"
-#include "cadhost/AcDbDictionary.h"
 #include "cadhost/AcDbSymbolTable.h"
 #include "platform/UiHooks.h"
 
@@ -29,13 +28,7 @@ int CAcJImage::getBlockIdArray(AcArray<AcDbObjectId>& ids, AcGePoint3d& base, st
       AcDbEntity* e = nullptr;
       if (it->getEntity(e, AcDb::kForRead) != Acad::eOk || !e) continue;
       ids.append(e->objectId());
-      const AcDbObjectId dict = e->extensionDictionary();
       e->close();
-      AcDbDictionary* d = nullptr;
-      if (!dict.isNull() && acdbOpenObject(d, dict, AcDb::kForWrite) == Acad::eOk && d) {
-        d->setTreatElementsAsHard(true);
-        d->close();
-      }
     }
   }
   rec->close();

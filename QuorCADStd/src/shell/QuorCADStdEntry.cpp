@@ -3,6 +3,8 @@
 #include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorCADStd/AcDbPlan3D.h"
 #include "QuorCADStd/CAcComOpr.h"
+#include "QuorCADStd/CAcJImage.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "cadhost/AcRxDynamicLinker.h"
 
 ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
@@ -12,9 +14,12 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acrxRegisterAppMDIAware(appId);
       AcDbPlan3D::rxInit();
       AcDbJScript3D::rxInit();
+      // The frame library reaches the drawing-to-model conversion by this name.
+      STDGlobeInfo()->AddFunction("ACADENTITY_TO_JIMAGE", &CAcJImage::AcDbEntity2JImage);
       break;
     case AcRx::kUnloadAppMsg:
       CAcComOpr::uninitialize();  // the suite's tool bars are hidden, not deleted
+      STDGlobeInfo()->DelFunction("ACADENTITY_TO_JIMAGE");
       AcDbJScript3D::rxUninit();
       AcDbPlan3D::rxUninit();
       break;

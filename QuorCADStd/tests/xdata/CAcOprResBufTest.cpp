@@ -14,6 +14,7 @@
 #include "cadhost/acedads.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/acdbads.h"
+#include "cadhost/acedads.h"
 #include "platform/Archive.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "../entities/BodyMesh.h"
+#include "AreaIndex.h"
 #include "cadhost/AcBrBrep.h"
 #include "cadhost/AcBrMesh2d.h"
 #include "cadhost/AcDb3dSolid.h"
@@ -40,6 +41,11 @@ AcBr::ErrorStatus AcBrBrep::getPointRelationToBrep(const AcGePoint3d& p, AcBr::R
   relation = AcBr::kUnknown;
   if (!m_data) return AcBr::eUninitialisedObject;
   const cadbody::BrepData& d = *m_data;
+  if (const cadbody::AreaIndex* area = cadbody::AreaIndexOf(d)) {
+    const int at = area->Locate(p, d.tol);
+    relation = at > 0 ? AcBr::kInside : at == 0 ? AcBr::kBoundary : AcBr::kOutside;
+    return AcBr::eOk;
+  }
   double nearest = HUGE_VAL;
   for (size_t i = 0; i + 2 < d.t.size(); i += 3)
     nearest = std::min(nearest, triangleDistance(p, d.v[d.t[i]], d.v[d.t[i + 1]], d.v[d.t[i + 2]]));

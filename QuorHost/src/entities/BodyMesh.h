@@ -74,6 +74,8 @@ bool meshBoolean(AcDb::BoolOperType op, std::vector<AcGePoint3d>& av, std::vecto
 // the loops run counter-clockwise about the direction from a to b.
 void walls(MeshBuilder& m, const std::vector<std::vector<AcGePoint3d>>& a, const std::vector<std::vector<AcGePoint3d>>& b);
 
+class AreaIndex;
+
 // What the boundary representation and the sub-entity paths read of a body.
 struct BrepData {
   std::vector<AcGePoint3d> v;
@@ -83,6 +85,9 @@ struct BrepData {
   std::vector<std::vector<int32_t>> boundary;     // loops of the whole mesh (none when closed)
   bool closed = false;
   double size = 1, tol = 0, band = 0;
+  // A flat area's boundary sorted for point queries, made when first asked for.
+  mutable std::shared_ptr<const AreaIndex> areaIndex;
+  mutable bool areaIndexTried = false;
 };
 // band widens the boundary tolerance (a region's chords against its curves).
 std::shared_ptr<const BrepData> makeBrep(const std::vector<AcGePoint3d>& v, const std::vector<int32_t>& t,

@@ -1,6 +1,7 @@
 // Sub-entity paths: the faces, edges and vertices of bodies by selection marker.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <set>
 #include "BodyMesh.h"
@@ -70,8 +71,16 @@ std::shared_ptr<const BrepData> makeBrep(const std::vector<AcGePoint3d>& v, cons
 }
 }  // namespace cadbody
 
+namespace {
+// The mesh the data was read from, bit for bit: any change at all reads it again.
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+}  // namespace
+
 std::shared_ptr<const cadbody::BrepData> AcDbMeshBody::cadhostBrep() const {
-  if (!m_brep || m_brep->band != boundaryBand() || m_brep->v != m_vertices || m_brep->t != m_triangles)
+  if (!m_brep || m_brep->band != boundaryBand() || !SameBits(m_brep->v, m_vertices) || !SameBits(m_brep->t, m_triangles))
     m_brep = cadbody::makeBrep(m_vertices, m_triangles, boundaryBand());
   return m_brep;
 }

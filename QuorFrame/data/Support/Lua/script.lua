@@ -100,3 +100,127 @@ end
 
 -- True for a value point() made.
 function ispoint(v) return getmetatable(v) == Point end
+
+-- ---- drawing functions of generated code ----
+-- Code written from drawing entities rebuilds them with these: points moved from a base
+-- point, lists of points and numbers, and one call per entity that draws it into the
+-- run's output and answers its id (nil when nothing was drawn).
+
+PI = math.pi
+
+-- Moves the point in place by dist along the plan direction angle (radians).
+function move(p, dist, angle)
+  p.x = p.x + dist * math.cos(angle)
+  p.y = p.y + dist * math.sin(angle)
+  return p
+end
+
+local List = {}
+List.__index = List
+function List:add(v)
+  if ispoint(v) then v = point(v) end
+  self[#self + 1] = v
+  return #self
+end
+function points() return setmetatable({}, List) end
+function doubles() return setmetatable({}, List) end
+
+local function drawn(text)
+  local id = outputimage(text)
+  return id
+end
+local function field(s)
+  s = tostring(s or "")
+  -- The entity text's separator may not stand inside a field.
+  return (s:gsub("=|=", "= | ="))
+end
+local function joined(list, sep)
+  local t = {}
+  for i = 1, #list do t[i] = tostring(list[i]) end
+  return table.concat(t, sep)
+end
+-- Numbers as the shortest text that reads back the same.
+local function num(v) return numtext(tonumber(v) or 0) end
+local function colour(c) return tostring(math.tointeger(c) or c or 256) end
+
+function line(a, b, layer, c)
+  return drawn("LINE=|=" .. tostring(a) .. "=|=" .. tostring(b) .. "=|=" .. field(layer) .. "=|=" .. colour(c))
+end
+
+function circle(centre, r, layer, c)
+  return drawn("CIRCLE=|=" .. tostring(centre) .. "=|=" .. num(r) .. "=|=" .. field(layer) .. "=|=" .. colour(c))
+end
+
+function arc(centre, r, a0, a1, layer, c)
+  return drawn("ARC=|=" .. tostring(centre) .. "=|=" .. num(r) .. "=|=" .. num(a0) .. "=|=" .. num(a1) .. "=|=" .. field(layer) ..
+               "=|=" .. colour(c))
+end
+
+function pline(pts, bulges, width, layer, c)
+  return drawn("POLYLINE=|=" .. joined(pts, ":") .. "=|=" .. joined(bulges, ":") .. "=|=" .. num(width or 0) ..
+               "=|=0=|=" .. field(layer) .. "=|=" .. colour(c))
+end
+
+-- A filled area: the pattern's angle and scale travel in the first width entries.
+function hatch(pts, bulges, pattern, scale, angle, layer, c)
+  return drawn("POLYLINE=|=" .. joined(pts, ":") .. "=|=" .. joined(bulges, ":") .. "=|=0=|=1=|=" .. field(layer) ..
+               "=|=" .. colour(c) .. "=|=" .. field(pattern) .. "=|=" .. num(angle or 0) .. "=|=" .. num(scale or 1) ..
+               "=|=0")
+end
+
+-- h: 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit; v: 0 top, 1 middle, 2 bottom,
+-- 3 baseline.
+function text(p, rotation, s, height, factor, h, v, style, layer, c)
+  return drawn("TEXT=|=" .. tostring(p) .. "=|=" .. field(layer) .. "=|=" .. field(style) .. "=|=" .. num(height) ..
+               "=|=" .. num(factor) .. "=|=" .. num(rotation) .. "=|=" .. num(h) .. "=|=" .. num(v) .. "=|=" .. colour(c) .. "=|=" ..
+               field(s) .. "=|=0,0,1")
+end
+
+local dimScales = {}
+-- Remembers what a dimension-style alias stands for: the style name and its factors.
+function dimScale(alias, name, linear, text, other)
+  dimScales[alias] = {name = name, linear = linear, text = text, other = other}
+end
+
+local function dimtext(s)
+  if s == nil or s == "" then return "<>" end
+  return field(s)
+end
+
+-- dim(rotation, p1, p2, at, ...) a rotated dimension; dim(p1, p2, at, ...) an aligned one.
+function dim(a, ...)
+  local args = table.pack(a, ...)
+  if type(a) == "number" then
+    local rot, p1, p2, at, s, alias, layer, c = table.unpack(args, 1, 8)
+    return drawn("DIM=|=1=|=" .. num(rot) .. "=|=" .. tostring(p1) .. "=|=" .. tostring(p2) .. "=|=" .. tostring(at) ..
+                 "=|=" .. field(layer) .. "=|=" .. dimtext(s) .. "=|==|=" .. colour(c))
+  end
+  local p1, p2, at, s, alias, layer, c = table.unpack(args, 1, 7)
+  return drawn("DIM=|=0=|=0=|=" .. tostring(p1) .. "=|=" .. tostring(p2) .. "=|=" .. tostring(at) .. "=|=" ..
+               field(layer) .. "=|=" .. dimtext(s) .. "=|==|=" .. colour(c))
+end
+
+local function dimround(kind, centre, onCircle, leader, s, layer, c)
+  return drawn("DIM=|=" .. kind .. "=|=0=|=" .. tostring(centre) .. "=|=" .. tostring(onCircle) .. "=|=" ..
+               tostring(onCircle) .. "=|=" .. field(layer) .. "=|=" .. dimtext(s) .. "=|==|=" .. colour(c) ..
+               "=|==|==|=0=|=" .. tostring(centre) .. "=|=" .. tostring(onCircle) .. "=|=" .. num(leader or 0))
+end
+function dimr(centre, onCircle, leader, s, alias, layer, c) return dimround(2, centre, onCircle, leader, s, layer, c) end
+function dimd(centre, onCircle, leader, s, alias, layer, c) return dimround(3, centre, onCircle, leader, s, layer, c) end
+
+-- dima(centre, p1, p2, at, ...) by three points; dima(s1, e1, s2, e2, at, ...) by two lines.
+function dima(a, b, c3, d, e, ...)
+  if ispoint(e) then
+    local s, alias, layer, c = ...
+    return drawn("DIM=|=4=|=0=|=" .. tostring(a) .. "=|=" .. tostring(c3) .. "=|=" .. tostring(e) .. "=|=" ..
+                 field(layer) .. "=|=" .. dimtext(s) .. "=|==|=" .. colour(c) .. "=|==|==|=1=|=" .. tostring(b) ..
+                 "=|=" .. tostring(d))
+  end
+  local s, alias, layer, c = e, ...
+  return drawn("DIM=|=4=|=0=|=" .. tostring(b) .. "=|=" .. tostring(c3) .. "=|=" .. tostring(d) .. "=|=" ..
+               field(layer) .. "=|=" .. dimtext(s) .. "=|==|=" .. colour(c) .. "=|==|==|=0=|=" .. tostring(a))
+end
+
+function dimp(p, layer, c)
+  return drawn("POINT=|=" .. tostring(p) .. "=|==|=" .. field(layer) .. "=|=" .. colour(c))
+end
