@@ -65,17 +65,19 @@ class QUORCADSTD_EXPORT AcDbJScript3D : public AcDbPlan3D {
   // The entities to show (run 0: copies of the kept ones) or to explode (run 1: a fresh
   // run), moved to the centre; the caller owns them.
   AcArray<void*> ExplodeEntity(int run, AcGePoint3d* base, AcGiWorldDraw* draw, int* viewKind);
-  AcArray<void*> Create2dEntity(CRunJScriptOut& out, std::vector<std::string>& lines, AcGePoint3d* base,
-                                int forDrawing);
+  AcArray<void*> Create2dEntity(CRunJScriptOut& out, std::vector<std::string>& lines,
+                                AcGePoint3d* base, int forDrawing);
   AcArray<void*> Create2dEntity(CRunJScriptOut& out, AcGePoint3d* base, int forDrawing);
-  AcArray<void*> Create3dEntity(CRunJScriptOut& out, std::vector<std::string>& lines, AcGePoint3d* base,
-                                int forDrawing);
+  AcArray<void*> Create3dEntity(CRunJScriptOut& out, std::vector<std::string>& lines,
+                                AcGePoint3d* base, int forDrawing);
   AcArray<void*> Create3dEntity(CRunJScriptOut& out, AcGePoint3d* base, int forDrawing);
   // One run into the collector; 1 on success. Refused (0) where the trust rule forbids.
   int ExecuteScript2D(CRunJScriptOut& out, int databaseRun, std::vector<std::string>& lines);
   int ExecuteScript3D(CRunJScriptOut& out, int databaseRun, std::vector<std::string>& lines);
-  // Whether the kept script may run now (asked once per drawing and script).
+  // Whether the kept script may run now (asked once per drawing and script). A draw
+  // never asks: it runs a drawing's script only from a trusted folder.
   int MayRun() const;
+  int MayRunWithoutAsking() const;
   // The code of the script, without its variable values: what trust is given to.
   std::string CodeText() const;
 
@@ -93,28 +95,33 @@ class QUORCADSTD_EXPORT AcDbJScript3D : public AcDbPlan3D {
                                    bool primary) const override;
   void subList() const override;
   Acad::ErrorStatus subGetOsnapPoints(int osnapMode, intptr_t gsMarker, const AcGePoint3d& pick,
-                                      const AcGePoint3d& last, const AcGeMatrix3d& view, AcGePoint3dArray& points,
+                                      const AcGePoint3d& last, const AcGeMatrix3d& view,
+                                      AcGePoint3dArray& points,
                                       AcDbIntArray& geomIds) const override;
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& m) override;
   Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entities) const override;
   Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
                                      AcDbIntArray& geomIds) const override;
-  Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
-  Acad::ErrorStatus subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+  Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices,
+                                        const AcGeVector3d& offset) override;
+  Acad::ErrorStatus subMoveStretchPointsAt(const AcDbIntArray& indices,
+                                           const AcGeVector3d& offset) override;
   Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
-  Acad::ErrorStatus subIntersectWith(const AcDbEntity* other, AcDb::Intersect type, AcGePoint3dArray& points,
-                                     intptr_t thisGsMarker, intptr_t otherGsMarker) const override;
-  Acad::ErrorStatus subIntersectWith(const AcDbEntity* other, AcDb::Intersect type, const AcGePlane& plane,
+  Acad::ErrorStatus subIntersectWith(const AcDbEntity* other, AcDb::Intersect type,
                                      AcGePoint3dArray& points, intptr_t thisGsMarker,
                                      intptr_t otherGsMarker) const override;
+  Acad::ErrorStatus subIntersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                     const AcGePlane& plane, AcGePoint3dArray& points,
+                                     intptr_t thisGsMarker, intptr_t otherGsMarker) const override;
 
  private:
   void ClearKept(AcArray<void*>& list);
   void PutErrorMarker();
   // Runs a message handler of the script ("list"); 1 when it ran.
   int RunHandler(const std::string& handler) const;
-  // The point variables as grips, in the script's own coordinates.
-  void PointVars(std::vector<int>& vars) const;
+  // The grips of the point variables: (variable, -1) for a point, (variable, row) for
+  // each row of a point table, in variable order.
+  void PointGrips(std::vector<std::pair<int, int>>& grips) const;
 
   AcArray<void*> m_aPlan;
   AcArray<void*> m_a3D;
@@ -125,4 +132,6 @@ class QUORCADSTD_EXPORT AcDbJScript3D : public AcDbPlan3D {
   // Set for a script given in this session (and its copies); never filed.
   bool m_bGiven = false;
   mutable std::string m_sLastError;
+  // Set while a draw pass rebuilds: no question is asked in the middle of drawing.
+  bool m_bDrawing = false;
 };

@@ -47,6 +47,6 @@ class QUORCADSTD_EXPORT AcDbPlan3D : public AcDbCurve {
   static void Renew(AcDbObject* clone);
 
  public:
-  int m_nViewKind = 0;        // 1 when last drawn in a three-dimensional view
-  std::string m_sUniqueID;    // GUID text; empty until set or read
+  int m_nViewKind = 0;      // 1 when last drawn in a three-dimensional view
+  std::string m_sUniqueID;  // GUID text; empty until set or read
 };

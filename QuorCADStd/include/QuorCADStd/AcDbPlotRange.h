@@ -42,12 +42,15 @@ class QUORCADSTD_EXPORT AcDbPlotRange : public AcDbPlan3D {
  protected:
   bool subWorldDraw(AcGiWorldDraw* draw) override;
   Acad::ErrorStatus subGetOsnapPoints(int osnapMode, intptr_t gsMarker, const AcGePoint3d& pick,
-                                      const AcGePoint3d& last, const AcGeMatrix3d& view, AcGePoint3dArray& points,
+                                      const AcGePoint3d& last, const AcGeMatrix3d& view,
+                                      AcGePoint3dArray& points,
                                       AcDbIntArray& geomIds) const override;
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& m) override;
   Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entities) const override;
   Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
                                      AcDbIntArray& geomIds) const override;
-  Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
-  Acad::ErrorStatus subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+  Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices,
+                                        const AcGeVector3d& offset) override;
+  Acad::ErrorStatus subMoveStretchPointsAt(const AcDbIntArray& indices,
+                                           const AcGeVector3d& offset) override;
 };

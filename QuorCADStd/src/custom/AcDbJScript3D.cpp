@@ -60,10 +60,13 @@ Acad::ErrorStatus ReadList(AcDbDwgFiler* filer, AcArray<void*>& list, bool* dege
     const Acad::ErrorStatus es = e->dwgInFields(filer);
     if (es != Acad::eOk) {
       delete e;
-      return es == Acad::eMakeMeProxy ? es : filer->filerStatus() != Acad::eOk ? filer->filerStatus() : es;
+      return es == Acad::eMakeMeProxy            ? es
+             : filer->filerStatus() != Acad::eOk ? filer->filerStatus()
+                                                 : es;
     }
     if (degenerate) {
-      if (auto* line = AcDbLine::cast(e)) *degenerate = *degenerate || line->startPoint() == line->endPoint();
+      if (auto* line = AcDbLine::cast(e))
+        *degenerate = *degenerate || line->startPoint() == line->endPoint();
       if (auto* pl = AcDbPolyline::cast(e)) *degenerate = *degenerate || pl->numVerts() == 0;
     }
     list.append(e);
@@ -82,8 +85,8 @@ AcRxClass* AcDbJScript3D::desc() {
 AcRxClass* AcDbJScript3D::isA() const { return desc(); }
 
 void AcDbJScript3D::rxInit() {
-  JScript3DSlot() = newAcRxClass("AcDbJScript3D", "AcDbPlan3D", 31, 125, 0x37F, &CreateJScript3D, "QuorvidQuorcode",
-                             "\"Quorvid软件https://www.quorvid.com\"");
+  JScript3DSlot() = newAcRxClass("AcDbJScript3D", "AcDbPlan3D", 31, 125, 0x37F, &CreateJScript3D,
+                                 "QuorvidQuorcode", "\"Quorvid软件https://www.quorvid.com\"");
 }
 
 void AcDbJScript3D::rxUninit() {
@@ -125,7 +128,8 @@ void AcDbJScript3D::SetScript(const JScript& script) {
   m_script = script;
   std::string& path = m_script.m_sFilePath;
   const size_t n = sizeof kTempSuffix - 1;
-  if (path.size() >= n && path.compare(path.size() - n, n, kTempSuffix) == 0) path.erase(path.size() - n);
+  if (path.size() >= n && path.compare(path.size() - n, n, kTempSuffix) == 0)
+    path.erase(path.size() - n);
   if (m_sUniqueID.empty()) m_sUniqueID = CStringOpr::GetGUID();
   m_bGiven = true;
   m_bReDraw = 1;
@@ -198,8 +202,10 @@ Acad::ErrorStatus AcDbJScript3D::dwgInFields(AcDbDwgFiler* filer) {
   }
   // A copy is filled by the id translation from its source's stream: it keeps the
   // identifier it was given, or gets a fresh one, never the source's.
-  if (filer->filerType() != AcDb::kIdXlateFiler) m_sUniqueID = guid;
-  else if (m_sUniqueID.empty()) m_sUniqueID = CStringOpr::GetGUID();
+  if (filer->filerType() != AcDb::kIdXlateFiler)
+    m_sUniqueID = guid;
+  else if (m_sUniqueID.empty())
+    m_sUniqueID = CStringOpr::GetGUID();
   m_ptCenter = centre;
   m_ptAlign = align;
   m_script = script;
@@ -230,24 +236,28 @@ Acad::ErrorStatus AcDbJScript3D::dxfInFields(AcDbDxfFiler* filer) {
   return ReadDxfVersion(filer, "AcDbJScript3D", kVersion);
 }
 
-Acad::ErrorStatus AcDbJScript3D::subDeepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
-                                              bool primary) const {
+Acad::ErrorStatus AcDbJScript3D::subDeepClone(AcDbObject* owner, AcDbObject*& clone,
+                                              AcDbIdMapping& map, bool primary) const {
   Acad::ErrorStatus es = AcDbPlan3D::subDeepClone(owner, clone, map, primary);
-  if (auto* copy = es == Acad::eOk ? AcDbJScript3D::cast(clone) : nullptr) copy->m_bGiven = m_bGiven;
+  if (auto* copy = es == Acad::eOk ? AcDbJScript3D::cast(clone) : nullptr)
+    copy->m_bGiven = m_bGiven;
   return es;
 }
 
-Acad::ErrorStatus AcDbJScript3D::subWblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
-                                                bool primary) const {
+Acad::ErrorStatus AcDbJScript3D::subWblockClone(AcRxObject* owner, AcDbObject*& clone,
+                                                AcDbIdMapping& map, bool primary) const {
   Acad::ErrorStatus es = AcDbPlan3D::subWblockClone(owner, clone, map, primary);
-  if (auto* copy = es == Acad::eOk ? AcDbJScript3D::cast(clone) : nullptr) copy->m_bGiven = m_bGiven;
+  if (auto* copy = es == Acad::eOk ? AcDbJScript3D::cast(clone) : nullptr)
+    copy->m_bGiven = m_bGiven;
   return es;
 }
 
 // ---- drawing and the other host operations ----
 
 bool AcDbJScript3D::subWorldDraw(AcGiWorldDraw* draw) {
+  m_bDrawing = true;
   ReDraw(1);
+  m_bDrawing = false;
   if (draw->regenAbort()) return true;
   AcArray<void*> copies = ExplodeEntity(0, nullptr, draw, &m_nViewKind);
   if (copies.isEmpty()) return false;
@@ -278,22 +288,19 @@ void AcDbJScript3D::subList() const {
   }
 }
 
-Acad::ErrorStatus AcDbJScript3D::subGetOsnapPoints(int osnapMode, intptr_t gsMarker, const AcGePoint3d& pick,
-                                                   const AcGePoint3d& last, const AcGeMatrix3d& view,
-                                                   AcGePoint3dArray& points, AcDbIntArray& geomIds) const {
+Acad::ErrorStatus AcDbJScript3D::subGetOsnapPoints(int osnapMode, intptr_t gsMarker,
+                                                   const AcGePoint3d& pick, const AcGePoint3d& last,
+                                                   const AcGeMatrix3d& view,
+                                                   AcGePoint3dArray& points,
+                                                   AcDbIntArray& geomIds) const {
   points.append(m_ptCenter);
-  AcArray<void*> copies = const_cast<AcDbJScript3D*>(this)->ExplodeEntity(0, nullptr, nullptr, nullptr);
+  AcArray<void*> copies =
+      const_cast<AcDbJScript3D*>(this)->ExplodeEntity(0, nullptr, nullptr, nullptr);
   for (int i = 0; i < copies.length(); ++i)
-    static_cast<AcDbEntity*>(copies[i])->getOsnapPoints(osnapMode, gsMarker, pick, last, view, points, geomIds);
+    static_cast<AcDbEntity*>(copies[i])->getOsnapPoints(osnapMode, gsMarker, pick, last, view,
+                                                        points, geomIds);
   CAcEntOpr::DeleteEntity(copies);
   return Acad::eOk;
-}
-
-void AcDbJScript3D::PointVars(std::vector<int>& vars) const {
-  for (int i = 0; i < m_script.m_variables.GetSize(); ++i) {
-    const JVariable& v = m_script.m_variables[i];
-    if (v.m_nType == 1 && v.m_nStat == 1 && v.IsPointVar(1)) vars.push_back(i);
-  }
 }
 
 namespace {
@@ -309,44 +316,82 @@ std::string PointText(const AcGePoint3d& p) {
          CStringOpr::TrimZero(p.z, -1, 1);
 }
 
+// The point of a grip: a point variable (row -1) or a row of a point table; false when
+// the row is gone.
+bool GripPoint(const JVariable& v, int row, AcGePoint3d& p) {
+  if (row < 0) {
+    p = VarPoint(v);
+    return true;
+  }
+  JPoint3dArray rows;
+  v.GetValue(rows, 0);
+  if (row >= rows.GetSize()) return false;
+  p = AcGePoint3d(rows[row].x, rows[row].y, rows[row].z);
+  return true;
+}
+
+void SetGripPoint(JVariable& v, int row, const AcGePoint3d& p) {
+  if (row < 0) {
+    v.SetValue(PointText(p));
+    return;
+  }
+  JPoint3dArray rows;
+  v.GetValue(rows, 0);
+  if (row >= rows.GetSize()) return;
+  rows[row] = JPoint3d(p.x, p.y, p.z);
+  v.SetValue(rows, 0);
+}
+
 }  // namespace
 
-Acad::ErrorStatus AcDbJScript3D::subGetGripPoints(AcGePoint3dArray& points, AcDbIntArray&, AcDbIntArray&) const {
+void AcDbJScript3D::PointGrips(std::vector<std::pair<int, int>>& grips) const {
+  CIntArray vars, rows;
+  m_script.m_variables.GetPointVar(1, vars, rows, -1);
+  for (size_t i = 0; i < vars.size() && i < rows.size(); ++i) grips.push_back({vars[i], rows[i]});
+}
+
+Acad::ErrorStatus AcDbJScript3D::subGetGripPoints(AcGePoint3dArray& points, AcDbIntArray&,
+                                                  AcDbIntArray&) const {
   points.removeAll();
-  std::vector<int> vars;
-  PointVars(vars);
+  std::vector<std::pair<int, int>> grips;
+  PointGrips(grips);
   const AcGeVector3d shift(m_ptCenter.x - m_ptAlign.x, m_ptCenter.y - m_ptAlign.y, 0);
-  for (int i : vars) points.append(VarPoint(m_script.m_variables[i]) + shift);
+  for (const auto& g : grips) {
+    AcGePoint3d p;
+    if (GripPoint(m_script.m_variables[g.first], g.second, p)) points.append(p + shift);
+  }
   if (m_script.IsValidAct(-1) && m_script.GetAction(-1).m_bDragLast) points.append(m_ptCenter);
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbJScript3D::subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
+Acad::ErrorStatus AcDbJScript3D::subMoveGripPointsAt(const AcDbIntArray& indices,
+                                                     const AcGeVector3d& offset) {
   if (offset.length() < 1e-5 || indices.isEmpty()) return Acad::eOk;
   assertWriteEnabled();
-  std::vector<int> vars;
-  PointVars(vars);
-  bool moved = false;
+  std::vector<std::pair<int, int>> grips;
+  PointGrips(grips);
   for (int k = 0; k < indices.length(); ++k) {
     const int g = indices[k];
-    if (g < 0 || g >= static_cast<int>(vars.size())) continue;
-    JVariable& v = m_script.m_variables[vars[static_cast<size_t>(g)]];
-    v.SetValue(PointText(VarPoint(v) + offset));
+    if (g < 0 || g >= static_cast<int>(grips.size())) continue;
+    JVariable& v = m_script.m_variables[grips[static_cast<size_t>(g)].first];
+    const int row = grips[static_cast<size_t>(g)].second;
+    AcGePoint3d p;
+    if (!GripPoint(v, row, p)) continue;
+    SetGripPoint(v, row, p + offset);
     m_bReDraw = 1;
-    moved = true;
     const int before = m_script.m_nRun4;
     m_script.m_nRun4 = g + 1;
     ReDraw(1);
     m_script.m_nRun4 = before;
   }
-  const int centreGrip = static_cast<int>(vars.size());
+  const int centreGrip = static_cast<int>(grips.size());
   if (m_script.IsValidAct(-1) && m_script.GetAction(-1).m_bDragLast && indices.contains(centreGrip))
     m_ptCenter += offset;
-  (void)moved;
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbJScript3D::subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
+Acad::ErrorStatus AcDbJScript3D::subMoveStretchPointsAt(const AcDbIntArray& indices,
+                                                        const AcGeVector3d& offset) {
   AcDbCurve::subMoveStretchPointsAt(indices, offset);
   return Acad::eOk;
 }
@@ -354,7 +399,10 @@ Acad::ErrorStatus AcDbJScript3D::subMoveStretchPointsAt(const AcDbIntArray& indi
 Acad::ErrorStatus AcDbJScript3D::subTransformBy(const AcGeMatrix3d& m) {
   assertWriteEnabled();
   std::string handler;
-  if (m_script.m_mapMessages.Lookup("transformby", handler)) {
+  if (!MayRun()) {
+    // The script may not run: the entity moves as it is shown.
+    m_ptCenter.transformBy(m);
+  } else if (m_script.m_mapMessages.Lookup("transformby", handler)) {
     // The host's matrix entry by entry, as the script's matrix text reads it.
     JMatrix jm;
     for (int r = 0; r < 4; ++r)
@@ -363,17 +411,18 @@ Acad::ErrorStatus AcDbJScript3D::subTransformBy(const AcGeMatrix3d& m) {
                                       handler + "(mat)"};
     ExecuteScript(lines, 0);
   } else {
-    std::vector<int> vars;
-    PointVars(vars);
-    if (!vars.empty()) {
+    std::vector<std::pair<int, int>> grips;
+    PointGrips(grips);
+    if (!grips.empty()) {
       bool moved = false;
-      for (int i : vars) {
-        JVariable& v = m_script.m_variables[i];
-        const AcGePoint3d before = VarPoint(v);
+      for (const auto& g : grips) {
+        JVariable& v = m_script.m_variables[g.first];
+        AcGePoint3d before;
+        if (!GripPoint(v, g.second, before)) continue;
         AcGePoint3d after = before;
         after.transformBy(m);
         if (after.distanceTo(before) > 1e-5) {
-          v.SetValue(PointText(after));
+          SetGripPoint(v, g.second, after);
           moved = true;
         }
       }
@@ -389,13 +438,18 @@ Acad::ErrorStatus AcDbJScript3D::subTransformBy(const AcGeMatrix3d& m) {
 }
 
 Acad::ErrorStatus AcDbJScript3D::subExplode(AcDbVoidPtrArray& entities) const {
-  AcArray<void*> fresh = const_cast<AcDbJScript3D*>(this)->ExplodeEntity(1, nullptr, nullptr, nullptr);
+  AcArray<void*> fresh =
+      const_cast<AcDbJScript3D*>(this)->ExplodeEntity(1, nullptr, nullptr, nullptr);
   entities.append(fresh);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbJScript3D::subGetGeomExtents(AcDbExtents& extents) const {
+  // Where the kept entities are shown: moved from the script's origin to the centre.
   extents = CAcEntOpr::GetGeomExtents(m_nViewKind ? m_a3D : m_aPlan);
+  if (!extents.isValid()) return Acad::eInvalidExtents;
+  const AcGeVector3d to = m_ptCenter.asVector();
+  extents = AcDbExtents(extents.minPoint() + to, extents.maxPoint() + to);
   return Acad::eOk;
 }
 
@@ -404,13 +458,15 @@ Acad::ErrorStatus AcDbJScript3D::subIntersectWith(const AcDbEntity* other, AcDb:
                                                   intptr_t otherGsMarker) const {
   Acad::ErrorStatus es = Acad::eOk;
   for (int i = 0; i < m_aPlan.length() && i < 30; ++i)
-    es = static_cast<AcDbEntity*>(m_aPlan[i])->intersectWith(other, type, points, thisGsMarker, otherGsMarker);
+    es = static_cast<AcDbEntity*>(m_aPlan[i])
+             ->intersectWith(other, type, points, thisGsMarker, otherGsMarker);
   return es;
 }
 
 Acad::ErrorStatus AcDbJScript3D::subIntersectWith(const AcDbEntity* other, AcDb::Intersect type,
                                                   const AcGePlane& plane, AcGePoint3dArray& points,
-                                                  intptr_t thisGsMarker, intptr_t otherGsMarker) const {
+                                                  intptr_t thisGsMarker,
+                                                  intptr_t otherGsMarker) const {
   Acad::ErrorStatus es = Acad::eOk;
   for (int i = 0; i < m_aPlan.length(); ++i)
     es = static_cast<AcDbEntity*>(m_aPlan[i])

@@ -46,7 +46,9 @@ void CodeOf(const JScript& script, std::string& text, int depth) {
     }
 }
 
-bool Has2D3D(const JScript& script) { return script.IsValidAct(-1) && script.GetAction(-1).m_b2D3D; }
+bool Has2D3D(const JScript& script) {
+  return script.IsValidAct(-1) && script.GetAction(-1).m_b2D3D;
+}
 
 void Say(const std::string& why) {
   acutPrintf("\n脚本实体的脚本运行失败，保留上次的图形：%s\n", why.c_str());
@@ -60,8 +62,15 @@ std::string AcDbJScript3D::CodeText() const {
   return text;
 }
 
+int AcDbJScript3D::MayRunWithoutAsking() const {
+  if (m_bGiven) return 1;
+  AcDbDatabase* db = database();
+  return db && cadhost::IsInTrustedPaths(db->filename()) ? 1 : 0;
+}
+
 int AcDbJScript3D::MayRun() const {
   if (m_bGiven) return 1;
+  if (m_bDrawing) return MayRunWithoutAsking();
   AcDbDatabase* db = database();
   const std::string code = CodeText();
   const std::string key = (db ? db->filename() : std::string()) + '\0' + code;
@@ -71,7 +80,8 @@ int AcDbJScript3D::MayRun() const {
   return 0;
 }
 
-int AcDbJScript3D::ExecuteScript2D(CRunJScriptOut& out, int databaseRun, std::vector<std::string>& lines) {
+int AcDbJScript3D::ExecuteScript2D(CRunJScriptOut& out, int databaseRun,
+                                   std::vector<std::string>& lines) {
   if (!MayRun()) {
     m_sLastError = "the drawing's script may not run here";
     return 0;
@@ -84,11 +94,14 @@ int AcDbJScript3D::ExecuteScript2D(CRunJScriptOut& out, int databaseRun, std::ve
   out.m_nOutMode = 2;
   s.m_bPreviewRun = 0;
   const int ok = CLuaScript::ExecuteScript(s, out);
-  m_sLastError = ok ? std::string() : out.m_sError.empty() ? std::string("the script did not run") : out.m_sError;
+  m_sLastError = ok                     ? std::string()
+                 : out.m_sError.empty() ? std::string("the script did not run")
+                                        : out.m_sError;
   return ok;
 }
 
-int AcDbJScript3D::ExecuteScript3D(CRunJScriptOut& out, int databaseRun, std::vector<std::string>& lines) {
+int AcDbJScript3D::ExecuteScript3D(CRunJScriptOut& out, int databaseRun,
+                                   std::vector<std::string>& lines) {
   if (!MayRun()) {
     m_sLastError = "the drawing's script may not run here";
     return 0;
@@ -101,25 +114,29 @@ int AcDbJScript3D::ExecuteScript3D(CRunJScriptOut& out, int databaseRun, std::ve
   out.m_nOutMode = 2;
   s.m_bPreviewRun = 0;
   const int ok = CLuaScript::ExecuteScript(s, out);
-  m_sLastError = ok ? std::string() : out.m_sError.empty() ? std::string("the script did not run") : out.m_sError;
+  m_sLastError = ok                     ? std::string()
+                 : out.m_sError.empty() ? std::string("the script did not run")
+                                        : out.m_sError;
   if (!ok) acutPrintf("\n");
   return ok;
 }
 
-AcArray<void*> AcDbJScript3D::Create2dEntity(CRunJScriptOut& out, std::vector<std::string>& lines, AcGePoint3d*,
-                                             int) {
+AcArray<void*> AcDbJScript3D::Create2dEntity(CRunJScriptOut& out, std::vector<std::string>& lines,
+                                             AcGePoint3d*, int) {
   if (!ExecuteScript2D(out, 0, lines)) return {};
   AcArray<void*> made = cadstdcustom::ScriptOutToHost(out.m_db, database());
   CAcEntOpr::RemoveNullPtr(made);
   return made;
 }
 
-AcArray<void*> AcDbJScript3D::Create2dEntity(CRunJScriptOut& out, AcGePoint3d* base, int forDrawing) {
+AcArray<void*> AcDbJScript3D::Create2dEntity(CRunJScriptOut& out, AcGePoint3d* base,
+                                             int forDrawing) {
   std::vector<std::string> none;
   return Create2dEntity(out, none, base, forDrawing);
 }
 
-AcArray<void*> AcDbJScript3D::Create3dEntity(CRunJScriptOut&, std::vector<std::string>& lines, AcGePoint3d*, int) {
+AcArray<void*> AcDbJScript3D::Create3dEntity(CRunJScriptOut&, std::vector<std::string>& lines,
+                                             AcGePoint3d*, int) {
   if (!Has2D3D(m_script)) return {};
   CRunJScriptOut out(m_script);
   if (!ExecuteScript3D(out, 0, lines)) return {};
@@ -128,7 +145,8 @@ AcArray<void*> AcDbJScript3D::Create3dEntity(CRunJScriptOut&, std::vector<std::s
   return made;
 }
 
-AcArray<void*> AcDbJScript3D::Create3dEntity(CRunJScriptOut& out, AcGePoint3d* base, int forDrawing) {
+AcArray<void*> AcDbJScript3D::Create3dEntity(CRunJScriptOut& out, AcGePoint3d* base,
+                                             int forDrawing) {
   std::vector<std::string> none;
   return Create3dEntity(out, none, base, forDrawing);
 }
@@ -142,7 +160,9 @@ void AcDbJScript3D::PutErrorMarker() {
   text->setWidthFactor(0.3);
   cadhost::TextBox box;
   // The style of no record: the default shape fonts.
-  const double length = cadhost::MeasureTextLine("ERROR", "", "Txt.shx", "hztxt.shx", 1.0, 0.3, box) ? box.Width() : 1.5;
+  const double length = cadhost::MeasureTextLine("ERROR", "", "Txt.shx", "hztxt.shx", 1.0, 0.3, box)
+                            ? box.Width()
+                            : 1.5;
   text->setPosition(m_ptCenter - AcGeVector3d(length / 2, 0.5, 0));
   m_aPlan.append(text);
   CAcEntOpr::RemoveNullPtr(m_aPlan);
@@ -184,18 +204,16 @@ int AcDbJScript3D::ExecuteScript(std::vector<std::string>& lines, int forDrawing
 
 int AcDbJScript3D::ReDraw(int forDrawing) {
   if (m_bReDraw == 0 && (!m_aPlan.isEmpty() || !m_a3D.isEmpty())) return 0;
-  if (g_rebuilding) return 0;
-  g_rebuilding = true;
-  if (RunningScript()->IsRunning()) {
-    g_rebuilding = false;
-    return 0;
-  }
-  const int ran = ExecuteScript(forDrawing);
-  g_rebuilding = false;
-  return ran;
+  if (g_rebuilding || RunningScript()->IsRunning()) return 0;
+  struct Rebuilding {
+    Rebuilding() { g_rebuilding = true; }
+    ~Rebuilding() { g_rebuilding = false; }
+  } scope;
+  return ExecuteScript(forDrawing);
 }
 
-AcArray<void*> AcDbJScript3D::ExplodeEntity(int run, AcGePoint3d* base, AcGiWorldDraw* draw, int* viewKind) {
+AcArray<void*> AcDbJScript3D::ExplodeEntity(int run, AcGePoint3d* base, AcGiWorldDraw* draw,
+                                            int* viewKind) {
   const int forDrawing = draw ? 1 : 0;
   const int kind = Is3dView(draw);
   if (viewKind) *viewKind = kind;
@@ -203,7 +221,8 @@ AcArray<void*> AcDbJScript3D::ExplodeEntity(int run, AcGePoint3d* base, AcGiWorl
   if (run && !MayRun()) run = 0;
   auto fresh = [&](bool threeD) {
     CRunJScriptOut out(m_script);
-    AcArray<void*> made = threeD ? Create3dEntity(out, base, forDrawing) : Create2dEntity(out, base, forDrawing);
+    AcArray<void*> made =
+        threeD ? Create3dEntity(out, base, forDrawing) : Create2dEntity(out, base, forDrawing);
     if (!m_sLastError.empty()) Say(m_sLastError);
     return made;
   };
@@ -237,7 +256,8 @@ int AcDbJScript3D::ExecuteScriptDb(std::vector<std::string>& lines) {
     for (const char* name : {"layer", "color", "act"})
       m_script.m_bill.SetValueByName(name, out.m_script.m_bill.GetValueByName(name, 1, ""), 0);
     const std::string layer = out.m_script.m_bill.GetValueByName("layer", 1, "");
-    m_script.m_bill.SetValueByName("layername", out.m_db.m_LayerArray.GetStyleBySymbol(layer).Name, 0);
+    m_script.m_bill.SetValueByName("layername", out.m_db.m_LayerArray.GetStyleBySymbol(layer).Name,
+                                   0);
     if (out.m_db.m_ImageArray.GetSize() == 0) return 0;
   } else {
     Say(m_sLastError);

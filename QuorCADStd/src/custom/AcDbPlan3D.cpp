@@ -26,8 +26,8 @@ AcRxClass* AcDbPlan3D::desc() {
 AcRxClass* AcDbPlan3D::isA() const { return desc(); }
 
 void AcDbPlan3D::rxInit() {
-  Plan3DSlot() = newAcRxClass("AcDbPlan3D", "AcDbCurve", 31, 125, 0x37F, &CreatePlan3D, "AcDbPlan3D",
-                             "\"AcDbPlan3D\"");
+  Plan3DSlot() = newAcRxClass("AcDbPlan3D", "AcDbCurve", 31, 125, 0x37F, &CreatePlan3D,
+                              "AcDbPlan3D", "\"AcDbPlan3D\"");
 }
 
 void AcDbPlan3D::rxUninit() {
@@ -89,8 +89,10 @@ Acad::ErrorStatus AcDbPlan3D::dwgInFields(AcDbDwgFiler* filer) {
   filer->readString(guid);
   // A copy is filled by the id translation from its source's stream: it keeps the
   // identifier it was given, or gets a fresh one, never the source's.
-  if (filer->filerType() != AcDb::kIdXlateFiler) m_sUniqueID = guid;
-  else if (m_sUniqueID.empty()) m_sUniqueID = CStringOpr::GetGUID();
+  if (filer->filerType() != AcDb::kIdXlateFiler)
+    m_sUniqueID = guid;
+  else if (m_sUniqueID.empty())
+    m_sUniqueID = CStringOpr::GetGUID();
   return filer->filerStatus();
 }
 
@@ -127,15 +129,15 @@ void AcDbPlan3D::Renew(AcDbObject* clone) {
   if (auto* copy = AcDbPlan3D::cast(clone)) copy->m_sUniqueID = CStringOpr::GetGUID();
 }
 
-Acad::ErrorStatus AcDbPlan3D::subDeepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
-                                           bool primary) const {
+Acad::ErrorStatus AcDbPlan3D::subDeepClone(AcDbObject* owner, AcDbObject*& clone,
+                                           AcDbIdMapping& map, bool primary) const {
   Acad::ErrorStatus es = AcDbCurve::subDeepClone(owner, clone, map, primary);
   if (es == Acad::eOk && clone) Renew(clone);
   return es;
 }
 
-Acad::ErrorStatus AcDbPlan3D::subWblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
-                                             bool primary) const {
+Acad::ErrorStatus AcDbPlan3D::subWblockClone(AcRxObject* owner, AcDbObject*& clone,
+                                             AcDbIdMapping& map, bool primary) const {
   Acad::ErrorStatus es = AcDbCurve::subWblockClone(owner, clone, map, primary);
   if (es == Acad::eOk && clone) Renew(clone);
   return es;

@@ -28,8 +28,8 @@ AcRxClass* AcDbPlotRange::desc() {
 AcRxClass* AcDbPlotRange::isA() const { return desc(); }
 
 void AcDbPlotRange::rxInit() {
-  PlotRangeSlot() = newAcRxClass("AcDbPlotRange", "AcDbPlan3D", 31, 125, 0x37F, &CreatePlotRange, "AcDbPlotRange",
-                             "\"AcDbPlotRange\"");
+  PlotRangeSlot() = newAcRxClass("AcDbPlotRange", "AcDbPlan3D", 31, 125, 0x37F, &CreatePlotRange,
+                                 "AcDbPlotRange", "\"AcDbPlotRange\"");
 }
 
 void AcDbPlotRange::rxUninit() {
@@ -48,8 +48,10 @@ AcArray<void*> AcDbPlotRange::Create2dEntity(int) {
 
 AcArray<void*> AcDbPlotRange::Create3dEntity() {
   AcArray<void*> curves = Create2dEntity(0), regions;
-  if (AcDbRegion::createFromCurves(curves, regions) == Acad::eOk) CAcEntOpr::DeleteEntity(curves);
-  else regions.removeAll();
+  if (AcDbRegion::createFromCurves(curves, regions) == Acad::eOk)
+    CAcEntOpr::DeleteEntity(curves);
+  else
+    regions.removeAll();
   AcArray<void*> list = regions;
   list.append(curves);
   list.append(Create2dEntity(m_nOption));
@@ -75,7 +77,8 @@ int AcDbPlotRange::isPtIn(const AcGePoint2d& point) {
     AcArray<void*> one, regions;
     one.append(pl);
     if (AcDbRegion::createFromCurves(one, regions) == Acad::eOk && regions.length() == 1) {
-      answer = CAcEntOpr::PtInBrep(static_cast<AcDbRegion*>(regions[0]), AcGePoint3d(point.x, point.y, 0));
+      answer = CAcEntOpr::PtInBrep(static_cast<AcDbRegion*>(regions[0]),
+                                   AcGePoint3d(point.x, point.y, 0));
     }
     CAcEntOpr::DeleteEntity(regions);
   }
@@ -166,12 +169,15 @@ bool AcDbPlotRange::subWorldDraw(AcGiWorldDraw* draw) {
   return true;
 }
 
-Acad::ErrorStatus AcDbPlotRange::subGetOsnapPoints(int osnapMode, intptr_t gsMarker, const AcGePoint3d& pick,
-                                                   const AcGePoint3d& last, const AcGeMatrix3d& view,
-                                                   AcGePoint3dArray& points, AcDbIntArray& geomIds) const {
+Acad::ErrorStatus AcDbPlotRange::subGetOsnapPoints(int osnapMode, intptr_t gsMarker,
+                                                   const AcGePoint3d& pick, const AcGePoint3d& last,
+                                                   const AcGeMatrix3d& view,
+                                                   AcGePoint3dArray& points,
+                                                   AcDbIntArray& geomIds) const {
   AcArray<void*> list = const_cast<AcDbPlotRange*>(this)->Create();
   for (int i = 0; i < list.length(); ++i)
-    static_cast<AcDbEntity*>(list[i])->getOsnapPoints(osnapMode, gsMarker, pick, last, view, points, geomIds);
+    static_cast<AcDbEntity*>(list[i])->getOsnapPoints(osnapMode, gsMarker, pick, last, view, points,
+                                                      geomIds);
   CAcEntOpr::DeleteEntity(list);
   return Acad::eOk;
 }
@@ -183,12 +189,16 @@ Acad::ErrorStatus AcDbPlotRange::subExplode(AcDbVoidPtrArray& entities) const {
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPlotRange::subGetGripPoints(AcGePoint3dArray&, AcDbIntArray&, AcDbIntArray&) const {
+Acad::ErrorStatus AcDbPlotRange::subGetGripPoints(AcGePoint3dArray&, AcDbIntArray&,
+                                                  AcDbIntArray&) const {
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPlotRange::subMoveGripPointsAt(const AcDbIntArray&, const AcGeVector3d&) { return Acad::eOk; }
+Acad::ErrorStatus AcDbPlotRange::subMoveGripPointsAt(const AcDbIntArray&, const AcGeVector3d&) {
+  return Acad::eOk;
+}
 
-Acad::ErrorStatus AcDbPlotRange::subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
+Acad::ErrorStatus AcDbPlotRange::subMoveStretchPointsAt(const AcDbIntArray& indices,
+                                                        const AcGeVector3d& offset) {
   return AcDbPlan3D::subMoveStretchPointsAt(indices, offset);
 }

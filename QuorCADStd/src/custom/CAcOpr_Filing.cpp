@@ -57,9 +57,13 @@ Acad::ErrorStatus CAcOpr::readItem(AcDbDwgFiler* filer, int& value) {
   return es;
 }
 
-Acad::ErrorStatus CAcOpr::writeItem(AcDbDwgFiler* filer, const std::string& text) { return filer->writeString(text); }
+Acad::ErrorStatus CAcOpr::writeItem(AcDbDwgFiler* filer, const std::string& text) {
+  return filer->writeString(text);
+}
 
-Acad::ErrorStatus CAcOpr::readItem(AcDbDwgFiler* filer, std::string& text) { return filer->readString(text); }
+Acad::ErrorStatus CAcOpr::readItem(AcDbDwgFiler* filer, std::string& text) {
+  return filer->readString(text);
+}
 
 Acad::ErrorStatus CAcOpr::writeItem(AcDbDwgFiler* filer, const BillItem& item) {
   writeItem(filer, item.m_sName);
@@ -148,13 +152,17 @@ Acad::ErrorStatus CAcOpr::writeItem(AcDbDwgFiler* filer, const JScript& script) 
 Acad::ErrorStatus CAcOpr::readItem(AcDbDwgFiler* filer, JScript& script) {
   std::string text;
   const Acad::ErrorStatus es = readBigString(filer, text);
-  if (filer->filerStatus() == Acad::eOk) script.ReadString(text, 1, 0);
-  else script.Reset();
+  if (filer->filerStatus() == Acad::eOk)
+    script.ReadString(text, 1, 0);
+  else
+    script.Reset();
   return es;
 }
 
-Acad::ErrorStatus CAcOpr::writeBigString(AcDbDwgFiler* filer, const std::string& text, int pieceLength) {
-  const std::vector<size_t> cuts = Cuts(text, pieceLength > 0 ? static_cast<size_t>(pieceLength) : 1);
+Acad::ErrorStatus CAcOpr::writeBigString(AcDbDwgFiler* filer, const std::string& text,
+                                         int pieceLength) {
+  const std::vector<size_t> cuts =
+      Cuts(text, pieceLength > 0 ? static_cast<size_t>(pieceLength) : 1);
   if (writeCount16(filer, cuts.size() + 1) != Acad::eOk) return Acad::eOk;
   size_t at = 0;
   for (size_t cut : cuts) {

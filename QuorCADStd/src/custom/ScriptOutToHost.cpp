@@ -92,7 +92,8 @@ AcArray<void*> ScriptOutToHost(JDatabase& out, AcDbDatabase* target) {
     if (!e) continue;
     const AcDbObjectId layer = LayerIn(target, img->m_sLayer);
     if (!layer.isNull()) e->setLayer(layer);
-    if (img->m_nColor >= 0 && img->m_nColor <= 256) e->setColorIndex(static_cast<int16_t>(img->m_nColor));
+    if (img->m_nColor >= 0 && img->m_nColor <= 256)
+      e->setColorIndex(static_cast<int16_t>(img->m_nColor));
     if (img->m_dLineTypeScale > 0) e->setLinetypeScale(img->m_dLineTypeScale);
     made.append(e);
   }

@@ -26,7 +26,8 @@ AcDbJScript3D* MakeKept(int lines) {
   e->SetCenter(AcGePoint3d(512345.25, 4012345.75, 12.5));
   e->SetAlign(AcGePoint3d(1, 2, 0));
   AcArray<void*> plan, threeD;
-  for (int i = 0; i < lines; ++i) plan.append(new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 5, 0)));
+  for (int i = 0; i < lines; ++i)
+    plan.append(new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 5, 0)));
   threeD.append(new AcDbCircle(AcGePoint3d(0, 0, 3), AcGeVector3d::kZAxis, 2.5));
   e->SetKeptEntities(plan, threeD);
   e->SetReDraw(0);
@@ -71,7 +72,8 @@ TEST_F(ScriptEntityFiling, EveryFieldReadsBackFromTheStream) {
 TEST_F(ScriptEntityFiling, AnEntityWithoutAnIdentifierGetsAFreshOneInEachSave) {
   AcDbJScript3D e;  // no script given: no identifier yet
   AcDbJScript3D a, b;
-  AcDbMemoryDwgFiler ra(nullptr, AcDb::kFileFiler, Stream(&e)), rb(nullptr, AcDb::kFileFiler, Stream(&e));
+  AcDbMemoryDwgFiler ra(nullptr, AcDb::kFileFiler, Stream(&e)),
+      rb(nullptr, AcDb::kFileFiler, Stream(&e));
   ASSERT_EQ(a.dwgInFields(&ra), Acad::eOk);
   ASSERT_EQ(b.dwgInFields(&rb), Acad::eOk);
   EXPECT_FALSE(a.GetUniqueID().empty());
@@ -80,7 +82,8 @@ TEST_F(ScriptEntityFiling, AnEntityWithoutAnIdentifierGetsAFreshOneInEachSave) {
 
   AcDbPlan3D p;
   AcDbPlan3D pa, pb;
-  AcDbMemoryDwgFiler qa(nullptr, AcDb::kFileFiler, Stream(&p)), qb(nullptr, AcDb::kFileFiler, Stream(&p));
+  AcDbMemoryDwgFiler qa(nullptr, AcDb::kFileFiler, Stream(&p)),
+      qb(nullptr, AcDb::kFileFiler, Stream(&p));
   ASSERT_EQ(pa.dwgInFields(&qa), Acad::eOk);
   ASSERT_EQ(pb.dwgInFields(&qb), Acad::eOk);
   EXPECT_NE(pa.GetUniqueID(), pb.GetUniqueID());
@@ -99,7 +102,8 @@ TEST_F(ScriptEntityFiling, VersionsAndClassesItDoesNotKnowAskToBeKeptAsRead) {
     const char* what;
     uint16_t version;
     Acad::ErrorStatus want;
-  } cases[] = {{"the current version", 2, Acad::eOk}, {"a newer version", 3, Acad::eMakeMeProxy},
+  } cases[] = {{"the current version", 2, Acad::eOk},
+               {"a newer version", 3, Acad::eMakeMeProxy},
                {"no version", 0, Acad::eMakeMeProxy}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -116,7 +120,8 @@ TEST_F(ScriptEntityFiling, VersionsAndClassesItDoesNotKnowAskToBeKeptAsRead) {
   ASSERT_NE(name, std::string::npos);
   bytes.replace(name, 8, "AcDbXxxx");
   AcDbJScript3D back;
-  AcDbMemoryDwgFiler r(nullptr, AcDb::kFileFiler, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+  AcDbMemoryDwgFiler r(nullptr, AcDb::kFileFiler,
+                       std::vector<unsigned char>(bytes.begin(), bytes.end()));
   EXPECT_EQ(back.dwgInFields(&r), Acad::eMakeMeProxy);
   EXPECT_EQ(back.PlanEntities().length(), 0) << "nothing half read is kept";
   delete e;
@@ -169,7 +174,8 @@ TEST_F(ScriptEntityFiling, ADegenerateKeptEntityAsksForARebuild) {
 
 TEST_F(ScriptEntityFiling, MoreThan65535KeptEntitiesAreRefusedAndTheSaveFails) {
   AcArray<void*> plan, none;
-  for (int i = 0; i < 65536; ++i) plan.append(new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+  for (int i = 0; i < 65536; ++i)
+    plan.append(new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
   auto* e = new AcDbJScript3D;
   e->SetScript(RowOfLines(1));
   e->SetKeptEntities(plan, none);
@@ -194,7 +200,9 @@ TEST_F(ScriptEntityFiling, TheDxfGroupsAreTheMarkersAndVersions) {
   ASSERT_EQ(e.dxfOutFields(&out), Acad::eOk);
   std::vector<std::string> tail;
   for (const AcDbDxfGroup& g : out.groups())
-    if (g.code == 100 || g.code == 70) tail.push_back(std::to_string(g.code) + "=" + (g.code == 100 ? g.text : std::to_string(g.integer)));
+    if (g.code == 100 || g.code == 70)
+      tail.push_back(std::to_string(g.code) + "=" +
+                     (g.code == 100 ? g.text : std::to_string(g.integer)));
   EXPECT_EQ(tail, (std::vector<std::string>{"100=AcDbEntity", "100=AcDbJScript3D", "70=2"}));
 
   struct Case {
@@ -214,8 +222,9 @@ TEST_F(ScriptEntityFiling, TheDxfGroupsAreTheMarkersAndVersions) {
     AcDbDxfFiler in(nullptr, groups);
     AcDbJScript3D back;
     EXPECT_EQ(back.dxfInFields(&in), c.want);
-    if (c.want == Acad::eInvalidDxfCode)
+    if (c.want == Acad::eInvalidDxfCode) {
       EXPECT_EQ(in.errorMessage(), "Error: expected object version group code 70");
+    }
   }
   AcDbPlan3D base;
   AcDbDxfFiler baseOut(nullptr);
@@ -244,6 +253,49 @@ TEST_F(ScriptEntityFiling, ACopyHasItsOwnIdentifierAndTheWholeEntity) {
   EXPECT_EQ(copy->PlanEntities().length(), 2);
   EXPECT_EQ(copy->GetCenter(), AcGePoint3d(512345.25, 4012345.75, 12.5));
   copy->close();
+}
+
+TEST_F(ScriptEntityFiling, InAFileAVersionItDoesNotKnowIsKeptAndWrittenBackUnchanged) {
+  const std::string dir = quortest::FreshDir("jscriptnewer");
+  AcDbDatabase db(true, true);
+  AcDbJScript3D* e = MakeKept(2);
+  AppendToModel(&db, e);
+  // Where the version word sits in the entity's binary data in the file.
+  AcDbMemoryDwgFiler head(&db, AcDb::kFileFiler);
+  e->AcDbCurve::dwgOutFields(&head);
+  const size_t at = head.data().size();
+  e->close();
+  ASSERT_EQ(db.saveAs((dir + "/now.dxf").c_str()), Acad::eOk) << db.lastFileError();
+
+  // A newer build's file: the same data with version 3.
+  std::string text = quortest::ReadFile(dir + "/now.dxf");
+  size_t pos = text.find("AcDbQuorHostFiler\n");
+  ASSERT_NE(pos, std::string::npos);
+  for (size_t chunk = 0; chunk <= at / 127; ++chunk) pos = text.find("\n310\n", pos + 1);
+  const size_t hexAt = pos + 5 + (at % 127) * 2;
+  ASSERT_EQ(text.substr(hexAt, 4), "0200") << "version 2, low byte first";
+  text.replace(hexAt, 4, "0300");
+  quortest::WriteFile(dir + "/newer.dxf", text);
+
+  AcDbDatabase older(false, true);
+  ASSERT_EQ(older.readDxfFile((dir + "/newer.dxf").c_str()), Acad::eOk) << older.lastFileError();
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, older.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  const std::vector<AcDbObjectId> ids = ms->entityIds();
+  ms->close();
+  ASSERT_EQ(ids.size(), 1u);
+  AcDbEntity* kept = nullptr;
+  ASSERT_EQ(acdbOpenObject(kept, ids[0], AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(AcDbJScript3D::cast(kept), nullptr);
+  ASSERT_NE(AcDbProxyEntity::cast(kept), nullptr);
+  kept->close();
+  ASSERT_EQ(older.saveAs((dir + "/back.dxf").c_str()), Acad::eOk) << older.lastFileError();
+  auto record = [](const std::string& t) {
+    const size_t a = t.find("\nQuorvidQuorcode\n");
+    return a == std::string::npos ? std::string() : t.substr(a, t.find("\n  0\n", a + 1) - a);
+  };
+  ASSERT_FALSE(record(text).empty());
+  EXPECT_EQ(record(quortest::ReadFile(dir + "/back.dxf")), record(text));
 }
 
 }  // namespace

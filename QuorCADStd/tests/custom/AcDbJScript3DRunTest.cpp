@@ -28,7 +28,8 @@ const AcGePoint3d kCentres[] = {AcGePoint3d(0, 0, 0), AcGePoint3d(500000, 400000
 std::vector<std::pair<AcGePoint3d, AcGePoint3d>> Lines(const AcArray<void*>& list) {
   std::vector<std::pair<AcGePoint3d, AcGePoint3d>> out;
   for (int i = 0; i < list.length(); ++i)
-    if (auto* l = AcDbLine::cast(static_cast<AcDbEntity*>(list[i]))) out.push_back({l->startPoint(), l->endPoint()});
+    if (auto* l = AcDbLine::cast(static_cast<AcDbEntity*>(list[i])))
+      out.push_back({l->startPoint(), l->endPoint()});
   return out;
 }
 
@@ -81,15 +82,52 @@ TEST_F(ScriptEntityRun, AChangedVariableRunsTheScriptAgain) {
   e->close();
 }
 
+TEST_F(ScriptEntityRun, NoRebuildWhileAnotherScriptRuns) {
+  auto* e = new AcDbJScript3D;
+  e->SetScript(RowOfLines(2));
+  AppendToModel(&db, e);
+  ASSERT_EQ(e->ReDraw(1), 1);
+  e->GetScriptPtr()->m_variables.SetValue("n", "4", 0);
+  e->SetReDraw(1);
+  RunningScript()->m_bActive = 1;  // a script of the user runs and draws
+  EXPECT_EQ(e->ReDraw(1), 0);
+  RunningScript()->m_bActive = 0;
+  EXPECT_EQ(e->GetReDraw(), 1) << "it tries again at its next draw";
+  ExpectRow(Lines(e->PlanEntities()), 2, AcGePoint3d::kOrigin);
+  ASSERT_EQ(e->ReDraw(1), 1);
+  ExpectRow(Lines(e->PlanEntities()), 4, AcGePoint3d::kOrigin);
+  e->close();
+}
+
 TEST_F(ScriptEntityRun, TheScriptKnowsItRunsForACustomEntity) {
   auto* e = new AcDbJScript3D;
   // One line per flag that is 1: plan display run 1, 1, 0.
-  e->SetScript(RowOfLines(0, {"n = nCustomEnt + nCustomDrag + nCustom3D", "for i = 0, n - 1 do",
-                              "  outputimage('LINE=|=' .. (i * 2) .. ',0,0=|=' .. (i * 2) .. ',5,0=|=0=|=3')",
-                              "end"}));
+  e->SetScript(RowOfLines(
+      0, {"n = nCustomEnt + nCustomDrag + nCustom3D", "for i = 0, n - 1 do",
+          "  outputimage('LINE=|=' .. (i * 2) .. ',0,0=|=' .. (i * 2) .. ',5,0=|=0=|=3')", "end"}));
   AppendToModel(&db, e);
   ASSERT_EQ(e->ReDraw(1), 1) << e->LastRunError();
   EXPECT_EQ(e->PlanEntities().length(), 2);
+  e->close();
+}
+
+TEST_F(ScriptEntityRun, ATwoAndThreeDimensionalActionKeepsBothLists) {
+  JScript s = RowOfLines(
+      0, {"n = 1 + nCustom3D", "for i = 0, n - 1 do",
+          "  outputimage('LINE=|=' .. (i * 2) .. ',0,0=|=' .. (i * 2) .. ',5,0=|=0=|=3')", "end"});
+  s.m_actions[0].m_b2D3D = 1;
+  auto* e = new AcDbJScript3D;
+  e->SetScript(s);
+  e->SetCenter(kCentres[1]);
+  AppendToModel(&db, e);
+  ASSERT_EQ(e->ReDraw(1), 1) << e->LastRunError();
+  EXPECT_EQ(e->PlanEntities().length(), 1);
+  EXPECT_EQ(e->Entities3D().length(), 2);
+  // Seen in 3-D (the kind of the last draw), the 3-D list is shown.
+  e->m_nViewKind = 1;
+  AcArray<void*> shown = e->ExplodeEntity(0, nullptr, nullptr, nullptr);
+  ExpectRow(Lines(shown), 2, kCentres[1]);
+  CAcEntOpr::DeleteEntity(shown);
   e->close();
 }
 
@@ -184,9 +222,15 @@ TEST_F(DrawingScriptTrust, WithoutAWindowItIsNotRunAndTheRefusalIsSaidOnce) {
   ExpectRow(Lines(exploded), 3, AcGePoint3d::kOrigin);  // the kept entities, not a run
   CAcEntOpr::DeleteEntity(exploded);
   ExpectRow(Lines(e->PlanEntities()), 3, AcGePoint3d::kOrigin);
+  // Moved, it moves as it is shown.
+  const AcGePoint3d before = e->GetCenter();
+  ASSERT_EQ(e->transformBy(AcGeMatrix3d::translation(AcGeVector3d(3, 0, 0))), Acad::eOk);
+  EXPECT_EQ(e->GetCenter(), before + AcGeVector3d(3, 0, 0));
+  ExpectRow(Lines(e->PlanEntities()), 3, AcGePoint3d::kOrigin);
   EXPECT_EQ(host.Failures(), 1) << "said once";
   ASSERT_FALSE(host.Messages().empty());
-  EXPECT_NE(host.Messages().back().find("was not run"), std::string::npos) << host.Messages().back();
+  EXPECT_NE(host.Messages().back().find("was not run"), std::string::npos)
+      << host.Messages().back();
   e->close();
 }
 
@@ -196,7 +240,8 @@ TEST_F(DrawingScriptTrust, ItRunsForADrawingInATrustedFolderOrOnceConfirmed) {
     bool trustFolder;
     int answer;
     int runs;
-  } cases[] = {{"trusted folder", true, plat::IDNO, 1}, {"confirmed", false, plat::IDYES, 1},
+  } cases[] = {{"trusted folder", true, plat::IDNO, 1},
+               {"confirmed", false, plat::IDYES, 1},
                {"declined", false, plat::IDNO, 0}};
   int n = 6;
   for (const Case& c : cases) {
@@ -204,7 +249,8 @@ TEST_F(DrawingScriptTrust, ItRunsForADrawingInATrustedFolderOrOnceConfirmed) {
     plat::UiRecorder ui;
     ui.messageAnswers = {c.answer};
     plat::ScopedUiHost scoped(&ui);
-    host.Vars().Set("TRUSTEDPATHS", cadhost::SysVarValue::Text(c.trustFolder ? dir : std::string()));
+    host.Vars().Set("TRUSTEDPATHS",
+                    cadhost::SysVarValue::Text(c.trustFolder ? dir : std::string()));
     AcDbJScript3D* e = OpenReceived();
     ASSERT_NE(e, nullptr);
     // Each case its own script text, so no earlier answer applies.
@@ -215,8 +261,10 @@ TEST_F(DrawingScriptTrust, ItRunsForADrawingInATrustedFolderOrOnceConfirmed) {
     e->GetScriptPtr()->m_variables.SetValue("n", std::to_string(n), 0);
     e->SetReDraw(1);
     EXPECT_EQ(e->ReDraw(1), c.runs) << e->LastRunError();
-    if (c.runs) ExpectRow(Lines(e->PlanEntities()), n, AcGePoint3d::kOrigin);
-    else EXPECT_EQ(Lines(e->PlanEntities()).size(), 0u);
+    if (c.runs)
+      ExpectRow(Lines(e->PlanEntities()), n, AcGePoint3d::kOrigin);
+    else
+      EXPECT_EQ(Lines(e->PlanEntities()).size(), 0u);
     EXPECT_EQ(ui.messages.size(), c.trustFolder ? 0u : 1u);
     e->close();
     ++n;

@@ -20,9 +20,10 @@ TEST_F(Plan3DView, OnlyTheWorldPlanViewFromAboveIsAPlanView) {
     double dir[3];
     bool worldUcs;
     int want;
-  } cases[] = {{"straight down", {0, 0, 1}, true, 0},      {"tilted in x", {2e-6, 0, 1}, true, 1},
-               {"tilted in y", {0, -2e-6, 1}, true, 1},    {"within the tolerance", {5e-7, 5e-7, 1}, true, 0},
-               {"from below", {0, 0, -1}, true, 1},        {"a user coordinate system", {0, 0, 1}, false, 1}};
+  } cases[] = {
+      {"straight down", {0, 0, 1}, true, 0},   {"tilted in x", {2e-6, 0, 1}, true, 1},
+      {"tilted in y", {0, -2e-6, 1}, true, 1}, {"within the tolerance", {5e-7, 5e-7, 1}, true, 0},
+      {"from below", {0, 0, -1}, true, 1},     {"a user coordinate system", {0, 0, 1}, false, 1}};
   const double target[3] = {500000, 4000000, 0};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -81,7 +81,8 @@ void Show() {
     e->close();
     CAcEntAdd::AddEntity(shown, &out, 1);
   }
-  if (out.saveAs(Unquoted(path).c_str()) != Acad::eOk) acutPrintf("cannot write %s: %s\n", path, out.lastFileError().c_str());
+  if (out.saveAs(Unquoted(path).c_str()) != Acad::eOk)
+    acutPrintf("cannot write %s: %s\n", path, out.lastFileError().c_str());
 }
 
 void Count() {
@@ -92,7 +93,8 @@ void Count() {
     if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
     if (auto* s = AcDbJScript3D::cast(e)) {
       ++entities;
-      values += " n=" + s->GetScriptPtr()->m_variables.GetValue("n") + "/" + std::to_string(s->PlanEntities().length());
+      values += " n=" + s->GetScriptPtr()->m_variables.GetValue("n") + "/" +
+                std::to_string(s->PlanEntities().length());
     } else if (AcDbProxyEntity::cast(e)) {
       ++proxies;
     }

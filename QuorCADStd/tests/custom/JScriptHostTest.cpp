@@ -18,7 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using quortest::ProgramResult;
 
-std::string Staged(const std::string& name) { return (quortest::StageDir() / "bin" / name).string(); }
+std::string Staged(const std::string& name) {
+  return (quortest::StageDir() / "bin" / name).string();
+}
 std::string Commands() { return std::string(CADSTD_TEST_MODULE_DIR) + "/JScriptCommands.arx"; }
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -59,12 +61,13 @@ class ScriptEntityInHost : public ::testing::Test {
   }
   // QuorHost with the drawing's folder trusted or not, the modules loaded before the
   // drawing is read.
-  ProgramResult Host(const std::string& commands, const std::string& drawing, const std::string& trusted,
-                     bool plugin = true) {
+  ProgramResult Host(const std::string& commands, const std::string& drawing,
+                     const std::string& trusted, bool plugin = true) {
     const std::string scr = dir + "/run" + std::to_string(++runs) + ".scr";
     quortest::WriteFile(scr, commands);
     quortest::WriteFile(config + "/cadhost/session.ini", "TRUSTEDPATHS=" + trusted + "\n");
-    std::vector<std::string> argv = {"/usr/bin/env", "QUORVID_CONFIG_DIR=" + config, Staged("QuorHost")};
+    std::vector<std::string> argv = {"/usr/bin/env", "QUORVID_CONFIG_DIR=" + config,
+                                     Staged("QuorHost")};
     if (plugin) argv.insert(argv.end(), {"--load", Staged("QuorCADStd.arx"), "--load", Commands()});
     argv.insert(argv.end(), {"--script", scr, drawing});
     return quortest::RunArgv(argv, dir);
@@ -114,6 +117,7 @@ TEST_F(ScriptEntityInHost, PlacedSavedReopenedChangedAndSavedAgain) {
   r = Host("JSCOUNT\n", v2, "");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("script entities 1 proxies 0 n=5/5"), std::string::npos) << r.out;
+  EXPECT_EQ(Python(kAudit, {v2}), "errors 0\ncustom 1\n");
 }
 
 TEST_F(ScriptEntityInHost, AReceivedDrawingDoesNotRunItsScriptAndSaysSoOnce) {
@@ -127,7 +131,8 @@ TEST_F(ScriptEntityInHost, AReceivedDrawingDoesNotRunItsScriptAndSaysSoOnce) {
   EXPECT_NE(r.out.find("script entities 1 proxies 0 n=3/3"), std::string::npos) << r.out;
   EXPECT_EQ(Count(r.out, "not run: 3 kept"), 1u) << r.out;
   EXPECT_EQ(Count(r.err + r.out, "was not run"), 1u) << r.err;
-  EXPECT_EQ(quortest::ReadFile(received), quortest::ReadFile(v1)) << "the refused run saved nothing";
+  EXPECT_EQ(quortest::ReadFile(received), quortest::ReadFile(v1))
+      << "the refused run saved nothing";
 }
 
 TEST_F(ScriptEntityInHost, WithoutThePluginTheEntityIsKeptAndWrittenBackAsItWas) {
@@ -151,7 +156,8 @@ TEST_F(ScriptEntityInHost, WithoutThePluginTheEntityIsKeptAndWrittenBackAsItWas)
   Python("import sys, ezdxf\nezdxf.readfile(sys.argv[1]).saveas(sys.argv[2])\n", {v1, viaEzdxf});
   EXPECT_EQ(Python("import sys, ezdxf\n"
                    "def data(p):\n"
-                   "    e = [e for e in ezdxf.readfile(p).modelspace() if e.dxftype().upper() == 'QUORVIDQUORCODE'][0]\n"
+                   "    e = [e for e in ezdxf.readfile(p).modelspace() if e.dxftype().upper() == "
+                   "'QUORVIDQUORCODE'][0]\n"
                    "    return b''.join(t.value for t in e.xtags.subclasses[-1] if t.code == 310)\n"
                    "print(data(sys.argv[1]) == data(sys.argv[2]), len(data(sys.argv[1])) > 0)\n",
                    {v1, viaEzdxf}),

@@ -6,6 +6,7 @@
 #include "QuorCADStd/CAcEntOpr.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
 
 namespace entcopies_test {
 
