@@ -6,6 +6,7 @@
 
 #include "QuorCADStd/AcJScript.h"
 #include "QuorCADStd/CAcDocLock.h"
+#include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcGeo3D.h"
 #include "QuorCADStd/CAcJImage.h"
@@ -174,6 +175,29 @@ bool SetPolylineDxf(AcDbPolyline* pl, int code, const std::string& text) {
   return true;
 }
 
+// The first group of the code takes the value, or a new one is added at the end.
+bool WriteGroup(const ads_name name, int code, const std::string& text, int type) {
+  resbuf* list = acdbEntGet(name);
+  if (!list) return false;
+  resbuf* rb = FirstOf(list, code);
+  bool written = false;
+  if (rb) {
+    written = SetValue(*rb, text, type);
+  } else if (resbuf* added = acutNewRb(code)) {
+    if (SetValue(*added, text, type)) {
+      resbuf* last = list;
+      while (last->rbnext) last = last->rbnext;
+      last->rbnext = added;
+      written = true;
+    } else {
+      acutRelRb(added);
+    }
+  }
+  const bool ok = written && acdbEntMod(list) == RTNORM;
+  acutRelRb(list);
+  return ok;
+}
+
 void SetDxf(JImage* e, AcDbEntity* carried) {
   const int code = AcJScript::ParamInt(0);
   const std::string text = AcJScript::ParamText(1);
@@ -188,37 +212,35 @@ void SetDxf(JImage* e, AcDbEntity* carried) {
   AcDbObjectId id;
   if (DrawingName(e, name, &id)) {
     const CAcDocLock lock;
-    resbuf* list = acdbEntGet(name);
-    if (!list) return;
-    // A preview leaves the drawing as it was: the entity's own list goes back whole
-    // afterwards, so a group it did not have is not given a made-up value.
-    const bool preview = RunningScript()->IsPreview() != 0;
-    resbuf* before = preview ? acdbEntGet(name) : nullptr;
-    resbuf* rb = FirstOf(list, code);
-    bool written = false;
-    if (rb) {
-      written = SetValue(*rb, text, type);
-    } else {
-      resbuf* added = acutNewRb(code);
-      if (added && SetValue(*added, text, type)) {
-        resbuf* last = list;
-        while (last->rbnext) last = last->rbnext;
-        last->rbnext = added;
-        written = true;
-      } else if (added) {
-        acutRelRb(added);
-      }
+    if (RunningScript()->IsPreview() == 0) {
+      if (!WriteGroup(name, code, text, type)) return;
+      // Copies of the model entity may hold the same carried entity: let go, not freed.
+      e->m_pPlatform = nullptr;
+      CAcJImage::AddAcDb2JImage(id, e);
+      return;
     }
-    if (written) acdbEntMod(list);
-    acutRelRb(list);
-    delete carried;
-    e->m_pPlatform = nullptr;
-    CAcJImage::AddAcDb2JImage(id, e);
-    if (before) {
-      acdbEntMod(before);
-      acdbEntUpd(name);
-      acutRelRb(before);
+    // A preview changes a copy in a drawing of its own, never the user's drawing; the
+    // model entity shows the copy and keeps the drawing entity's handle.
+    AcDbDatabase* scratch = nullptr;
+    AcDbObjectIdArray one;
+    one.append(id);
+    if (!id.database() || id.database()->wblock(scratch, one, AcGePoint3d::kOrigin) != Acad::eOk || !scratch) {
+      delete scratch;
+      return;
     }
+    // The drawing's copy brings the tables along; the changed one is the carried entity,
+    // so earlier changes of the same preview stay.
+    auto* mine = AcDbEntity::cast(carried->clone());
+    const AcDbObjectId copyId = mine ? CAcEntAdd::AddEntity(mine, scratch, 1) : AcDbObjectId::kNull;
+    if (mine && copyId.isNull()) delete mine;
+    ads_name copyName;
+    if (!copyId.isNull() && acdbGetAdsName(copyName, copyId) == Acad::eOk && WriteGroup(copyName, code, text, type)) {
+      const std::string handle = e->m_sPlatformHandle;
+      e->m_pPlatform = nullptr;
+      CAcJImage::AddAcDb2JImage(copyId, e);
+      e->m_sPlatformHandle = handle;
+    }
+    delete scratch;
     return;
   }
   if (code == 62) {
@@ -258,9 +280,9 @@ void AcJScript::EntityOperation() {
     if (n != (kind == "MIRRORENT" ? 5u : 4u)) return;
     const AcGePoint3d from = PointOf(items[2]), to = PointOf(items[3]);
     if (kind != "MOVEENT") {
+      // The entity copied from still holds the original.
       auto* copy = AcDbEntity::cast(carried->clone());
       if (!copy) return;
-      delete carried;
       e->m_pPlatform = carried = copy;
     }
     AcGeMatrix3d m;
