@@ -96,7 +96,8 @@ int AcJScript::FindDwgDb(AcDbDatabase*& db, int& open, std::string path) {
   if (path.empty()) return 0;
   if (!fs::path(path).is_absolute()) {
     AcApDocument* doc = Current();
-    const std::string own = doc ? doc->fileName() : std::string();
+    std::string own = doc ? doc->fileName() : std::string();
+    if (own.empty() && doc && doc->database()) own = doc->database()->filename();
     if (own.empty()) {
       acutPrintf("\n[%s]文件找不到!", path.c_str());
       return 0;

@@ -106,7 +106,7 @@ TEST_P(DrawScript, TheRunSeesTheDrawingsScaleAndTheCallersScriptStaysAsGiven) {
   }
   const std::string dxf = quortest::FreshDir("funcs-draw") + "/drawn.dxf";
   ASSERT_EQ(db()->saveAs(dxf.c_str()), Acad::eOk);
-  const std::string peer = funcstest::Peer(
+  const std::string peer = funcstest::RunPeer(
       "import sys, ezdxf\n"
       "for l in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
       "    print('%.4f %.4f %.4f %d' % (l.dxf.start.x - float(sys.argv[2]), l.dxf.end.x - l.dxf.start.x,"

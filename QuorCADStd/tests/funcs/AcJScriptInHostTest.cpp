@@ -40,7 +40,7 @@ TEST_F(ScriptInHost, TheCommandGetsItsArgumentsAndTheDrawingItsLines) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("drawn 1"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("args[a][][b][QR_FUNCSARGS|a||b][x]"), std::string::npos) << r.out;
-  EXPECT_EQ(funcstest::Peer("import sys, ezdxf\n"
+  EXPECT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
                             "for l in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
                             "    print('%.3f %.3f %.3f' % (l.dxf.start.x, l.dxf.start.y, l.dxf.start.distance(l.dxf.end)))\n",
                             {dxf}),

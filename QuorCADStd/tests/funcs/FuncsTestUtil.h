@@ -61,7 +61,7 @@ inline std::vector<AcDbObjectId> ModelIds(AcDbDatabase* db) {
   return ids;
 }
 
-inline std::string Peer(const char* code, const std::vector<std::string>& args) {
+inline std::string RunPeer(const char* code, const std::vector<std::string>& args) {
   std::string out;
   EXPECT_EQ(quortest::RunPython(code, args, out), 0) << out;
   return out;
