@@ -64,6 +64,15 @@ class QUORCADSTD_EXPORT AcJScript {
   static void BulidScriptStart();
   static void BulidScriptEnd();
 
+  // ---- curves: drawing curves the run carries and model curves, by the host's geometry ----
+  static void CurveClosestPoint();
+  static void CurveDistAtPoint();
+  static void CurveEndDist();
+  static void CurvePointAtDist();
+  static void CurveBreak();
+  static void CurveMerge();
+  static void CurveOffset();
+
   // ---- view, layer and command functions ----
   // "QC_AcViewChanged": 0 switch (> 0 on), 1 script file, 2 action name or number.
   static void AcadViewChanged();

@@ -54,6 +54,13 @@ const Entry kEntries[] = {
     {"QC_AcadFileClose", &AcJScript::FileClose},
     {"QC_AcadAddLayer", &AcJScript::AddLayer},
     {"QC_AcViewChanged", &AcJScript::AcadViewChanged},
+    {"QC_CurveDistAtPoint", &AcJScript::CurveDistAtPoint},
+    {"QC_CurvePointAtDist", &AcJScript::CurvePointAtDist},
+    {"QC_CurveClosestPoint", &AcJScript::CurveClosestPoint},
+    {"QC_CurveEndDist", &AcJScript::CurveEndDist},
+    {"QC_CurveBreak", &AcJScript::CurveBreak},
+    {"QC_CurveMerge", &AcJScript::CurveMerge},
+    {"QC_CurveOffset", &AcJScript::CurveOffset},
 };
 
 // What each registered name ran before this module took it (null: nothing).
