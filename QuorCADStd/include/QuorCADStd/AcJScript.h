@@ -102,6 +102,19 @@ class QUORCADSTD_EXPORT AcJScript {
   static void EntitySelectRect();
   static void EntitySelectDwg();
 
+  // ---- drawing files, blocks and conversions ----
+  // "QC_AcadAc2e": placeholders of drawing entities as model geometry, others copied.
+  static void Ac2e();
+  // "QC_Cad2Dwg": 0 variable, 1 legacy-format switch; picked entities kept as its drawing.
+  static void Cad2Dwg();
+  // "QC_Dwg2Cad": 0 variable; its drawing into the run.
+  static void Dwg2Cad();
+  // "QC_EntSaveDwg": 0 path (Temp.dwg beside the script), 1 ids, 2 legacy-format switch.
+  static void EntSaveDwg();
+  // "QC_AcadBlockInsert": 0 block, 1 file, 2 definition name, 3 redefine switch.
+  static void BlockInsert();
+  static void BlockExplode();
+
   // ---- drawing files and documents ----
   static void FileNew();
   static void FileOpen();

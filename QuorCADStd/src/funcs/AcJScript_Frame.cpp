@@ -61,6 +61,12 @@ const Entry kEntries[] = {
     {"QC_CurveBreak", &AcJScript::CurveBreak},
     {"QC_CurveMerge", &AcJScript::CurveMerge},
     {"QC_CurveOffset", &AcJScript::CurveOffset},
+    {"QC_AcadAc2e", &AcJScript::Ac2e},
+    {"QC_Cad2Dwg", &AcJScript::Cad2Dwg},
+    {"QC_Dwg2Cad", &AcJScript::Dwg2Cad},
+    {"QC_EntSaveDwg", &AcJScript::EntSaveDwg},
+    {"QC_AcadBlockInsert", &AcJScript::BlockInsert},
+    {"QC_AcadBlockExplode", &AcJScript::BlockExplode},
 };
 
 // What each registered name ran before this module took it (null: nothing).
