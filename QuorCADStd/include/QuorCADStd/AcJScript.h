@@ -122,6 +122,8 @@ class QUORCADSTD_EXPORT AcJScript {
   static void FileSaveAs();
   static void FileClose();
   static void EntitySaveAs();
+  // "QC_ExportTilePic": the tile splitter run with a picture file of its own first.
+  static void ExportTilePic();
   // The database of a drawing file: an open document's (open 1, not to be deleted) or a
   // side database read from the file (open 0, the caller's). 1 when db was set.
   static int FindDwgDb(AcDbDatabase*& db, int& open, std::string path);

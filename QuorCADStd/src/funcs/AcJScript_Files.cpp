@@ -9,6 +9,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/acedads.h"
+#include "platform/Folders.h"
 #include "platform/UiHooks.h"
 
 namespace {
@@ -91,6 +92,17 @@ void AcJScript::FileClose() {
 }
 
 void AcJScript::EntitySaveAs() {}
+
+void AcJScript::ExportTilePic() {
+  std::vector<std::string> params;
+  STDGlobeInfo()->GetParameter(params);
+  // The picture goes through a file of this call's own in the run's private folder.
+  const std::string picture = plat::UniqueTempPath("tiles", ".wmf");
+  if (!params.empty()) params.insert(params.begin(), picture);
+  STDGlobeInfo()->RunFunction("QC_SpliteBitmap", params, nullptr, 1);
+  std::error_code ec;
+  fs::remove(picture, ec);
+}
 
 int AcJScript::FindDwgDb(AcDbDatabase*& db, int& open, std::string path) {
   if (path.empty()) return 0;

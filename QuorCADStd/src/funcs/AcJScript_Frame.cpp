@@ -67,6 +67,7 @@ const Entry kEntries[] = {
     {"QC_EntSaveDwg", &AcJScript::EntSaveDwg},
     {"QC_AcadBlockInsert", &AcJScript::BlockInsert},
     {"QC_AcadBlockExplode", &AcJScript::BlockExplode},
+    {"QC_ExportTilePic", &AcJScript::ExportTilePic},
 };
 
 // What each registered name ran before this module took it (null: nothing).

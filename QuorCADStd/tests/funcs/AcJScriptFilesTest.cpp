@@ -86,4 +86,38 @@ TEST_F(ScriptFiles, CloseByNameClosesThatDrawingNotTheCurrentOne) {
   EXPECT_EQ(Call("'AcadFileClose', 'never-opened.dxf'"), "0");
 }
 
+std::vector<std::string>& SplitterCalls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+// Stands in for the tile splitter: notes its parameters and whether its first file exists.
+void RecordingSplitter() {
+  std::vector<std::string> params;
+  STDGlobeInfo()->GetParameter(params);
+  std::string text;
+  for (const std::string& p : params) text += "[" + p + "]";
+  SplitterCalls().push_back(text);
+  STDGlobeInfo()->SetResult("split");
+}
+
+TEST_F(ScriptFiles, TilesGoThroughAPictureFileOfTheCallsOwn) {
+  CSTDGlobeInfo* reg = STDGlobeInfo();
+  const auto before = reg->FindFunction("QC_SpliteBitmap");
+  reg->AddFunction("QC_SpliteBitmap", &RecordingSplitter);
+  SplitterCalls().clear();
+  const std::string a = Call("'ExportTilePic', 'x', 'y'");
+  const std::string b = Call("'ExportTilePic', 'x', 'y'");
+  reg->RunFunction("QC_ExportTilePic", std::vector<std::string>{});
+  if (before) reg->AddFunction("QC_SpliteBitmap", before); else reg->DelFunction("QC_SpliteBitmap");
+  EXPECT_EQ(a, "split");
+  ASSERT_EQ(SplitterCalls().size(), 3u);
+  const std::string first = SplitterCalls()[0], second = SplitterCalls()[1];
+  EXPECT_NE(first, second) << "a file per call";
+  EXPECT_EQ(first.rfind("][x][y]"), first.size() - 7) << first;
+  const std::string path = first.substr(1, first.find(']') - 1);
+  EXPECT_EQ(path.find("QuorTableTemp"), std::string::npos) << path;
+  EXPECT_FALSE(fs::exists(path)) << "removed afterwards";
+  EXPECT_EQ(SplitterCalls()[2], "") << "no parameters, no picture file put first";
+}
+
 }  // namespace
