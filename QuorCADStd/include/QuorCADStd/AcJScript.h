@@ -73,6 +73,12 @@ class QUORCADSTD_EXPORT AcJScript {
   static void CurveMerge();
   static void CurveOffset();
 
+  // ---- booleans on carried host solids ----
+  // "QC_AcadBoolOper": 0 code (0 union, 1 intersection, 2 subtraction), 1 base, 2 tools.
+  static void EntityBoolOper();
+  // "QC_AcadBoolSlice": 0 id, 1 plane point, 2 plane normal; the part behind the normal stays.
+  static void EntityBoolSlice();
+
   // ---- view, layer and command functions ----
   // "QC_AcViewChanged": 0 switch (> 0 on), 1 script file, 2 action name or number.
   static void AcadViewChanged();

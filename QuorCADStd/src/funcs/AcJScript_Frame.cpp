@@ -68,6 +68,8 @@ const Entry kEntries[] = {
     {"QC_AcadBlockInsert", &AcJScript::BlockInsert},
     {"QC_AcadBlockExplode", &AcJScript::BlockExplode},
     {"QC_ExportTilePic", &AcJScript::ExportTilePic},
+    {"QC_AcadBoolOper", &AcJScript::EntityBoolOper},
+    {"QC_AcadBoolSlice", &AcJScript::EntityBoolSlice},
 };
 
 // What each registered name ran before this module took it (null: nothing).
