@@ -15,6 +15,7 @@ class CIntArray;
 class CRunJScriptOut;
 class JDatabase;
 class JImage;
+class JQcGroup;
 class JScript;
 
 class QUORCADSTD_EXPORT AcJScript {
@@ -86,6 +87,14 @@ class QUORCADSTD_EXPORT AcJScript {
   static void OnACADViewChanged();
   // "QC_AcadAddLayer": 0 name, 1 colour, 2 line type, 3 update switch.
   static void AddLayer();
+  // "QC_AddQcGroup": 0 ids, 1 script file, 2 action, 3 values, 4 source id, 5 flag.
+  static void AddQcGroup();
+  // A script instance in the run's output of copies of the listed entities (marked to be
+  // erased when the results are shown); result 0 its id. The run's output owns it.
+  static JQcGroup* QcGroup(const std::string& ids, const std::string& scriptPath, const std::string& action,
+                           const std::string& values, int source, int unused);
+  // Every script entity of the drawing replaced by its exploded geometry; their ids.
+  static AcArray<AcDbObjectId> ExplodeAcDbJScript3D(AcDbDatabase* db);
   // "QC_AcadCommand": 0 "WORD|arg|...", the suite's own command words only.
   static void Command();
 

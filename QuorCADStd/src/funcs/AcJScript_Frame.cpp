@@ -70,6 +70,7 @@ const Entry kEntries[] = {
     {"QC_ExportTilePic", &AcJScript::ExportTilePic},
     {"QC_AcadBoolOper", &AcJScript::EntityBoolOper},
     {"QC_AcadBoolSlice", &AcJScript::EntityBoolSlice},
+    {"QC_AddQcGroup", &AcJScript::AddQcGroup},
 };
 
 // What each registered name ran before this module took it (null: nothing).
