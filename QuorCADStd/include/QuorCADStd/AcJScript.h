@@ -74,6 +74,13 @@ class QUORCADSTD_EXPORT AcJScript {
   static void CurveMerge();
   static void CurveOffset();
 
+  // ---- terrain: the drawing's elevation points as a source, the rest the frame library's ----
+  static void DEMCutPt();
+  static void DEMSplit();
+  static void DEMDraw();
+  static void DEMPoint();
+  static void Elevation();
+
   // ---- booleans on carried host solids ----
   // "QC_AcadBoolOper": 0 code (0 union, 1 intersection, 2 subtraction), 1 base, 2 tools.
   static void EntityBoolOper();

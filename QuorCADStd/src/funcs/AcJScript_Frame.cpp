@@ -71,6 +71,11 @@ const Entry kEntries[] = {
     {"QC_AcadBoolOper", &AcJScript::EntityBoolOper},
     {"QC_AcadBoolSlice", &AcJScript::EntityBoolSlice},
     {"QC_AddQcGroup", &AcJScript::AddQcGroup},
+    {"QC_DEMCutPt", &AcJScript::DEMCutPt},
+    {"QC_DEMSplit", &AcJScript::DEMSplit},
+    {"QC_DEMDraw", &AcJScript::DEMDraw},
+    {"QC_DEMPoint", &AcJScript::DEMPoint},
+    {"QC_Elevation", &AcJScript::Elevation},
 };
 
 // What each registered name ran before this module took it (null: nothing).
