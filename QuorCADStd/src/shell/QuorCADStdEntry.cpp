@@ -2,6 +2,7 @@
 // commands and settings join here as the shell grows.
 #include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorCADStd/AcDbPlan3D.h"
+#include "QuorCADStd/AcJScript.h"
 #include "QuorCADStd/CAcComOpr.h"
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CCADSTDGlobeInfo.h"
@@ -18,11 +19,15 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       AcDbJScript3D::rxInit();
       // The frame library reaches the drawing-to-model conversion by this name.
       STDGlobeInfo()->AddFunction("ACADENTITY_TO_JIMAGE", &CAcJImage::AcDbEntity2JImage);
+      // The drawing's script functions, over the frame library's of the same names.
+      AcJScript::Init();
       CADSTDGlobeInfo()->Start();
       break;
     case AcRx::kUnloadAppMsg:
       // The reactor goes before the module's code does.
       CADSTDGlobeInfo()->Stop();
+      // The frame library's functions come back under the names this module took.
+      AcJScript::Close();
       CAcComOpr::uninitialize();  // the suite's tool bars are hidden, not deleted
       STDGlobeInfo()->DelFunction("ACADENTITY_TO_JIMAGE");
       // The custom entity classes go in reverse order of registration.

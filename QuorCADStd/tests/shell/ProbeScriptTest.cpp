@@ -23,7 +23,7 @@ std::string Load() {
   return "ARX\nLoad\n\"" + StagedFile("QuorCADStd.arx") + "\"\nARX\nLoad\n\"" + Probe() + "\"\n";
 }
 
-std::string Peer(const std::string& path) {
+std::string ProbePeer(const std::string& path) {
   std::string out;
   EXPECT_EQ(quortest::RunPython("import sys, ezdxf\nd = ezdxf.readfile(sys.argv[1])\n"
                                 "for e in d.modelspace(): print(e.dxf.handle, e.dxftype(), e.dxf.color)\n",
@@ -46,7 +46,7 @@ TEST(CadStdProbeScript, APictureAndABlinkLeaveTheSavedDrawingAsItWas) {
     cadstdtest::Append(db.modelSpaceId(), blue);
     ASSERT_EQ(db.saveAs(dxf.c_str()), Acad::eOk);
   }
-  const std::string before = Peer(dxf);
+  const std::string before = ProbePeer(dxf);
   quortest::WriteFile(dir + "/run.scr", Load() + "QR_PROBE_EXPORT\n" + dir + "/pic\nQR_PROBE_BLINK\n" +
                                             "ARX\nUnload\nCadStdProbe.arx\nARX\nUnload\nQuorCADStd.arx\nQSAVE\n");
   const quortest::ProgramResult r = quortest::RunArgv({StagedFile("QuorHost"), "--script", dir + "/run.scr", dxf}, dir);
@@ -54,7 +54,7 @@ TEST(CadStdProbeScript, APictureAndABlinkLeaveTheSavedDrawingAsItWas) {
   EXPECT_NE(r.out.find("export 1"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("blink 1"), std::string::npos) << r.out;
   EXPECT_TRUE(std::filesystem::file_size(dir + "/pic.wmf") > 100);
-  EXPECT_EQ(Peer(dxf), before) << "same entities, handles and colours: the blink ended with the module";
+  EXPECT_EQ(ProbePeer(dxf), before) << "same entities, handles and colours: the blink ended with the module";
 }
 
 TEST(CadStdProbeScript, DrawingsOpenAndCloseByNameFromACommand) {

@@ -103,8 +103,12 @@ void Transform(JDatabase& db, Op op, const std::vector<std::string>& f, const st
         JMatrix toOrigin, back;
         toOrigin.Translation(base, JPoint3d(0, 0, 0));
         back.Translation(JPoint3d(0, 0, 0), base);
+        // A host's entity turns by the command once, on the turn, not on each move.
+        if (hosted) e->m_sPlatformData.clear();
         e->transformBy(toOrigin);
+        if (hosted) e->m_sPlatformData = line;
         e->transformBy(rot);
+        if (hosted) e->m_sPlatformData.clear();
         e->transformBy(back);
         break;
       }

@@ -1,0 +1,132 @@
+// Script functions on drawing files and documents. Each answers "1" only when the host
+// did what was asked, so a script can tell a saved drawing from one that was not.
+#include <filesystem>
+#include <system_error>
+
+#include "QuorCADStd/AcJScript.h"
+#include "QuorCADStd/CAcOpr.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/CStringOpr.h"
+#include "cadhost/AcApDocManager.h"
+#include "cadhost/acedads.h"
+#include "platform/Folders.h"
+#include "platform/UiHooks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+void Answer(int ok) { STDGlobeInfo()->SetResult(ok ? "1" : "0"); }
+
+AcApDocument* Current() { return acDocManager ? acDocManager->curDocument() : nullptr; }
+
+// An existing file that is not the current drawing's own is replaced only when the user
+// says so; without a window nothing is overwritten.
+bool MayWrite(const std::string& path) {
+  if (!Exists(path)) return true;
+  AcApDocument* doc = Current();
+  if (doc && CAcOpr::SamePath(doc->fileName(), path)) return true;
+  return plat::Ui().Question("文件[" + path + "]已存在，是否覆盖？", "", plat::MB_YESNO | plat::MB_DEFBUTTON2,
+                             plat::IDNO) == plat::IDYES;
+}
+
+int Save(const std::string& given) {
+  AcApDocument* doc = Current();
+  if (!doc) return 0;
+  if (given.empty()) return CAcOpr::SaveDatabase(0);
+  const std::string path = AcJScript::RunPath(given);
+  if (path.empty() || !MayWrite(path)) return 0;
+  return CAcOpr::SaveDatabase(doc->database(), path, 0);
+}
+
+}  // namespace
+
+void AcJScript::FileNew() {
+  const std::string given = ParamText(0);
+  if (given.empty()) {
+    Answer(acDocManager && acDocManager->appContextNewDocument("") == Acad::eOk);
+    return;
+  }
+  const std::string path = RunPath(given);
+  if (path.empty()) return Answer(0);
+  if (CAcOpr::IsOpenFile(path, 1)) return Answer(1);
+  // An existing drawing is opened, never written over.
+  if (Exists(path)) return Answer(CAcOpr::OpenDwg(path));
+  std::error_code ec;
+  const fs::path folder = fs::path(path).parent_path();
+  if (!folder.empty()) fs::create_directories(folder, ec);
+  AcDbDatabase* db = nullptr;
+  if (!CAcOpr::CreateDatabase(db)) return Answer(0);
+  const int saved = CAcOpr::SaveDatabase(db, path, 0);
+  CAcOpr::DeleteDatabase(db);
+  Answer(saved && CAcOpr::OpenDwg(path));
+}
+
+void AcJScript::FileOpen() {
+  const std::string given = ParamText(0);
+  if (given.empty()) {
+    CAcOpr::EnableCAD();
+    return Answer(1);
+  }
+  const std::string path = RunPath(given);
+  Answer(!path.empty() && Exists(path) && CAcOpr::OpenDwg(path));
+}
+
+void AcJScript::FileSave() { Answer(Save(ParamText(0))); }
+
+void AcJScript::FileSaveAs() { Answer(Save(ParamText(0))); }
+
+void AcJScript::FileClose() {
+  const std::string given = ParamText(0);
+  if (!given.empty()) {
+    const std::string path = RunPath(given);
+    if (path.empty() || !CAcOpr::IsOpenFile(path, 1)) return Answer(0);
+  }
+  AcApDocument* doc = Current();
+  Answer(doc && acDocManager->closeDocument(doc) == Acad::eOk);
+}
+
+void AcJScript::EntitySaveAs() {}
+
+void AcJScript::ExportTilePic() {
+  std::vector<std::string> params;
+  STDGlobeInfo()->GetParameter(params);
+  // The picture goes through a file of this call's own in the run's private folder.
+  const std::string picture = plat::UniqueTempPath("tiles", ".wmf");
+  if (!params.empty()) params.insert(params.begin(), picture);
+  STDGlobeInfo()->RunFunction("QC_SpliteBitmap", params, nullptr, 1);
+  std::error_code ec;
+  fs::remove(picture, ec);
+}
+
+int AcJScript::FindDwgDb(AcDbDatabase*& db, int& open, std::string path) {
+  if (path.empty()) return 0;
+  if (!fs::path(path).is_absolute()) {
+    AcApDocument* doc = Current();
+    std::string own = doc ? doc->fileName() : std::string();
+    if (own.empty() && doc && doc->database()) own = doc->database()->filename();
+    if (own.empty()) {
+      acutPrintf("\n[%s]文件找不到!", path.c_str());
+      return 0;
+    }
+    path = (fs::path(own).parent_path() / path).lexically_normal().string();
+  }
+  if (!Exists(path)) {
+    acutPrintf("\n[%s]文件找不到!", path.c_str());
+    return 0;
+  }
+  AcDbDatabase* found = nullptr;
+  int fromDocument = 0;
+  if (!CAcOpr::ReadFileDwg(found, fromDocument, path, 0) || !found) {
+    acutPrintf("\n打不开[%s]文件!", path.c_str());
+    return 0;
+  }
+  db = found;
+  open = fromDocument;
+  return 1;
+}

@@ -1,0 +1,178 @@
+// The frame of the drawing's script functions: they take the frame library's names while
+// registered and give them back, the run gets the drawing's settings, and a run's output
+// reaches the drawing as plain entities or as one script entity.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "FuncsTestUtil.h"
+#include "QuorCADStd/AcDbJScript3D.h"
+#include "QuorCADStd/CAcDwgSet.h"
+#include "QuorCADStd/CAcLayerOpr.h"
+#include "QuorFrame/CJDwgSet.h"
+#include "QuorFrame/CRunJImage.h"
+#include "cadhost/AcDbLine.h"
+
+namespace {
+
+using funcstest::DrawingRun;
+
+
+void FrameOtherFunction() {}
+
+TEST(FuncsRegistration, TakesTheFrameNamesWhileRegisteredAndGivesThemBack) {
+  CSTDGlobeInfo* reg = STDGlobeInfo();
+  const auto frameOp = reg->FindFunction("AcDbEntityOperation");
+  const auto frameCreate = reg->FindFunction("AcDbEntityCreate");
+  ASSERT_EQ(frameOp, &CRunJImage::EntityOperation) << "the frame library registers its own first";
+  ASSERT_EQ(frameCreate, &CRunJImage::EntityCreate);
+  ASSERT_FALSE(reg->HasFunction("QC_AcadCommand"));
+
+  AcJScript::Init();
+  AcJScript::Init();  // a second start takes nothing twice
+  EXPECT_EQ(reg->FindFunction("AcDbEntityOperation"), &AcJScript::EntityOperation);
+  EXPECT_EQ(reg->FindFunction("AcDbEntityCreate"), &AcJScript::EntityCreate);
+  EXPECT_EQ(reg->FindFunction("QC_AcadCommand"), &AcJScript::Command);
+  const std::vector<std::string> names = AcJScript::RegisteredNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "AcDbEntityOperation"), 1);
+
+  // A name another module took since is that module's.
+  reg->AddFunction("QC_AcadFileNew", &FrameOtherFunction);
+  AcJScript::Close();
+  EXPECT_EQ(reg->FindFunction("AcDbEntityOperation"), frameOp);
+  EXPECT_EQ(reg->FindFunction("AcDbEntityCreate"), frameCreate);
+  EXPECT_FALSE(reg->HasFunction("QC_AcadCommand"));
+  EXPECT_FALSE(reg->HasFunction("AcDbBulidScriptEnd"));
+  EXPECT_EQ(reg->FindFunction("QC_AcadFileNew"), &FrameOtherFunction);
+  EXPECT_TRUE(AcJScript::RegisteredNames().empty());
+  reg->DelFunction("QC_AcadFileNew");
+
+  // Registered again after an unload, as a reloaded module is.
+  AcJScript::Init();
+  EXPECT_EQ(reg->FindFunction("AcDbEntityOperation"), &AcJScript::EntityOperation);
+  AcJScript::Close();
+  EXPECT_EQ(reg->FindFunction("AcDbEntityOperation"), frameOp);
+}
+
+TEST(FuncsParameters, IntegersNumbersAndTextsAsScriptsGiveThem) {
+  STDGlobeInfo()->SetParameter();
+  for (const char* p : {"12abc", "abc", "  -7.9", "2.5e1x"}) STDGlobeInfo()->AddParameter(p);
+  EXPECT_EQ(AcJScript::ParamInt(0), 12);
+  EXPECT_EQ(AcJScript::ParamInt(1), 0);
+  EXPECT_EQ(AcJScript::ParamInt(2), -7);
+  EXPECT_DOUBLE_EQ(AcJScript::ParamNumber(3), 25.0);
+  EXPECT_EQ(AcJScript::ParamInt(9), 0);
+  EXPECT_EQ(AcJScript::ParamText(9), "");
+  EXPECT_EQ(AcJScript::NumberText(7), "7");
+  EXPECT_EQ(AcJScript::NumberText(2.50), "2.5");
+  STDGlobeInfo()->SetParameter();
+}
+
+TEST_F(DrawingRun, TheDrawingsSettingsFollowTheScriptsLines) {
+  ASSERT_TRUE(CAcDwgSet::SetDrawScale(2.5, db()));
+  ASSERT_TRUE(CAcDwgSet::SetPlotScale(500, db()));
+  std::vector<std::string> lines = {"a = 1", "b = 2"};
+  AcJScript::AddOnlyACADScript(lines);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "a = 1");
+  EXPECT_EQ(lines[2], "dPlotScale = 500.000000");
+  EXPECT_EQ(lines[3], "dDrawScale = 2.500000");
+  EXPECT_EQ(lines[4].rfind("dUnitScale = ", 0), 0u) << lines[4];
+  EXPECT_EQ(lines[5], "nDecPlaces = " + std::to_string(CJDwgSet::GetDecPlaces()));
+  EXPECT_EQ(lines[6].rfind("dLineWidth = ", 0), 0u) << lines[6];
+}
+
+// Lines as long as the drawing's scale, from the origin or the site.
+JScript FrameScaledLines(const AcGePoint3d& at, int kind = JAction::kDrawing) {
+  const std::string x = std::to_string(at.x), y = std::to_string(at.y);
+  JScript s = quortest::MakeScript(
+      "/scripts/scaled.qcf",
+      {{"outputimage('LINE=|=" + x + "," + y + ",0=|=' .. (" + x + " + dDrawScale) .. '," + y + ",0=|=0=|=3')"}});
+  s.m_actions[0].m_nKind = kind;
+  return s;
+}
+
+class DrawScript : public DrawingRun, public ::testing::WithParamInterface<AcGePoint3d> {};
+
+TEST_P(DrawScript, TheRunSeesTheDrawingsScaleAndTheCallersScriptStaysAsGiven) {
+  const AcGePoint3d at = GetParam();
+  ASSERT_TRUE(CAcDwgSet::SetDrawScale(2.5, db()));
+  JScript s = FrameScaledLines(at);
+  for (int call = 1; call <= 2; ++call) {
+    const AcArray<AcDbObjectId> ids = AcJScript::DrawScriptImage(s);
+    ASSERT_EQ(ids.length(), 1) << "call " << call;
+    // The host lines go to the run's copy, never into the caller's (filed) script.
+    EXPECT_TRUE(s.m_asRunLines1.empty()) << "call " << call << ": " << s.m_asRunLines1.size();
+  }
+  const std::string dxf = quortest::FreshDir("funcs-draw") + "/drawn.dxf";
+  ASSERT_EQ(db()->saveAs(dxf.c_str()), Acad::eOk);
+  const std::string peer = funcstest::RunPeer(
+      "import sys, ezdxf\n"
+      "for l in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
+      "    print('%.4f %.4f %.4f %d' % (l.dxf.start.x - float(sys.argv[2]), l.dxf.end.x - l.dxf.start.x,"
+      " l.dxf.end.y - l.dxf.start.y, l.dxf.color))\n",
+      {dxf, std::to_string(at.x)});
+  EXPECT_EQ(peer, "0.0000 2.5000 0.0000 3\n0.0000 2.5000 0.0000 3\n");
+}
+
+TEST_P(DrawScript, AReportActionDrawsNothing) {
+  JScript s = FrameScaledLines(GetParam(), JAction::kWord);
+  EXPECT_EQ(AcJScript::DrawScriptImage(s).length(), 0);
+  ASSERT_EQ(Execute(s), 1);
+  AcArray<AcDbObjectId> none;
+  EXPECT_EQ(AcJScript::DrawScriptImage(out, none, 1, nullptr).length(), 0);
+  EXPECT_TRUE(funcstest::ModelIds(db()).empty());
+}
+
+TEST_P(DrawScript, WithGripsOneScriptEntityOnTheOutputsLayerNewOrUpdated) {
+  const AcGePoint3d at = GetParam();
+  int created = 0;
+  ASSERT_FALSE(CAcLayerOpr::AddLayer("A", 1, "", db(), 0, &created).isNull());
+  JScript s = quortest::MakeScript("/scripts/grips.qcf", {{"outputimage('LINE=|=0,0,0=|=4,0,0=|=A=|=3')"}});
+  s.m_actions[0].m_bGrips = 1;
+  s.m_layers.push_back(JLayer("A", "A", 3));
+  ASSERT_EQ(Execute(s), 1);
+  AcGePoint3d where = at;
+  AcArray<AcDbObjectId> none;
+  const AcArray<AcDbObjectId> first = AcJScript::DrawScriptImage(out, none, 0, &where);
+  ASSERT_EQ(first.length(), 1);
+  AcDbJScript3D* e = nullptr;
+  ASSERT_EQ(acdbOpenObject(e, first[0], AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(std::string(e->layer()), "A");
+  EXPECT_EQ(e->colorIndex(), 3);
+  EXPECT_TRUE(e->GetCenter().isEqualTo(at)) << e->GetCenter().x;
+  EXPECT_EQ(e->PlanEntities().length(), 1);
+  e->close();
+
+  // Without reuse every call makes another; with it the earlier one is run again.
+  AcArray<AcDbObjectId> given = first;
+  EXPECT_EQ(AcJScript::DrawScriptImage(out, given, 0, &where).length(), 1);
+  EXPECT_EQ(funcstest::ModelIds(db()).size(), 2u);
+  EXPECT_EQ(AcJScript::DrawScriptImage(out, given, 1, &where).length(), 0);
+  EXPECT_EQ(funcstest::ModelIds(db()).size(), 2u);
+}
+
+TEST_F(DrawingRun, WithGripsTheBillNamesTheLayerColourAndAction) {
+  int created = 0;
+  for (const char* name : {"A", "B"}) ASSERT_FALSE(CAcLayerOpr::AddLayer(name, 1, "", db(), 0, &created).isNull());
+  JScript s = quortest::MakeScript("/scripts/bill.qcf", {{"outputimage('LINE=|=0,0,0=|=4,0,0=|=A=|=3')"}, {}, {}});
+  s.m_actions[0].m_bGrips = 1;
+  s.m_layers.push_back(JLayer("A", "A", 3));
+  s.m_bill.SetValueByName("layername", "B", 1);
+  s.m_bill.SetValueByName("color", "5", 1);
+  s.m_bill.SetValueByName("act", "2", 1);
+  ASSERT_EQ(Execute(s), 1);
+  AcArray<AcDbObjectId> none;
+  const AcArray<AcDbObjectId> ids = AcJScript::DrawScriptImage(out, none, 0, nullptr);
+  ASSERT_EQ(ids.length(), 1);
+  AcDbJScript3D* e = nullptr;
+  ASSERT_EQ(acdbOpenObject(e, ids[0], AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(std::string(e->layer()), "B");
+  EXPECT_EQ(e->colorIndex(), 5);
+  EXPECT_EQ(e->GetScriptPtr()->m_nCurAction, 2);
+  e->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(OriginAndSite, DrawScript, ::testing::Values(AcGePoint3d::kOrigin, funcstest::kSite));
+
+}  // namespace

@@ -1,0 +1,60 @@
+// A script run inside QuorHost as a user runs one: the module loaded, the script drawn
+// into the drawing, its command sent to the host with the arguments the command reads,
+// and a command with a key in it refused; the drawing saved and read back by ezdxf.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "FuncsTestUtil.h"
+#include "QuorProgramRun.h"
+
+namespace {
+
+std::string FuncsStaged(const std::string& name) { return (quortest::StageDir() / "bin" / name).string(); }
+
+class ScriptInHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = quortest::FreshDir("funcs-host");
+    std::filesystem::create_directories(dir + "/config/cadhost");
+  }
+  quortest::ProgramResult Host(const std::string& code, const std::string& drawing) {
+    JScript s = quortest::MakeScript(dir + "/cmd.qcf", {{std::string(quortest::kQcPrelude), code}});
+    EXPECT_EQ(s.SaveFile(dir + "/cmd.qcf", 0), 1);
+    quortest::WriteFile(dir + "/run.scr", "QR_FUNCSRUN\n\"" + dir + "/cmd.qcf\"\n");
+    return quortest::RunArgv({"/usr/bin/env", "QUORVID_CONFIG_DIR=" + dir + "/config", FuncsStaged("QuorHost"),
+                              "--load", FuncsStaged("QuorCADStd.arx"), "--load",
+                              std::string(CADSTD_TEST_MODULE_DIR) + "/FuncsCommands.arx", "--script",
+                              dir + "/run.scr", drawing},
+                             dir);
+  }
+  std::string dir;
+};
+
+TEST_F(ScriptInHost, TheCommandGetsItsArgumentsAndTheDrawingItsLines) {
+  const std::string dxf = dir + "/site.dxf";
+  const quortest::ProgramResult r =
+      Host("outputimage('LINE=|=512345.5,4012345.25,0=|=512349.5,4012348.25,0=|=0=|=3')\n"
+           "qc('AcadCommand', 'QR_FUNCSARGS|a||b', 'x')",
+           dxf);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("drawn 1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("args[a][][b][QR_FUNCSARGS|a||b][x]"), std::string::npos) << r.out;
+  EXPECT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
+                            "for l in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
+                            "    print('%.3f %.3f %.3f' % (l.dxf.start.x, l.dxf.start.y, l.dxf.start.distance(l.dxf.end)))\n",
+                            {dxf}),
+            "512345.500 4012345.250 5.000\n");
+}
+
+TEST_F(ScriptInHost, ACommandWithALineBreakOrAnotherWordIsNotSent) {
+  const quortest::ProgramResult r =
+      Host("qc('AcadCommand', 'QR_FUNCSARGS|a\\nQR_FUNCSARGS', 'x')\n"
+           "qc('AcadCommand', 'LINE|0,0|1,1', 'x')",
+           dir + "/plain.dxf");
+  EXPECT_EQ(r.out.find("args"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("LINE"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("drawn 0"), std::string::npos) << r.out << r.err;
+}
+
+}  // namespace

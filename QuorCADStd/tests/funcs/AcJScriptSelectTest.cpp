@@ -1,0 +1,79 @@
+// Drawing entities brought into a run as scripts ask for them: picked, by window or by
+// type, or from a drawing file; each becomes a run entity carrying a copy of it.
+#include <gtest/gtest.h>
+
+#include "FuncsTestUtil.h"
+#include "QuorCADStd/CAcGeo3D.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JImage.h"
+#include "cadhost/AcDbCircle.h"
+#include "cadhost/AcDbLine.h"
+
+namespace {
+
+class Selecting : public funcstest::DrawingRun, public ::testing::WithParamInterface<AcGePoint3d> {
+ protected:
+  void SetUp() override {
+    DrawingRun::SetUp();
+    p = GetParam();
+    const AcDbObjectId ms = db()->modelSpaceId();
+    // Two lines inside the square of side 10 from p, one outside, a circle inside.
+    cadstdtest::Append(ms, new AcDbLine(p + AcGeVector3d(1, 1, 0), p + AcGeVector3d(4, 1, 0)));
+    cadstdtest::Append(ms, new AcDbLine(p + AcGeVector3d(2, 5, 0), p + AcGeVector3d(8, 6, 0)));
+    cadstdtest::Append(ms, new AcDbLine(p + AcGeVector3d(20, 1, 0), p + AcGeVector3d(30, 1, 0)));
+    cadstdtest::Append(ms, new AcDbCircle(p + AcGeVector3d(5, 5, 0), AcGeVector3d::kZAxis, 1));
+  }
+  std::string At(double x, double y) const { return CAcGeo3D::SetAcGePoint3D(p + AcGeVector3d(x, y, 0)); }
+  // The results of one call, joined by "|".
+  std::string Call(const std::string& call) {
+    EXPECT_EQ(Run({"print(table.concat({" + call + "}, '|'))"}), 1) << call;
+    return lines.empty() ? std::string("<nothing>") : lines[0];
+  }
+  std::vector<std::string> CarriedKinds() const {
+    std::vector<std::string> kinds;
+    for (int i = 0; i < out.m_db.m_ImageArray.GetSize(); ++i)
+      if (auto* e = static_cast<AcDbEntity*>(out.m_db.m_ImageArray[i]->m_pPlatform)) kinds.push_back(e->isA()->name());
+    return kinds;
+  }
+  AcGePoint3d p;
+};
+
+TEST_P(Selecting, AWindowTakesTheLinesInsideAndNoHeightTakesEveryLine) {
+  EXPECT_EQ(Call("qc('AcadSelect2Point', '', 'LINE', '" + At(0, 0) + "', '" + At(10, 10) + "', 0, 0)"), "1|0:1");
+  EXPECT_EQ(CarriedKinds(), (std::vector<std::string>{"AcDbLine", "AcDbLine"}));
+  EXPECT_EQ(Call("qc('AcadSelect2Point', '', 'LINE', '" + At(0, 0) + "', '" + At(10, 0) + "', 0, 0)"), "1|0:1:2");
+  EXPECT_EQ(Call("qc('AcadSelect2Point', '', 'ARC', '" + At(0, 0) + "', '" + At(10, 10) + "', 0, 0)"), "0");
+}
+
+TEST_P(Selecting, APickGivesTheIdAndThePointAndACancelGivesZero) {
+  host.SendString(At(3, 1) + "\n");
+  const std::string picked = Call("qc('AcadSelectSingle', 'Pick: ', '', 0)");
+  EXPECT_EQ(picked, "1|0|" + At(3, 1));
+  EXPECT_EQ(CarriedKinds(), (std::vector<std::string>{"AcDbLine"}));
+  EXPECT_EQ(Call("qc('AcadSelectSingle', 'Pick: ', '', 0)"), "0");
+}
+
+TEST_P(Selecting, ADraggedRectangleGivesItsCornersOnly) {
+  host.SendString(At(8, 9) + "\n" + At(2, 3) + "\n");
+  EXPECT_EQ(Call("qc('AcadSelectRect', 'Corners: ')"), "1|" + At(2, 3) + "|" + At(8, 9));
+  EXPECT_TRUE(CarriedKinds().empty());
+  EXPECT_EQ(Call("qc('AcadSelectRect', 'Corners: ')"), "0");
+}
+
+TEST_P(Selecting, ADrawingFileIsReadBesideTheCurrentOneOrTheCurrentIsTaken) {
+  const std::string dir = quortest::FreshDir("funcs-select");
+  AcDbDatabase other(true, true);
+  cadstdtest::Append(other.modelSpaceId(), new AcDbCircle(p, AcGeVector3d::kZAxis, 2));
+  cadstdtest::Append(other.modelSpaceId(), new AcDbCircle(p, AcGeVector3d::kZAxis, 3));
+  ASSERT_EQ(other.saveAs((dir + "/other.dxf").c_str()), Acad::eOk);
+  ASSERT_EQ(db()->saveAs((dir + "/current.dxf").c_str()), Acad::eOk);
+
+  EXPECT_EQ(Call("qc('AcadSelectDwg', '', 'CIRCLE', 'other.dxf', 0)"), "1|0:1");
+  EXPECT_EQ(CarriedKinds(), (std::vector<std::string>{"AcDbCircle", "AcDbCircle"}));
+  EXPECT_EQ(Call("qc('AcadSelectDwg', '0', 'LINE,CIRCLE', '', 0)"), "1|0:1:2:3");
+  EXPECT_EQ(Call("qc('AcadSelectDwg', '', 'CIRCLE', 'missing.dxf', 0)"), "1|0") << "the current drawing's circle";
+}
+
+INSTANTIATE_TEST_SUITE_P(OriginAndSite, Selecting, ::testing::Values(AcGePoint3d::kOrigin, funcstest::kSite));
+
+}  // namespace
