@@ -75,6 +75,31 @@ TEST_F(RunScriptFunctions, RunAtOnceInsideARunKeepsTheCallersRun) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// Another window saves the called script while its run goes on: the run's values are
+// not written over that save (without a person to ask, the file keeps it).
+TEST_F(RunScriptFunctions, ASaveDuringTheRunIsNotWrittenOver) {
+  JScript theirs;
+  ASSERT_EQ(theirs.ReadFile(other, 0), 1);
+  theirs.m_variables.SetValue("v", "theirs", 0);
+  const std::string saved = dir + "/theirs.qcf";
+  ASSERT_EQ(theirs.SaveFile(saved, 0), 1);
+  JScript s;
+  ASSERT_EQ(s.ReadFile(other, 0), 1);
+  // The run's first line puts the other window's save in the file's place.
+  s.m_actions.ElementAt(3).m_asCode.insert(
+      s.m_actions.ElementAt(3).m_asCode.begin(),
+      "local i = io.open('" + saved + "', 'rb') local d = i:read('a') i:close() "
+      "local o = io.open('" + other + "', 'wb') o:write(d) o:close()");
+  ASSERT_EQ(s.SaveFile(other, 0), 1);
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  WindowSessionRecorder session;
+  JScript caller = Caller(other + "||||1|2");
+  EXPECT_EQ(Run(caller), "before\nafter\n3");
+  EXPECT_EQ(Value("v"), "theirs");
+  EXPECT_EQ(quortest::ReadFile(other), quortest::ReadFile(saved));
+}
+
 TEST_F(RunScriptFunctions, UnchangedVariablesLeaveTheFileAndDrawingsGoToTheHost) {
   WindowSessionRecorder session;
   const std::string before = quortest::ReadFile(other);

@@ -152,6 +152,51 @@ TEST_F(ScriptDocTest, QcfEditSurvivesSaveAndReopen) {
   EXPECT_EQ(otherViews.pages[0].lines, std::vector<std::string>{"x = 42"});
 }
 
+// The file was saved by another window after the editor read it: the editor's save asks.
+// Cancel writes nothing and keeps the edits; no writes the editor's version over it; yes
+// takes the file's version into the editor and writes nothing.
+TEST_F(ScriptDocTest, ASaveOverAnotherWindowsSaveAsks) {
+  const std::string qcf = dir + "/s.qcf";
+  views.Type(0, "x = 1");
+  Choose(qcf);
+  ASSERT_EQ(doc.ScriptSave(), 1);
+  const auto otherSaves = [&](const std::string& line) {
+    JScript other;
+    ASSERT_EQ(other.ReadFile(qcf, 0), 1);
+    other.m_actions[0].m_asCode = {line};
+    ASSERT_EQ(other.SaveFile(qcf, 0), 1);
+  };
+  otherSaves("x = 2");
+  const std::string theirs = quortest::ReadFile(qcf);
+
+  ui.messages.clear();
+  ui.messageAnswers = {plat::IDCANCEL};
+  views.Type(0, "y = 3");
+  EXPECT_EQ(doc.ScriptSave(), 0);
+  ASSERT_EQ(ui.messages.size(), 1u) << "asked once, and no failure said";
+  EXPECT_EQ(quortest::ReadFile(qcf), theirs);
+  EXPECT_EQ(doc.m_bModified, 1);
+
+  ui.messageAnswers = {plat::IDYES};
+  EXPECT_EQ(doc.ScriptSave(), 1);
+  EXPECT_EQ(quortest::ReadFile(qcf), theirs) << "taking their version writes nothing";
+  EXPECT_EQ(views.pages[0].lines, std::vector<std::string>{"x = 2"});
+  EXPECT_EQ(doc.m_bModified, 0);
+
+  otherSaves("x = 4");
+  ui.messageAnswers = {plat::IDNO};
+  views.Type(0, "z = 5");
+  EXPECT_EQ(doc.ScriptSave(), 1);
+  JScript back;
+  ASSERT_EQ(back.ReadFile(qcf, 0), 1);
+  EXPECT_EQ(back.m_actions[0].m_asCode, (std::vector<std::string>{"x = 2", "z = 5"}));
+  // Saved again with nothing new from elsewhere: no question.
+  ui.messages.clear();
+  views.Type(0, "w = 6");
+  EXPECT_EQ(doc.ScriptSave(), 1);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(ScriptDocTest, FailedWriteKeepsTheDocumentChangedAndTheOldFile) {
   const std::string qcf = dir + "/s.qcf";
   Choose(qcf);

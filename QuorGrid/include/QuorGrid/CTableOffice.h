@@ -55,6 +55,10 @@ class QUORGRID_EXPORT CTableOffice {
   // nothing is sent anywhere: on this platform no other program's window is poked.
   static int ShowExcelApp(Application app, int show, int setState);
 
+  // A worksheet cell's displayed text, superscript runs as "{{up|...}}", line feeds as
+  // CR LF: what a table cell holds of it.
+  static std::string CellText(const plat::office::Range& cell);
+
   // Makes app a Word in which the document is open. 0 when app is attached already.
   static int OpenWordApp(WordApplication& app, const std::string& path, int* created, int* opened);
 

@@ -32,36 +32,6 @@ struct ImportProgress {
 
 std::string MergeText() { return std::string(kImportTitle) + "合并单元格\n\n" + plat::kProgressHint; }
 
-// The cell's text, superscript runs as "{{up|...}}", line feeds as CR LF.
-std::string CellText(const Range& cell) {
-  std::string text = cell.Text();
-  if (cell.GetFont().Superscript().IsNull()) {
-    std::string rebuilt;
-    bool open = false;
-    const int n = cell.GetCharacters().Count();
-    for (int i = 1; i <= n; ++i) {
-      Characters ch = cell.GetCharacters(i, 1);
-      Variant sup = ch.GetFont().Superscript();
-      if (sup.IsTrue() && !open) {
-        rebuilt += "{{up|";
-        open = true;
-      } else if (!sup.IsTrue() && !sup.IsNull() && open) {
-        rebuilt += "}}";
-        open = false;
-      }
-      rebuilt += ch.Text();
-    }
-    if (open) rebuilt += "}}";
-    text = rebuilt;
-  }
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
-  }
-  return out;
-}
 
 using gridoffice::Round;
 
@@ -111,7 +81,7 @@ int ReadRange(Application& app, CLinkExcelInfo& link, CTableParam& table) {
       cell.VAlign() = 1;
       Range range = cells.Item(r, c);
       if (!range.IsAttached()) return -1;
-      cell.m_sText = CellText(range);
+      cell.m_sText = CTableOffice::CellText(range);
       if (j == 0)
         heights.push_back(setup.m_nMode == 0 ? Round(range.Height() / setup.m_dScale)
                                                     : static_cast<double>(setup.m_nRowHeight));
@@ -180,6 +150,36 @@ int ReadRange(Application& app, CLinkExcelInfo& link, CTableParam& table) {
 }
 
 }  // namespace
+
+std::string CTableOffice::CellText(const Range& cell) {
+  std::string text = cell.Text();
+  if (cell.GetFont().Superscript().IsNull()) {
+    std::string rebuilt;
+    bool open = false;
+    const int n = cell.GetCharacters().Count();
+    for (int i = 1; i <= n; ++i) {
+      Characters ch = cell.GetCharacters(i, 1);
+      Variant sup = ch.GetFont().Superscript();
+      if (sup.IsTrue() && !open) {
+        rebuilt += "{{up|";
+        open = true;
+      } else if (!sup.IsTrue() && !sup.IsNull() && open) {
+        rebuilt += "}}";
+        open = false;
+      }
+      rebuilt += ch.Text();
+    }
+    if (open) rebuilt += "}}";
+    text = rebuilt;
+  }
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
 
 int CTableOffice::ReadExcelFile(Application app, CLinkExcelInfo& link, CTableParam& table) {
   if (!app.IsAttached()) return 0;

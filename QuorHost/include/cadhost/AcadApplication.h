@@ -8,6 +8,7 @@
 //
 // Objects belong to the host. A pointer handed out stays valid until the object is
 // deleted (Delete, or its module unloading).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ class Host;
 class IAcadToolbar;
 class IAcadPopupMenu;
 class AcApDocument;
+class IAcadObject;
+class IAcadSelectionSet;
+class IAcadSelectionSets;
 
 // What a call of the object model answers when the host could not do what it asked.
 inline constexpr plat::HRESULT kAcadCallFailed = static_cast<plat::HRESULT>(0x80004005u);
@@ -233,12 +237,23 @@ class CADHOST_EXPORT AcadMainFrame {
     caption_ = caption;
   }
   void Detach(void* widget) {
-    if (widget_ == widget) Attach(nullptr, std::string());
+    if (widget_ == widget) {
+      Attach(nullptr, std::string());
+      raise_ = nullptr;
+    }
   }
+  // Brings the window in front of the others and gives it the focus (after a plug-in's
+  // own window had it); nothing without a window.
+  void BringToFront() {
+    if (raise_) raise_();
+  }
+  // For the window library: how its window is brought forward.
+  void SetBringToFront(std::function<void()> raise) { raise_ = std::move(raise); }
 
  private:
   void* widget_ = nullptr;
   std::string caption_;
+  std::function<void()> raise_;
 };
 
 // An open drawing as the automation model shows it. It stays valid after its drawing is
@@ -262,8 +277,24 @@ class CADHOST_EXPORT IAcadDocument {
   // refused while a command runs: the drawing would go from under it.
   plat::HRESULT Close(bool saveChanges, const std::string& fileName = std::string());
 
+  // Selection sets and export (cadhost/AcadSelectionSets.h).
+  // The active selection set: what the last selection of the drawing picked.
+  plat::HRESULT ActiveSelectionSet(IAcadSelectionSet** out);
+  // The drawing's named selection sets.
+  IAcadSelectionSets* SelectionSets();
+  // The object of the drawing with that handle text; fails when there is none.
+  plat::HRESULT HandleToObject(const std::string& handle, IAcadObject** out);
+  // Writes the set's entities as a picture file of the format named by its extension
+  // ("WMF": a placeable Windows metafile of the entities as the plan view shows them,
+  // on a white background when WMFBKGND is 1, else on none). The extension is appended
+  // to the file name unless the name ends with it. Fails for an empty set, a set of
+  // another drawing, a format this host cannot write or a file that cannot be written.
+  plat::HRESULT Export(const std::string& fileName, const std::string& extension, IAcadSelectionSet* set);
+
  private:
+  struct IAcadDocumentSets& Sets();
   AcApDocument* doc_;
+  std::shared_ptr<struct IAcadDocumentSets> sets_;  // made on first use
 };
 
 // The open drawings.

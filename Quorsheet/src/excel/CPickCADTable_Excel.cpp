@@ -8,6 +8,7 @@
 #include "QuorGrid/CTableParam.h"
 #include "QuorView/CExcelSetup.h"
 #include "QuorView/JOfficeSet.h"
+#include "QuorGrid/CTableOffice.h"
 #include "Quorsheet/CPickCADTable.h"
 #include "excel/SheetExcel.h"
 #include "cadhost/acedads.h"
@@ -49,35 +50,6 @@ struct Progress {
 
 double Trunc(double v) { return std::trunc(v); }
 
-std::string CellText(const Range& cell) {
-  std::string text = cell.Text();
-  if (cell.GetFont().Superscript().IsNull()) {
-    std::string rebuilt;
-    bool open = false;
-    const int n = cell.GetCharacters().Count();
-    for (int i = 1; i <= n; ++i) {
-      Characters ch = cell.GetCharacters(i, 1);
-      const Variant sup = ch.GetFont().Superscript();
-      if (sup.IsTrue()) {
-        rebuilt += "{{up|";
-        open = true;
-      } else if (open) {
-        rebuilt += "}}";
-        open = false;
-      }
-      rebuilt += ch.Text();
-    }
-    if (open) rebuilt += "}}";
-    text = rebuilt;
-  }
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
-  }
-  return out;
-}
 
 int HorCode(const Variant& v) {
   if (v.type != Variant::Number) return 1;
@@ -139,7 +111,7 @@ int sheetexcel::ReadSheet(Worksheet& sheet, const CLinkExcelInfo* link, CTablePa
       cell.m_dTextHeight = 3.0;
       Range x = cells.Item(r, c);
       if (!x.IsAttached()) return 0;
-      cell.m_sText = CellText(x);
+      cell.m_sText = CTableOffice::CellText(x);
       if (j == 0)
         t.m_aRowHeight.push_back(setup.m_nMode == 0 ? Trunc(x.Height() / setup.m_dScale + 0.5)
                                                     : static_cast<double>(setup.m_nRowHeight));

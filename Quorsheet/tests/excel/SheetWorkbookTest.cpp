@@ -54,7 +54,7 @@ with zipfile.ZipFile(sys.argv[1]) as zin, zipfile.ZipFile(tmp, 'w', zipfile.ZIP_
         data = zin.read(item.filename)
         if item.filename == 'xl/worksheets/sheet1.xml':
             data = data.replace(b'<is><t>RICHTEXT</t></is>',
-                b'<is><r><t>m</t></r><r><rPr><vertAlign val="superscript"/><sz val="12"/></rPr><t>3</t></r></is>')
+                b'<is><r><t>m</t></r><r><rPr><vertAlign val="superscript"/><sz val="12"/></rPr><t>23</t></r><r><t>x</t></r></is>')
         zout.writestr(item, data)
 shutil.move(tmp, sys.argv[1])
 )",
@@ -79,7 +79,7 @@ TEST(SheetWorkbook, ImportDrawRecogniseExport) {
   EXPECT_EQ(table.GetAt(1).GetAt(0).m_sText, "001");
   EXPECT_EQ(table.GetAt(1).GetAt(1).m_sText, "=SUM(A1)");
   EXPECT_EQ(table.GetAt(1).GetAt(2).m_sText, "two\r\nlines");
-  EXPECT_EQ(table.GetAt(4).GetAt(0).m_sText, "m{{up|3}}");
+  EXPECT_EQ(table.GetAt(4).GetAt(0).m_sText, "m{{up|23}}x") << "one run for the two raised digits";
   EXPECT_DOUBLE_EQ(table.GetAt(0).GetAt(0).m_dTextHeight, 3.0);  // 12 points at 4 a millimetre
   EXPECT_EQ(table.GetAt(4).GetAt(1).HAlign(), 0);
   EXPECT_EQ(table.GetAt(4).GetAt(1).VAlign(), 0);
@@ -168,7 +168,7 @@ print('superscript', any(b'superscript' in z.read(n) for n in z.namelist() if n.
             "s:001|s:=SUM(A1)|s:two/lines\n"
             "s:Block|n:|s:d4\n"
             "n:|n:|s:d5\n"
-            "s:m3|s:left|s:right\n"
+            "s:m23x|s:left|s:right\n"
             "['A3:B4']\n"
             "12.25\n"
             "superscript True\n");

@@ -187,8 +187,9 @@ void CRunJImage::OpenRunScript() {
       ReportReason(out.m_sError);
       return;
     }
-    // Values the run wrote into its variables persist, as a button's run always kept them.
-    if (read && script.m_variables != asRead.m_variables) script.SaveFile(file, 0);
+    // Values the run wrote into its variables persist, as a button's run always kept them;
+    // a file another window saved meanwhile is not written over without asking.
+    if (read && script.m_variables != asRead.m_variables) script.SaveFile(file);
   }
   CFrameParam::RunScriptOutExeMethods(out);
 }

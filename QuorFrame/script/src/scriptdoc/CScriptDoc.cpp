@@ -219,10 +219,21 @@ int CScriptDoc::WriteFile() {
   if (m_sFilePath.empty()) return ScriptSaveAs();
   m_script.m_sFilePath = m_sFilePath;
   int ok = 0;
-  if (FileKindOf(m_sFilePath) == kQcfFile)
-    ok = m_script.SaveFile(m_sFilePath, 0) != 0;
-  else
+  if (FileKindOf(m_sFilePath) == kQcfFile) {
+    // Another window may have saved the file since this one read it: the person chooses
+    // between its version, this one or neither, as every other save of a script asks.
+    const int saved = m_script.SaveFile(m_sFilePath, 1);
+    if (saved == JScript::kSaveCancelled) return 0;
+    if (saved == JScript::kSaveReloaded) {
+      m_script.m_sFilePath = m_sFilePath;
+      ShowDocument();
+      if (m_pViews) m_pViews->ClearViewsModified();
+      return 1;
+    }
+    ok = saved != 0;
+  } else {
     ok = CStringOpr::SaveTextFile(TextFormLines(m_script), m_sFilePath);
+  }
   if (!ok) {
     // The file on disk is untouched (written beside it and renamed); the edits stay
     // marked as unsaved.
