@@ -177,7 +177,7 @@ void ScriptSurface(AcDbDatabase* db, const std::vector<uint8_t>& glb) {
   ASSERT_EQ(CAcOpr::SetXDict(id, "QuorcodeXDict", text), 1);
 }
 
-std::vector<std::string> TempEntries() {
+std::vector<std::string> SurfaceTempFiles() {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(plat::ProcessTempDir()))
     names.push_back(e.path().filename().string());
@@ -195,7 +195,7 @@ TEST(CElevationPointFaces, ScriptSurfaceModelAddsToTheCollectedFaces) {
     FaceOutline(d.db(), {{ox, oy}, {ox + 10, oy}, {ox, oy + 10}}, true, 5);
     ScriptSurface(d.db(), QuadModel(ox + 100, oy + 200, 12, "Grass"));
     FaceOutline(d.db(), {{ox + 20, oy}, {ox + 30, oy}, {ox + 20, oy + 10}}, true, 6);
-    const std::vector<std::string> before = TempEntries();
+    const std::vector<std::string> before = SurfaceTempFiles();
     JPoint3dArray none;
     CTriangle terrain(none);
     // Two outline triangles and the model's two.
@@ -225,7 +225,7 @@ TEST(CElevationPointFaces, ScriptSurfaceModelAddsToTheCollectedFaces) {
     EXPECT_EQ(zs[0], 5) << "the outline before the surface";
     EXPECT_EQ(zs[1], 6) << "the outline after it";
     EXPECT_GE(terrain.m_dbResult.m_MaterialArray.Find("Grass"), 0);
-    EXPECT_EQ(TempEntries(), before) << "the model's file is removed";
+    EXPECT_EQ(SurfaceTempFiles(), before) << "the model's file is removed";
 
     // Grid lines take no surface.
     CTriangle grid(none);
@@ -260,12 +260,12 @@ TEST(CElevationPointFaces, ScriptSurfaceModelIsReadAsOutsideInput) {
     AddFaceLayer(d.db(), kFaceLayer);
     FaceOutline(d.db(), {{0, 0}, {10, 0}, {0, 10}}, true, 5);
     ScriptSurface(d.db(), *bytes);
-    const std::vector<std::string> before = TempEntries();
+    const std::vector<std::string> before = SurfaceTempFiles();
     JPoint3dArray none;
     CTriangle terrain(none);
     EXPECT_EQ(CElevationPoint::GetAllFace(kFaceLayer, terrain, nullptr, 1), 1) << bytes->size();
     EXPECT_EQ(terrain.GetAllFace().GetSize(), 1);
-    EXPECT_EQ(TempEntries(), before);
+    EXPECT_EQ(SurfaceTempFiles(), before);
   }
   // The good model through the same planted names.
   WorkingDrawing d;
@@ -278,7 +278,10 @@ TEST(CElevationPointFaces, ScriptSurfaceModelIsReadAsOutsideInput) {
   std::ifstream in(victim);
   std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept, "keep");
-  for (const std::string& link : planted) std::filesystem::remove(link);
+  for (const std::string& link : planted) {
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << link << " was taken over";
+    std::filesystem::remove(link);
+  }
   std::filesystem::remove(victim);
 }
 
