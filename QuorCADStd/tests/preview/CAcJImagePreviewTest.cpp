@@ -222,6 +222,49 @@ TEST(CAcJImagePreview, CountsReferencesOnceWithTheirRecords) {
   }
 }
 
+// A reference's attributes join its record only while the switch is on.
+TEST(CAcJImagePreview, AttributesJoinTheRecordWhenSwitchedOn) {
+  WorkingDrawing d;
+  const AcDbObjectId def = AddBlock(d.db(), "Tagged");
+  Append(def, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+  const AcDbObjectId refId =
+      Append(d.db()->modelSpaceId(), new AcDbBlockReference(AcGePoint3d(512345, 4012345, 0), def));
+  {
+    AcDbBlockReference* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, refId, AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(CAcOpr::SetXdata(open, "QR_BLOCK_AT", std::vector<std::string>{"Kind", "Valve"}), 1);
+    auto* att = new AcDbAttribute;
+    att->setTag("SIZE");
+    att->setTextString("DN200");
+    ASSERT_EQ(open->appendAttribute(att), Acad::eOk);
+    att->close();
+    open->close();
+  }
+  const int before = CJSysVar::GetVar("DWG_B_STATATT");
+  const int prompts = CJSysVar::GetVar("DWG_N_STATNORP");
+  ASSERT_EQ(CJSysVar::SetVar("DWG_N_STATNORP", 0), 1);
+  StatMessages ui;
+  AcArray<AcDbObjectId> ids;
+  ids.append(refId);
+  std::vector<size_t> sizes;
+  bool sawAttribute[2] = {false, false};
+  for (const int on : {0, 1}) {
+    ASSERT_EQ(CJSysVar::SetVar("DWG_B_STATATT", on), 1);
+    ImageSetupArray items;
+    CBillParam bill;
+    CAcJImage::StatObjectIdBlock(items, bill, ids, d.db(), 0);
+    ASSERT_EQ(bill.arBillRecord.size(), 1u);
+    sizes.push_back(bill.arBillRecord[0].size());
+    for (const auto& item : bill.arBillRecord[0]) sawAttribute[on] |= item.m_sName == "SIZE" && item.m_sValue == "DN200";
+  }
+  CJSysVar::SetVar("DWG_B_STATATT", before);
+  CJSysVar::SetVar("DWG_N_STATNORP", prompts);
+  EXPECT_FALSE(sawAttribute[0]);
+  EXPECT_TRUE(sawAttribute[1]);
+  EXPECT_EQ(sizes[1], sizes[0] + 1);
+  EXPECT_GT(sizes[0], 0u) << "the extended data";
+}
+
 // The bytes of a counted block are a drawing the format's peer reader opens: it defines
 // the block with its base point at the lower-left corner of the contents. They pass
 // through a file of their own, never a name planted in a shared folder.
