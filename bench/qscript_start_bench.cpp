@@ -1,8 +1,11 @@
 // Start-up cost of the stand-alone script program: a fresh QuorScript process that only
-// prints its usage (the libraries it links load and start, no window, no script).
+// prints its usage (the libraries it links load and start, no window, no script), one
+// that runs an empty script without a window, and beside them a bare Lua interpreter
+// running nothing, the least a run of a Lua script can cost.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,34 +20,76 @@ namespace fs = std::filesystem;
 // The bench program lives in <build>/bench; the install tree is staged in <build>/stage.
 fs::path Stage() { return fs::path(plat::ProgramFile()).parent_path().parent_path() / "stage"; }
 
-void BM_QuorScriptHelp(benchmark::State& state) {
-  // Settings of the run go to a private folder, as a first start on a fresh account.
-  std::string pattern = (fs::temp_directory_path() / "quor-qscript-bench.XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    state.SkipWithError("no temporary folder");
-    return;
+// Settings of the runs go to a private folder, as a first start on a fresh account.
+class PrivateFolders {
+ public:
+  PrivateFolders() {
+    path_ = (fs::temp_directory_path() / "quor-qscript-bench.XXXXXX").string();
+    if (!mkdtemp(path_.data())) {
+      path_.clear();
+      return;
+    }
+    setenv("QUORVID_CONFIG_DIR", (path_ + "/config").c_str(), 1);
+    setenv("QUORVID_DATA_DIR", (path_ + "/data").c_str(), 1);
   }
-  setenv("QUORVID_CONFIG_DIR", (pattern + "/config").c_str(), 1);
-  setenv("QUORVID_DATA_DIR", (pattern + "/data").c_str(), 1);
-  const std::vector<std::string> argv{(Stage() / "bin" / "QuorScript").string(), "--help"};
+  ~PrivateFolders() {
+    unsetenv("QUORVID_CONFIG_DIR");
+    unsetenv("QUORVID_DATA_DIR");
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Starts argv once per iteration; the run must exit 0 and print what starts with expect.
+void TimeRuns(benchmark::State& state, const std::vector<std::string>& argv,
+              const std::string& expect) {
   for (auto _ : state) {
     plat::Process p;
     if (!p.Start(argv)) {
-      state.SkipWithError("QuorScript could not be started");
+      state.SkipWithError((argv[0] + " could not be started").c_str());
       break;
     }
     std::string out, err;
     while (!p.OutputClosed())
       if (p.Read(out, err, -1) < 0) break;
-    if (p.Wait() != 0 || out.rfind("usage: QuorScript", 0) != 0) {
-      state.SkipWithError("QuorScript --help failed");
+    if (p.Wait() != 0 || out.rfind(expect, 0) != 0) {
+      state.SkipWithError((argv[0] + " failed: " + err).c_str());
       break;
     }
     benchmark::DoNotOptimize(out);
   }
-  std::error_code ec;
-  fs::remove_all(pattern, ec);
+}
+
+void BM_QuorScriptHelp(benchmark::State& state) {
+  PrivateFolders folders;
+  if (folders.Path().empty()) return state.SkipWithError("no temporary folder");
+  TimeRuns(state, {(Stage() / "bin" / "QuorScript").string(), "--help"}, "usage: QuorScript");
 }
 BENCHMARK(BM_QuorScriptHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// QuorScript /pt on the sample script with an empty code file: what each run of a batch
+// pays before its own work.
+void BM_QuorScriptEmptyRun(benchmark::State& state) {
+  PrivateFolders folders;
+  if (folders.Path().empty()) return state.SkipWithError("no temporary folder");
+  const std::string code = folders.Path() + "/empty.lua";
+  if (FILE* f = std::fopen(code.c_str(), "w")) std::fclose(f);
+  TimeRuns(state,
+           {(Stage() / "bin" / "QuorScript").string(), "/pt",
+            (Stage() / "samples" / "site" / "site.qcf").string(), code},
+           "");
+}
+BENCHMARK(BM_QuorScriptEmptyRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: lua5.3 -e '' (Debian's lua5.3, installed by scripts/setup).
+void BM_BareLuaEmptyRun(benchmark::State& state) {
+  if (!fs::exists("/usr/bin/lua5.3")) return state.SkipWithError("/usr/bin/lua5.3 is not installed");
+  TimeRuns(state, {"/usr/bin/lua5.3", "-e", ""}, "");
+}
+BENCHMARK(BM_BareLuaEmptyRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

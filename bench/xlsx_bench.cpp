@@ -1,20 +1,25 @@
 // A table of 10^5 cells with 10^3 merges exported to a workbook file and imported back,
 // and a workbook of 10^6 cells opened, beside openpyxl reading it in read-only mode.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "QuorGrid/CTableOffice.h"
 #include "QuorGrid/CTableParam.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
+
+extern char** environ;
 
 using namespace plat::office;
 
@@ -114,80 +119,94 @@ const std::string& MillionCellBook() {
   return path;
 }
 
-// Opens the workbook in a child process so the peak resident size is the read's own.
+// The peak resident size of this process, from its own memory map: unlike getrusage's
+// maximum, which survives fork and exec, it starts afresh in a new program image.
+double OwnPeakMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+  return 0;
+}
+
+// Runs argv in a new process and reads two numbers from its standard output.
+bool RunFresh(const std::vector<std::string>& args, const char* envAssign, double out[2]) {
+  int fds[2];
+  if (::pipe(fds) != 0) return false;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+  posix_spawn_file_actions_addclose(&fa, fds[0]);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  if (envAssign) envp.push_back(const_cast<char*>(envAssign));
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = ::posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(fds[1]);
+  if (rc != 0) {
+    ::close(fds[0]);
+    return false;
+  }
+  FILE* in = ::fdopen(fds[0], "r");
+  const bool read = in && std::fscanf(in, "%lf %lf", &out[0], &out[1]) == 2;
+  if (in) std::fclose(in);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+constexpr const char* kOpenEnv = "QUOR_BENCH_XLSX_OPEN";
+
+// Started again as its own fresh process with kOpenEnv naming a workbook, this program
+// opens it, prints its peak and the cells read, and ends before any benchmark runs.
+const bool g_openChild = [] {
+  const char* path = std::getenv(kOpenEnv);
+  if (!path) return false;
+  Application app = Application::Create();
+  Workbook wb = app.GetWorkbooks().Open(path);
+  const double n =
+      wb.IsAttached() && wb.ActiveSheet().Cells().Item(1000, 1000).Value().num > 0 ? 1e6 : 0;
+  std::printf("%.1f %.0f\n", OwnPeakMb(), n);
+  std::fflush(stdout);
+  ::_exit(0);
+}();
+
+// Opens the workbook in a new process of this program, so the peak is the read's own.
 void BM_OpenMillionCells(benchmark::State& state) {
   const std::string& path = MillionCellBook();
   if (path.empty()) {
     state.SkipWithError("python3 could not make the workbook");
     return;
   }
-  double peakMb = 0, cells = 0;
-  for (auto _ : state) {
-    int fds[2];
-    if (::pipe(fds) != 0) break;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(fds[0]);
-      Application app = Application::Create();
-      Workbook wb = app.GetWorkbooks().Open(path);
-      double n = wb.IsAttached() && wb.ActiveSheet().Cells().Item(1000, 1000).Value().num > 0 ? 1e6 : 0;
-      rusage ru{};
-      ::getrusage(RUSAGE_SELF, &ru);
-      double out[2] = {static_cast<double>(ru.ru_maxrss) / 1024, n};
-      (void)!::write(fds[1], out, sizeof out);
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    double in[2] = {0, 0};
-    (void)!::read(fds[0], in, sizeof in);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    peakMb = in[0], cells = in[1];
-  }
-  if (cells != 1e6) state.SkipWithError("the workbook did not open");
-  state.counters["peak_MB"] = peakMb;
+  const std::string env = std::string(kOpenEnv) + "=" + path;
+  double out[2] = {0, 0};
+  for (auto _ : state)
+    if (!RunFresh({"/proc/self/exe"}, env.c_str(), out)) break;
+  if (out[1] != 1e6) state.SkipWithError("the workbook did not open");
+  state.counters["peak_MB"] = out[0];
 }
 BENCHMARK(BM_OpenMillionCells)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The peer: openpyxl in read-only mode reading every value of the same workbook. It runs
-// under a forked child of its own, whose RUSAGE_CHILDREN then holds the peer's peak
-// resident size alone (not the generator's, nor the other benchmark's children).
+// The peer: openpyxl in read-only mode reading every value of the same workbook, in a
+// process of its own that reports its own peak the same way.
 void BM_OpenMillionCellsOpenpyxl(benchmark::State& state) {
   const std::string& path = MillionCellBook();
   const std::string script = plat::UniqueTempPath("bench-peer", ".py");
   std::ofstream(script) << "import openpyxl, sys\n"
                            "wb = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
                            "n = sum(1 for row in wb.active.iter_rows(values_only=True) for v in row if v is not None)\n"
-                           "print(n)\n";
-  double peakMb = 0, cells = 0;
-  for (auto _ : state) {
-    int fds[2];
-    if (::pipe(fds) != 0) break;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(fds[0]);
-      double out[2] = {0, 0};
-      if (FILE* p = ::popen(("/usr/bin/python3 " + script + " " + path).c_str(), "r")) {
-        if (std::fscanf(p, "%lf", &out[1]) != 1) out[1] = 0;
-        ::pclose(p);
-      }
-      rusage ru{};
-      ::getrusage(RUSAGE_CHILDREN, &ru);
-      out[0] = static_cast<double>(ru.ru_maxrss) / 1024;
-      (void)!::write(fds[1], out, sizeof out);
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    double in[2] = {0, 0};
-    (void)!::read(fds[0], in, sizeof in);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    peakMb = in[0], cells = in[1];
-  }
-  if (cells != 1e6) state.SkipWithError("openpyxl did not read the workbook");
-  state.counters["peak_MB"] = peakMb;
+                           "hwm = [l for l in open('/proc/self/status') if l.startswith('VmHWM:')][0]\n"
+                           "print(int(hwm.split()[1]) / 1024.0, n)\n";
+  double out[2] = {0, 0};
+  for (auto _ : state)
+    if (!RunFresh({"/usr/bin/python3", script, path}, nullptr, out)) break;
+  if (out[1] != 1e6) state.SkipWithError("openpyxl did not read the workbook");
+  state.counters["peak_MB"] = out[0];
 }
 BENCHMARK(BM_OpenMillionCellsOpenpyxl)->Unit(benchmark::kMillisecond)->Iterations(3);
 

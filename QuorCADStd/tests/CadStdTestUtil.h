@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "CadWorkingDrawing.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbSymbolTable.h"
@@ -16,22 +17,7 @@ namespace cadstdtest {
 
 inline constexpr double kPi = 3.14159265358979323846;
 
-// A fresh drawing, working while the object lives; the one before comes back after.
-class WorkingDrawing {
- public:
-  WorkingDrawing() : m_db(std::make_unique<AcDbDatabase>(true, true)) {
-    m_before = acdbHostApplicationServices()->workingDatabase();
-    acdbHostApplicationServices()->setWorkingDatabase(m_db.get());
-  }
-  ~WorkingDrawing() { acdbHostApplicationServices()->setWorkingDatabase(m_before); }
-  WorkingDrawing(const WorkingDrawing&) = delete;
-  WorkingDrawing& operator=(const WorkingDrawing&) = delete;
-  AcDbDatabase* db() const { return m_db.get(); }
-
- private:
-  std::unique_ptr<AcDbDatabase> m_db;
-  AcDbDatabase* m_before = nullptr;
-};
+using quortest::WorkingDrawing;
 
 // A new block record of that name; its id.
 inline AcDbObjectId AddBlock(AcDbDatabase* db, const char* name, AcGePoint3d origin = AcGePoint3d::kOrigin) {

@@ -24,6 +24,7 @@
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/DrawingFileNames.h"
+#include "cadhost/HostProfile.h"
 #include "cadhost/SessionSettings.h"
 #include "cadhost/StartupModules.h"
 #include "cadhost/ui/CadHostWindowMain.h"
@@ -33,8 +34,8 @@
 namespace {
 
 const char kUsage[] =
-    "usage: QuorHost [--load MODULE]... --script COMMANDS.scr [DRAWING.dxf]\n"
-    "       QuorHost [--load MODULE]... [DRAWING.dxf]   (opens the host window)\n"
+    "usage: QuorHost [--load MODULE]... --script COMMANDS.scr [--profile NAME] [DRAWING.dxf]\n"
+    "       QuorHost [--load MODULE]... [--profile NAME] [DRAWING.dxf]   (opens the host window)\n"
     "       QuorHost --help\n"
     "\n"
     "Runs the command script on the drawing without a window and saves the drawing\n"
@@ -45,6 +46,8 @@ const char kUsage[] =
     "folder), then each --load MODULE; the script may load more (ARX Load NAME,\n"
     "APPLOAD NAME). Names are looked up in the current folder, beside the script and\n"
     "beside the program.\n"
+    "--profile NAME makes that profile of the user's settings current (its registry\n"
+    "key holds the values plug-ins keep per profile).\n"
     "Without DRAWING a new drawing is made and not saved unless the script saves it.\n"
     "A drawing that does not exist yet is made and saved under that name.\n"
     "\n"
@@ -221,6 +224,7 @@ void RunEnded() {
 int main(int argc, char** argv) {
   std::string script, drawing;
   std::vector<std::string> loads;
+  std::string profile;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h" || a == "-help" || a == "/help" || a == "/?") {
@@ -233,6 +237,9 @@ int main(int argc, char** argv) {
     } else if (a == "--load" || a == "-load") {
       if (i + 1 >= argc) return UsageError("--load needs a module");
       loads.push_back(argv[++i]);
+    } else if (a == "--profile" || a == "-profile") {
+      if (i + 1 >= argc) return UsageError("--profile needs a profile name");
+      profile = argv[++i];
     } else if (a.size() > 1 && a[0] == '-') {
       return UsageError("unknown option " + a);
     } else if (drawing.empty()) {
@@ -242,6 +249,7 @@ int main(int argc, char** argv) {
     }
   }
   if (script.empty()) {
+    cadhost::SetCurrentProfile(profile);
     // The window library brings the widget libraries: loaded only for a window.
     const std::string module = Folder(plat::ProgramFile()) + "/" CADHOST_WINDOW_MODULE;
     void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
@@ -259,6 +267,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> modules = cadhost::LoadListModules();
   modules.insert(modules.end(), loads.begin(), loads.end());
   PrivateFolders();
+  cadhost::SetCurrentProfile(profile);
   if (!drawing.empty()) drawing = Absolute(drawing);
   InstallStopRequests(drawing);
 
@@ -280,7 +289,11 @@ int main(int argc, char** argv) {
   // The user's variables are kept however the run ends.
   struct KeepSettings {
     cadhost::Host& h;
-    ~KeepSettings() { cadhost::SaveSessionSettings(h); }
+    ~KeepSettings() {
+      // What the plug-ins changed for the session goes with them first.
+      h.EndSession();
+      cadhost::SaveSessionSettings(h);
+    }
   } keep{host};
   host.SetStopFlag(&g_stop);
 

@@ -33,7 +33,11 @@ std::vector<std::string> HostStarter::HostArguments(const std::vector<std::strin
   for (std::size_t i = 1; i < argv.size(); ++i) {
     const std::string& a = argv[i];
     if (a == "/p" || a == "/P") {
-      ++i;  // the profile's name goes with it
+      // The profile whose settings (and plug-in switches) the session uses.
+      if (i + 1 < argv.size()) {
+        args.push_back("--profile");
+        args.push_back(argv[++i]);
+      }
       continue;
     }
     if (a.size() > 1 && (a[0] == '/' || a[0] == '-') && a.find('/', 1) == std::string::npos) continue;

@@ -8,26 +8,13 @@
 
 #include "QuorGrid/CTableParam.h"
 #include "QuorPython.h"
+#include "CadWorkingDrawing.h"
 #include "QuorTestUtil.h"
 #include "cadhost/AcDbDatabase.h"
 
 namespace sheettest {
 
-class WorkingDrawing {
- public:
-  WorkingDrawing() : m_db(std::make_unique<AcDbDatabase>(true, true)) {
-    m_before = acdbHostApplicationServices()->workingDatabase();
-    acdbHostApplicationServices()->setWorkingDatabase(m_db.get());
-  }
-  ~WorkingDrawing() { acdbHostApplicationServices()->setWorkingDatabase(m_before); }
-  WorkingDrawing(const WorkingDrawing&) = delete;
-  WorkingDrawing& operator=(const WorkingDrawing&) = delete;
-  AcDbDatabase* db() const { return m_db.get(); }
-
- private:
-  std::unique_ptr<AcDbDatabase> m_db;
-  AcDbDatabase* m_before = nullptr;
-};
+using quortest::WorkingDrawing;
 
 // rows x cols, every row height h and column width w, cell texts "r,c".
 inline CTableParam MakeTable(int rows, int cols, double h, double w) {

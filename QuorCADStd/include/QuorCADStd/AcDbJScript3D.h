@@ -115,6 +115,8 @@ class QUORCADSTD_EXPORT AcDbJScript3D : public AcDbPlan3D {
                                      intptr_t thisGsMarker, intptr_t otherGsMarker) const override;
 
  private:
+  // The kept script run with the custom-entity flags of a plan (threeD 0) or 3-D run.
+  int ExecuteScriptIn(CRunJScriptOut& out, int databaseRun, std::vector<std::string>& lines, int threeD);
   void ClearKept(AcArray<void*>& list);
   void PutErrorMarker();
   // Runs a message handler of the script ("list"); 1 when it ran.

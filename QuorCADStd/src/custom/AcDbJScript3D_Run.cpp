@@ -80,8 +80,8 @@ int AcDbJScript3D::MayRun() const {
   return 0;
 }
 
-int AcDbJScript3D::ExecuteScript2D(CRunJScriptOut& out, int databaseRun,
-                                   std::vector<std::string>& lines) {
+int AcDbJScript3D::ExecuteScriptIn(CRunJScriptOut& out, int databaseRun,
+                                   std::vector<std::string>& lines, int threeD) {
   if (!MayRun()) {
     m_sLastError = "the drawing's script may not run here";
     return 0;
@@ -90,7 +90,7 @@ int AcDbJScript3D::ExecuteScript2D(CRunJScriptOut& out, int databaseRun,
   s.m_asRunLines1 = lines;
   s.m_asRunLines1.push_back("nCustomEnt = 1;");
   s.m_asRunLines1.push_back(databaseRun ? "nCustomDrag = 0;" : "nCustomDrag = 1;");
-  s.m_asRunLines1.push_back("nCustom3D = 0;");
+  s.m_asRunLines1.push_back(threeD ? "nCustom3D = 1;" : "nCustom3D = 0;");
   out.m_nOutMode = 2;
   s.m_bPreviewRun = 0;
   const int ok = CLuaScript::ExecuteScript(s, out);
@@ -100,23 +100,14 @@ int AcDbJScript3D::ExecuteScript2D(CRunJScriptOut& out, int databaseRun,
   return ok;
 }
 
+int AcDbJScript3D::ExecuteScript2D(CRunJScriptOut& out, int databaseRun,
+                                   std::vector<std::string>& lines) {
+  return ExecuteScriptIn(out, databaseRun, lines, 0);
+}
+
 int AcDbJScript3D::ExecuteScript3D(CRunJScriptOut& out, int databaseRun,
                                    std::vector<std::string>& lines) {
-  if (!MayRun()) {
-    m_sLastError = "the drawing's script may not run here";
-    return 0;
-  }
-  JScript& s = out.m_script;
-  s.m_asRunLines1 = lines;
-  s.m_asRunLines1.push_back("nCustomEnt = 1;");
-  s.m_asRunLines1.push_back(databaseRun ? "nCustomDrag = 0;" : "nCustomDrag = 1;");
-  s.m_asRunLines1.push_back("nCustom3D = 1;");
-  out.m_nOutMode = 2;
-  s.m_bPreviewRun = 0;
-  const int ok = CLuaScript::ExecuteScript(s, out);
-  m_sLastError = ok                     ? std::string()
-                 : out.m_sError.empty() ? std::string("the script did not run")
-                                        : out.m_sError;
+  const int ok = ExecuteScriptIn(out, databaseRun, lines, 1);
   if (!ok) acutPrintf("\n");
   return ok;
 }

@@ -6,6 +6,7 @@
 #include "QuorFrame/CHttpFetch.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
+#include "KeepAliveHttpServer.h"
 #include "TinyHttpServer.h"
 #include "TinyHttpsServer.h"
 #include "platform/Profile.h"
@@ -298,4 +299,57 @@ TEST(DownloadOptions, SettingsTightenTheLimitsAndBadValuesKeepDefaults) {
   EXPECT_FALSE(fetch.ToText(server.Url("/m"), text).ok);
   EXPECT_EQ(server.RequestCount(), 1u);
   plat::WritePrivateProfileString(s, nullptr, nullptr, cfg.c_str());
+}
+
+// A server that trickles a byte now and then never trips the read timeout; the bound on
+// the whole transfer stops it, from the settings file, and says which setting.
+TEST(CHttpFetch, TheTotalBoundStopsATricklingServerAndNamesItsSetting) {
+  const std::string dir = quortest::FreshDir("fetch-trickle");
+  TinyHttpServer server;
+  TinyHttpServer::Response trickle;
+  trickle.body = std::string(200, 't');
+  trickle.pieceBytes = 1;
+  trickle.pieceDelayMs = 100;
+  server.Serve("/t", trickle);
+  server.Serve("/quick", "quick body");
+  const std::string cfg = STDGlobeInfo()->GetCfgsFile();
+  const char* s = DownloadOptions::kSection;
+  ASSERT_TRUE(plat::WritePrivateProfileString(s, "TotalTimeoutMs", "400", cfg.c_str()));
+  ASSERT_TRUE(plat::WritePrivateProfileString(s, "ReadTimeoutMs", "5000", cfg.c_str()));
+  {
+    CHttpFetch fetch;
+    EXPECT_EQ(fetch.Options().totalTimeoutMs, 400);
+    const CHttpFetch::Result r = fetch.ToFile(server.Url("/t"), dir + "/t.bin");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("TotalTimeoutMs"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("400 ms"), std::string::npos) << r.error;
+    EXPECT_LT(r.bytes, 200);
+    EXPECT_FALSE(fs::exists(dir + "/t.bin"));
+    EXPECT_EQ(Leftovers(dir), 0);
+    // A transfer inside the bound is untouched by it.
+    std::string text;
+    EXPECT_TRUE(fetch.ToText(server.Url("/quick"), text).ok);
+    EXPECT_EQ(text, "quick body");
+  }
+  plat::WritePrivateProfileString(s, nullptr, nullptr, cfg.c_str());
+  EXPECT_EQ(DownloadOptions::FromSettings().totalTimeoutMs, DownloadOptions().totalTimeoutMs);
+}
+
+// A connection reset before any answer is asked again after a pause; one that never
+// connects fails once the attempts are spent.
+TEST(CHttpFetch, ConnectionsTheServerHadNoRoomForAreTriedAgain) {
+  const std::string dir = quortest::FreshDir("fetch-retry");
+  quortest::KeepAliveHttpServer server(
+      4, [](const std::string& path) { return path == "/r" ? std::string("arrived") : ""; }, 2);
+  CHttpFetch fetch(Fast());
+  std::string text;
+  const CHttpFetch::Result r = fetch.ToText(server.Url("/r"), text);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(text, "arrived");
+  EXPECT_EQ(server.Connections(), 3);
+  EXPECT_EQ(server.Requests(), 1);
+  // An error answer is an answer: not asked again.
+  EXPECT_FALSE(fetch.ToFile(server.Url("/missing"), dir + "/m.bin").ok);
+  EXPECT_EQ(server.Requests(), 2);
+  EXPECT_EQ(Leftovers(dir), 0);
 }

@@ -7,6 +7,7 @@
 #include "QuorFakeBatchWindow.h"
 #include "QuorFrame/DownloadThreads.h"
 #include "QuorTestUtil.h"
+#include "KeepAliveHttpServer.h"
 #include "TinyHttpServer.h"
 
 namespace fs = std::filesystem;
@@ -303,4 +304,120 @@ TEST(DownloadThreads, RefusalsWithoutAWindowGoToStandardError) {
     EXPECT_NE(err.find(c.said), std::string::npos) << err;
   }
   EXPECT_FALSE(fs::exists(base + "/elsewhere.txt"));
+}
+
+// Many small files against a server with a two-place listen queue: every file arrives,
+// over kept connections (never more than the workers), at a modest and a large count of
+// workers.
+TEST(DownloadThreads, ManySmallFilesThroughAShortListenQueueAllArriveOverKeptConnections) {
+  for (const int workers : {20, 100}) {
+    quortest::KeepAliveHttpServer server(2, [](const std::string& path) {
+      return path.rfind("/f", 0) == 0 ? Content(std::atoi(path.c_str() + 2)) : std::string();
+    });
+    const std::string dir = quortest::FreshDir("dl-backlog-" + std::to_string(workers));
+    DownloadInfo info;
+    info.SetThreadNum(workers);
+    const int n = 200;
+    for (int i = 0; i < n; ++i)
+      info.Add(BillItem(server.Url("/f" + std::to_string(i)), dir + "/f" + std::to_string(i), ""));
+    DownloadThreads dl;
+    dl.m_options = FastBatch();
+    dl.m_options.connectTimeoutMs = 15000;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(dl.DownLoad(info, 0), 1) << workers;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dl.GetWrittenCount(), n) << workers << err;
+    EXPECT_EQ(dl.GetFailedCount(), 0) << workers;
+    EXPECT_TRUE(dl.GetErrors().empty()) << workers;
+    EXPECT_EQ(err, "");
+    int intact = 0;
+    for (int i = 0; i < n; ++i)
+      intact += quortest::ReadFile(dir + "/f" + std::to_string(i)) == Content(i);
+    EXPECT_EQ(intact, n) << workers;
+    EXPECT_EQ(FilesIn(dir), n);
+    EXPECT_EQ(server.Requests(), n);
+    EXPECT_LE(server.Connections(), workers);
+  }
+}
+
+// Connections reset at once are asked again; a server nobody listens on makes every file
+// a named failure after the attempts, and nothing is left behind.
+TEST(DownloadThreads, RefusedConnectsAreRetriedAndEveryFileThatDidNotArriveIsNamed) {
+  {
+    quortest::KeepAliveHttpServer server(
+        8, [](const std::string& path) { return "body of " + path; }, 5);
+    const std::string dir = quortest::FreshDir("dl-reset");
+    DownloadInfo info;
+    info.SetThreadNum(4);
+    for (int i = 0; i < 12; ++i)
+      info.Add(BillItem(server.Url("/r" + std::to_string(i)), dir + "/r" + std::to_string(i), ""));
+    DownloadThreads dl;
+    dl.m_options = FastBatch();
+    EXPECT_EQ(dl.DownLoad(info, 0), 1);
+    EXPECT_EQ(dl.GetWrittenCount(), 12);
+    EXPECT_EQ(dl.GetFailedCount(), 0);
+    for (int i = 0; i < 12; ++i)
+      EXPECT_EQ(quortest::ReadFile(dir + "/r" + std::to_string(i)), "body of /r" + std::to_string(i));
+    EXPECT_GT(server.Connections(), 5);
+  }
+  {
+    // A port that was just free: nothing listens there.
+    int port = 0;
+    {
+      quortest::KeepAliveHttpServer gone(1, [](const std::string&) { return std::string(); });
+      port = std::atoi(gone.Url("").substr(std::string("http://127.0.0.1:").size()).c_str());
+    }
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/x";
+    const std::string dir = quortest::FreshDir("dl-refused");
+    DownloadInfo info;
+    info.SetThreadNum(3);
+    for (int i = 0; i < 5; ++i) info.Add(BillItem(url + std::to_string(i), dir + "/x" + std::to_string(i), ""));
+    DownloadThreads dl;
+    dl.m_options = FastBatch();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(dl.DownLoad(info, 0), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dl.GetWrittenCount(), 0);
+    EXPECT_EQ(dl.GetFailedCount(), 5);
+    ASSERT_EQ(dl.GetErrors().size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+      const std::string& e = dl.GetErrors()[static_cast<size_t>(i)];
+      EXPECT_NE(e.find("(6 attempts)"), std::string::npos) << e;
+      EXPECT_NE(err.find("下载失败: " + url + std::to_string(i) + ": "), std::string::npos) << err;
+    }
+    EXPECT_EQ(FilesIn(dir), 0);
+  }
+}
+
+// A trickling server holds one slot only as long as the total bound allows; the other
+// files arrive, and the message names the setting.
+TEST(DownloadThreads, ATricklingServerIsStoppedByTheTotalBound) {
+  TinyHttpServer server;
+  TinyHttpServer::Response trickle;
+  trickle.body = std::string(300, 't');
+  trickle.pieceBytes = 1;
+  trickle.pieceDelayMs = 100;
+  server.Serve("/slow", trickle);
+  server.Serve("/a", "first");
+  server.Serve("/b", "second");
+  const std::string dir = quortest::FreshDir("dl-trickle");
+  DownloadInfo info;
+  info.SetThreadNum(2);
+  info.Add(BillItem(server.Url("/slow"), dir + "/slow", ""));
+  info.Add(BillItem(server.Url("/a"), dir + "/a", ""));
+  info.Add(BillItem(server.Url("/b"), dir + "/b", ""));
+  quortest::FakeBatchWindow wnd;
+  DownloadThreads dl;
+  dl.m_options = FastBatch();
+  dl.m_options.readTimeoutMs = 5000;
+  dl.m_options.totalTimeoutMs = 500;
+  EXPECT_EQ(dl.DownLoad(info, 0), 0);
+  EXPECT_EQ(dl.GetWrittenCount(), 2);
+  ASSERT_EQ(dl.GetErrors().size(), 1u);
+  EXPECT_NE(dl.GetErrors()[0].find(server.Url("/slow") + ": not complete within 500 ms in total"),
+            std::string::npos)
+      << dl.GetErrors()[0];
+  EXPECT_NE(wnd.log.find("TotalTimeoutMs of [FKEY_DOWNLOAD]"), std::string::npos) << wnd.log;
+  EXPECT_FALSE(fs::exists(dir + "/slow"));
+  EXPECT_EQ(quortest::ReadFile(dir + "/b"), "second");
 }

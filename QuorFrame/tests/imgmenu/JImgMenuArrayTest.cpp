@@ -447,6 +447,26 @@ TEST_F(MenuFile, WritesTheFileByteForByteAndReadsItBack) {
   EXPECT_EQ(back[0].m_sGroupName, "横断面");
 }
 
+// Names whose code-page bytes begin like a UTF-8 mark ("锘" is EF BB, "胯" BF E8), and a
+// name that begins with the mark's own character, come back whole with every group.
+TEST_F(MenuFile, ANameWhoseBytesLookLikeAUtf8MarkReadsBackWhole) {
+  for (const std::string name : {"锘胯矾", "锘縜", "\xEF\xBB\xBF路网"}) {
+    JImgMenuArray menu;
+    menu.m_sMenuName = name;
+    menu.resize(2);
+    menu[0].SetString("横断面");
+    menu[0].m_aButtons.push_back(CJButtonParam("a.qcf", "甲", "", "0", "0", ""));
+    menu[1].SetString("B");
+    menu[1].m_aButtons.push_back(CJButtonParam("b.qcf", "b", "", "0", "1", ""));
+    const std::string path = dir + "/mark.mni";
+    ASSERT_EQ(menu.SaveToolbarFile(path), 1) << name;
+    JImgMenuArray back;
+    ASSERT_EQ(back.LoadToolbarFile(path, 0, 0), 1) << name;
+    EXPECT_EQ(back.m_sMenuName, name);
+    EXPECT_TRUE(back == menu) << name;
+  }
+}
+
 TEST_F(MenuFile, PositionRewritesOnlyTheHeaderAndMatchingGroupLines) {
   const std::string original =
       "旧名,0\r\n//注释\r\n\r\n***A|t| 2 |3|80.0|80|0|1|1|1\r\n a.qcf|x\r\n\r\n"

@@ -307,9 +307,14 @@ TEST_F(DownQcStore, ABadDownloadLeavesTheInstalledReleaseAsItWas) {
            CAutoUpdater::Sha256Hex(v2 + "x"),
        {},
        "SHA-256"},
-      {"wrong size", "d2|Demo|2020-1-1 10:01||grp|" + std::to_string(v2.size() + 7), {}, "SHA-256"},
+      {"wrong size",
+       "d2|Demo|2020-1-1 10:01||grp|" + std::to_string(v2.size() + 7) + "|" +
+           CAutoUpdater::Sha256Hex(v2),
+       {},
+       "SHA-256"},
       {"longer than published",
-       "d2|Demo|2020-1-1 10:01||grp|" + std::to_string(v2.size() - 9),
+       "d2|Demo|2020-1-1 10:01||grp|" + std::to_string(v2.size() - 9) + "|" +
+           CAutoUpdater::Sha256Hex(v2),
        {},
        "失败"},
       {"truncated", Line("d2", "Demo", "2020-1-1 10:01", v2, "grp"), truncated, "失败"},
@@ -338,6 +343,35 @@ TEST_F(DownQcStore, ABadDownloadLeavesTheInstalledReleaseAsItWas) {
         << fresh.ui.messages[0].text;
     for (const std::string& f : LoopbackStore::FilesBelow(QcsArray::GetQcsCache()))
       ADD_FAILURE() << c.what << ": " << f;
+  }
+}
+
+// A line without its size or hash cannot be checked: refused before any download, with
+// the setting named, unless the user allows unchecked packages.
+TEST_F(DownQcStore, AnUncheckedPackageInstallsOnlyWhenTheSettingAllowsIt) {
+  const std::string head = "d1|Demo|2020-1-1 10:00||grp";
+  const std::string lines[] = {head, head + "|" + std::to_string(v1.size()),
+                               head + "||" + CAutoUpdater::Sha256Hex(v1)};
+  for (const std::string& line : lines) {
+    LoopbackStore fresh;
+    fresh.Catalogue({line});
+    fresh.Package("d1", v1);
+    EXPECT_FALSE(QcsArray::DownQcStore("d1", "demo.zip", next, "down")) << line;
+    EXPECT_TRUE(LoopbackStore::FilesBelow(fresh.packages).empty()) << line;
+    EXPECT_TRUE(fresh.Local().empty()) << line;
+    ASSERT_EQ(fresh.ui.messages.size(), 1u) << line;
+    const std::string& said = fresh.ui.messages[0].text;
+    EXPECT_NE(said.find("SHA-256"), std::string::npos) << said;
+    EXPECT_NE(said.find("[QcStore] 中设置 AllowUncheckedPackages=1"), std::string::npos) << said;
+    for (const std::string& r : fresh.server.Requests())
+      EXPECT_EQ(r.find("qcdown.php"), std::string::npos) << r;
+
+    storetest::SetStoreSetting(CQcStoreSite::kUncheckedKey, "1");
+    fresh.ui.messages.clear();
+    ASSERT_TRUE(QcsArray::DownQcStore("d1", "demo.zip", next, "down")) << line;
+    EXPECT_EQ(LoopbackStore::FilesBelow(fresh.packages),
+              (std::vector<std::string>{"Tools/demo.qcf", "Tools/old.qcf", "readme.txt"}));
+    EXPECT_TRUE(fresh.ui.messages.empty()) << line;
   }
 }
 
@@ -431,7 +465,8 @@ TEST_F(DownQcStore, OnlyRecordedFilesInsideThePackageFolderAreEverRemoved) {
   const std::string victim = quortest::FreshDir("victim") + "/keep.txt";
   WriteFile(victim, "precious");
   // An online line naming files to take part in the install is not believed.
-  store.Catalogue({"d1|Demo|2020-1-1 10:00|" + victim + "?../../keep.txt?|d1"});
+  store.Catalogue({"d1|Demo|2020-1-1 10:00|" + victim + "?../../keep.txt?|d1|" +
+                   std::to_string(v1.size()) + "|" + CAutoUpdater::Sha256Hex(v1)});
   store.Package("d1", v1);
   ASSERT_TRUE(Act("d1", "down"));
   QcsArray local = store.Local();

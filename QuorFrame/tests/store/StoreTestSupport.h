@@ -106,6 +106,7 @@ class LoopbackStore {
     SetStoreSetting(CQcStoreSite::kServerKey, server.Url(""));
     SetStoreSetting(CQcStoreSite::kTimeoutKey, "");
     SetStoreSetting(CQcStoreSite::kTrustAllKey, "");
+    SetStoreSetting(CQcStoreSite::kUncheckedKey, "");
     plat::RemoveProfileEntries(FrameGlobeInfo()->GetSettFile(), CQcStoreSite::kTrustedSection,
                                nullptr);
   }

@@ -15,6 +15,7 @@
 #include <QTreeWidgetItem>
 #include <filesystem>
 
+#include "QuorShots.h"
 #include "PageTestUtil.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/ui/CCmdTreeCtrl.h"
@@ -164,7 +165,7 @@ TEST_F(PagesInFrame, AfterAClickInAGridTheBarTakesTheKeysAndTheMouse) {
     ++tabs;
   }
   EXPECT_TRUE(onBar()) << "after " << tabs << " tabs";
-  frame->grab().save("/tmp/options_frame.png");
+  quortest::SaveShot(frame->grab(), QStringLiteral("options_frame"));
   quortest::WindowClick(Bar()->m_btnCancel, Qt::LeftButton);
   quortest::Settle(20);
   EXPECT_EQ(FrameGlobeInfo()->m_pFrameOptions, nullptr);

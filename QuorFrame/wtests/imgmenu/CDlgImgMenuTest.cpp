@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+#include "QuorShots.h"
 #include "QuorFrame/CScriptPreviewCache.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/ui/CDlgImgMenu.h"
@@ -198,7 +199,7 @@ TEST_F(ImgMenuWindow, OpensUsesButtonsAndKeepsThePositionInTheFile) {
   EXPECT_EQ(dlg->m_grid.GetColumnCount(), 3);
   EXPECT_EQ(dlg->m_stPageView->text().toStdString(), "第1页, 共1页");
   const QImage shot = dlg->grab().toImage();
-  shot.save("/tmp/imgmenu_window.png");
+  quortest::SaveShot(shot, QStringLiteral("imgmenu_window"));
 
   // The selected first cell is shaded; the others show their pictures as they are.
   const QPoint green = dlg->m_grid.mapTo(dlg, CellCentre(dlg, 0, 1));
@@ -244,7 +245,7 @@ TEST_F(ImgMenuWindow, OpensUsesButtonsAndKeepsThePositionInTheFile) {
   {
     // The document has no picture of its own: its button shows a card with its tip.
     const QImage page = dlg->grab().toImage();
-    page.save("/tmp/imgmenu_window_page2.png");
+    quortest::SaveShot(page, QStringLiteral("imgmenu_window_page2"));
     QRect r;
     ASSERT_TRUE(dlg->m_grid.GetCellRect(0, 0, &r));
     r.translate(dlg->m_grid.viewport()->mapTo(dlg, QPoint(0, 0)));
@@ -302,11 +303,11 @@ TEST_F(ImgMenuWindow, PicturesTakeTheGroundOfTheirGroup) {
     return QColor(shot.pixel(r.left() + 8, r.top() + 8));
   };
   EXPECT_EQ(ground(), QColor(Qt::black));
-  dlg->grab().toImage().save("/tmp/imgmenu_ground_black.png");
+  quortest::SaveShot(dlg->grab().toImage(), QStringLiteral("imgmenu_ground_black"));
   dlg->m_tabDwgFile->setCurrentIndex(1);
   QApplication::processEvents();
   EXPECT_EQ(ground(), QColor(Qt::white));
-  dlg->grab().toImage().save("/tmp/imgmenu_ground_white.png");
+  quortest::SaveShot(dlg->grab().toImage(), QStringLiteral("imgmenu_ground_white"));
   dlg->close();
   QApplication::processEvents();
 }

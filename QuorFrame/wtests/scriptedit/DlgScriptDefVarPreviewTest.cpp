@@ -12,6 +12,7 @@
 #include <string>
 
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/ui/CDlgImage3D.h"
@@ -81,8 +82,9 @@ class DefVarPreview : public ::testing::Test {
   }
   void Preview(int action) {
     static_cast<QComboBox*>(dlg->Control(CDlgScriptDefVar::IDC_ACTION))->setCurrentIndex(action);
-    QTest::mouseClick(static_cast<QPushButton*>(dlg->Control(CDlgScriptDefVar::IDC_PREVIEW)),
-                      Qt::LeftButton);
+    // Clicked through the dialog's window, as a pointer clicks it.
+    quortest::WindowClick(static_cast<QPushButton*>(dlg->Control(CDlgScriptDefVar::IDC_PREVIEW)),
+                          Qt::LeftButton);
     quortest::SettleRounds();
   }
 

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <string>
 
+#include "QuorShots.h"
 #include "../../tests/store/StoreTestSupport.h"
 #include "QuorFrame/CQcStorePage.h"
 #include "QuorFrame/ui/CDlgScriptStore.h"
@@ -75,7 +76,7 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   ASSERT_TRUE(ClickLink(dlg->m_browser, index));
   RunEventRounds();
   ASSERT_NE(PageText(dlg->m_browser).find("Other"), std::string::npos);
-  dlg->grab().toImage().save("/tmp/store_window_all.png");
+  quortest::SaveShot(dlg->grab().toImage(), QStringLiteral("store_window_all"));
   QcsArray web;
   ASSERT_EQ(QcsArray::GetWebQcsList(web), 1);
   ASSERT_TRUE(ClickLink(dlg->m_browser, CQcStorePage::ActionUrl(web[0], "down")));
@@ -99,7 +100,7 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   EXPECT_TRUE(dlg->isVisible());
 
   const QImage shot = dlg->grab().toImage();
-  shot.save("/tmp/store_window.png");
+  quortest::SaveShot(shot, QStringLiteral("store_window"));
   EXPECT_GT(shot.width(), 300);
 
   dlg->close();

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "QuorShots.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorGrid/ui/CInPlaceEdit.h"
@@ -422,7 +423,7 @@ TEST_F(GridInWindow, AClickInTheGridLeavesTheMouseToTheRestOfTheWindow) {
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
   quortest::WindowClick(button, Qt::LeftButton);
   EXPECT_EQ(clicks, 2);
-  top->grab().save("/tmp/grid_in_window.png");
+  quortest::SaveShot(top->grab(), QStringLiteral("grid_in_window"));
 }
 
 TEST_F(GridInWindow, TabWalksTheCellsThenLeavesTheGridBothWays) {

@@ -195,6 +195,8 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   void endUndoGroup();
   // Takes back the last closed undo group; false when there is none.
   bool undoGroup();
+  // Puts back what the last undo took (REDO), when nothing changed since.
+  bool redoGroup();
   int undoGroupCount() const;
   void setUndoRecording(bool on) { m_undoOn = on; }
   bool undoRecording() const { return m_undoOn; }
@@ -221,6 +223,8 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   static bool cadhostIsLive(const AcDbDatabase* db);
   // Takes an object out (rolled back): its handle is free again, its id stays gone.
   void cadhostRemoveObject(AcDbStub* stub);
+  // Brings an object back under the stub it was removed from (redo).
+  void cadhostRestoreObject(AcDbStub* stub, AcDbObject* obj);
   // Every stub in handle-creation order.
   const std::deque<AcDbStub>& cadhostStubs() const { return m_stubs; }
   void cadhostSetFilename(const std::string& f) { m_filename = f; }
@@ -280,6 +284,11 @@ class CADHOST_EXPORT AcDbHostApplicationServices {
   void setSupportPaths(const std::vector<std::string>& paths) { m_support = paths; }
   AcDbLayoutManager* layoutManager() const;
   const std::vector<std::string>& supportPaths() const { return m_support; }
+  // The host product's registry key (relative to HKEY_CURRENT_USER for the user's one,
+  // which holds "Profiles" naming the current profile; HKEY_LOCAL_MACHINE for the
+  // machine's).
+  const ACHAR* getUserRegistryProductRootKey() const;
+  const ACHAR* getMachineRegistryProductRootKey() const;
 
  private:
   AcDbDatabase* m_working = nullptr;

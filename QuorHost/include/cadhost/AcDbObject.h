@@ -124,6 +124,10 @@ class CADHOST_EXPORT AcDbObject : public AcRxObject {
   virtual void openedForModify(const AcDbObject* dbObj);
   virtual void modified(const AcDbObject* dbObj);
   virtual void modifiedXData(const AcDbObject* dbObj);
+  virtual void subObjModified(const AcDbObject* dbObj, const AcDbObject* subObj);
+  virtual void modifyUndone(const AcDbObject* dbObj);
+  virtual void unappended(const AcDbObject* dbObj);
+  virtual void reappended(const AcDbObject* dbObj);
   virtual void objectClosed(AcDbObjectId objId);
 
   // ---- host internals (used by the database, tables and filers) ----
@@ -152,6 +156,12 @@ class CADHOST_EXPORT AcDbObject : public AcRxObject {
   Acad::ErrorStatus cadhostCancelClose();
   // Tells the reactors that a copy of the object was made (the database's cloning).
   void cadhostNotifyCopied(const AcDbObject* copy) const { notifyReactors(Notice::kCopied, copy); }
+  // Undo and redo put the object's state back (modifyUndone), take an appended object
+  // out of the database again (unappended, just before it goes) or bring it back
+  // (reappended).
+  void cadhostNotifyModifyUndone() const { notifyReactors(Notice::kModifyUndone); }
+  void cadhostNotifyUnappended() const { notifyReactors(Notice::kUnappended); }
+  void cadhostNotifyReappended() const { notifyReactors(Notice::kReappended); }
 
  protected:
   virtual Acad::ErrorStatus subErase(bool erasing);
@@ -173,7 +183,7 @@ class CADHOST_EXPORT AcDbObject : public AcRxObject {
   bool m_openNotified = false, m_openChanged = false, m_openXDataChanged = false;
 
   enum class Notice { kCancelled, kCopied, kErased, kUnerased, kGoodbye, kOpenedForModify, kModified,
-                      kModifiedXData, kClosed };
+                      kModifiedXData, kClosed, kSubObjModified, kModifyUndone, kUnappended, kReappended };
   // Tells the transient reactors, then the persistent ones.
   void notifyReactors(Notice what, const AcDbObject* other = nullptr) const;
   // Ends a write opening: modified (or cancelled), the object released, then closed.
@@ -198,6 +208,14 @@ class CADHOST_EXPORT AcDbObjectReactor : public AcRxObject {
   virtual void openedForModify(const AcDbObject* dbObj) { (void)dbObj; }
   virtual void modified(const AcDbObject* dbObj) { (void)dbObj; }
   virtual void modifiedXData(const AcDbObject* dbObj) { (void)dbObj; }
+  // A part the object owns changed and was closed: an attribute of a block reference, a
+  // vertex of a polyline (dbObj is the owner).
+  virtual void subObjModified(const AcDbObject* dbObj, const AcDbObject* subObj) { (void)dbObj, (void)subObj; }
+  // Undo (or redo) put the object's earlier state back.
+  virtual void modifyUndone(const AcDbObject* dbObj) { (void)dbObj; }
+  // Undo took the object's append back; redo appended it again.
+  virtual void unappended(const AcDbObject* dbObj) { (void)dbObj; }
+  virtual void reappended(const AcDbObject* dbObj) { (void)dbObj; }
   virtual void objectClosed(AcDbObjectId objId) { (void)objId; }
 };
 

@@ -16,6 +16,9 @@ class CADHOST_EXPORT AcEditorReactor : public AcRxObject {
   virtual void commandEnded(const ACHAR* cmdStr) { (void)cmdStr; }
   // It ended with an error that the host caught.
   virtual void commandFailed(const ACHAR* cmdStr) { (void)cmdStr; }
+  // The user cancelled it (Esc at one of its prompts, or its input ran out); told
+  // instead of commandEnded.
+  virtual void commandCancelled(const ACHAR* cmdStr) { (void)cmdStr; }
   // The current view's centre, size, direction or twist changed.
   virtual void viewChanged() {}
 };
@@ -29,6 +32,7 @@ class CADHOST_EXPORT AcEditor {
   // ---- host internals: the notices ----
   void cadhostCommandWillStart(const ACHAR* name);
   void cadhostCommandEnded(const ACHAR* name, bool failed);
+  void cadhostCommandCancelled(const ACHAR* name);
   void cadhostViewChanged();
 };
 

@@ -26,6 +26,10 @@ class CADHOST_EXPORT Host {
  public:
   Host();
   ~Host();
+  // Ends the session's work before the host goes: the drawings close, then the modules
+  // unload, last first (their unload takes back what they changed in the host, such as
+  // the support path, before the host keeps its settings). The destructor does the same.
+  void EndSession();
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
@@ -75,7 +79,8 @@ class CADHOST_EXPORT Host {
   void SetInputWaiter(std::function<bool()> waiter) { waiter_ = std::move(waiter); }
 
   // For the editor: the next answer of the running command, with transparent commands
-  // ("'NAME") run in between; End and Cancel both come back as Cancel.
+  // ("'NAME") run in between; End and Cancel both come back as Cancel, and a cancel
+  // marks the running command as cancelled.
   InputQueue::Item ReadAnswer(bool spacesAllowed);
   // The text shown before the answer (kept so transparent commands can repeat it).
   void Prompt(const std::string& text);
@@ -115,6 +120,7 @@ class CADHOST_EXPORT Host {
  private:
   void RegisterBuiltins();
   bool Dispatch(const std::string& token, bool transparent);
+  InputQueue::Item NextAnswer(bool spacesAllowed);
   void RunLisp(const std::string& expr);
 
   SysVars vars_;
@@ -126,6 +132,8 @@ class CADHOST_EXPORT Host {
   std::function<bool()> waiter_;
   std::vector<std::string> active_;
   std::vector<const void*> activeApps_;
+  // Per running command: a prompt of it was answered with a cancel.
+  std::vector<bool> activeCancelled_;
   std::vector<std::string> refused_;
   std::string lastPrompt_;
   std::string lastCommand_;  // what Enter at the command prompt runs again

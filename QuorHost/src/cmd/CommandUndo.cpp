@@ -10,7 +10,8 @@ namespace cadhost {
 namespace {
 bool WorksTheHistory(const AcEdCommand& cmd) {
   if (::strcasecmp(cmd.groupName(), "HOST_BUILTIN") != 0) return false;
-  return ::strcasecmp(cmd.globalName(), "U") == 0 || ::strcasecmp(cmd.globalName(), "UNDO") == 0;
+  return ::strcasecmp(cmd.globalName(), "U") == 0 || ::strcasecmp(cmd.globalName(), "UNDO") == 0 ||
+         ::strcasecmp(cmd.globalName(), "REDO") == 0;
 }
 }  // namespace
 

@@ -8,8 +8,8 @@ namespace cadhost {
 
 class CommandUndoStep {
  public:
-  // Opens the group for an outermost, not transparent command; U and UNDO work the
-  // history themselves and get none.
+  // Opens the group for an outermost, not transparent command; U, UNDO and REDO work
+  // the history themselves and get none.
   CommandUndoStep(const AcEdCommand& cmd, bool outermost, bool transparent);
   ~CommandUndoStep();
   CommandUndoStep(const CommandUndoStep&) = delete;

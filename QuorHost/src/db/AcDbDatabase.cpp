@@ -165,11 +165,14 @@ int32_t AcDbDatabase::approxNumObjects() const {
   return n;
 }
 
-void AcDbDatabase::cadhostBeforeChange(AcDbObject* obj) {
-  if (m_recorder->recording()) m_recorder->beforeChange(obj);
-}
-void AcDbDatabase::cadhostCreated(AcDbObject* obj) {
-  if (m_recorder->recording()) m_recorder->created(obj);
+void AcDbDatabase::cadhostBeforeChange(AcDbObject* obj) { m_recorder->beforeChange(obj); }
+void AcDbDatabase::cadhostCreated(AcDbObject* obj) { m_recorder->created(obj); }
+
+void AcDbDatabase::cadhostRestoreObject(AcDbStub* s, AcDbObject* obj) {
+  s->object = obj;
+  s->gone = false;
+  m_byHandle[s->handle.value()] = s;
+  cadhostNoteChange();
 }
 
 // ---- default drawing ----
@@ -593,6 +596,7 @@ void AcDbDatabase::endUndoGroup() {
   if (m_recorder->topIsUndoGroup()) m_recorder->closeTopGroup();
 }
 bool AcDbDatabase::undoGroup() { return m_recorder->undoLastGroup(); }
+bool AcDbDatabase::redoGroup() { return m_recorder->redoLastGroup(); }
 bool AcDbDatabase::cadhostBeginCommandGroup() { return m_undoOn && m_recorder->beginCommand(); }
 void AcDbDatabase::cadhostEndCommandGroup() { m_recorder->endCommand(); }
 

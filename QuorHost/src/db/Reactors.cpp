@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cadhost/AcDbObject.h"
+#include "cadhost/AcDbEntity.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObjectReactor, AcRxObject)
 
@@ -24,6 +25,10 @@ void AcDbObject::goodbye(const AcDbObject*) {}
 void AcDbObject::openedForModify(const AcDbObject*) {}
 void AcDbObject::modified(const AcDbObject*) {}
 void AcDbObject::modifiedXData(const AcDbObject*) {}
+void AcDbObject::subObjModified(const AcDbObject*, const AcDbObject*) {}
+void AcDbObject::modifyUndone(const AcDbObject*) {}
+void AcDbObject::unappended(const AcDbObject*) {}
+void AcDbObject::reappended(const AcDbObject*) {}
 void AcDbObject::objectClosed(AcDbObjectId) {}
 
 namespace {
@@ -40,6 +45,10 @@ void Deliver(R* r, Notice what, const AcDbObject* self, const AcDbObject* other,
     case Notice::kModified: r->modified(self); break;
     case Notice::kModifiedXData: r->modifiedXData(self); break;
     case Notice::kClosed: r->objectClosed(selfId); break;
+    case Notice::kSubObjModified: r->subObjModified(self, other); break;
+    case Notice::kModifyUndone: r->modifyUndone(self); break;
+    case Notice::kUnappended: r->unappended(self); break;
+    case Notice::kReappended: r->reappended(self); break;
   }
 }
 
@@ -84,6 +93,12 @@ Acad::ErrorStatus AcDbObject::finishWriteOpening(bool cancel) {
   } else if (changed) {
     if (xdata) notifyReactors(Notice::kModifiedXData);
     notifyReactors(Notice::kModified);
+    // An entity owned by an entity (an attribute, a vertex) is a part of its owner,
+    // whose reactors hear of the change too.
+    if (AcDbEntity::cast(this) && !m_ownerId.isNull()) {
+      AcDbStub* o = m_ownerId.stub();
+      if (o && !o->gone && o->object && AcDbEntity::cast(o->object)) o->object->notifyReactors(Notice::kSubObjModified, this);
+    }
   }
   m_writer = false;
   m_newObject = false;

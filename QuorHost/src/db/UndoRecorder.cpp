@@ -2,18 +2,7 @@
 #include <algorithm>
 #include "cadhost/AcDbDatabase.h"
 
-void AcDbUndoRecorder::push(bool undoGroup) {
-  AcDbUndoLevel l;
-  l.isUndoGroup = undoGroup;
-  l.handseed = m_db->handseed();
-  m_levels.push_back(std::move(l));
-}
-
-void AcDbUndoRecorder::beforeChange(AcDbObject* obj) {
-  if (m_levels.empty() || !obj->objectId().stub()) return;
-  AcDbUndoLevel& top = m_levels.back();
-  AcDbStub* s = obj->objectId().stub();
-  if (top.createdSet.count(s) || top.before.count(s)) return;
+AcDbObjectSnapshot AcDbUndoRecorder::snapshot(const AcDbObject* obj) const {
   AcDbObjectSnapshot snap;
   AcDbMemoryDwgFiler f(m_db, AcDb::kUndoFiler);
   obj->dwgOutFields(&f);
@@ -21,11 +10,30 @@ void AcDbUndoRecorder::beforeChange(AcDbObject* obj) {
   snap.owner = obj->ownerId();
   snap.reactors = obj->cadhostReactors();
   snap.erased = obj->isErased();
-  top.before.emplace(s, std::move(snap));
+  return snap;
+}
+
+void AcDbUndoRecorder::push(bool undoGroup) {
+  // Anything recorded after an undo makes what it took back unreachable for REDO.
+  m_redo.clear();
+  AcDbUndoLevel l;
+  l.isUndoGroup = undoGroup;
+  l.handseed = m_db->handseed();
+  m_levels.push_back(std::move(l));
+}
+
+void AcDbUndoRecorder::beforeChange(AcDbObject* obj) {
+  m_redo.clear();
+  if (m_levels.empty() || !obj->objectId().stub()) return;
+  AcDbUndoLevel& top = m_levels.back();
+  AcDbStub* s = obj->objectId().stub();
+  if (top.createdSet.count(s) || top.before.count(s)) return;
+  top.before.emplace(s, snapshot(obj));
   top.changed.push_back(s);
 }
 
 void AcDbUndoRecorder::created(AcDbObject* obj) {
+  m_redo.clear();
   if (m_levels.empty()) return;
   AcDbStub* s = obj->objectId().stub();
   m_levels.back().createdSet.insert(s);
@@ -55,7 +63,7 @@ void AcDbUndoRecorder::commitTop() {
   foldInto(m_levels.back(), top);
 }
 
-void AcDbUndoRecorder::rollback(AcDbUndoLevel& level) {
+void AcDbUndoRecorder::rollback(AcDbUndoLevel& level, bool notify) {
   // Changed objects first (their containers forget the new objects), newest change last.
   for (auto it = level.changed.rbegin(); it != level.changed.rend(); ++it) {
     AcDbStub* s = *it;
@@ -70,8 +78,16 @@ void AcDbUndoRecorder::rollback(AcDbUndoLevel& level) {
     obj->cadhostSetNew(false);
     obj->cadhostResetOpen();
   }
+  // Told once the whole level is back, so a reactor that looks around sees it whole;
+  // an object that goes is told while it still exists.
+  if (notify)
+    for (auto it = level.created.rbegin(); it != level.created.rend(); ++it)
+      if ((*it)->object) (*it)->object->cadhostNotifyUnappended();
   for (auto it = level.created.rbegin(); it != level.created.rend(); ++it) m_db->cadhostRemoveObject(*it);
   m_db->cadhostSetHandseed(level.handseed);
+  if (notify)
+    for (auto it = level.changed.rbegin(); it != level.changed.rend(); ++it)
+      if ((*it)->object && !(*it)->gone) (*it)->object->cadhostNotifyModifyUndone();
 }
 
 void AcDbUndoRecorder::rollbackTop() {
@@ -146,6 +162,7 @@ void AcDbUndoRecorder::endCommand() {
 
 void AcDbUndoRecorder::clearHistory() {
   m_history.clear();
+  m_redo.clear();
   if (m_commandMark >= 0) m_commandMark = 0;
   for (AcDbUndoLevel& l : m_levels) {
     AcDbUndoLevel fresh;
@@ -166,8 +183,58 @@ bool AcDbUndoRecorder::undoLastGroup() {
   if (m_history.empty()) return false;
   AcDbUndoLevel l = std::move(m_history.back());
   m_history.pop_back();
-  rollback(l);
+  AcDbRedoStep redo;
+  redo.handseed = m_db->handseed();
+  for (AcDbStub* s : l.changed)
+    if (s->object && !s->gone) redo.after.emplace(s, snapshot(s->object));
+  for (AcDbStub* s : l.created)
+    if (s->object && !s->gone) redo.created.push_back({s, s->object->isA()->name(), snapshot(s->object)});
+  rollback(l, true);
+  redo.level = std::move(l);
+  m_redo.push_back(std::move(redo));
   if (m_commandMark > static_cast<int>(m_history.size())) m_commandMark = static_cast<int>(m_history.size());
   if (inCommandOnly()) m_levels.back().handseed = m_db->handseed();
+  return true;
+}
+
+bool AcDbUndoRecorder::redoLastGroup() {
+  if (!m_levels.empty() || m_redo.empty()) return false;
+  std::vector<AcDbObject*> back;
+  for (const AcDbRedoStep::Created& c : m_redo.back().created) {
+    AcRxClass* cls = AcRxClass::cast(acrxClassDictionary->at(c.className.c_str()));
+    AcRxObject* made = cls ? cls->create() : nullptr;
+    AcDbObject* obj = made ? AcDbObject::cast(made) : nullptr;
+    if (!obj) {
+      delete made;
+      for (AcDbObject* o : back) delete o;
+      return false;
+    }
+    back.push_back(obj);
+  }
+  AcDbRedoStep step = std::move(m_redo.back());
+  m_redo.pop_back();
+  for (std::size_t i = 0; i < back.size(); ++i) {
+    AcDbRedoStep::Created& c = step.created[i];
+    back[i]->cadhostAttach(c.stub, c.state.owner);
+    m_db->cadhostRestoreObject(c.stub, back[i]);
+  }
+  auto apply = [&](AcDbStub* s, AcDbObjectSnapshot& snap) {
+    AcDbObject* obj = s->object;
+    AcDbMemoryDwgFiler f(m_db, AcDb::kUndoFiler, snap.fields);
+    obj->dwgInFields(&f);
+    obj->cadhostAttach(s, snap.owner);
+    obj->cadhostSetReactors(snap.reactors);
+    obj->cadhostSetErased(snap.erased);
+    obj->cadhostSetNew(false);
+    obj->cadhostResetOpen();
+  };
+  for (AcDbRedoStep::Created& c : step.created) apply(c.stub, c.state);
+  for (AcDbStub* s : step.level.changed)
+    if (s->object && step.after.count(s)) apply(s, step.after[s]);
+  m_db->cadhostSetHandseed(step.handseed);
+  for (AcDbObject* obj : back) obj->cadhostNotifyReappended();
+  for (AcDbStub* s : step.level.changed)
+    if (s->object && step.after.count(s)) s->object->cadhostNotifyModifyUndone();
+  m_history.push_back(std::move(step.level));
   return true;
 }

@@ -2,6 +2,7 @@
 // Keeps, per open transaction or undo group, the state each object had before its
 // first change there, the objects created there and the handle seed, so that the
 // level can be taken back whole.
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -25,6 +26,21 @@ struct AcDbUndoLevel {
   std::vector<AcDbStub*> created;
 };
 
+// What undoing a group took back, kept so that REDO can put it again: the states the
+// changed objects had, and the objects the group had created, by class name (a module
+// may have gone meanwhile).
+struct AcDbRedoStep {
+  AcDbUndoLevel level;
+  std::unordered_map<AcDbStub*, AcDbObjectSnapshot> after;
+  struct Created {
+    AcDbStub* stub = nullptr;
+    std::string className;
+    AcDbObjectSnapshot state;
+  };
+  std::vector<Created> created;
+  AcDbHandle handseed;
+};
+
 class AcDbUndoRecorder {
  public:
   explicit AcDbUndoRecorder(AcDbDatabase* db) : m_db(db) {}
@@ -40,6 +56,10 @@ class AcDbUndoRecorder {
   // since its last closed group, else that group (or an earlier command).
   bool undoLastGroup();
   int closedGroups() const { return static_cast<int>(m_history.size()); }
+  // Puts back the group the last undo took, when nothing was recorded since; false when
+  // there is none or a class of its objects is not loaded any more.
+  bool redoLastGroup();
+  int redoSteps() const { return static_cast<int>(m_redo.size()); }
   // A running command is one undo group: begun only at the bottom (not inside an undo
   // group or a transaction); groups closed inside it can be undone while it runs, and
   // at its end all it did becomes one group. A command that changed nothing leaves none.
@@ -56,7 +76,9 @@ class AcDbUndoRecorder {
   void created(AcDbObject* obj);
 
  private:
-  void rollback(AcDbUndoLevel& level);
+  // With notify, the objects' reactors hear it as undo (modifyUndone, unappended).
+  void rollback(AcDbUndoLevel& level, bool notify = false);
+  AcDbObjectSnapshot snapshot(const AcDbObject* obj) const;
   // Moves what the command's level holds into the history and starts it afresh.
   void flushCommand();
   bool inCommandOnly() const { return m_levels.size() == 1 && m_levels.back().isCommand; }
@@ -65,4 +87,5 @@ class AcDbUndoRecorder {
   int m_commandMark = -1;
   std::vector<AcDbUndoLevel> m_levels;
   std::vector<AcDbUndoLevel> m_history;
+  std::vector<AcDbRedoStep> m_redo;
 };

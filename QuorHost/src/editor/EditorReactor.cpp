@@ -42,6 +42,10 @@ void AcEditor::cadhostCommandEnded(const ACHAR* name, bool failed) {
   });
 }
 
+void AcEditor::cadhostCommandCancelled(const ACHAR* name) {
+  Tell([&](AcEditorReactor* r) { r->commandCancelled(name); });
+}
+
 void AcEditor::cadhostViewChanged() {
   Tell([](AcEditorReactor* r) { r->viewChanged(); });
 }

@@ -9,6 +9,7 @@
 
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcEditorReactor.h"
+#include "cadhost/HostProfile.h"
 #include "cadhost/acedads.h"
 #include "cmd/CommandUndo.h"
 #include "editor/EditorState.h"
@@ -55,6 +56,7 @@ Host::Host() : editor_(std::make_unique<EditorState>()), app_(std::make_unique<I
     if (active_.size() > 1) v |= 2;
     return SysVarValue::Short(v);
   });
+  vars_.SetComputed("CPROFILE", [] { return SysVarValue::Text(CurrentProfile()); });
   vars_.SetComputed("CMDNAMES", [this] { return SysVarValue::Text(JoinNames(active_)); });
   enum { kOrg, kX, kY };
   auto ucsPart = [this](int part) {
@@ -82,6 +84,11 @@ Host::Host() : editor_(std::make_unique<EditorState>()), app_(std::make_unique<I
 }
 
 Host::~Host() {
+  EndSession();
+  docs_.reset();
+}
+
+void Host::EndSession() {
   // Modules get their unload message while this host is still the current one.
   Host* const before = g_current;
   g_current = this;
@@ -91,7 +98,6 @@ Host::~Host() {
     if (docs_->closeDocument(it->document()) != Acad::eOk) break;
   }
   linker_.unloadAll();
-  docs_.reset();
   g_current = before == this ? previous_ : before;
 }
 
@@ -161,6 +167,7 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
   const AcRxFunctionPtr fn = cmd->functionAddr();
   active_.push_back(cmd->globalName());
   activeApps_.push_back(cmd->commandApp());
+  activeCancelled_.push_back(false);
   const int savedFlags = initFlags;
   const std::string savedKw = initKeywords;
   initFlags = 0;
@@ -177,9 +184,14 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
     failed = true;
     Fail("Command " + name + " failed.");
   }
-  acedEditor->cadhostCommandEnded(global.c_str(), failed);
+  const bool cancelled = activeCancelled_.back();
+  if (cancelled && !failed)
+    acedEditor->cadhostCommandCancelled(global.c_str());
+  else
+    acedEditor->cadhostCommandEnded(global.c_str(), failed);
   active_.pop_back();
   activeApps_.pop_back();
+  activeCancelled_.pop_back();
   if (active_.empty()) cadhostCloseDeferredFrames();
   if (transparent) {
     initFlags = savedFlags;
@@ -271,6 +283,12 @@ int Host::RunCommandList(std::vector<InputQueue::Item> items) {
 }
 
 InputQueue::Item Host::ReadAnswer(bool spacesAllowed) {
+  InputQueue::Item it = NextAnswer(spacesAllowed);
+  if (it.kind == InputQueue::Kind::Cancel && !activeCancelled_.empty()) activeCancelled_.back() = true;
+  return it;
+}
+
+InputQueue::Item Host::NextAnswer(bool spacesAllowed) {
   for (;;) {
     if (StopRequested()) {
       InputQueue::Item cancel;

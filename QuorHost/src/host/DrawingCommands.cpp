@@ -15,6 +15,7 @@
 #include "host/HostInternal.h"
 
 void cadhostCmdDrawOrder();
+void cadhostCmdRedo();
 
 namespace cadhost {
 
@@ -228,6 +229,7 @@ void RegisterDrawingCommands(AcEdCommandStack& s) {
   s.addCommand(g, "OPEN", "OPEN", ACRX_CMD_MODAL, CmdOpen);
   s.addCommand(g, "UNDO", "UNDO", ACRX_CMD_MODAL, CmdUndo);
   s.addCommand(g, "U", "U", ACRX_CMD_MODAL, CmdU);
+  s.addCommand(g, "REDO", "REDO", ACRX_CMD_MODAL, cadhostCmdRedo);
   s.addCommand(g, "REGEN", "REGEN", ACRX_CMD_MODAL, CmdRegen);
   s.addCommand(g, "DRAWORDER", "DRAWORDER", ACRX_CMD_MODAL | ACRX_CMD_USEPICKSET, cadhostCmdDrawOrder);
 }

@@ -68,6 +68,7 @@ std::vector<Row> DefaultRows() {
       {"CELTYPE", V::Text("BYLAYER"), false, 0, 0},
       {"CLAYER", V::Text("0"), false, 0, 0},
       {"CMDACTIVE", V::Short(0), true, 0, 0},
+      {"CPROFILE", V::Text("<<Unnamed Profile>>"), true, 0, 0},
       {"CMDECHO", V::Short(1), false, 0, 1},
       {"CMDNAMES", V::Text(""), true, 0, 0},
       {"CVPORT", V::Short(2), false, 1, 32767},

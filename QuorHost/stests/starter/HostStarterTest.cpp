@@ -41,7 +41,7 @@ TEST(HostStarterTest, ArgumentsForTheHostProgram) {
   EXPECT_FALSE(cadhost::HostStarter("/nonexistent/QuorHost").IsRegistered());
   EXPECT_FALSE(cadhost::HostStarter("/nonexistent/QuorHost").StartProcess({"acad.exe"}));
   EXPECT_EQ(starter.HostArguments({"C:/Program Files/CAD/acad.exe", "/p", "Quorvid", "/nologo", "/work/site a.dxf"}),
-            (std::vector<std::string>{Program(), "/work/site a.dxf"}));
+            (std::vector<std::string>{Program(), "--profile", "Quorvid", "/work/site a.dxf"}));
   EXPECT_FALSE(starter.ProcessRunning()) << "nothing started yet";
 }
 

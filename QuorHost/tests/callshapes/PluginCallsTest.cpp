@@ -7,6 +7,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "cadhost/HostViews.h"
 #include "cadhost/acedads.h"
 #include "cadhost/acedhost.h"
+#include "platform/Registry.h"
 
 namespace plugincalls {
 namespace {
@@ -129,6 +131,65 @@ TEST_F(EntryCalls, TheLoaderListsLoadedAppsLoadsAndUnloadsModulesAndQueuesLisp) 
   ASSERT_EQ(acedGetVar("ACADVER", &version), RTNORM);
   EXPECT_EQ(version.restype, RTSTR);
   acutDelString(version.resval.rstring);
+}
+
+// The loader's pass: its commands, its profile switch under the product key, and the
+// support path it changes and puts back through the application object.
+void LoaderCommand() {}
+
+TEST_F(EntryCalls, TheLoaderReadsItsProfileSwitchAndSwapsTheSupportPathForAPass) {
+  acedRegCmds->addCommand("QUORVID", "EA", "EA", ACRX_CMD_TRANSPARENT | ACRX_CMD_USEPICKSET, LoaderCommand);
+  acedRegCmds->addCommand("QUORVID", "QEA", "QEA", ACRX_CMD_TRANSPARENT | ACRX_CMD_USEPICKSET, LoaderCommand);
+  ASSERT_NE(acedRegCmds->lookupGlobalCmd("EA"), nullptr);
+  EXPECT_TRUE(acedRegCmds->lookupGlobalCmd("EA")->commandFlags() & ACRX_CMD_TRANSPARENT);
+
+  // The switch value the configuration program writes into the current profile.
+  const ACHAR* root = acdbHostApplicationServices()->getUserRegistryProductRootKey();
+  ASSERT_NE(root, nullptr);
+  char key[512];
+  std::snprintf(key, sizeof key, "%s\\Profiles", root);
+  plat::HKEY hKey = nullptr;
+  ASSERT_EQ(plat::RegOpenKeyEx(plat::HKEY_CURRENT_USER, key, 0, plat::KEY_READ, &hKey), plat::ERROR_SUCCESS);
+  char profile[256] = {};
+  std::uint32_t size = sizeof profile, type = 0;
+  ASSERT_EQ(plat::RegQueryValueEx(hKey, nullptr, &type, profile, &size), plat::ERROR_SUCCESS);
+  plat::RegCloseKey(hKey);
+  EXPECT_EQ(type, plat::REG_SZ);
+  char profileKey[1024];
+  std::snprintf(profileKey, sizeof profileKey, "%s\\%s", key, profile);
+  ASSERT_EQ(plat::RegOpenKeyEx(plat::HKEY_CURRENT_USER, profileKey, 0, plat::KEY_ALL_ACCESS, &hKey),
+            plat::ERROR_SUCCESS);
+  ASSERT_EQ(plat::RegSetValueEx(hKey, "LoadQuorCAD", plat::REG_SZ, "True", 5), plat::ERROR_SUCCESS);
+  char value[64] = {};
+  size = sizeof value;
+  ASSERT_EQ(plat::RegQueryValueEx(hKey, "LoadQuorCAD", &type, value, &size), plat::ERROR_SUCCESS);
+  EXPECT_EQ(strcasecmp(value, "TRUE"), 0);
+  plat::RegDeleteValue(hKey, "LoadQuorCAD");
+  plat::RegCloseKey(hKey);
+
+  // The support path through the host's automation object, set for the pass and put back.
+  plat::IDispatch* disp = acedGetAcadWinApp()->GetIDispatch(true);
+  ASSERT_NE(disp, nullptr);
+  IAcadApplication* app = nullptr;
+  ASSERT_EQ(disp->QueryInterface(IAcadApplication::kIid, reinterpret_cast<void**>(&app)), plat::S_OK);
+  IAcadPreferencesFiles* files = app->Preferences()->Files();
+  const std::string saved = files->SupportPath();
+  files->SetSupportPath("/opt/quorvid/Sys20x64;" + saved);
+  EXPECT_EQ(files->SupportPath().rfind("/opt/quorvid/Sys20x64", 0), 0u);
+  files->SetSupportPath(saved);
+  EXPECT_EQ(files->SupportPath(), saved);
+  app->Release();
+  disp->Release();
+
+  resbuf filedia;
+  ASSERT_EQ(acedGetVar("FILEDIA", &filedia), RTNORM);
+  resbuf off;
+  off.restype = RTSHORT;
+  off.resval.rint = 0;
+  EXPECT_EQ(acedSetVar("FILEDIA", &off), RTNORM);
+  EXPECT_EQ(acedSetVar("FILEDIA", &filedia), RTNORM);
+  acedRegCmds->removeGroup("QUORVID");
+  EXPECT_EQ(acedRegCmds->lookupGlobalCmd("QEA"), nullptr);
 }
 
 // The loader's document reactor: every drawing made after a load pass hears it.

@@ -102,6 +102,22 @@ TEST_F(QuorScriptProgram, RunsTheCodeFileAsTheScriptsActionAndPrintsItsOutput) {
   }
 }
 
+// libcurl and the libraries it needs are mapped with the first transfer, not at start: a
+// run that transfers nothing never loads them.
+TEST_F(QuorScriptProgram, ARunThatTransfersNothingNeverMapsLibcurl) {
+  const std::string script = MakeScript(dir);
+  const std::string code = dir + "/code.lua";
+  quortest::WriteFile(code,
+                      "local seen = 'absent'\n"
+                      "for l in io.lines('/proc/self/maps') do\n"
+                      "  if l:find('libcurl', 1, true) then seen = 'mapped' end\n"
+                      "end\n"
+                      "print('libcurl ' .. seen)\n");
+  const Result r = RunProgram({"/pt", script, code});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("libcurl absent"), std::string::npos) << r.out;
+}
+
 TEST_F(QuorScriptProgram, SyntaxErrorGivesTheLineOfTheCodeFileAndStatusOne) {
   const std::string script = MakeScript(dir);
   const std::string code = dir + "/bad.lua";

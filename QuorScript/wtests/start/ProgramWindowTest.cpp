@@ -125,6 +125,8 @@ TEST(QuorScriptOnADisplay, ClosingTheImageMenuEndsTheProgram) {
     const int v = std::atoi(geometry.c_str() + at + key.size());
     (key == "X=" ? x : key == "Y=" ? y : width) = v;
   }
+  // Raised first: another window on the display must not take the click.
+  quortest::RunArgv({"xdotool", "search", "--onlyvisible", "--name", "^Tools$", "windowraise"});
   quortest::RunArgv({"xdotool", "mousemove", std::to_string(x + width - 9), std::to_string(y + 8), "click", "1"});
   for (int i = 0; i < 300 && !p.TryWait(); ++i) p.Read(out, err, 200);
   EXPECT_TRUE(p.Ended()) << "the program kept running after its menu closed\n" << WindowTitles();

@@ -22,9 +22,14 @@
 #include "QuorFrame/ui/CDlgImgMenu.h"
 #include "QuorFrame/ui/CDlgScriptParam.h"
 #include "QuorFrame/ui/CFrameParamWnd.h"
+#include "QuorFrame/ui/CFrameImage.h"
 #include "QuorFrame/ui/CFrameScript.h"
+#include "QuorFrame/ui/CFrameTable.h"
 #include "QuorGLTestApp.h"
+#include "QuorGrid/CTableParam.h"
 #include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorMouseTest.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
 #include "platform/Profile.h"
@@ -182,6 +187,62 @@ TEST_F(StartWindows, AboutCommandShowsTheAboutBox) {
   EXPECT_TRUE(hasOk);
   ASSERT_FALSE(shot.isNull());
   EXPECT_GT(Colours(shot), 4);
+}
+
+// A script run from the run frame opens the files it names in the windows that suit
+// them: a table file in the table window, a drawing in the drawing window. The run is
+// started with the preview button, clicked through the run frame's window.
+TEST_F(StartWindows, ARunFramesScriptOpensTableAndDrawingWindows) {
+  CTableParam t;
+  t.m_nRow = 2;
+  t.m_nCol = 2;
+  t.ReviseParam();
+  t.SetItem(1, 1, "坡度");
+  const std::string table = dir + "/levels.qsf";
+  ASSERT_EQ(t.SaveFile(table), 1);
+  const std::string dxf = dir + "/plan.dxf";
+  quortest::WriteFile(dxf, "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n500000\n20\n4000000\n30\n0\n"
+                           "11\n500100\n21\n4000050\n31\n0\n0\nENDSEC\n0\nEOF\n");
+  JScript s;
+  JAction act;
+  act.m_sName = "打开";
+  act.m_nKind = JAction::kDrawing;
+  act.m_asCode = {"JCallFunction('OpenX', '" + table + "=|=0', '')",
+                  "JCallFunction('OpenX', '" + dxf + "=|=0', '')"};
+  s.m_actions.Add(act);
+  s.SetCurrentAction(0);
+  const std::string opener = dir + "/opener.qcf";
+  ASSERT_EQ(s.SaveFile(opener, 0), 1);
+
+  auto* f = dynamic_cast<CFrameParamWnd*>(Open(StartKind::kRunFrame, opener));
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  // The window session has the functions through which scripts and views reach the
+  // frame library's windows.
+  for (const char* name : {"QR_OPEN_X_FILE", "QR_OPEN_DLG_XREF", "QR_OPEN_DLG_XREF_RE", "QR_TABLE_EXCEL_IMPORT",
+                           "QR_TABLE_EXCEL_IMPORTING"})
+    EXPECT_TRUE(STDGlobeInfo()->HasFunction(name)) << name;
+  CDlgScriptParam* dlg = f->GetDialog();
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_NE(dlg->m_btnPreview, nullptr);
+  ASSERT_TRUE(dlg->m_btnPreview->isVisible());
+  quortest::WindowClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::SettleRounds(10);
+
+  std::vector<QWidget*> tables, drawings;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    if (dynamic_cast<CFrameTable*>(w)) tables.push_back(w);
+    if (dynamic_cast<CFrameImage*>(w)) drawings.push_back(w);
+  }
+  std::string said;
+  for (const auto& m : ui.messages) said += m.text + "\n";
+  ASSERT_EQ(tables.size(), 1u) << "the table window is on the screen\n" << said;
+  ASSERT_EQ(drawings.size(), 1u) << "the drawing window is on the screen\n" << said;
+  for (QWidget* w : {tables[0], drawings[0]}) windows.emplace_back(w);
+  EXPECT_NE(tables[0]->windowTitle().toStdString().find("levels.qsf"), std::string::npos);
+  Shot(tables[0], "opened-table");
+  Shot(drawings[0], "opened-drawing");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "StyleStore.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -57,6 +58,11 @@ bool JoinFields(const std::vector<std::string>& fields, std::string& line) {
 std::vector<std::string> SplitFields(const std::string& line) {
   std::vector<std::string> parts;
   CStringOpr::SpliteStrToAry(line, "|", parts);
+  // A field never holds a line break (JoinFields refuses one); a stray one from a damaged
+  // file is dropped, so that the record read can be written back.
+  for (std::string& p : parts)
+    p.erase(std::remove_if(p.begin(), p.end(), [](char c) { return c == '\r' || c == '\n'; }),
+            p.end());
   return parts;
 }
 

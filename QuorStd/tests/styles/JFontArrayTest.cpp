@@ -121,6 +121,25 @@ TEST(JFontArray, SettingsFileList) {
   EXPECT_NE(df.GetData("S", "PFONT_1", std::string()), "");
 }
 
+// A settings file from elsewhere with a stray carriage return inside a record (a line
+// break of another system) still gives a table that can be written back.
+TEST(JFontArray, ARecordWithAStrayLineBreakReadsSoItCanBeWrittenBack) {
+  const std::string dir = quortest::FreshDir("fonts-cr");
+  const std::string file = dir + "/in.ini";
+  quortest::WriteFile(file, "[S]\r\nCount=2\r\nFONT_0=a|s1|txt.shx||2.5|0.7|0|\rb\r\n"
+                            "FONT_1=c\r|s2|txt.shx||3|0.7|0|\r\n");
+  JFontArray a;
+  a.LoadAllData("S", "", file);
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0].sByName, "b");
+  EXPECT_EQ(a[1].TextTag, "c");
+  EXPECT_EQ(a[1].StyleName, "s2");
+  ASSERT_EQ(a.SaveAllData("S", "", dir + "/out.ini"), 1);
+  JFontArray back;
+  back.LoadAllData("S", "", dir + "/out.ini");
+  EXPECT_TRUE(back == a);
+}
+
 TEST(JFontArray, SettingsFileCountDecides) {
   std::string file = quortest::FreshDir("fonts") + "/opt.ini";
   CDataFile df(file);

@@ -94,6 +94,20 @@ TEST(JLayerArray, MergesAndLineTypes) {
   EXPECT_TRUE(distinct.m_DefLayer == JLayer());
 }
 
+TEST(JLayerArray, ARecordWithAStrayLineBreakReadsSoItCanBeWrittenBack) {
+  const std::string dir = quortest::FreshDir("layers-cr");
+  quortest::WriteFile(dir + "/in.ini", "[S]\nCount=1\nLAYER_0=a|道路\r|1|CENTER|0||acadiso.lin\n");
+  JLayerArray a;
+  a.LoadAllData("S", "", dir + "/in.ini");
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_EQ(a[0].Name, "道路");
+  EXPECT_EQ(a[0].LineType, "CENTER");
+  ASSERT_EQ(a.SaveAllData("S", "", dir + "/out.ini"), 1);
+  JLayerArray back;
+  back.LoadAllData("S", "", dir + "/out.ini");
+  EXPECT_TRUE(back == a);
+}
+
 TEST(JLayerArray, SettingsFileList) {
   std::string file = quortest::FreshDir("layers") + "/opt.ini";
   JLayerArray a;

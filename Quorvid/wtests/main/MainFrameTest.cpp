@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <string>
 
+#include "QuorShots.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariable.h"
@@ -155,7 +156,7 @@ TEST_F(MainFrame, OpensScriptsInTabsWithTheirWindows) {
 
   const QImage shot = frame->grab().toImage();
   shot.save(QString::fromStdString(dir + "/main.png"));
-  shot.save(QStringLiteral("/tmp/quorvid-main.png"));
+  quortest::SaveShot(shot, QStringLiteral("quorvid-main"));
   EXPECT_GT(Colours(shot), 8);
 }
 
@@ -485,7 +486,7 @@ TEST_F(MainFrame, OpensTheSampleSiteScript) {
   frame->resize(1000, 700);
   quortest::SettleRounds();
   const QImage shot = frame->grab().toImage();
-  shot.save(QStringLiteral("/tmp/quorvid-site.png"));
+  quortest::SaveShot(shot, QStringLiteral("quorvid-site"));
   EXPECT_GT(Colours(shot), 8);
 
   // The installation's sample is never written: saving it asks where to keep the copy.

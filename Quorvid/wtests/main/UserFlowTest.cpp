@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorShots.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/JScript.h"
@@ -201,7 +202,7 @@ TEST_F(UserFlow, DrawEditRedrawSaveAndStartAgain) {
   EXPECT_DOUBLE_EQ(PlotLength(gl), 60.0);
   const QImage first = Frame(p.image);
   EXPECT_GT(DrawnPixels(first), 100);
-  frame->grab().save(QStringLiteral("/tmp/quorvid-userflow-1.png"));
+  quortest::SaveShot(frame->grab(), QStringLiteral("quorvid-userflow-1"));
 
   // A new length typed into the grid, the button again: a different plot.
   ASSERT_GE(p.input->m_grid->GetRowCount(), 2);
@@ -215,7 +216,7 @@ TEST_F(UserFlow, DrawEditRedrawSaveAndStartAgain) {
   const QImage second = Frame(p.image);
   EXPECT_GT(DrawnPixels(second), 100);
   EXPECT_NE(second, first);
-  frame->grab().save(QStringLiteral("/tmp/quorvid-userflow-2.png"));
+  quortest::SaveShot(frame->grab(), QStringLiteral("quorvid-userflow-2"));
 
   // Save from the menu, then close the program: nothing is asked, the file has the value.
   Action("ID_FILE_SAVE")->trigger();
@@ -288,13 +289,13 @@ TEST_F(UserFlow, TheSampleSiteDesignsDrawsAndComesBack) {
     preview->m_pTabView->SetCurView(preview->GetViewTab(0));
     quortest::SettleRounds();
     const QImage img = plan->grab().toImage();
-    img.save(QStringLiteral("/tmp/quorvid-sample-%1.png").arg(name));
+    quortest::SaveShot(img, QStringLiteral("quorvid-sample-") + name);
     return img;
   };
   const auto modelShot = [&](const char* name) {
     preview->m_pTabView->SetCurView(preview->GetViewTab(1));
     const QImage img = Frame(model);
-    img.save(QStringLiteral("/tmp/quorvid-sample-%1.png").arg(name));
+    quortest::SaveShot(img, QStringLiteral("quorvid-sample-") + name);
     return img;
   };
   design(1);
@@ -304,7 +305,7 @@ TEST_F(UserFlow, TheSampleSiteDesignsDrawsAndComesBack) {
   ASSERT_TRUE(WaitUntil([&] { return !plan->GetObjects()->empty(); })) << "the design reached the plan";
   EXPECT_EQ(preview->m_pTabView->GetCurView(), preview->GetViewTab(0)) << "the plan tab came forward";
   EXPECT_GT(plan->GetObjects()->size(), 50u) << "slopes, daylight line, platform, contours, road, texts";
-  frame->grab().save(QStringLiteral("/tmp/quorvid-sample-window.png"));
+  quortest::SaveShot(frame->grab(), QStringLiteral("quorvid-sample-window"));
   const QImage plan1 = planShot("plan-1");
   EXPECT_GT(DrawnPixels(plan1), 2000) << "the plan shows the design";
   {
@@ -325,7 +326,7 @@ TEST_F(UserFlow, TheSampleSiteDesignsDrawsAndComesBack) {
   if (hasGL) {
     model1 = modelShot("model-1");
     EXPECT_GT(DrawnPixels(model1), 2000) << "the 3-D model shows the design";
-    frame->grab().save(QStringLiteral("/tmp/quorvid-sample-window-3d.png"));
+    quortest::SaveShot(frame->grab(), QStringLiteral("quorvid-sample-window-3d"));
   }
 
   // A gentler fill slope reaches further out: another design in both views.

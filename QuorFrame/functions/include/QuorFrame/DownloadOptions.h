@@ -9,7 +9,7 @@
 struct QUORFRAME_EXPORT DownloadOptions {
   static const char* const kSection;  // "FKEY_DOWNLOAD"
 
-  // Keys "ConnectTimeoutMs", "ReadTimeoutMs", "MaxRedirects", "MaxFileBytes",
+  // Keys "ConnectTimeoutMs", "ReadTimeoutMs", "TotalTimeoutMs", "MaxRedirects", "MaxFileBytes",
   // "MaxTextBytes" and "CAFile" of the section; absent or unusable values keep the
   // defaults below.
   static DownloadOptions FromSettings();
@@ -17,6 +17,8 @@ struct QUORFRAME_EXPORT DownloadOptions {
   long connectTimeoutMs = 15000;
   // A transfer that receives nothing for this long is given up.
   long readTimeoutMs = 60000;
+  // The longest one transfer may take, however steadily data comes; 0 for no bound.
+  long totalTimeoutMs = 1800000;
   long maxRedirects = 5;
   std::int64_t maxFileBytes = std::int64_t(2) << 30;
   std::int64_t maxTextBytes = std::int64_t(16) << 20;

@@ -1,9 +1,10 @@
 #pragma once
-// Runs a download batch on a pool of at most m_nThreadNum workers while the calling
-// thread reports each start into the batch progress window and pumps it, so that its
-// cancel stops queueing and aborts the transfers under way. All state belongs to the
-// call: batches on different threads never share it, and every worker has ended when
-// DownLoad returns.
+// Runs a download batch as at most m_nThreadNum transfers at once over a pool of kept
+// connections, on the calling thread, which reports each start into the batch progress
+// window and pumps it, so that its cancel stops queueing and aborts the transfers under
+// way. Connections are opened a few at a time, and a transfer that could not reach the
+// server is tried again after a pause; every file that does not arrive is named in
+// GetErrors. All state belongs to the call: batches on different threads never share it.
 //
 // A file is written under a temporary name beside its target and renamed over it only
 // when the whole body of a 2xx answer arrived, so a failed transfer leaves the target

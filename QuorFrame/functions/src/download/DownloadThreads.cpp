@@ -4,18 +4,22 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <utility>
+
+#include <curl/curl.h>
 
 #include "QuorFrame/CBatchProgressWnd.h"
 #include "QuorFrame/CHttpFetch.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "download/BatchWindow.h"
+#include "download/Transfer.h"
 
 namespace fs = std::filesystem;
 
@@ -60,78 +64,130 @@ std::string Confined(const std::string& root, const std::string& file, std::stri
   return p.string();
 }
 
-// One batch: its slots, its workers and the messages they leave for the calling thread.
+// One batch on one libcurl multi handle: its connections are pooled, so a finished
+// transfer hands its connection to the next one. New connections are opened a few at a
+// time (one more per connection that stood, and only a few waiting for their answer), as
+// a client that meets a small listen queue must; a transfer the server refused is queued
+// again after a growing pause.
+// Transfers run on the calling thread; a few threads of the batch put finished files in
+// place.
 class Batch {
  public:
+  struct Outcome {
+    std::string url;
+    CHttpFetch::Result result;
+  };
+
   Batch(int slotCount, const DownloadOptions& options, const std::atomic<bool>* cancel)
-      : options_(options), cancel_(cancel), slots_(static_cast<size_t>(slotCount)) {}
+      : options_(options), cancel_(cancel), slots_(static_cast<size_t>(slotCount), nullptr) {
+    qcdownload::InitCurl();
+    multi_ = curl_multi_init();
+    if (multi_) {
+      curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(slotCount));
+      curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(slotCount));
+      curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(slotCount));
+    }
+    allowed_ = std::min(slotCount, 2);
+  }
 
   ~Batch() {
     {
       std::lock_guard<std::mutex> lock(mu_);
       stop_ = true;
     }
-    workCv_.notify_all();
-    for (Slot& s : slots_)
-      if (s.thread.joinable()) s.thread.join();
+    finishCv_.notify_all();
+    for (std::thread& t : finishers_) t.join();
+    for (Job*& j : slots_)
+      if (j) Drop(*j, "cancelled");
+    while (!retry_.empty()) {
+      Job* j = retry_.front();
+      retry_.pop_front();
+      Drop(*j, "cancelled");
+    }
+    for (CURL* e : spare_) curl_easy_cleanup(e);
+    if (multi_) curl_multi_cleanup(multi_);
   }
 
-  // The lowest free slot, marked busy; -1 when all are busy.
-  int TakeFree() {
-    std::lock_guard<std::mutex> lock(mu_);
-    for (size_t i = 0; i < slots_.size(); ++i) {
-      if (!slots_[i].busy) {
-        slots_[i].busy = true;
-        return static_cast<int>(i);
-      }
-    }
+  bool Usable() const { return multi_ != nullptr; }
+
+  // The lowest free slot when another transfer may start now; -1 otherwise.
+  int FreeSlot() const {
+    if (Running() >= allowed_) return -1;
+    // Few requests wait for their answer at once: a connection this side sees standing
+    // may still wait in the server's listen queue, and a burst of them overflows it.
+    int waiting = 0;
+    for (const Job* j : slots_) waiting += j && !j->sink.answered;
+    if (waiting >= waitingLimit_) return -1;
+    for (size_t i = 0; i < slots_.size(); ++i)
+      if (!slots_[i]) return static_cast<int>(i);
     return -1;
   }
-  void Free(int slot) {
-    std::lock_guard<std::mutex> lock(mu_);
-    slots_[static_cast<size_t>(slot)].busy = false;
+  int Running() const {
+    int n = 0;
+    for (const Job* j : slots_) n += j != nullptr;
+    return n;
   }
-  bool AnyBusy() {
+  bool Idle() {
     std::lock_guard<std::mutex> lock(mu_);
-    for (const Slot& s : slots_)
-      if (s.busy) return true;
-    return false;
-  }
-  // Waits up to ms for a worker to finish.
-  void WaitDone(int ms) {
-    std::unique_lock<std::mutex> lock(mu_);
-    doneCv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return changed_; });
-    changed_ = false;
+    return Running() == 0 && retry_.empty() && finishing_ == 0;
   }
 
-  // Hands a job to the slot's worker, starting the worker on first use. False when no
-  // thread could be started.
+  // Starts url into file on slot. False with outcome filled when it cannot start.
   bool Start(int slot, const std::string& url, const std::string& file) {
-    Slot& s = slots_[static_cast<size_t>(slot)];
-    {
-      std::lock_guard<std::mutex> lock(mu_);
-      s.url = url;
-      s.file = file;
-      s.hasJob = true;
+    auto job = std::make_unique<Job>();
+    job->url = url;
+    job->target = file;
+    std::string why;
+    std::error_code ec;
+    const fs::path path(file);
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    if (fs::is_directory(path, ec)) why = "the target is a folder";
+    if (why.empty()) job->fd = qcdownload::OpenPart(file, job->temp, why);
+    if (job->fd < 0) {
+      Outcome o;
+      o.url = url;
+      o.result.error = why;
+      Report(std::move(o));
+      return false;
     }
-    if (!s.thread.joinable()) {
-      try {
-        s.thread = std::thread(&Batch::Work, this, slot);
-      } catch (const std::system_error&) {
-        std::lock_guard<std::mutex> lock(mu_);
-        s.hasJob = false;
-        s.busy = false;
-        return false;
-      }
+    Job* j = job.release();
+    if (!Launch(*j, slot)) {
+      Drop(*j, j->error.empty() ? "no transfer could be set up" : j->error);
+      return false;
     }
-    workCv_.notify_all();
     return true;
   }
 
-  struct Outcome {
-    std::string url;
-    CHttpFetch::Result result;
-  };
+  // Moves the transfers on and waits up to ms for something to happen.
+  void Step(int ms) {
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+      if (m->msg != CURLMSG_DONE) continue;
+      Job* j = nullptr;
+      curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &j);
+      if (j) Ended(*j, m->data.result);
+    }
+    if (cancel_ && cancel_->load()) {
+      while (!retry_.empty()) {
+        Job* j = retry_.front();
+        retry_.pop_front();
+        Drop(*j, "cancelled");
+      }
+    }
+    // Retries whose pause is over take free slots before new jobs do.
+    const auto now = qcdownload::Clock::now();
+    while (!retry_.empty() && retry_.front()->notBefore <= now) {
+      const int slot = FreeSlot();
+      if (slot < 0) break;
+      Job* j = retry_.front();
+      retry_.pop_front();
+      if (!Launch(*j, slot)) Drop(*j, j->error.empty() ? "no transfer could be set up" : j->error);
+    }
+    curl_multi_poll(multi_, nullptr, 0, ms, nullptr);
+  }
+
   std::deque<Outcome> TakeOutcomes() {
     std::lock_guard<std::mutex> lock(mu_);
     std::deque<Outcome> out;
@@ -140,48 +196,155 @@ class Batch {
   }
 
  private:
-  struct Slot {
-    std::thread thread;
-    bool busy = false;
-    bool hasJob = false;
-    std::string url, file;
+  struct Job {
+    std::string url, target, temp, error;
+    int fd = -1;
+    int attempts = 0;
+    CURL* easy = nullptr;
+    qcdownload::Sink sink;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    qcdownload::Clock::time_point notBefore;
   };
 
-  void Work(int slot) {
-    // One connection cache per worker: keep-alive across the worker's jobs.
-    CHttpFetch fetch(options_);
-    Slot& s = slots_[static_cast<size_t>(slot)];
+  bool Launch(Job& j, int slot) {
+    ++j.attempts;
+    CURL* e = nullptr;
+    if (!spare_.empty()) {
+      e = spare_.back();
+      spare_.pop_back();
+    } else {
+      e = curl_easy_init();
+    }
+    j.easy = e;
+    j.sink = qcdownload::Sink();
+    j.sink.fd = j.fd;
+    j.sink.limit = options_.maxFileBytes;
+    j.sink.cancel = cancel_;
+    j.sink.onConnected = [this] { allowed_ = std::min(allowed_ + 1, static_cast<int>(slots_.size())); };
+    CHttpFetch::Result r;
+    if (!qcdownload::SetUp(e, options_, j.url, j.sink, j.errorBuffer, r)) {
+      j.error = r.error;
+      return false;
+    }
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &j);
+    if (curl_multi_add_handle(multi_, e) != CURLM_OK) return false;
+    slots_[static_cast<size_t>(slot)] = &j;
+    return true;
+  }
+
+  void Release(Job& j) {
+    for (Job*& s : slots_)
+      if (s == &j) s = nullptr;
+    if (j.easy) {
+      curl_multi_remove_handle(multi_, j.easy);
+      spare_.push_back(j.easy);
+      j.easy = nullptr;
+    }
+  }
+
+  void Ended(Job& j, CURLcode code) {
+    Outcome o;
+    o.url = j.url;
+    qcdownload::Finish(j.easy, code, j.sink, options_, j.errorBuffer, o.result);
+    const bool again = !o.result.error.empty() && j.attempts < qcdownload::kConnectAttempts &&
+                       qcdownload::NeverReachedServer(code, j.sink, o.result);
+    // Silence is no sign of a crowded server: a host that never answers gets the other
+    // transfers as well, each bounded by the connect timeout.
+    if (code == CURLE_OPERATION_TIMEDOUT && !j.sink.connected) {
+      allowed_ = std::min(allowed_ + 1, static_cast<int>(slots_.size()));
+      waitingLimit_ = std::min(waitingLimit_ + 1, static_cast<int>(slots_.size()));
+    }
+    Release(j);
+    if (again && qcdownload::RewindPart(j.fd)) {
+      // The server is short of room: fewer connections at once, and this one later.
+      allowed_ = std::max(1, allowed_ / 2);
+      j.notBefore = qcdownload::Clock::now() + qcdownload::RetryDelay(j.attempts);
+      retry_.push_back(&j);
+      return;
+    }
+    if (!o.result.error.empty() && j.attempts > 1 && qcdownload::NeverReachedServer(code, j.sink, o.result))
+      o.result.error += " (" + std::to_string(j.attempts) + " attempts)";
+    if (!o.result.error.empty()) {
+      bool ok = false;
+      qcdownload::ClosePart(j.fd, j.temp, j.target, ok, o.result.error);
+      Report(std::move(o));
+      delete &j;
+      return;
+    }
+    // Putting a file in place waits for the disk: a few threads of the batch do that,
+    // so the transfers keep moving meanwhile.
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      ++finishing_;
+      toFinish_.emplace_back(&j, std::move(o));
+    }
+    const size_t most = std::min<size_t>(4, slots_.size());
+    if (finishers_.size() < most) {
+      try {
+        finishers_.emplace_back(&Batch::FinishWork, this, true);
+      } catch (const std::system_error&) {
+        if (finishers_.empty()) FinishWork(false);  // none can start: this thread does it
+      }
+    }
+    finishCv_.notify_one();
+  }
+
+  // Completes the queued files; waits for more while wait is set, until the batch ends.
+  void FinishWork(bool wait) {
     for (;;) {
-      std::string url, file;
+      std::pair<Job*, Outcome> next;
       {
         std::unique_lock<std::mutex> lock(mu_);
-        workCv_.wait(lock, [&] { return s.hasJob || stop_; });
-        if (!s.hasJob) return;
-        url = s.url;
-        file = s.file;
+        if (wait) finishCv_.wait(lock, [&] { return !toFinish_.empty() || stop_; });
+        if (toFinish_.empty()) return;
+        next = std::move(toFinish_.front());
+        toFinish_.pop_front();
       }
-      Outcome o;
-      o.url = url;
-      o.result = fetch.ToFile(url, file, cancel_);
-      {
-        std::lock_guard<std::mutex> lock(mu_);
-        outcomes_.push_back(std::move(o));
-        s.hasJob = false;
-        s.busy = false;
-        changed_ = true;
-      }
-      doneCv_.notify_all();
+      Job& j = *next.first;
+      Outcome& o = next.second;
+      bool ok = true;
+      qcdownload::ClosePart(j.fd, j.temp, j.target, ok, o.result.error);
+      o.result.ok = ok;
+      delete &j;
+      std::lock_guard<std::mutex> lock(mu_);
+      outcomes_.push_back(std::move(o));
+      --finishing_;
     }
+  }
+
+  void Report(Outcome o) {
+    std::lock_guard<std::mutex> lock(mu_);
+    outcomes_.push_back(std::move(o));
+  }
+
+  void Drop(Job& j, const std::string& why) {
+    Release(j);
+    Outcome o;
+    o.url = j.url;
+    o.result.error = why;
+    bool ok = false;
+    std::string ignored;
+    qcdownload::ClosePart(j.fd, j.temp, j.target, ok, ignored);
+    Report(std::move(o));
+    delete &j;
   }
 
   const DownloadOptions options_;
   const std::atomic<bool>* cancel_;
+  CURLM* multi_ = nullptr;
+  std::vector<Job*> slots_;
+  std::deque<Job*> retry_;
+  std::vector<CURL*> spare_;
+  int allowed_ = 1;
+  int waitingLimit_ = 8;
+  // Shared with the finishing threads, under mu_.
   std::mutex mu_;
-  std::condition_variable workCv_, doneCv_;
-  std::vector<Slot> slots_;
+  std::condition_variable finishCv_;
   std::deque<Outcome> outcomes_;
+  std::deque<std::pair<Job*, Outcome>> toFinish_;
+  int finishing_ = 0;
   bool stop_ = false;
-  bool changed_ = false;
+  std::vector<std::thread> finishers_;  // touched by the calling thread only
 };
 
 }  // namespace
@@ -258,19 +421,39 @@ int DownloadThreads::DownLoad(const DownloadInfo& info, int showProgress, int /*
   const int count = GetSize();
   const double step = count > 0 ? 100.0 / count : 100.0;
   int base = -1;
+  int next = 0;
   {
     Batch batch(m_nThreadNum, m_options, &cancel);
-    for (int i = 0; i < count; ++i) {
-      int slot = -1;
-      while ((slot = batch.TakeFree()) < 0 && !cancelled()) {
-        report(batch);
-        pump();
-        batch.WaitDone(10);
-      }
+    if (!batch.Usable()) {
+      for (; next < count; ++next)
+        failed(at(static_cast<size_t>(next)).m_sName + ": no transfer could be set up");
+    }
+    auto lastNote = std::chrono::steady_clock::now();
+    while (next < count || !batch.Idle()) {
       report(batch);
-      if (slot >= 0 && !cancelled()) {
-        m_nCurSlot = slot;
+      if (cancelled()) {
+        if (!m_bWasCancelled && next < count) log("\n取消进程...");
+        m_bWasCancelled = true;
+        if (batch.Idle()) break;
+      }
+      // Start what may start now, saying each start where it can be watched.
+      int slot = -1;
+      while (!m_bWasCancelled && next < count && (slot = batch.FreeSlot()) >= 0) {
+        const int i = next++;
         const BillItem& item = at(static_cast<size_t>(i));
+        std::string file = item.m_sValue;
+        std::string why;
+        if (!m_sRoot.empty()) file = Confined(m_sRoot, file, why);
+        if (file.empty() && why.empty()) why = "no target file";
+        for (char& c : file)
+          if (c == '\\') c = '/';
+        if (why.empty() && (fs::path(file).filename().empty() || file.back() == '/'))
+          why = "no target file";
+        if (!why.empty()) {
+          failed(item.m_sName + ": " + why);
+          continue;
+        }
+        m_nCurSlot = slot;
         if (CBatchProgressWnd* w = wnd()) {
           if (base < 0) base = w->GetPos();
           log("\n开启进程[ " + std::to_string(slot + 1) + " / " + std::to_string(m_nThreadNum) +
@@ -279,45 +462,35 @@ int DownloadThreads::DownLoad(const DownloadInfo& info, int showProgress, int /*
           w->SetPos(i == count - 1 ? 100 : std::min(100, static_cast<int>(i * step + base)));
           pump();
         }
+        ++m_nStarted;
+        batch.Start(slot, item.m_sName, file);
+        report(batch);
+        if (cancelled()) break;
       }
-      if (cancelled()) {
-        if (slot >= 0) batch.Free(slot);
-        m_bWasCancelled = true;
-        log("\n取消进程...");
-        break;
-      }
-      const BillItem& item = at(static_cast<size_t>(i));
-      std::string file = item.m_sValue;
-      std::string why;
-      if (!m_sRoot.empty()) file = Confined(m_sRoot, file, why);
-      if (file.empty() && why.empty()) why = "no target file";
-      if (!why.empty()) {
-        batch.Free(slot);
-        failed(item.m_sName + ": " + why);
-        continue;
-      }
-      if (!batch.Start(slot, item.m_sName, file)) {
-        failed(item.m_sName + ": no worker thread could be started");
-        continue;
-      }
-      ++m_nStarted;
-    }
-
-    // Pumped often so that a cancel pressed now still aborts the running transfers.
-    auto lastNote = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-    while (batch.AnyBusy()) {
-      report(batch);
-      if (cancelled()) m_bWasCancelled = true;
-      const auto now = std::chrono::steady_clock::now();
-      if (now - lastNote >= std::chrono::seconds(1)) {
-        log("\n等待进程结束...");
-        lastNote = now;
+      if (next >= count && !batch.Idle()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastNote >= std::chrono::seconds(1)) {
+          log("\n等待进程结束...");
+          lastNote = now;
+        }
       }
       pump();
-      batch.WaitDone(50);
+      batch.Step(10);
     }
     report(batch);
-  }  // every worker joined here
+    // Files never started because of the cancel did not arrive either: each is named.
+    if (next < count) {
+      for (int i = next; i < count; ++i)
+        m_asErrors.push_back(at(static_cast<size_t>(i)).m_sName + ": cancelled before it started");
+      m_nFailed += count - next;
+      char line[96];
+      std::snprintf(line, sizeof line, "%d 个文件未下载（已取消）", count - next);
+      if (wnd())
+        log(std::string("\n") + line);
+      else if (STDGlobeInfo()->m_bNoWindow || !IsWindowSession())
+        std::fprintf(stderr, "%s\n", line);
+    }
+  }
   if (cancel.load()) m_bWasCancelled = true;
 
   log(Format("\n下载完成[ %d / %d ]文件", m_nWritten, count));

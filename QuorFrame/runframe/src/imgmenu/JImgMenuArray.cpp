@@ -90,13 +90,19 @@ bool Decode(const std::string& bytes, std::string& text, Enc& enc) {
 }
 
 std::string Encode(const std::string& text, Enc enc) {
+  static const std::string kBom = "\xEF\xBB\xBF";
+  const auto marked = [&](const std::string& s) { return s.compare(0, kBom.size(), kBom) == 0; };
   if (enc == Enc::kGbk) {
     bool ok = false;
     const std::string gbk = plat::Utf8ToGbk(text, &ok);
-    if (ok) return gbk;
+    // Code-page bytes that begin like a UTF-8 mark ("锘" and a following character) would
+    // be read back as UTF-8 and lose the menu: such a text goes out as marked UTF-8.
+    if (ok && !marked(gbk)) return gbk;
+    if (ok) return kBom + text;
   }
-  // A file read as UTF-8 (or UTF-16) is written back as UTF-8: nothing can be lost.
-  return text;
+  // A file read as UTF-8 (or UTF-16) is written back as UTF-8: nothing can be lost. A
+  // text that itself begins with the mark's character keeps it behind a mark of its own.
+  return marked(text) ? kBom + text : text;
 }
 
 std::string JoinCrLf(const std::vector<std::string>& lines) {

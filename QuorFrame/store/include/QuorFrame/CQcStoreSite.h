@@ -18,6 +18,7 @@ class QUORFRAME_EXPORT CQcStoreSite {
   static constexpr const char* kTimeoutKey = "TimeoutSeconds";      // connect and stall, default 10
   static constexpr const char* kMaxPackageKey = "MaxPackageMB";     // default 256
   static constexpr const char* kTrustAllKey = "TrustDownloaded";    // 1: every package may run
+  static constexpr const char* kUncheckedKey = "AllowUncheckedPackages";  // 1: no size/hash needed
   static constexpr const char* kTrustedSection = "QcStoreTrusted";  // group key = confirmed release
 
   // The configured address without a final "/".
@@ -31,6 +32,8 @@ class QUORFRAME_EXPORT CQcStoreSite {
   static bool IsStoreUrl(const std::string& url);
   static long TimeoutSeconds();
   static std::uint64_t MaxPackageBytes();
+  // True when the user allows packages whose catalogue line publishes no size or SHA-256.
+  static bool AllowUncheckedPackages();
 
   // Percent-encodes everything but unreserved characters.
   static std::string UrlEncode(const std::string& text);

@@ -118,6 +118,10 @@ std::uint64_t CQcStoreSite::MaxPackageBytes() {
   return static_cast<std::uint64_t>(n >= 1 && n <= 65536 ? n : 256) << 20;
 }
 
+bool CQcStoreSite::AllowUncheckedPackages() {
+  return TrimSiteText(Setting(kSection, kUncheckedKey, "0")) == "1";
+}
+
 std::string CQcStoreSite::UrlEncode(const std::string& text) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;

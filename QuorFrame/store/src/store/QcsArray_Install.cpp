@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CHttpFetch.h"
 #include "QuorFrame/CQcStoreSite.h"
 #include "QuorFrame/QcsArray.h"
@@ -381,6 +382,7 @@ class ReleaseSwap {
 struct Download {
   bool ok = false;
   bool cancelled = false;
+  std::string error;
 };
 
 Download Fetch(const std::string& url, const std::string& target, std::uint64_t maxBytes,
@@ -396,7 +398,9 @@ Download Fetch(const std::string& url, const std::string& target, std::uint64_t 
     if (!plat::Ui().ProgressStep(pct, std::string())) d.cancelled = true;
     return !d.cancelled;
   };
-  d.ok = fetch.ToFile(url, target).ok;
+  const CHttpFetch::Result r = fetch.ToFile(url, target);
+  d.ok = r.ok;
+  d.error = r.error;
   plat::Ui().ProgressEnd();
   return d;
 }
@@ -518,6 +522,14 @@ bool InstallRelease(StoreAction& act, QcsItem release) {
     return false;
   }
   const std::string& name = release.m_sName;
+  // Without a published size and hash nothing tells a damaged or swapped package apart.
+  if ((release.m_nSize < 0 || release.m_sSha256.empty()) &&
+      !CQcStoreSite::AllowUncheckedPackages()) {
+    Tell("商店目录没有公布 “" + name + "” 的大小和 SHA-256，无法校验，未安装。\n要安装未经校验的包，请在 " +
+         FrameGlobeInfo()->GetSettFile() + " 的 [" + CQcStoreSite::kSection + "] 中设置 " +
+         CQcStoreSite::kUncheckedKey + "=1。");
+    return false;
+  }
 
   // ---- download and check, before anything installed is touched ----
   std::uint64_t bound = CQcStoreSite::MaxPackageBytes();
@@ -533,7 +545,8 @@ bool InstallRelease(StoreAction& act, QcsItem release) {
   if (!d.ok) {
     const std::string note = Discard({download});
     if (!d.cancelled || !note.empty())
-      Tell("下载 “" + name + "” 失败，已安装的版本保持不变。\n" + url + note);
+      Tell("下载 “" + name + "” 失败，已安装的版本保持不变。\n" + url +
+           (d.error.empty() ? std::string() : "\n" + d.error) + note);
     return false;
   }
   if (!CAutoUpdater::VerifyFile(download, release.m_nSize, release.m_sSha256)) {

@@ -65,6 +65,10 @@ class CProjFrame : public QWidget {
   void OnDelete();     // "删除"
   void OnSelect();     // "选择"
   void OpenCurrentFile(int viewOnly);
+  // The command group: the first tab, a pane of one command tree per tool-bar group.
+  CWndSliderView* CmdGroup() const { return m_cmdGroup; }
+  // Builds it again from the tool-bar files as they are now, keeping the active group.
+  void RebuildCmdGroup();
   int m_bQuickLook = 0;
   int m_bInsert = 1;
 
@@ -73,8 +77,11 @@ class CProjFrame : public QWidget {
 
  private:
   void BuildBars();
+  void CreateCmdGroup(bool atCreation);
+  void FillCmdGroup(bool atCreation);
   CMainFrame* m_main;
   CWndSliderView* m_slider = nullptr;
+  CWndSliderView* m_cmdGroup = nullptr;
 };
 
 class CMainFrame : public JTabMDIFrameWnd {

@@ -22,6 +22,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "platform/UiHooks.h"
 #include "ui/main/CMainFrame.h"
+#include "ui/main/CViewAcCmdTree.h"
 
 namespace quorvid {
 
@@ -118,6 +119,7 @@ CProjFrame::CProjFrame(CMainFrame* main, QWidget* parent) : QWidget(parent), m_m
   g->AddFunction("QC_RUN", &QcRun, 1);
   g->AddFunction("QC_MENU", &QcMenu, 1);
   g->AddFunction("QC_MENU_ADDNEW", &MenuAddNew, 1);
+  CViewAcCmdTree::InstallHostCommandRunner();
   setMinimumWidth(220);
 }
 
@@ -142,7 +144,10 @@ void CProjFrame::BuildBars() {
   QAction* aLoc = act(dir, "定位(&S)", 32829, [this] { OnLocate(); });
   QAction* aDel = act(dir, "删除(&C)", 32820, [this] { OnDelete(); });
   QAction* aRef = act(dir, "刷新(&R)", 32832, [this] {
-    if (CViewDirTree* v = ActiveDirView()) v->OnDirReflash();
+    if (CViewDirTree* v = ActiveDirView())
+      v->OnDirReflash();
+    else
+      RebuildCmdGroup();
   });
   QAction* aBrw = act(dir, "浏览目录(&L)", 32775, [this] {
     if (CViewDirTree* v = ActiveDirView()) v->OnDirShellopen();
@@ -236,7 +241,61 @@ int CProjFrame::AddDirView(const std::string& title, const std::string& startPat
   return index;
 }
 
+void CProjFrame::CreateCmdGroup(bool atCreation) {
+  const int index = m_slider->CreateView(
+      "Quorvid软件", [](QWidget* parent) -> QWidget* { return new CWndSliderView(parent); }, 0, 0);
+  if (index < 0) return;
+  m_cmdGroup = dynamic_cast<CWndSliderView*>(m_slider->GetView(index));
+  if (CSliderButton* b = m_slider->GetButton(index)) b->m_nTag = 1;
+  if (m_cmdGroup) {
+    m_cmdGroup->setObjectName(QStringLiteral("AcCmdGroup"));
+    FillCmdGroup(atCreation);
+  }
+  m_slider->RecalcLayout();
+}
+
+void CProjFrame::FillCmdGroup(bool atCreation) {
+  const int remembered = m_cmdGroup->GetActiveView();
+  for (int i = 0; i < m_cmdGroup->GetViewCount(); ++i) delete m_cmdGroup->GetView(i);
+  m_cmdGroup->DeleteAllButton();
+  CJToolBarParam all;
+  CJToolBarParam::LoadToolbar(all);
+  CJToolBarParam groups;
+  all.GetAllGrpName(groups);
+  for (const JButtonArray& first : groups) {
+    CJToolBarParam bars;
+    all.GetToolBarByName(first.m_sGroup, bars, 0);
+    const int index = m_cmdGroup->CreateView(
+        first.m_sGroup, [](QWidget* parent) -> QWidget* { return new CViewAcCmdTree(parent); }, 0, -1);
+    if (index < 0) continue;
+    if (CSliderButton* b = m_cmdGroup->GetButton(index)) b->ModifyButtonStyle(CSliderButton::kGradient, 0);
+    if (auto* view = dynamic_cast<CViewAcCmdTree*>(m_cmdGroup->GetView(index))) {
+      view->m_toolbars = bars;
+      view->OnInitialUpdate();
+    }
+  }
+  int active = remembered;
+  if (atCreation) active = CDataFile(FrameGlobeInfo()->GetSettFile()).GetData(kSection, "AcCmdVIEW_CurView", remembered);
+  if (active >= 0 && active < m_cmdGroup->GetViewCount()) m_cmdGroup->SetActiveView(active);
+  m_cmdGroup->RecalcLayout();
+}
+
+void CProjFrame::RebuildCmdGroup() {
+  SaveProjState();
+  const int active = m_slider->GetActiveView();
+  for (int i = 0; i < m_slider->GetViewCount(); ++i)
+    if (m_cmdGroup && m_slider->GetView(i) == m_cmdGroup) {
+      m_slider->RemoveView(i);
+      break;
+    }
+  m_cmdGroup = nullptr;
+  m_slider->RecalcLayout();
+  CreateCmdGroup(true);
+  if (active >= 0 && active < m_slider->GetViewCount()) m_slider->SetActiveView(active);
+}
+
 void CProjFrame::LoadProjState() {
+  if (!m_cmdGroup) CreateCmdGroup(true);
   CDataFile data(FrameGlobeInfo()->GetSettFile());
   const int count = data.GetData(kSection, "LEFTVIEW_COUNT", 0);
   const int cur = data.GetData(kSection, "LEFTVIEW_CurView", 0);
@@ -270,6 +329,7 @@ void CProjFrame::LoadProjState() {
 void CProjFrame::SaveProjState() const {
   CDataFile data(FrameGlobeInfo()->GetSettFile());
   data.SetData(kSection, "LEFTVIEW_CurView", m_slider->GetActiveView());
+  if (m_cmdGroup) data.SetData(kSection, "AcCmdVIEW_CurView", m_cmdGroup->GetActiveView());
   int n = 0;
   for (int i = 0; i < m_slider->GetViewCount(); ++i) {
     auto* view = dynamic_cast<CViewDirTree*>(m_slider->GetView(i));

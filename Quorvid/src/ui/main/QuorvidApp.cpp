@@ -15,6 +15,8 @@
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
 #include "ui/main/CMainFrame.h"
+#include "QuorCtrl/window/ICadHost.h"
+#include "cadhost/starter/HostStarter.h"
 
 namespace quorvid {
 
@@ -30,6 +32,10 @@ int RunWithWindow(int argc, char** argv, const std::vector<std::string>& files) 
   STDGlobeInfo()->m_bNoWindow = 0;
   plat::SetUiHost(&CQtUiHost::Instance());
   RegisterFunctions();
+  // The framework's commands for the CAD host (the project bar's command group among
+  // them) reach QuorHost, started when none runs.
+  static cadhost::HostStarter starter;
+  SetCadHost(&starter);
 
   auto* frame = new CMainFrame;
   frame->setAttribute(Qt::WA_DeleteOnClose);

@@ -26,8 +26,9 @@ class CADHOSTSTARTER_EXPORT HostStarter : public ICadHost {
   bool IsRegistered() override;
   bool Attach() override;
   // The starter names the other platform's program and its profile switch ("/p NAME"):
-  // QuorHost stands for that program and has no profiles, so argv[0] and the switch are
-  // replaced; other switches of that form are dropped, the rest (drawings) passed on.
+  // QuorHost stands for that program, so argv[0] is replaced and the switch becomes
+  // QuorHost's --profile; other switches of that form are dropped, the rest (drawings)
+  // passed on.
   bool StartProcess(const std::vector<std::string>& argv) override;
   bool ProcessRunning() override;
   void SetVisible(bool visible) override;

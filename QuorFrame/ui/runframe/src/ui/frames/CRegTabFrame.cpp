@@ -1,3 +1,4 @@
+#include <QScreen>
 #include "QuorFrame/ui/CRegTabFrame.h"
 
 #include <QApplication>
@@ -55,6 +56,12 @@ bool CRegTabFrame::LoadFrame(QWidget* pParent) {
   if (!WindowSession()) return false;
   if (pParent) setParent(pParent, Qt::Window);
   if (OnCreate() < 0) return false;
+  // A first opening has no saved place: without a size of its own the window would
+  // take its bars' height and show no sheet or drawing at all.
+  QSize size(960, 680);
+  if (const QScreen* screen = this->screen())
+    size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+  resize(size);
   m_bHasWindow = true;
   return true;
 }

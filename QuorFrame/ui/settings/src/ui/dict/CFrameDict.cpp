@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "QuorCtrl/frame/ST_SplitterWnd.h"
@@ -26,6 +27,11 @@ void CFrameDict::CreateFrame(CFrameDict*& frame, QWidget* parent) {
   frame = new CFrameDict(parent);
   frame->m_ppSlot = &frame;
   frame->setAttribute(Qt::WA_DeleteOnClose);
+  // Until a place is saved the frame would open at its panes' least size, too small to
+  // show a folder tree beside the word grid.
+  QSize size(900, 600);
+  if (const QScreen* screen = frame->screen()) size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+  frame->resize(size);
   CWndOpr::LoadWindowPlace(frame, kPlaceName, FrameGlobeInfo()->GetSettFile(), 1);
   frame->show();
 }

@@ -1,0 +1,108 @@
+// The word frame's "输出替换" command, from its menu and from its tool bar, chosen with
+// the pointer through the frame's window: each use puts a dictionary frame on the screen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QToolBar>
+#include <string>
+#include <vector>
+
+#include "QuorCtrl/frame/CMainToolBar.h"
+#include "QuorFrame/ui/CFrameDict.h"
+#include "QuorFrame/ui/CFrameWord.h"
+#include "QuorFrame/ui/CViewDict.h"
+#include "QuorFrame/ui/CViewWord.h"
+#include "QuorGLTestApp.h"
+#include "QuorTestUtil.h"
+#include "UiRecorder.h"
+
+namespace {
+
+std::vector<CFrameDict*> ShownDictFrames() {
+  std::vector<CFrameDict*> found;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = dynamic_cast<CFrameDict*>(w); d && d->isVisible()) found.push_back(d);
+  return found;
+}
+
+class WordFrameTools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quortest::GLApp();
+    CFrameWord::CreateFrame(frame, nullptr);
+    ASSERT_NE(frame, nullptr);
+    frame->resize(820, 520);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    frame->raise();
+    frame->activateWindow();
+    quortest::SettleRounds();
+  }
+  void TearDown() override {
+    ui.messageAnswers.assign(8, plat::IDNO);
+    for (CFrameDict* d : ShownDictFrames()) d->close();
+    quortest::SettleRounds();
+    delete frame;
+    quortest::SettleRounds();
+  }
+
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped{&ui};
+  CFrameWord* frame = nullptr;
+};
+
+TEST_F(WordFrameTools, TheReplacementCommandOpensADictionaryFrameEachTime) {
+  ASSERT_TRUE(ShownDictFrames().empty());
+  // From the menu bar: 工具 › 输出替换.
+  QMenuBar* bar = frame->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QAction* tools = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->text() == QStringLiteral("工具(&T)")) tools = a;
+  ASSERT_NE(tools, nullptr);
+  QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {},
+                    bar->mapTo(frame, bar->actionGeometry(tools).center()));
+  quortest::SettleRounds();
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(popup, nullptr) << "the tools menu opens";
+  QAction* replace = nullptr;
+  for (QAction* a : popup->actions())
+    if (a->text() == QStringLiteral("输出替换(&T)")) replace = a;
+  ASSERT_NE(replace, nullptr);
+  QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, popup->actionGeometry(replace).center());
+  quortest::SettleRounds();
+  std::vector<CFrameDict*> dicts = ShownDictFrames();
+  ASSERT_EQ(dicts.size(), 1u) << "the dictionary frame is on the screen";
+  EXPECT_EQ(dicts[0]->windowTitle().toStdString(), CFrameDict::kTitle);
+  QPointer<CFrameDict> first = dicts[0];
+  // Opened for the first time, it shows its folder trees beside a word grid that has
+  // room for rows.
+  auto* words = first->findChild<CViewDict*>();
+  ASSERT_NE(words, nullptr);
+  EXPECT_GE(words->width(), 300) << first->width() << "x" << first->height();
+  EXPECT_GE(words->height(), 300) << first->width() << "x" << first->height();
+
+  // From the file tool bar's button, through the frame's window.
+  CMainToolBar* tb = frame->m_wndToolBarFile;
+  ASSERT_NE(tb, nullptr);
+  QAction* button = tb->GetButton(CViewWord::ID_DICT);
+  ASSERT_NE(button, nullptr);
+  QWidget* w = tb->widgetForAction(button);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isVisible()) << "the button is on the bar";
+  frame->raise();
+  frame->activateWindow();
+  quortest::SettleRounds();
+  QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, w->mapTo(frame, w->rect().center()));
+  quortest::SettleRounds();
+  dicts = ShownDictFrames();
+  ASSERT_EQ(dicts.size(), 2u) << "each use makes a new frame";
+  EXPECT_TRUE(first) << "the first one stays";
+}
+
+}  // namespace
