@@ -22,14 +22,18 @@
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
 
-const char* const CAcJImage::kUnsavedStatText = "你所统计的图纸没有保存，这将影响您统计图块的定位！";
+const char* const CAcJImage::kUnsavedStatText =
+    "你所统计的图纸没有保存，这将影响您统计图块的定位！";
 
 namespace {
 
-AcDbDatabase* OrWorking(AcDbDatabase* db) { return db ? db : acdbHostApplicationServices()->workingDatabase(); }
+AcDbDatabase* OrWorking(AcDbDatabase* db) {
+  return db ? db : acdbHostApplicationServices()->workingDatabase();
+}
 
 // The block's entities read into the item's drawing; false when the block has none.
-bool ReadBlock(ImageSetup& item, const std::string& block, AcDbDatabase* db, int copyFirst, int progress) {
+bool ReadBlock(ImageSetup& item, const std::string& block, AcDbDatabase* db, int copyFirst,
+               int progress) {
   AcArray<AcDbObjectId> ids;
   AcGePoint3d base;
   if (!CAcJImage::getBlockIdArray(ids, base, block, db) || ids.isEmpty()) return false;
@@ -55,7 +59,8 @@ std::vector<uint8_t> BlockDrawingBytes(const AcArray<AcDbObjectId>& ids, const s
   std::unique_ptr<AcDbDatabase> scratch(raw);
   AcDbDatabase drawing(true, true);
   AcDbObjectId made;
-  if (drawing.insert(made, name.c_str(), scratch.get(), true) != Acad::eOk || made.isNull()) return bytes;
+  if (drawing.insert(made, name.c_str(), scratch.get(), true) != Acad::eOk || made.isNull())
+    return bytes;
   std::string dir = plat::ProcessTempDir() + "/block-XXXXXX";
   if (!::mkdtemp(dir.data())) return bytes;
   const std::string path = dir + "/block.dwg";
@@ -81,15 +86,16 @@ std::string Upper(std::string s) {
 
 }  // namespace
 
-void CAcJImage::LoadBlockImage(ImageSetup& item, std::string block, AcDbDatabase* db, int copyFirst, int progress) {
+void CAcJImage::LoadBlockImage(ImageSetup& item, std::string block, AcDbDatabase* db, int copyFirst,
+                               int progress) {
   item.Reset();
   db = OrWorking(db);
   if (!db) return;
   if (ReadBlock(item, block, db, copyFirst, progress)) item.m_sImgName = block;
 }
 
-void CAcJImage::LoadBlockImage(ImageSetupArray& items, const std::vector<std::string>& blocks, AcDbDatabase* db,
-                               int copyFirst, int progress) {
+void CAcJImage::LoadBlockImage(ImageSetupArray& items, const std::vector<std::string>& blocks,
+                               AcDbDatabase* db, int copyFirst, int progress) {
   for (const std::string& name : blocks) {
     if (name.empty()) continue;
     ImageSetup item;
@@ -98,8 +104,8 @@ void CAcJImage::LoadBlockImage(ImageSetupArray& items, const std::vector<std::st
   }
 }
 
-void CAcJImage::LoadDatabaseImage(ImageSetupArray& items, AcDbDatabase* db, int starNames, int allBlocks,
-                                  int copyFirst, int progress) {
+void CAcJImage::LoadDatabaseImage(ImageSetupArray& items, AcDbDatabase* db, int starNames,
+                                  int allBlocks, int copyFirst, int progress) {
   db = OrWorking(db);
   AcDbBlockTable* table = nullptr;
   if (!db || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || !table) {
@@ -127,8 +133,8 @@ void CAcJImage::LoadDatabaseImage(ImageSetupArray& items, AcDbDatabase* db, int 
   LoadBlockImage(items, names, db, copyFirst, progress);
 }
 
-void CAcJImage::LoadDwgFileImage(ImageSetupArray& items, std::string path, int starNames, int allBlocks,
-                                 int progress) {
+void CAcJImage::LoadDwgFileImage(ImageSetupArray& items, std::string path, int starNames,
+                                 int allBlocks, int progress) {
   AcDbDatabase* db = nullptr;
   int fromDocument = 0;
   if (!CAcOpr::ReadFileDwg(db, fromDocument, path, 1) || !db) return;
@@ -136,8 +142,8 @@ void CAcJImage::LoadDwgFileImage(ImageSetupArray& items, std::string path, int s
   if (!fromDocument) delete db;
 }
 
-void CAcJImage::LoadObjectIdImage(ImageSetupArray& items, AcArray<AcDbObjectId>& ids, AcDbDatabase* db,
-                                  int copyFirst, int progress) {
+void CAcJImage::LoadObjectIdImage(ImageSetupArray& items, AcArray<AcDbObjectId>& ids,
+                                  AcDbDatabase* db, int copyFirst, int progress) {
   std::vector<std::string> names;
   for (int i = 0; i < ids.length(); ++i) {
     AcDbBlockReference* ref = nullptr;
@@ -167,11 +173,12 @@ void CAcJImage::StatBlock(ImageSetup& item, AcDbDatabase* db, int copyFirst) {
   JImageArray read;
   getArrayAndImage(read, ids, db, copyFirst, 0, 1);
   item.m_Database.AddImgToDb(read);
-  item.m_arFile = BlockDrawingBytes(ids, item.m_sImgName.empty() ? "*Model_Space" : item.m_sImgName, db);
+  item.m_arFile =
+      BlockDrawingBytes(ids, item.m_sImgName.empty() ? "*Model_Space" : item.m_sImgName, db);
 }
 
-void CAcJImage::StatBlockArray(ImageSetupArray& items, const std::vector<std::string>& names, AcDbDatabase* db,
-                               int copyFirst) {
+void CAcJImage::StatBlockArray(ImageSetupArray& items, const std::vector<std::string>& names,
+                               AcDbDatabase* db, int copyFirst) {
   for (const std::string& name : names) {
     ImageSetup item;
     item.m_sImgName = name;
@@ -180,8 +187,8 @@ void CAcJImage::StatBlockArray(ImageSetupArray& items, const std::vector<std::st
   }
 }
 
-void CAcJImage::StatObjectIdBlock(ImageSetupArray& items, CBillParam& bill, AcArray<AcDbObjectId>& ids,
-                                  AcDbDatabase* db, int copyFirst) {
+void CAcJImage::StatObjectIdBlock(ImageSetupArray& items, CBillParam& bill,
+                                  AcArray<AcDbObjectId>& ids, AcDbDatabase* db, int copyFirst) {
   db = OrWorking(db);
   if (!db) return;
   const ACHAR* file = nullptr;
@@ -235,7 +242,8 @@ void CAcJImage::StatObjectIdBlock(ImageSetupArray& items, CBillParam& bill, AcAr
   }
 }
 
-void CAcJImage::StatDatabaseBlock(ImageSetupArray& items, CBillParam& bill, AcDbDatabase* db, int copyFirst) {
+void CAcJImage::StatDatabaseBlock(ImageSetupArray& items, CBillParam& bill, AcDbDatabase* db,
+                                  int copyFirst) {
   db = OrWorking(db);
   AcArray<AcDbObjectId> ids;
   AcGePoint3d base;

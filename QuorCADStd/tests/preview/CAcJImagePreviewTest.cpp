@@ -67,7 +67,8 @@ struct Site {
     loose = Append(db->modelSpaceId(), new AcDbLine(o, o + AcGeVector3d(0, 50, 0)));
     int k = 0;
     for (AcDbObjectId block : {a, a, b, a})
-      refs.append(Append(db->modelSpaceId(), new AcDbBlockReference(o + AcGeVector3d(100.0 * ++k, 0, 0), block)));
+      refs.append(Append(db->modelSpaceId(),
+                         new AcDbBlockReference(o + AcGeVector3d(100.0 * ++k, 0, 0), block)));
   }
 };
 
@@ -218,7 +219,8 @@ TEST(CAcJImagePreview, CountsReferencesOnceWithTheirRecords) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(items[i].m_sHandle, first[i].m_sHandle);
     EXPECT_EQ(items[i].m_arFile, first[i].m_arFile);
-    EXPECT_EQ(items[i].m_Database.m_ImageArray.GetSize(), first[i].m_Database.m_ImageArray.GetSize());
+    EXPECT_EQ(items[i].m_Database.m_ImageArray.GetSize(),
+              first[i].m_Database.m_ImageArray.GetSize());
   }
 }
 
@@ -255,7 +257,8 @@ TEST(CAcJImagePreview, AttributesJoinTheRecordWhenSwitchedOn) {
     CAcJImage::StatObjectIdBlock(items, bill, ids, d.db(), 0);
     ASSERT_EQ(bill.arBillRecord.size(), 1u);
     sizes.push_back(bill.arBillRecord[0].size());
-    for (const auto& item : bill.arBillRecord[0]) sawAttribute[on] |= item.m_sName == "SIZE" && item.m_sValue == "DN200";
+    for (const auto& item : bill.arBillRecord[0])
+      sawAttribute[on] |= item.m_sName == "SIZE" && item.m_sValue == "DN200";
   }
   CJSysVar::SetVar("DWG_B_STATATT", before);
   CJSysVar::SetVar("DWG_N_STATNORP", prompts);
@@ -272,7 +275,8 @@ TEST(CAcJImagePreview, BlockBytesAreADrawingBasedAtTheContentsCorner) {
   const std::string victim = plat::UniqueTempPath("victim", "txt");
   { std::ofstream(victim) << "keep"; }
   std::vector<std::string> planted;
-  for (const std::string& dir : {plat::ProcessTempDir(), std::filesystem::temp_directory_path().string()}) {
+  for (const std::string& dir :
+       {plat::ProcessTempDir(), std::filesystem::temp_directory_path().string()}) {
     const std::string link = dir + "/~quorsheetTmpImage.dwg";
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(link, ec))) continue;
@@ -292,7 +296,8 @@ TEST(CAcJImagePreview, BlockBytesAreADrawingBasedAtTheContentsCorner) {
     const std::string file = dir + "/A.dxf";
     {
       std::ofstream out(file, std::ios::binary);
-      out.write(reinterpret_cast<const char*>(item.m_arFile.data()), static_cast<std::streamsize>(item.m_arFile.size()));
+      out.write(reinterpret_cast<const char*>(item.m_arFile.data()),
+                static_cast<std::streamsize>(item.m_arFile.size()));
     }
     std::string out;
     ASSERT_EQ(quortest::RunPython(R"(
@@ -311,7 +316,8 @@ print(len(block), round((box.extmin.x - base.x) / size, 9) + 0, round((box.extmi
     EXPECT_EQ(out, "2 0.0 0.0\n");
   }
   std::ifstream in(victim);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "keep");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+            "keep");
   for (const std::string& link : planted) {
     EXPECT_TRUE(std::filesystem::is_symlink(link)) << link << " was taken over";
     std::filesystem::remove(link);

@@ -261,7 +261,8 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType op, AcDb3dSolid* o
   if (other->isNull()) return op == AcDb::kBoolIntersect ? Acad::eInvalidInput : Acad::eOk;
   Acad::ErrorStatus es = other->assertWriteEnabled();
   if (es != Acad::eOk) return es;
-  if (!cadbody::meshBoolean(op, m_vertices.edit(), m_triangles.edit(), other->m_vertices.edit(), other->m_triangles.edit()))
+  if (!cadbody::meshBoolean(op, m_vertices.edit(), m_triangles.edit(), other->m_vertices.edit(),
+                            other->m_triangles.edit()))
     return Acad::eGeneralModelingFailure;
   other->m_vertices.clear();
   other->m_triangles.clear();

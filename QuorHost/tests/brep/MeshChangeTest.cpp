@@ -31,7 +31,8 @@ std::unique_ptr<AcDbRegion> Square(const AcGePoint3d& at, double side) {
   curves.append(&pl);
   EXPECT_EQ(AcDbRegion::createFromCurves(curves, regions), Acad::eOk);
   EXPECT_EQ(regions.length(), 1);
-  return std::unique_ptr<AcDbRegion>(regions.isEmpty() ? nullptr : static_cast<AcDbRegion*>(regions[0]));
+  return std::unique_ptr<AcDbRegion>(regions.isEmpty() ? nullptr
+                                                       : static_cast<AcDbRegion*>(regions[0]));
 }
 
 // A cube about its centre.
@@ -47,12 +48,14 @@ std::unique_ptr<AcDb3dSolid> Box(const AcGePoint3d& at, double side) {
 std::vector<AcGePoint3d> Probes(const AcGePoint3d& at, bool solid) {
   std::vector<AcGePoint3d> pts;
   for (double x = -9.5; x < 20; x += 1.5)
-    for (double y = -9.5; y < 20; y += 1.5) pts.push_back(at + AcGeVector3d(x, y, solid ? 0.35 : 0));
+    for (double y = -9.5; y < 20; y += 1.5)
+      pts.push_back(at + AcGeVector3d(x, y, solid ? 0.35 : 0));
   return pts;
 }
 
 template <class Body>
-void ExpectAsFresh(const Body& changed, const std::vector<AcGePoint3d>& probes, const std::string& what) {
+void ExpectAsFresh(const Body& changed, const std::vector<AcGePoint3d>& probes,
+                   const std::string& what) {
   Body fresh;
   fresh.cadhostSetMesh(changed.cadhostVertices(), changed.cadhostTriangles());
   int differ = 0, inside = 0;
@@ -72,12 +75,23 @@ TEST(MeshChange, EveryWriteOfARegionIsReadAgain) {
       std::function<void(AcDbRegion&)> change;
     };
     const std::vector<Case> cases = {
-        {"moved", [&](AcDbRegion& r) { r.transformBy(AcGeMatrix3d::translation(AcGeVector3d(6, 3, 0))); }},
+        {"moved",
+         [&](AcDbRegion& r) { r.transformBy(AcGeMatrix3d::translation(AcGeVector3d(6, 3, 0))); }},
         {"scaled", [&](AcDbRegion& r) { r.transformBy(AcGeMatrix3d::scaling(2, at)); }},
-        {"a hole cut", [&](AcDbRegion& r) { r.booleanOper(AcDb::kBoolSubtract, Square(at + AcGeVector3d(2, 2, 0), 4).get()); }},
-        {"another added", [&](AcDbRegion& r) { r.booleanOper(AcDb::kBoolUnite, Square(at + AcGeVector3d(8, 0, 0), 8).get()); }},
-        {"cut down", [&](AcDbRegion& r) { r.booleanOper(AcDb::kBoolIntersect, Square(at + AcGeVector3d(4, 4, 0), 8).get()); }},
-        {"replaced", [&](AcDbRegion& r) {
+        {"a hole cut",
+         [&](AcDbRegion& r) {
+           r.booleanOper(AcDb::kBoolSubtract, Square(at + AcGeVector3d(2, 2, 0), 4).get());
+         }},
+        {"another added",
+         [&](AcDbRegion& r) {
+           r.booleanOper(AcDb::kBoolUnite, Square(at + AcGeVector3d(8, 0, 0), 8).get());
+         }},
+        {"cut down",
+         [&](AcDbRegion& r) {
+           r.booleanOper(AcDb::kBoolIntersect, Square(at + AcGeVector3d(4, 4, 0), 8).get());
+         }},
+        {"replaced",
+         [&](AcDbRegion& r) {
            auto other = Square(at + AcGeVector3d(-8, -8, 0), 6);
            r.cadhostSetMesh(other->cadhostVertices(), other->cadhostTriangles());
          }},
@@ -99,13 +113,21 @@ TEST(MeshChange, EveryWriteOfASolidIsReadAgain) {
       std::function<void(AcDb3dSolid&)> change;
     };
     const std::vector<Case> cases = {
-        {"moved", [&](AcDb3dSolid& s) { s.transformBy(AcGeMatrix3d::translation(AcGeVector3d(6, 3, 0))); }},
-        {"made anew", [&](AcDb3dSolid& s) {
+        {"moved",
+         [&](AcDb3dSolid& s) { s.transformBy(AcGeMatrix3d::translation(AcGeVector3d(6, 3, 0))); }},
+        {"made anew",
+         [&](AcDb3dSolid& s) {
            s.createBox(16, 16, 16);
            s.transformBy(AcGeMatrix3d::translation(at.asVector()));
          }},
-        {"a box cut out", [&](AcDb3dSolid& s) { s.booleanOper(AcDb::kBoolSubtract, Box(at + AcGeVector3d(2, 2, 0), 6).get()); }},
-        {"a box added", [&](AcDb3dSolid& s) { s.booleanOper(AcDb::kBoolUnite, Box(at + AcGeVector3d(12, 4, 0), 8).get()); }},
+        {"a box cut out",
+         [&](AcDb3dSolid& s) {
+           s.booleanOper(AcDb::kBoolSubtract, Box(at + AcGeVector3d(2, 2, 0), 6).get());
+         }},
+        {"a box added",
+         [&](AcDb3dSolid& s) {
+           s.booleanOper(AcDb::kBoolUnite, Box(at + AcGeVector3d(12, 4, 0), 8).get());
+         }},
     };
     for (const Case& c : cases) {
       auto box = Box(at + AcGeVector3d(5, 5, 0), 10);
