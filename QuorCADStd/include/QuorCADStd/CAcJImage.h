@@ -2,6 +2,7 @@
 // Between drawing entities and the suite's model entities. Here: what the drawing
 // operations need of it so far.
 #include <string>
+#include <vector>
 
 #include "QuorCADStd/QuorCADStdExport.h"
 #include "cadhost/AcArray.h"
@@ -12,6 +13,9 @@
 #include "QuorStd/CIntArray.h"
 
 class AcDb3dSolid;
+class CBillParam;
+class ImageSetup;
+class ImageSetupArray;
 class AcDbEntity;
 class AcDbFace;
 class AcDbLine;
@@ -122,6 +126,41 @@ class QUORCADSTD_EXPORT CAcJImage {
                        std::string sourceBlock, AcDbDatabase* source);
   // The entities read into out without changing the drawing (null: the working database).
   static int getIdArrayPreview(JImageArray& out, AcArray<AcDbObjectId>& ids, AcDbDatabase* db, int explodeDims);
+
+  // ---- drawing previews and block statistics (preview) ----
+  // Preview items: a block's name and its contents as model entities (dimensions taken
+  // apart). copyFirst reads through a scratch copy of the drawing; progress shows the
+  // progress window. A null database is the working one.
+  // Resets the item and fills it with the block (model space for an empty name); a
+  // block without entities leaves it reset.
+  static void LoadBlockImage(ImageSetup& item, std::string block, AcDbDatabase* db, int copyFirst, int progress);
+  // One item per non-empty name, appended.
+  static void LoadBlockImage(ImageSetupArray& items, const std::vector<std::string>& blocks, AcDbDatabase* db,
+                             int copyFirst, int progress);
+  // One item per block of the table in order: names starting with "*" only with
+  // starNames, blocks other than model space only with allBlocks, never anonymous ones.
+  static void LoadDatabaseImage(ImageSetupArray& items, AcDbDatabase* db, int starNames, int allBlocks,
+                                int copyFirst, int progress);
+  static void LoadDwgFileImage(ImageSetupArray& items, std::string path, int starNames, int allBlocks,
+                               int progress);
+  // One item per distinct block referenced by the objects, in order of first reference.
+  static void LoadObjectIdImage(ImageSetupArray& items, AcArray<AcDbObjectId>& ids, AcDbDatabase* db,
+                                int copyFirst, int progress);
+  // Block statistics: the item named by its image name gets the block's contents and,
+  // as its file bytes, a drawing that defines the block with its base point at the
+  // lower-left corner of the contents.
+  static void StatBlock(ImageSetup& item, AcDbDatabase* db, int copyFirst);
+  static void StatBlockArray(ImageSetupArray& items, const std::vector<std::string>& names, AcDbDatabase* db,
+                             int copyFirst);
+  // One item and one bill record per block reference among the objects, appended; a
+  // reference an item of the list already counts (same handle, same drawing) is skipped.
+  static void StatObjectIdBlock(ImageSetupArray& items, CBillParam& bill, AcArray<AcDbObjectId>& ids,
+                                AcDbDatabase* db, int copyFirst);
+  // The same over the model space.
+  static void StatDatabaseBlock(ImageSetupArray& items, CBillParam& bill, AcDbDatabase* db, int copyFirst);
+  static void StatDwgFileBlock(ImageSetupArray& items, CBillParam& bill, std::string path);
+  // The message shown when the counted drawing has no file name.
+  static const char* const kUnsavedStatText;
 
   // ---- SVG export (tomodel) ----
   // Writes the open entities of the list as an SVG document at path (replaced whole,

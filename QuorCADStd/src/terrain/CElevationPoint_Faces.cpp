@@ -1,8 +1,18 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <vector>
 
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcGeo3D.h"
+#include "QuorCADStd/CAcOpr.h"
 #include "QuorCADStd/CElevationPoint.h"
+#include "QuorFrame/JScript.h"
+#include "QuorView/J3DFile.h"
+#include "QuorView/JDatabase.h"
 #include "QuorView/CTriangle.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
@@ -11,7 +21,9 @@
 #include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbFace.h"
+#include "cadhost/AcDbSurface.h"
 #include "cadhost/AcDbSymbolTable.h"
+#include "platform/Folders.h"
 
 namespace {
 
@@ -33,7 +45,7 @@ AcArray<AcDbObjectId> FaceCandidates(const std::string& layer, AcDbDatabase* db)
       AcDbEntity* e = nullptr;
       if (it->getEntity(e, AcDb::kForRead) != Acad::eOk || !e) continue;
       const bool take = layer == e->layer() &&
-                        (AcDbFace::cast(e) || AcDb3dSolid::cast(e) || AcDbPolyline::cast(e) || AcDb3dPolyline::cast(e) ||
+                        (AcDbFace::cast(e) || AcDb3dSolid::cast(e) || AcDbSurface::cast(e) || AcDbPolyline::cast(e) || AcDb3dPolyline::cast(e) ||
                          AcDb2dPolyline::cast(e));
       if (take) ids.append(e->objectId());
       e->close();
@@ -93,6 +105,70 @@ void AddSolid(const AcDb3dSolid* body, JSolid& solid) {
   }
 }
 
+// The model a script-made surface keeps: the GLB bytes of its script's "sGlbFile"
+// variable. They come from the drawing, so they are read as any file from outside is.
+constexpr size_t kMaxSurfaceModelBytes = 64u << 20;
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Loads the surface's model into model; false when it has none that reads.
+bool LoadSurfaceModel(AcDbEntity* surface, JDatabase& model) {
+  std::string text;
+  if (!CAcOpr::GetXDict(surface, "QuorcodeXDict", text) || text.empty()) return false;
+  JScript script;
+  if (!script.ReadString(text, 0, 0)) return false;
+  const int at = script.m_variables.FindVariableByName("sGlbFile");
+  if (at < 0) return false;
+  const std::vector<uint8_t>& bytes = script.m_variables[at].m_aData;
+  if (bytes.empty() || bytes.size() > kMaxSurfaceModelBytes) return false;
+  // A folder of its own: the reader resolves a model's references inside the model's
+  // folder, and nothing else of this process may be reachable from there.
+  std::string dir = plat::ProcessTempDir() + "/surface-XXXXXX";
+  if (!::mkdtemp(dir.data())) return false;
+  const std::string path = dir + "/model.glb";
+  bool loaded = false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    const bool written = WriteAll(fd, bytes);
+    if (::close(fd) == 0 && written) loaded = !J3DFile::LoadGltfFile(path, model, std::string()).empty();
+    ::unlink(path.c_str());
+  }
+  ::rmdir(dir.c_str());
+  return loaded;
+}
+
+// A surface's model adds its solids' faces to the face solid (made when there is none)
+// and brings their materials into the terrain's drawing. Nothing collected before it is
+// dropped.
+void AddSurface(AcDbEntity* surface, CTriangle& terrain, JSolid*& solid) {
+  JDatabase model;
+  if (!LoadSurfaceModel(surface, model)) return;
+  const JImageArray& loaded = model.m_ImageArray;
+  if (loaded.GetSize() == 0 || !loaded[0] || loaded[0]->IsA() != "SOLID") return;
+  for (int i = 0; i < loaded.GetSize(); ++i) {
+    const auto* part = dynamic_cast<const JSolid*>(loaded[i]);
+    if (!part) continue;
+    if (!solid) {
+      solid = new JSolid;
+      terrain.m_dbResult.AddImgToDb(solid);
+    }
+    for (int f = 0; f < part->m_Faces.GetSize(); ++f) solid->m_Faces.Add(part->m_Faces[f]);
+    if (part->m_sMaterial.empty()) continue;
+    if (solid->m_sMaterial.empty()) solid->m_sMaterial = part->m_sMaterial;
+    const int m = model.m_MaterialArray.Find(part->m_sMaterial);
+    if (m >= 0) terrain.m_dbResult.m_MaterialArray.AddByName(model.m_MaterialArray[m]);
+  }
+}
+
 }  // namespace
 
 int CElevationPoint::GetAllFace(std::string layer, CTriangle& terrain, AcDbDatabase* db, int faces) {
@@ -108,6 +184,11 @@ int CElevationPoint::GetAllFace(std::string layer, CTriangle& terrain, AcDbDatab
     if (acdbOpenObject(e, ids[i], AcDb::kForRead) != Acad::eOk || !e) continue;
     if (auto* body = AcDb3dSolid::cast(e)) {
       if (faces && solid) AddSolid(body, *solid);
+      e->close();
+      continue;
+    }
+    if (AcDbSurface::cast(e)) {
+      if (faces) AddSurface(e, terrain, solid);
       e->close();
       continue;
     }

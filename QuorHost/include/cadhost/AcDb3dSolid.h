@@ -5,15 +5,79 @@
 // DXF keeps the mesh as text lines where an ACIS body would stand. Faces of a body are
 // its edge-connected sets of coplanar triangles: what sub-entity paths, explode and
 // the boundary representation hand out.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "cadhost/AcDbCurve.h"
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbLoftOptions.h"
 
 struct AcDbDxfGroup;
-namespace cadbody { struct BrepData; }
+namespace cadbody {
+struct BrepData;
+
+// A stamp no mesh list has had before in this process.
+CADHOST_EXPORT uint64_t newMeshStamp();
+
+// A list of a body's mesh that takes a new stamp whenever it may change: what is
+// derived from the mesh (faces, loops, the point index) is then rebuilt once per change
+// instead of being compared with the mesh on every question. Every way to write goes
+// through a member that stamps, so no write can be missed; a copy keeps the stamp of
+// the content it copies.
+template <class T>
+class StampedList {
+ public:
+  StampedList() : m_stamp(newMeshStamp()) {}
+  StampedList(const StampedList&) = default;
+  StampedList(StampedList&& o) noexcept : m_v(std::move(o.m_v)), m_stamp(o.m_stamp) { o.restamp(); }
+  StampedList& operator=(const StampedList& o) {
+    m_v = o.m_v;
+    m_stamp = o.m_stamp;
+    return *this;
+  }
+  StampedList& operator=(StampedList&& o) noexcept {
+    m_v = std::move(o.m_v);
+    m_stamp = o.m_stamp;
+    o.restamp();
+    return *this;
+  }
+  StampedList& operator=(std::vector<T> v) {
+    m_v = std::move(v);
+    restamp();
+    return *this;
+  }
+
+  uint64_t stamp() const { return m_stamp; }
+  operator const std::vector<T>&() const { return m_v; }
+  const std::vector<T>& get() const { return m_v; }
+  // For writing: the list is taken as changed from here on.
+  std::vector<T>& edit() {
+    restamp();
+    return m_v;
+  }
+
+  size_t size() const { return m_v.size(); }
+  bool empty() const { return m_v.empty(); }
+  const T* data() const { return m_v.data(); }
+  const T& operator[](size_t i) const { return m_v[i]; }
+  typename std::vector<T>::const_iterator begin() const { return m_v.begin(); }
+  typename std::vector<T>::const_iterator end() const { return m_v.end(); }
+
+  T& operator[](size_t i) { return edit()[i]; }
+  typename std::vector<T>::iterator begin() { return edit().begin(); }
+  typename std::vector<T>::iterator end() { return edit().end(); }
+  void clear() { edit().clear(); }
+  void push_back(const T& x) { edit().push_back(x); }
+  void assign(size_t n, const T& x) { edit().assign(n, x); }
+
+ private:
+  void restamp() { m_stamp = newMeshStamp(); }
+  std::vector<T> m_v;
+  uint64_t m_stamp;
+};
+}  // namespace cadbody
 
 class CADHOST_EXPORT AcDbMeshBody : public AcDbEntity {
  public:
@@ -21,8 +85,8 @@ class CADHOST_EXPORT AcDbMeshBody : public AcDbEntity {
   Acad::ErrorStatus getArea(double& area) const;
   bool isNull() const { return m_triangles.empty(); }
   // ---- host internals ----
-  const std::vector<AcGePoint3d>& cadhostVertices() const { return m_vertices; }
-  const std::vector<int32_t>& cadhostTriangles() const { return m_triangles; }
+  const std::vector<AcGePoint3d>& cadhostVertices() const { return m_vertices.get(); }
+  const std::vector<int32_t>& cadhostTriangles() const { return m_triangles.get(); }
   void cadhostSetMesh(std::vector<AcGePoint3d> vertices, std::vector<int32_t> triangles) {
     m_vertices = std::move(vertices), m_triangles = std::move(triangles);
     meshChanged();
@@ -61,11 +125,13 @@ class CADHOST_EXPORT AcDbMeshBody : public AcDbEntity {
   // One region per face, with the body's properties.
   Acad::ErrorStatus explodeToRegions(AcDbVoidPtrArray& entities) const;
 
-  std::vector<AcGePoint3d> m_vertices;
-  std::vector<int32_t> m_triangles;
+  cadbody::StampedList<AcGePoint3d> m_vertices;
+  cadbody::StampedList<int32_t> m_triangles;
 
  private:
   mutable std::shared_ptr<const cadbody::BrepData> m_brep;
+  // The stamps of the mesh m_brep was read from.
+  mutable uint64_t m_brepVertices = 0, m_brepTriangles = 0;
 };
 
 class CADHOST_EXPORT AcDbRegion : public AcDbMeshBody {

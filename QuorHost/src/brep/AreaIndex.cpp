@@ -32,7 +32,8 @@ std::shared_ptr<const AreaIndex> AreaIndex::Build(const BrepData& d) {
       ix->m_segs.push_back(s);
     }
   if (ix->m_segs.empty()) return nullptr;
-  const int count = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(ix->m_segs.size()))) * 2, 1, 8192);
+  // About one band per edge: a band then holds the few edges that cross it.
+  const int count = static_cast<int>(std::clamp<size_t>(ix->m_segs.size(), 1, 1 << 16));
   ix->m_y0 = ylo;
   ix->m_band = std::max((yhi - ylo) / count, 1e-300);
   ix->m_bands.assign(static_cast<size_t>(count), {});
@@ -56,25 +57,36 @@ int AreaIndex::Locate(const AcGePoint3d& p, double tol) const {
   const double x = d.dotProduct(m_ex), y = d.dotProduct(m_ey);
   // On the boundary: an edge within tol, counting the height above the plane.
   const double reach = tol * tol - h * h;
-  const int lo = BandOf(y - tol), hi = BandOf(y + tol);
-  for (int k = lo; k <= hi; ++k)
-    for (const int i : m_bands[static_cast<size_t>(k)]) {
-      const Segment& s = m_segs[static_cast<size_t>(i)];
-      const double sx = s.x2 - s.x1, sy = s.y2 - s.y1, l = sx * sx + sy * sy;
-      const double t = l > 0 ? std::clamp(((x - s.x1) * sx + (y - s.y1) * sy) / l, 0.0, 1.0) : 0;
-      const double ex = x - s.x1 - sx * t, ey = y - s.y1 - sy * t;
-      if (ex * ex + ey * ey <= reach) return 0;
-    }
+  auto near = [&](const Segment& s) {
+    const double sx = s.x2 - s.x1, sy = s.y2 - s.y1, l = sx * sx + sy * sy;
+    const double t = l > 0 ? std::clamp(((x - s.x1) * sx + (y - s.y1) * sy) / l, 0.0, 1.0) : 0;
+    const double ex = x - s.x1 - sx * t, ey = y - s.y1 - sy * t;
+    return ex * ex + ey * ey <= reach;
+  };
   // Inside when a ray along +x crosses the boundary an odd number of times; edges are
   // taken half-open in y so a corner on the ray counts once.
+  auto crosses = [&](const Segment& s) {
+    if ((s.y1 <= y) == (s.y2 <= y)) return false;
+    return s.x1 + (y - s.y1) * (s.x2 - s.x1) / (s.y2 - s.y1) > x;
+  };
+  const bool spanned = y >= m_y0 && y <= m_y0 + m_band * static_cast<double>(m_bands.size());
+  const int lo = BandOf(y - tol), hi = BandOf(y + tol), at = BandOf(y);
   bool in = false;
-  if (y < m_y0 || y > m_y0 + m_band * static_cast<double>(m_bands.size())) return -1;
-  for (const int i : m_bands[static_cast<size_t>(BandOf(y))]) {
-    const Segment& s = m_segs[static_cast<size_t>(i)];
-    if ((s.y1 <= y) == (s.y2 <= y)) continue;
-    const double cx = s.x1 + (y - s.y1) * (s.x2 - s.x1) / (s.y2 - s.y1);
-    if (cx > x) in = !in;
+  if (lo == hi) {
+    // Most points: one band answers both questions in one pass.
+    for (const int i : m_bands[static_cast<size_t>(at)]) {
+      const Segment& s = m_segs[static_cast<size_t>(i)];
+      if (near(s)) return 0;
+      if (crosses(s)) in = !in;
+    }
+    return spanned && in ? 1 : -1;
   }
+  for (int k = lo; k <= hi; ++k)
+    for (const int i : m_bands[static_cast<size_t>(k)])
+      if (near(m_segs[static_cast<size_t>(i)])) return 0;
+  if (!spanned) return -1;
+  for (const int i : m_bands[static_cast<size_t>(at)])
+    if (crosses(m_segs[static_cast<size_t>(i)])) in = !in;
   return in ? 1 : -1;
 }
 

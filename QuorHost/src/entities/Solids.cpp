@@ -120,7 +120,7 @@ Acad::ErrorStatus AcDb3dSolid::createTorus(double major, double minor) {
   cadbody::MeshBuilder m;
   for (int i = 0; i < around; ++i)
     for (int j = 0; j < tube; ++j) m.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
-  return take(m, m_vertices, m_triangles);
+  return take(m, m_vertices.edit(), m_triangles.edit());
 }
 Acad::ErrorStatus AcDb3dSolid::createWedge(double x, double y, double z) {
   CHECK_WRITE
@@ -133,7 +133,7 @@ Acad::ErrorStatus AcDb3dSolid::createWedge(double x, double y, double z) {
   m.quad(t0, b1, b2, t3);  // slope
   m.tri(b0, b1, t0);
   m.tri(b3, t3, b2);
-  return take(m, m_vertices, m_triangles);
+  return take(m, m_vertices.edit(), m_triangles.edit());
 }
 Acad::ErrorStatus AcDb3dSolid::extrude(const AcDbRegion* region, double h, double taper) {
   CHECK_WRITE
@@ -165,7 +165,7 @@ Acad::ErrorStatus AcDb3dSolid::extrude(const AcDbRegion* region, double h, doubl
   }
   cadbody::MeshBuilder m;
   sweep(rt, forward, {v, top}, true, m);
-  return take(m, m_vertices, m_triangles);
+  return take(m, m_vertices.edit(), m_triangles.edit());
 }
 Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const AcDbCurve* path, double taper) {
   CHECK_WRITE
@@ -203,7 +203,7 @@ Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const 
   }
   cadbody::MeshBuilder m;
   sweep(region->cadhostTriangles(), lean > 0, stages, true, m);
-  return take(m, m_vertices, m_triangles);
+  return take(m, m_vertices.edit(), m_triangles.edit());
 }
 Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint3d& axisPoint,
                                        const AcGeVector3d& axisDir, double angle) {
@@ -241,7 +241,7 @@ Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint
   }
   cadbody::MeshBuilder m;
   sweep(region->cadhostTriangles(), sweepDir.dotProduct(region->m_normal) > 0, stages, !full, m);
-  return take(m, m_vertices, m_triangles);
+  return take(m, m_vertices.edit(), m_triangles.edit());
 }
 Acad::ErrorStatus AcDb3dSolid::createLoftedSolid(AcArray<AcDbEntity*>& sections, AcArray<AcDbEntity*>& guides,
                                                  AcDbEntity* path, AcDbLoftOptions& options) {
@@ -261,7 +261,8 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType op, AcDb3dSolid* o
   if (other->isNull()) return op == AcDb::kBoolIntersect ? Acad::eInvalidInput : Acad::eOk;
   Acad::ErrorStatus es = other->assertWriteEnabled();
   if (es != Acad::eOk) return es;
-  if (!cadbody::meshBoolean(op, m_vertices, m_triangles, other->m_vertices, other->m_triangles))
+  if (!cadbody::meshBoolean(op, m_vertices.edit(), m_triangles.edit(), other->m_vertices.edit(),
+                            other->m_triangles.edit()))
     return Acad::eGeneralModelingFailure;
   other->m_vertices.clear();
   other->m_triangles.clear();

@@ -1,7 +1,7 @@
 // Sub-entity paths: the faces, edges and vertices of bodies by selection marker.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <atomic>
 #include <numeric>
 #include <set>
 #include "BodyMesh.h"
@@ -71,17 +71,17 @@ std::shared_ptr<const BrepData> makeBrep(const std::vector<AcGePoint3d>& v, cons
 }
 }  // namespace cadbody
 
-namespace {
-// The mesh the data was read from, bit for bit: any change at all reads it again.
-template <class T>
-bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+uint64_t cadbody::newMeshStamp() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
-}  // namespace
 
 std::shared_ptr<const cadbody::BrepData> AcDbMeshBody::cadhostBrep() const {
-  if (!m_brep || m_brep->band != boundaryBand() || !SameBits(m_brep->v, m_vertices) || !SameBits(m_brep->t, m_triangles))
+  if (!m_brep || m_brep->band != boundaryBand() || m_brepVertices != m_vertices.stamp() ||
+      m_brepTriangles != m_triangles.stamp()) {
     m_brep = cadbody::makeBrep(m_vertices, m_triangles, boundaryBand());
+    m_brepVertices = m_vertices.stamp(), m_brepTriangles = m_triangles.stamp();
+  }
   return m_brep;
 }
 
