@@ -53,6 +53,12 @@ class QUORCADSTD_EXPORT CAcEntRad {
   // Block reference, polyline or other, from the entity's type name.
   static CAcEntRadInfo::EntType GetEntType(const ads_name name);
 
+  // ---- blinking highlight ----
+  // The plug-in's one blinker.
+  static CAcEntRad& The();
+  // Ends the blink timer (the module is going).
+  static void KillBlinkTimer();
+
   int m_nNextId = 1;
   double m_dFrequency = 3.0;  // blinks per second
   std::vector<CAcEntRadInfo> m_infos;

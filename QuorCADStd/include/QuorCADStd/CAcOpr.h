@@ -7,11 +7,19 @@
 #include "QuorStd/BillRecord.h"
 #include "cadhost/AcArray.h"
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbObject.h"
 #include "cadhost/AcDbObjectId.h"
+#include "cadhost/AcDbExtents.h"
+#include "cadhost/AcGePoint2d.h"
 #include "cadhost/AcGePoint3d.h"
+#include "cadhost/AcGeMatrix3d.h"
 #include "cadhost/AcGeVector3d.h"
 #include "cadhost/adsdef.h"
+
+class AcApDocument;
+class AcDbViewport;
+class CWnd;
 
 namespace plat {
 class CArchive;
@@ -48,6 +56,150 @@ class QUORCADSTD_EXPORT CAcOpr {
   static std::string GetDocFilename(AcDbDatabase* db);
   // The members' ids in set order; 1 when there is any.
   static int GetIdArray(ads_name set, AcArray<AcDbObjectId>& ids);
+
+  // ---- open drawings, side databases and drawing files ----
+  // File names are matched as canonical paths ("\\" read as "/", "." and ".." and links
+  // resolved), with case, as the file system tells files apart.
+  static bool SamePath(const std::string& a, const std::string& b);
+  // The document of the database (null: the working one); null for a side database.
+  static AcApDocument* GetDoc(AcDbDatabase* db);
+  // "" : the current document; else the first whose file is that path or, with
+  // shortName non-zero, whose file name with extension is the name.
+  static AcApDocument* GetDoc(const char* name, int shortName);
+  static int ActiveDoc(AcDbDatabase* db);
+  static int ActiveDoc(std::string name);
+  static int IsValidDoc(AcApDocument* doc);
+  // 1 when the path is open as a document: db is its database, made current and
+  // activated when asked; 0 leaves db untouched.
+  static int IsOpenFile(AcDbDatabase*& db, std::string path, int activate);
+  static int IsOpenFile(std::string path, int activate);
+  static int IsCurDoc(std::string path);
+  // The frame around the document's first view; null without one.
+  static CWnd* GetDocumentFirstView(AcApDocument* doc);
+  static std::string GetCurDwgName();
+  static std::string GetDwgName(AcDbDatabase* db);
+  static int GetDocFilename(std::vector<std::string>& names);
+  static std::string GetAutoCADVersion();
+  // A new default drawing without document in db (the old one deleted), when a drawing
+  // is current; 0 leaves db untouched.
+  static int CreateDatabase(AcDbDatabase*& db);
+  static void DeleteDatabase(AcDbDatabase*& db);
+  // Writes a new default drawing to the path; 0 when the file exists, no drawing is
+  // current or the host could not write it (the host's reason on the command line).
+  static int CreateDwg(std::string path);
+  // 1 when every path was written.
+  static int CreateDwg(std::vector<std::string>& paths);
+  // Opens the drawing in the editor (or makes the open one current); 0 with a message
+  // when the host could not.
+  static int OpenDwg(std::string path);
+  static int OpenDwg(std::vector<std::string>& paths, int backwards);
+  // Runs in the application context; data points at an OpenRequest.
+  struct OpenRequest {
+    const char* path = nullptr;  // first, so the data also points at the path's text
+    int result = 0;
+  };
+  static void openDocHelper(void* data);
+  static AcApDocument* OpenOrCreateDwg(std::string path);
+  // Through the automation model; 0 when the host could not open or make the drawing.
+  static int OpenDoc(std::string path, int activate, const std::string& password);
+  static int NewDoc(int activate, std::string templateFile);
+  // Writes the database to the path: flag 1 the 2000 format, else the format of the
+  // host setting "DefaultFormatForSave"; 1 written, 0 (with the host's reason) not.
+  static int SaveDatabase(AcDbDatabase* db, std::string path, int flag);
+  static int SaveDatabase(int flag);
+  // Saves the open drawings of the list (an untitled one under the listed path); 1 when
+  // every one that is open was saved.
+  static int SaveDatabase(std::vector<std::string>& paths);
+  static int SaveDoc(AcApDocument* doc, std::string path);
+  static int CloseDoc(AcApDocument* doc, int save);
+  static int CloseDoc(std::string name, int save);
+  // Sends the close message to the frame of the drawing's first view.
+  static int CloseDwg(std::string name);
+  static int CloseAllDoc();
+  static Acad::ErrorStatus MakeThumbnail(AcDbDatabase* db);
+  static void* GetArxModuleHandle(const char* name);
+  static int findStandardAcadFile(const char* name, std::string& path);
+
+  // ---- commands, system variables and the host window ----
+  // Types the text into the host's command line (after what is typed already).
+  static void SendAcadCommand(std::string text);
+  static void SendAcadCommand(int character);
+  // A suite command word (QR_, QC_ or QS_ and letters, digits, "_") with arguments:
+  // the command text a caller may have typed. No control character or line break
+  // anywhere, and no argument that would run as another of the host's commands, so
+  // nothing but the suite's commands can run.
+  static bool IsSuiteCommand(const std::string& text);
+  // True when the text holds a character that would act as a key at the command line
+  // (a control character, a line break) or is no UTF-8.
+  static bool HasKeyCharacters(const std::string& text);
+  // Cancels what runs (Escape) and types the suite command with Enter. 1 sent; 0 for
+  // any other text, refused on the command line with nothing typed.
+  static int ExecuteCommand(std::string command);
+  // Brings the host's main window forward when it has one.
+  static void EnableCAD();
+  // 1 while an ordinary command (not the match-properties one) runs.
+  static int IsRunningCmd();
+  // Splits a command line at spaces; quoted parts keep their spaces and quotes.
+  static void AnalyseCommand(std::string text, std::vector<std::string>& words);
+  // The entity shown selected with grips (the pick-first selection of its drawing).
+  static int Hilight(AcDbObjectId id);
+  // Variables by their own kind: integers of 16 and 32 bits in full, reals, texts and
+  // points; a variable of another kind is refused (RTREJ) and nothing is written.
+  // The host's status is answered (5100 for success).
+  static int GetVar(std::string name, int& value);
+  static int GetVar(std::string name, double& value);
+  static int GetVar(std::string name, std::string& value);
+  static int GetVar(std::string name, double (&value)[3]);
+  static int GetVar(std::string name, AcGePoint3d& point);
+  static int SetVar(std::string name, std::string value);
+  static int SetVar(std::string name, int value);
+  static int SetVar(std::string name, double value);
+  static int SetVar(std::string name, double (&value)[3]);
+  static int SetVar(std::string name, AcGePoint3d point);
+  // Blinking through the library's one blinker.
+  static int RadianceEnts(ads_name name, int isSelectionSet, int colour, std::string lineType, double width,
+                          unsigned long duration);
+  static void StopAllEntsRadiance();
+  // With zoom non-zero, shows the entities' joined extents; the number and window have no effect.
+  static void SetViewRadianceEnts(AcArray<AcDbObjectId>& ids, double number, void* window, int zoom);
+  static void SetViewRadianceEnts(std::vector<std::string>& handles, double number, void* window, int zoom);
+
+  // ---- coordinate systems and views ----
+  // The three-double forms convert displacements (the UCS origin is not applied); the
+  // point forms convert points, or displacements with disp non-zero. 1 done; 0 leaves
+  // the output as it was.
+  static int Ucs2Wcs(double (&point)[3]);
+  static int Wcs2Ucs(double (&point)[3]);
+  static int Ucs2Wcs(AcGePoint3d in, AcGePoint3d& out, int disp);
+  static int Wcs2Ucs(AcGePoint3d in, AcGePoint3d& out, int disp);
+  static int Ucs2Wcs(AcGePoint3d& point, int disp);
+  static int Wcs2Ucs(AcGePoint3d& point, int disp);
+  // The database's matrix from UCS to WCS (null: the working drawing); the identity
+  // when the host cannot give it.
+  static void Ucs2Wcs(AcGeMatrix3d& matrix, AcDbDatabase* db);
+  // Entities (open for write), entity lists and ids moved between the systems.
+  static void Ucs2Wcs(AcDbEntity* entity, AcDbDatabase* db);
+  static void Wcs2Ucs(AcDbEntity* entity, AcDbDatabase* db);
+  static void Ucs2Wcs(AcArray<void*>& entities, AcDbDatabase* db);
+  static void Wcs2Ucs(AcArray<void*>& entities, AcDbDatabase* db);
+  static void Ucs2Wcs(AcDbObjectId id, AcDbDatabase* db);
+  static void Wcs2Ucs(AcDbObjectId id, AcDbDatabase* db);
+  static void Ucs2Wcs(AcArray<AcDbObjectId> ids, AcDbDatabase* db);
+  static void Wcs2Ucs(AcArray<AcDbObjectId> ids, AcDbDatabase* db);
+  // The unit normal of the plane through three points; zero when they are on a line.
+  static AcGeVector3d normal(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c);
+  // A planar point list in the coordinates of its own plane: its normal, the points'
+  // plane x and y, and the plane's elevation. 0 (outputs untouched) when not planar.
+  static int Wcs2Ucs(const AcArray<AcGePoint3d>& points, AcArray<AcGePoint2d>& planePoints, AcGeVector3d& normal,
+                     double& elevation);
+  // The corners of the current view. 0 (outputs untouched) when the view cannot be read.
+  static int GetScreenView(AcGePoint3d& lowerLeft, AcGePoint3d& upperRight);
+  // A view 1.5 times the two points' box, centred on it.
+  static int SetCurrentView(AcGePoint3d p1, AcGePoint3d p2, AcDbViewport* viewport);
+  // A plan view of the window of two UCS corners; nothing without a drawing or for
+  // corners closer than 1e-5.
+  static void ZoomWindow(AcGePoint3d p1, AcGePoint3d p2, AcDbViewport* viewport);
+  static void ZoomWindow(AcDbExtents extents, double margin, AcDbViewport* viewport);
   // ---- extended data and dictionaries ----
   // Application names are cut to kAppNameMax characters, on writing and on reading.
   static constexpr std::size_t kAppNameMax = 32;
@@ -180,6 +332,21 @@ class QUORCADSTD_EXPORT CAcOpr {
   static int ESerialize(plat::CArchive& ar, AcGeVector3d& vector);
   static int ESerialize(plat::CArchive& ar, AcArray<AcGePoint3d>& points);
   static int ESerialize(plat::CArchive& ar, AcArray<AcGeVector3d>& vectors);
+  // ---- metafile export of drawing windows ----
+  // Pictures as Windows metafiles: the listed entities, or with an empty list those
+  // crossing the window (the set is then made and freed here), in their colours or,
+  // with keepColours 0, all in colour 7 on a copy in a side database. The user's drawing,
+  // its view and its variables are never changed. The format ("" is "WMF") names the
+  // extension the host appends to the path's folder and name. 1 written, else 0 (said on
+  // the command line).
+  static int ExportWMFFile(AcArray<AcDbObjectId>& ids, int64_t (&set)[2], AcDbExtents& window, double unused,
+                           std::string path, std::string format, int keepColours, int background);
+  static int ExportWMFFile(AcDbExtents& window, double unused, std::string path, std::string format, int keepColours,
+                           int background);
+  // The host's active selection set, through the automation model.
+  static int ExportWMFFile(std::string path, std::string format, int, int);
+  // Exactly the listed entities, through a named selection set "WMF".
+  static int ExportWMFFile(AcArray<AcDbObjectId> ids, std::string path, std::string format, int, int);
   // ---- drawing settings ----
   // Object snaps to midpoints, centres and nodes; 1 when the host took the setting.
   static int setOsMode(const char* unused);

@@ -69,19 +69,12 @@ int CAcOpr::CopyXData(AcDbObject* source, AcDbObject* target) {
 int CAcOpr::ReadFileDwg(AcDbDatabase*& db, int& fromDocument, std::string file, int activate) {
   fromDocument = 0;
   db = nullptr;
-  // A .dwg name is the .dxf beside it when only that is there, also for open documents.
-  const std::string real = cadhostDrawingFileToRead(file);
-  if (AcApDocManager* docs = acDocManager) {
-    std::unique_ptr<AcApDocumentIterator> it(docs->newAcApDocumentIterator());
-    for (; it && !it->done(); it->step()) {
-      AcApDocument* doc = it->document();
-      if (!doc || (!plat::EqualsNoCase(doc->fileName(), file) && !plat::EqualsNoCase(doc->fileName(), real)))
-        continue;
-      db = doc->database();
-      fromDocument = 1;
-      if (activate && docs->curDocument() != doc) docs->activateDocument(doc);
-      return 1;
-    }
+  // An open drawing of that file (canonical paths, with case) is the document's own.
+  AcDbDatabase* open = nullptr;
+  if (IsOpenFile(open, file, activate)) {
+    db = open;
+    fromDocument = 1;
+    return 1;
   }
   auto* side = new AcDbDatabase(false, true);
   if (side->readDwgFile(file.c_str(), DbOpenMode(0x40)) != Acad::eOk) {

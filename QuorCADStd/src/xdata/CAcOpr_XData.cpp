@@ -77,7 +77,7 @@ std::size_t OtherAppsBytes(const AcDbObject* obj, const std::string& app) {
   return n;
 }
 
-std::string Number(double v) { return CStringOpr::TrimZero(v, -1, 1); }
+std::string XDataNumber(double v) { return CStringOpr::TrimZero(v, -1, 1); }
 
 // One value of extended data as text; false for groups that carry none (braces, bytes).
 bool GroupText(const resbuf* rb, std::string& text) {
@@ -87,11 +87,11 @@ bool GroupText(const resbuf* rb, std::string& text) {
       text = rb->resval.rstring ? rb->resval.rstring : "";
       return true;
     case RTREAL:
-      text = Number(rb->resval.rreal);
+      text = XDataNumber(rb->resval.rreal);
       return true;
     case RT3DPOINT:
-      text = Number(rb->resval.rpoint[0]) + "," + Number(rb->resval.rpoint[1]) + "," +
-             Number(rb->resval.rpoint[2]);
+      text = XDataNumber(rb->resval.rpoint[0]) + "," + XDataNumber(rb->resval.rpoint[1]) + "," +
+             XDataNumber(rb->resval.rpoint[2]);
       return true;
     case RTSHORT:
       text = std::to_string(rb->resval.rint);

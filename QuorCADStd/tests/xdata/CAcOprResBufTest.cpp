@@ -7,6 +7,8 @@
 
 #include "../CadStdTestUtil.h"
 #include "QuorCADStd/CAcOpr.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
+#include "cadhost/acedads.h"
 #include "QuorPython.h"
 #include "QuorTestUtil.h"
 #include "cadhost/AcDbLine.h"

@@ -12,6 +12,7 @@
 
 class AcDbDatabase;
 class AcDbTransactionManager;
+class CDocument;
 
 namespace AcAp {
 enum DocLockMode {
@@ -36,6 +37,8 @@ class CADHOST_EXPORT AcApDocument {
   // The file name without folder, or "DrawingN.dxf" for a new drawing.
   const ACHAR* docTitle() const { return title_.c_str(); }
   AcDbDatabase* database() const { return db_.get(); }
+  // The window document with the drawing's view (cadhost/HostDocumentViews.h).
+  CDocument* cDoc() const;
   AcDbTransactionManager* transactionManager() const;
   // The strongest lock mode held now (kNotLocked when none).
   AcAp::DocLockMode lockMode(bool bIncludeMyLocks = true) const;

@@ -22,6 +22,9 @@ class Host;
 class IAcadToolbar;
 class IAcadPopupMenu;
 class AcApDocument;
+class IAcadObject;
+class IAcadSelectionSet;
+class IAcadSelectionSets;
 
 // What a call of the object model answers when the host could not do what it asked.
 inline constexpr plat::HRESULT kAcadCallFailed = static_cast<plat::HRESULT>(0x80004005u);
@@ -262,8 +265,24 @@ class CADHOST_EXPORT IAcadDocument {
   // refused while a command runs: the drawing would go from under it.
   plat::HRESULT Close(bool saveChanges, const std::string& fileName = std::string());
 
+  // Selection sets and export (cadhost/AcadSelectionSets.h).
+  // The active selection set: what the last selection of the drawing picked.
+  plat::HRESULT ActiveSelectionSet(IAcadSelectionSet** out);
+  // The drawing's named selection sets.
+  IAcadSelectionSets* SelectionSets();
+  // The object of the drawing with that handle text; fails when there is none.
+  plat::HRESULT HandleToObject(const std::string& handle, IAcadObject** out);
+  // Writes the set's entities as a picture file of the format named by its extension
+  // ("WMF": a placeable Windows metafile of the entities as the plan view shows them,
+  // on a white background when WMFBKGND is 1, else on none). The extension is appended
+  // to the file name unless the name ends with it. Fails for an empty set, a set of
+  // another drawing, a format this host cannot write or a file that cannot be written.
+  plat::HRESULT Export(const std::string& fileName, const std::string& extension, IAcadSelectionSet* set);
+
  private:
+  struct IAcadDocumentSets& Sets();
   AcApDocument* doc_;
+  std::shared_ptr<struct IAcadDocumentSets> sets_;  // made on first use
 };
 
 // The open drawings.

@@ -4,6 +4,9 @@
 // given by its centre (world coordinates) and its scale. Coordinates are taken relative
 // to the view centre before they are scaled, so survey coordinates keep their precision.
 #include "cadhost/CadHostExport.h"
+#include <vector>
+
+#include "cadhost/AcDbObjectId.h"
 #include "platform/DrawDevice.h"
 
 class AcDbDatabase;
@@ -26,6 +29,9 @@ class CADHOST_EXPORT DrawingDisplay {
 
   // Fills the background white and draws every visible entity of the current space.
   void Draw(AcDbDatabase* db, plat::CDC& dc) const;
+  // Draws the listed entities that are visible, in the list's order, over what the
+  // device holds (no background).
+  void DrawEntities(const std::vector<AcDbObjectId>& ids, plat::CDC& dc) const;
 
   // Device <-> world (the plan of world X and Y).
   void ToDevice(double x, double y, double& dx, double& dy) const;

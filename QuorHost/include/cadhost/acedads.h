@@ -112,6 +112,11 @@ CADHOST_EXPORT int acedSSDel(const ads_name entity, const ads_name ss);
 CADHOST_EXPORT int acedSSMemb(const ads_name entity, const ads_name ss);
 // Number of sets not freed (to find leaks).
 CADHOST_EXPORT int cadhostOpenSelectionSets();
+// The pick-first selection (what shows selected with grips): set from the members of a
+// set (null: none) and read as a new set (RTERROR and no set when it is empty). The grip
+// set is ignored: grips show with the selection.
+CADHOST_EXPORT int acedSSSetFirst(const ads_name pickfirst, const ads_name grips);
+CADHOST_EXPORT int acedSSGetFirst(resbuf** grips, resbuf** pickfirst);
 
 // ---- Drags ----
 // Drags the set along with the pointer: for each pointer sample that differs from the

@@ -259,4 +259,17 @@ void DrawingDisplay::Draw(AcDbDatabase* db, plat::CDC& dc) const {
   }
 }
 
+void DrawingDisplay::DrawEntities(const std::vector<AcDbObjectId>& ids, plat::CDC& dc) const {
+  for (const AcDbObjectId& id : ids) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
+    if (e->visibility() == AcDb::kVisible) {
+      PlanDraw draw(*this, dc, e->database());
+      draw.Begin(e);
+      e->worldDraw(&draw);
+    }
+    e->close();
+  }
+}
+
 }  // namespace cadhost

@@ -8,6 +8,7 @@
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/DrawingFileNames.h"
+#include "cadhost/HostDocumentViews.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ int Strength(AcAp::DocLockMode m) {
 
 }  // namespace
 
-AcApDocument::~AcApDocument() = default;
+AcApDocument::~AcApDocument() { cadhostForgetDocumentWindows(this); }
 
 AcDbTransactionManager* AcApDocument::transactionManager() const { return db_ ? db_->transactionManager() : nullptr; }
 

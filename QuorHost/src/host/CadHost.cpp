@@ -1,4 +1,6 @@
 #include "cadhost/CadHost.h"
+#include "cadhost/HostDocumentViews.h"
+#include "cadhost/HostTimers.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 
 #include <cmath>
@@ -178,6 +180,7 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
   acedEditor->cadhostCommandEnded(global.c_str(), failed);
   active_.pop_back();
   activeApps_.pop_back();
+  if (active_.empty()) cadhostCloseDeferredFrames();
   if (transparent) {
     initFlags = savedFlags;
     initKeywords = savedKw;
@@ -197,6 +200,7 @@ void Host::RunUntilIdle() {
       input_.Clear();
       break;
     }
+    cadhostRunDueTimers();
     InputQueue::Item it = input_.Next(false);
     if (it.kind == InputQueue::Kind::End) break;
     if (it.kind != InputQueue::Kind::Token) continue;  // Esc, pointer: nothing to run

@@ -4,9 +4,8 @@
 
 #include "cadhost/CadHost.h"
 
-namespace plat {
-struct HostWindow {};
-}  // namespace plat
+#include "cadhost/HostDocumentViews.h"
+#include "HostWindowImpl.h"
 
 namespace {
 
@@ -45,6 +44,10 @@ plat::HWND adsw_acadMainWnd() { return &gMainWindow; }
 namespace plat {
 
 LRESULT SendMessageW(HWND window, unsigned message, WPARAM, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    cadhostCloseFrame(window);
+    return 0;
+  }
   if (window != &gMainWindow || message != WM_COPYDATA || !lParam) return 0;
   const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
   if (data->dwData != 1 || !data->lpData) return 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@
 #include "cadhost/AcGiWorldDraw.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/HostMainWindow.h"
+#include "cadhost/HostDocumentViews.h"
+#include "cadhost/AcadSelectionSets.h"
 #include "cadhost/acedads.h"
 #include "cadhost/acedhost.h"
 
@@ -246,6 +249,70 @@ TEST_F(LayerAndDocumentCalls, DocumentsOpenedSavedAndClosedThroughTheAutomationM
   EXPECT_TRUE(plat::FAILED(pNew->Activate())) << "a closed drawing's calls fail";
   pApp->Release();
   pDisp->Release();
+}
+
+// A drawing's first view frame, closed by its close message (the way a drawing is closed
+// by name), and the export of selection sets through the automation model (a picture of
+// the window's active selection, and of listed entities through a named set).
+TEST_F(LayerAndDocumentCalls, ViewFramesCloseMessagesAndSelectionSetExports) {
+  const std::string dir = quortest::FreshDir("callshape-frames");
+  AcApDocument* pDoc = acDocManager->curDocument();
+  CDocument* pCDoc = pDoc->cDoc();
+  ASSERT_NE(pCDoc, nullptr);
+  POSITION pos = pCDoc->GetFirstViewPosition();
+  CView* pView = pCDoc->GetNextView(pos);
+  ASSERT_NE(pView, nullptr);
+  CWnd* pFrame = pView->GetParent();
+  ASSERT_NE(pFrame, nullptr);
+  ASSERT_NE(pFrame->GetSafeHwnd(), nullptr);
+
+  const AcDbObjectId line = Append(db, new AcDbLine(kSite, kSite + AcGeVector3d(30, 20, 0)));
+  Append(db, new AcDbLine(kSite + AcGeVector3d(500, 0, 0), kSite + AcGeVector3d(530, 0, 0)));
+  ads_name ent, ss;
+  ASSERT_EQ(acdbGetAdsName(ent, line), Acad::eOk);
+  ASSERT_EQ(acedSSAdd(ent, nullptr, ss), RTNORM);
+  EXPECT_EQ(acedSSSetFirst(ss, nullptr), RTNORM);
+  resbuf *pGrips = nullptr, *pFirst = nullptr;
+  ASSERT_EQ(acedSSGetFirst(&pGrips, &pFirst), RTNORM);
+  int32_t len = 0;
+  EXPECT_EQ(acedSSLength(pFirst->resval.rlname, &len), RTNORM);
+  EXPECT_EQ(len, 1);
+  acedSSFree(pFirst->resval.rlname);
+  acutRelRb(pFirst);
+  acedSSFree(ss);
+
+  plat::IDispatch* pDisp = acedGetAcadWinApp()->GetIDispatch(true);
+  IAcadApplication* pApp = nullptr;
+  ASSERT_EQ(plat::QueryInterfaceAs(pDisp, &pApp), plat::S_OK);
+  IAcadDocument* pActive = pApp->ActiveDocument();
+  ads_point p1 = {kSite.x - 1, kSite.y - 1, 0}, p2 = {kSite.x + 31, kSite.y + 21, 0};
+  ASSERT_EQ(acedSSGet("C", p1, p2, nullptr, ss), RTNORM);
+  IAcadSelectionSet* pSet = nullptr;
+  ASSERT_EQ(pActive->ActiveSelectionSet(&pSet), plat::S_OK);
+  EXPECT_EQ(pSet->Count(), 1);
+  EXPECT_EQ(pActive->Export(dir + "/window", "WMF", pSet), plat::S_OK);
+  pSet->Clear();
+  pSet->Delete();
+  acedSSFree(ss);
+
+  IAcadSelectionSets* pSets = pActive->SelectionSets();
+  IAcadSelectionSet* pNamed = nullptr;
+  ASSERT_EQ(pSets->Add("WMF", &pNamed), plat::S_OK);
+  IAcadObject* pObj = nullptr;
+  ASSERT_EQ(pActive->HandleToObject(line.handle().asString(), &pObj), plat::S_OK);
+  EXPECT_EQ(pNamed->AddItems({static_cast<IAcadEntity*>(pObj)}), plat::S_OK);
+  EXPECT_EQ(pActive->Export(dir + "/listed.wmf", "WMF", pNamed), plat::S_OK);
+  pNamed->Delete();
+  EXPECT_EQ(pSets->Count(), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir + "/window.wmf"));
+  EXPECT_TRUE(std::filesystem::exists(dir + "/listed.wmf"));
+  pApp->Release();
+  pDisp->Release();
+
+  ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+  plat::SendMessageW(pFrame->GetSafeHwnd(), plat::WM_CLOSE, 0, 0);
+  EXPECT_EQ(acDocManager->documentCount(), 1);
+  EXPECT_EQ(acDocManager->document(db), nullptr);
 }
 
 using CommandAndViewCalls = BridgeDrawing;

@@ -12,6 +12,7 @@
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/HostAutomation.h"
+#include "cadhost/HostTimers.h"
 #include "cadhost/SessionSettings.h"
 #include "cadhost/StartupModules.h"
 #include "cadhost/ui/CadHostWindow.h"
@@ -84,6 +85,7 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
   if (!automation.Start(&busy)) std::fprintf(stderr, "QuorHost: not reachable by other programs: %s\n", busy.c_str());
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &win, [&] {
+    cadhostRunDueTimers();
     if (automation.Poll() > 0) win.RunPending();
   });
   poll.start(50);

@@ -1,0 +1,94 @@
+#include "QuorCADStd/CCADSTDGlobeInfo.h"
+
+#include "QuorCADStd/CAcDwgSet.h"
+#include "QuorCADStd/CAcEntRad.h"
+#include "QuorFrame/CFrameGlobeInfo.h"
+#include "cadhost/AcApDocManager.h"
+#include "QuorCADStd/CAcOpr.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "cadhost/AcEditorReactor.h"
+
+// Hands view changes to the registered handler. The handler may change the view itself
+// (it moves a linked view), so a change while it runs is not handed on again.
+struct CCADSTDGlobeInfo::Reactor : AcEditorReactor {
+  void viewChanged() override {
+    if (busy || !STDGlobeInfo()->HasFunction(kViewChanged)) return;
+    busy = true;
+    STDGlobeInfo()->RunFunction(kViewChanged, std::vector<std::string>(6), nullptr);
+    busy = false;
+  }
+  bool busy = false;
+};
+
+CCADSTDGlobeInfo::CCADSTDGlobeInfo() = default;
+
+CCADSTDGlobeInfo::~CCADSTDGlobeInfo() {
+  if (m_pReactor) acedEditor->removeReactor(m_pReactor.get());
+}
+
+void CCADSTDGlobeInfo::Start() {
+  if (m_pReactor) return;
+  m_pReactor = std::make_unique<Reactor>();
+  acedEditor->addReactor(m_pReactor.get());
+}
+
+void CCADSTDGlobeInfo::Stop() {
+  // Blinking entities get their own look back and the timer ends with the module.
+  CAcOpr::StopAllEntsRadiance();
+  CAcEntRad::KillBlinkTimer();
+  if (!m_pReactor) return;
+  acedEditor->removeReactor(m_pReactor.get());
+  m_pReactor.reset();
+}
+
+int CCADSTDGlobeInfo::RunACmd(std::string command, std::vector<std::string>& parameters) {
+  if (command.empty()) return 0;
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t bar = command.find('|', start);
+    pieces.push_back(command.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  // The word alone is typed; every piece and parameter must be free of keys.
+  if (pieces[0].find(' ') != std::string::npos || !CAcOpr::IsSuiteCommand(pieces[0])) return 0;
+  std::vector<std::string> args(pieces.begin() + 1, pieces.end());
+  args.insert(args.end(), parameters.begin(), parameters.end());
+  for (const std::string& a : args)
+    if (CAcOpr::HasKeyCharacters(a)) return 0;
+  m_aryCmdParam = std::move(args);
+  return CAcOpr::ExecuteCommand(pieces[0]);
+}
+
+int CCADSTDGlobeInfo::RunACmd(std::string command, std::string p1, std::string p2, std::string p3, std::string p4,
+                              std::string p5, std::string p6) {
+  std::vector<std::string> params;
+  for (std::string* p : {&p1, &p2, &p3, &p4, &p5, &p6})
+    if (!p->empty()) params.push_back(std::move(*p));
+  return RunACmd(std::move(command), params);
+}
+
+int CCADSTDGlobeInfo::InitDwgSetting() {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (!db || !acDocManager || !acDocManager->document(db)) return 0;
+  const double draw = CAcDwgSet::GetDrawScale(db), plot = CAcDwgSet::GetPlotScale(db);
+  CAcDwgSet::SetDrawScale(draw, db);
+  CAcDwgSet::SetPlotScale(plot, db);
+  CJDwgSet::SetDrawScale(draw);
+  CJDwgSet::SetPlotScale(plot);
+  CFrameGlobeInfo* frame = FrameGlobeInfo();
+  for (const JLayer& layer : frame->m_arSysLayer) CAcDwgSet::GetLayer(layer.LayerTag, db);
+  for (const JFont& font : frame->m_arSysFont) CAcDwgSet::GetTextStyle(font.TextTag, db);
+  CAcDwgSet::GetDimStyle("", JDimScale(draw, plot, CAcDwgSet::GetUnitScale(-1, db)), db);
+  return 1;
+}
+
+std::string CCADSTDGlobeInfo::GetACmdParameter(int i) const {
+  return i >= 0 && i < GetACmdParameterCount() ? m_aryCmdParam[i] : std::string();
+}
+
+CCADSTDGlobeInfo* CADSTDGlobeInfo() {
+  static CCADSTDGlobeInfo info;
+  return &info;
+}
