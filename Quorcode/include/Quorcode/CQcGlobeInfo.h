@@ -2,6 +2,7 @@
 // The script plug-in's settings object: one lives while the module is loaded. It owns
 // the settings file "Quorcode.ini", the functions the plug-in adds to the suite's
 // registry and the look-ups of its windows.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ class QUORCODE_EXPORT CQcGlobeInfo {
   CLanguage m_Language;
   CRunJScriptOut m_RunOut;
   int m_bEditDone = 0;
+
+ private:
+  std::map<std::string, void (*)()> m_previous;
 };
 
 QUORCODE_EXPORT CQcGlobeInfo* QcGlobeInfo();

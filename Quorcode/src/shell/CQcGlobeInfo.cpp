@@ -61,7 +61,12 @@ void CQcGlobeInfo::Init(const std::string& modulePath) {
   m_sDataPath = STDGlobeInfo()->GetLangPath() + "Quorcode/";
   ::mkdir(m_sDataPath.c_str(), 0755);  // one level; a failure shows later, where it matters
   m_Language.LoadLanguage("");
-  for (const Named& n : kFunctions) STDGlobeInfo()->AddFunction(n.name, n.fn, 0);
+  for (const Named& n : kFunctions) {
+    // The frame library's own entry of a name comes back when the module goes.
+    CSTDGlobeInfo::Function before = STDGlobeInfo()->FindFunction(n.name);
+    if (before && before != n.fn && !m_previous.count(n.name)) m_previous[n.name] = before;
+    STDGlobeInfo()->AddFunction(n.name, n.fn, 0);
+  }
 }
 
 void CQcGlobeInfo::Close() {
@@ -74,7 +79,12 @@ void CQcGlobeInfo::Close() {
       if (w->HasWindow()) w->DestroyWindow();
     STDGlobeInfo()->WndBatchDestroy(cls);
   }
-  for (const std::string& n : FunctionNames()) STDGlobeInfo()->DelFunction(n);
+  for (const std::string& n : FunctionNames()) {
+    auto it = m_previous.find(n);
+    if (it != m_previous.end()) STDGlobeInfo()->AddFunction(n, it->second, 0);
+    else STDGlobeInfo()->DelFunction(n);
+  }
+  m_previous.clear();
 }
 
 std::string CQcGlobeInfo::GetIniPath() const { return STDGlobeInfo()->GetLocaPath() + "Quorcode.ini"; }
