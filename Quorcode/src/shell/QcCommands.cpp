@@ -374,7 +374,7 @@ void Menu() {
       const std::string prompt = "\n请选择分页，共" + std::to_string(pages) + "页<第" +
                                  std::to_string(menu.m_nCurGroup + 1) + "页>:";
       char buf[256] = {0};
-      if (acedGetString(0, prompt.c_str(), buf, sizeof buf) != RTNORM) break;
+      if (acedGetString(1, prompt.c_str(), buf, sizeof buf) != RTNORM) break;
       const std::string answer = CStringOpr::TrimSpace(buf, 0);
       if (answer.empty()) break;
       const int page = LeadingInt(answer);
