@@ -84,6 +84,9 @@ class HostFixture : public ::testing::Test {
     ASSERT_TRUE(acrxDynamicLinker->loadModule(Module("Quorcode.arx").c_str(), false));
   }
   void TearDown() override {
+    // The test's drawing goes first: its script entities belong to the CAD library,
+    // which may not go while they live.
+    acDocManager->closeDocument(acDocManager->curDocument());
     acrxDynamicLinker->unloadModule(Module("Quorcode.arx").c_str());
     acrxDynamicLinker->unloadModule(Module("QuorCADStd.arx").c_str());
     host.Input().Clear();

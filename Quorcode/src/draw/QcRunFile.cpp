@@ -1,6 +1,5 @@
 // QC_RUN and QC_RUN_LAST: a script file (and a text script) run and placed.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -43,23 +42,12 @@ int ReadLines(const std::string& path, std::vector<std::string>& lines) {
 }  // namespace
 
 int SaveScriptOver(JScript& script, const std::string& path) {
-  // Written beside the file first: a failed write leaves the user's script whole.
-  const std::string tmp = path + ".qcsave";
-  ::unlink(tmp.c_str());
-  {
-    std::ofstream touch(tmp, std::ios::binary);
-    if (!touch) return 0;
-  }
+  // The script writer goes through a temporary file in the same folder and a rename, so a
+  // failed write leaves the user's file whole.
   const std::string keep = script.m_sFilePath;
-  const int ok = script.SaveFile(tmp, 0);
+  const int ok = script.SaveFile(path, 0);
   script.m_sFilePath = keep;
-  struct stat st {};
-  if (ok && ::stat(path.c_str(), &st) == 0) ::chmod(tmp.c_str(), st.st_mode & 07777);
-  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return 0;
-  }
-  return 1;
+  return ok ? 1 : 0;
 }
 
 void RunScriptFile(int askFiles) {

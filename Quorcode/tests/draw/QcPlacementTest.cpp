@@ -17,7 +17,7 @@ namespace {
 
 using qctest::kSite;
 
-class Placement : public qctest::HostFixture {
+class QcPlacement : public qctest::HostFixture {
  protected:
   // The script saved as a file, remembered for QC_RUN_LAST.
   std::string Saved(JScript s, const std::string& name) {
@@ -48,7 +48,7 @@ class Placement : public qctest::HostFixture {
   }
 };
 
-TEST_F(Placement, APickedPointPlacesTheRunOnceAsOneUndoStep) {
+TEST_F(QcPlacement, APickedPointPlacesTheRunOnceAsOneUndoStep) {
   for (const AcGePoint3d& at : {AcGePoint3d(0, 0, 0), kSite}) {
     SCOPED_TRACE(at.x);
     Saved(qctest::RowScript(3), "row.qcf");
@@ -64,7 +64,7 @@ TEST_F(Placement, APickedPointPlacesTheRunOnceAsOneUndoStep) {
   }
 }
 
-TEST_F(Placement, CancelAtTheDragLeavesTheDrawingAsItWas) {
+TEST_F(QcPlacement, CancelAtTheDragLeavesTheDrawingAsItWas) {
   Saved(qctest::RowScript(2), "row.qcf");
   host.Input().Type("\x1b");
   EXPECT_TRUE(host.RunCommand("QC_RUN_LAST"));
@@ -72,7 +72,7 @@ TEST_F(Placement, CancelAtTheDragLeavesTheDrawingAsItWas) {
   EXPECT_EQ(db->transactionManager()->numActiveTransactions(), 0);
 }
 
-TEST_F(Placement, EnterOrBPlacesAtTheInsertionPoint) {
+TEST_F(QcPlacement, EnterOrBPlacesAtTheInsertionPoint) {
   for (const char* answer : {"\n", "b\n"}) {
     SCOPED_TRACE(answer);
     JScript s = qctest::RowScript(1);
@@ -89,7 +89,7 @@ TEST_F(Placement, EnterOrBPlacesAtTheInsertionPoint) {
 
 // "C", two points, Enter: two copies where they were put and nothing else, also when
 // the script's insertion point is not the origin.
-TEST_F(Placement, ContinuousCopiesLandWherePickedAndLeaveNoStraySet) {
+TEST_F(QcPlacement, ContinuousCopiesLandWherePickedAndLeaveNoStraySet) {
   JScript s = qctest::RowScript(1);
   s.m_pt1 = JPoint3d(100, 200, 0);
   Saved(s, "row.qcf");
@@ -107,7 +107,7 @@ TEST_F(Placement, ContinuousCopiesLandWherePickedAndLeaveNoStraySet) {
 
 // The drag answers in the user coordinate system; the drawing lands at the world point,
 // origin included.
-TEST_F(Placement, ATypedPointUnderAMovedAndRotatedUcsLandsAtItsWorldPlace) {
+TEST_F(QcPlacement, ATypedPointUnderAMovedAndRotatedUcsLandsAtItsWorldPlace) {
   Saved(qctest::RowScript(1), "row.qcf");
   db->setUcs(kSite, AcGeVector3d(0, 1, 0), AcGeVector3d(-1, 0, 0));
   host.Input().Type("10,20,0\n");
@@ -118,7 +118,7 @@ TEST_F(Placement, ATypedPointUnderAMovedAndRotatedUcsLandsAtItsWorldPlace) {
   ExpectAt(got[0], kSite + AcGeVector3d(-20, 10, 0));
 }
 
-TEST_F(Placement, AMissingScriptFileIsSaidAndNothingRuns) {
+TEST_F(QcPlacement, AMissingScriptFileIsSaidAndNothingRuns) {
   QcGlobeInfo()->WriteIni("QC_RUN", "sQcfFile", "/no/such/script.qcf");
   host.ClearOutput();
   EXPECT_TRUE(host.RunCommand("QC_RUN_LAST"));
@@ -129,7 +129,7 @@ TEST_F(Placement, AMissingScriptFileIsSaidAndNothingRuns) {
 
 // A run that changes a value writes the script over its file through a new file (a new
 // inode), a run that changes none leaves the file alone.
-TEST_F(Placement, TheScriptFileIsRewrittenWholeOnlyWhenTheRunChangedAValue) {
+TEST_F(QcPlacement, TheScriptFileIsRewrittenWholeOnlyWhenTheRunChangedAValue) {
   JScript same = qctest::RowScript(1);
   JScript changes = quortest::MakeScript("/scripts/set.qcf", {{"JSetVar('n', '7')"}});
   quortest::AddVariable(changes, 0, "n", "1");

@@ -8,7 +8,7 @@
 
 namespace {
 
-class Input : public qctest::HostFixture {
+class QcInput : public qctest::HostFixture {
  protected:
   void TearDown() override {
     db->setUcs(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis);
@@ -28,7 +28,7 @@ class Input : public qctest::HostFixture {
 
 using R = std::vector<std::string>;
 
-TEST_F(Input, PointsAreWorldPointsRoundedHalfUp) {
+TEST_F(QcInput, PointsAreWorldPointsRoundedHalfUp) {
   EXPECT_EQ(Call("QC_AcadSelPoint", "1.23456,-2.0004,0\n"), (R{"1", "1.235,-2,0"}));
   EXPECT_EQ(Call("QC_AcadSelPoint", "3000000.1234,-1.2346,0\n"), (R{"1", "3000000.123,-1.235,0"}));
   SiteUcs();
@@ -36,7 +36,7 @@ TEST_F(Input, PointsAreWorldPointsRoundedHalfUp) {
   EXPECT_EQ(Call("QC_AcadSelPoint", "1.23456,-2.0004,0\n"), (R{"1", "500002,4000001.235,0"}));
 }
 
-TEST_F(Input, TwoPointFunctionsInBothSystems) {
+TEST_F(QcInput, TwoPointFunctionsInBothSystems) {
   struct Case {
     bool siteUcs;
     const char* fn;
@@ -61,7 +61,7 @@ TEST_F(Input, TwoPointFunctionsInBothSystems) {
   }
 }
 
-TEST_F(Input, AnythingButAPointAnswersZeroAndTheWindowsComeBack) {
+TEST_F(QcInput, AnythingButAPointAnswersZeroAndTheWindowsComeBack) {
   qctest::FakeWnd frame(CQcWnd::kFrmParam);
   frame.Register("0");
   for (const char* fn : {"QC_AcadSelPoint", "QC_AcadSelVector", "QC_AcadDistance", "QC_AcadAngle"}) {
@@ -75,7 +75,7 @@ TEST_F(Input, AnythingButAPointAnswersZeroAndTheWindowsComeBack) {
 }
 
 // Without a running script there is no output to take the entities: "0", nothing asked.
-TEST_F(Input, ScriptEditWithoutARunningScriptAnswersZero) {
+TEST_F(QcInput, ScriptEditWithoutARunningScriptAnswersZero) {
   host.Input().Clear();
   host.Input().Type("ALL\n\n");
   STDGlobeInfo()->SetParameter("pick", 0);

@@ -13,7 +13,7 @@ namespace {
 
 using qctest::kSite;
 
-class Jig : public qctest::HostFixture {
+class QcJig : public qctest::HostFixture {
  protected:
   static JPoint3d Value(const JScript& s, int i) {
     JPoint3d p;
@@ -33,7 +33,7 @@ class Jig : public qctest::HostFixture {
 
 // Two single points: while the first is placed the second shows the same offset, then
 // the second follows alone; values are offsets from the base, at the origin and far out.
-TEST_F(Jig, TwoSinglePointsArePlacedInTurnRelativeToTheBase) {
+TEST_F(QcJig, TwoSinglePointsArePlacedInTurnRelativeToTheBase) {
   for (const AcGePoint3d& base : {AcGePoint3d::kOrigin, kSite}) {
     SCOPED_TRACE(base.x);
     JScript s = qctest::ToPointsScript({"P", "Q"});
@@ -47,7 +47,7 @@ TEST_F(Jig, TwoSinglePointsArePlacedInTurnRelativeToTheBase) {
   }
 }
 
-TEST_F(Jig, ThePreviewIsTheScriptRunAtTheSampleAndAWindowFollows) {
+TEST_F(QcJig, ThePreviewIsTheScriptRunAtTheSampleAndAWindowFollows) {
   JScript s = qctest::ToPointsScript({"P", "Q"});
   qctest::FakeWnd wnd(CQcWnd::kFrmParam);
   wnd.script = s;
@@ -71,7 +71,7 @@ TEST_F(Jig, ThePreviewIsTheScriptRunAtTheSampleAndAWindowFollows) {
 }
 
 // X keeps what was placed and ends normally; Enter ends with the null status; Esc cancels.
-TEST_F(Jig, KeywordsAndCancelAtASinglePoint) {
+TEST_F(QcJig, KeywordsAndCancelAtASinglePoint) {
   struct Case {
     const char* typed;
     AcEdJig::DragStatus want;
@@ -90,7 +90,7 @@ TEST_F(Jig, KeywordsAndCancelAtASinglePoint) {
 
 // A point list ended with Enter or Z holds the three picks and not the cursor's last
 // preview; X cancels the placement.
-TEST_F(Jig, APointListHoldsOnlyThePicks) {
+TEST_F(QcJig, APointListHoldsOnlyThePicks) {
   for (const char* end : {"\n", "Z\n"}) {
     SCOPED_TRACE(end);
     host.Input().Clear();
@@ -123,7 +123,7 @@ TEST_F(Jig, APointListHoldsOnlyThePicks) {
 
 // A second jig whose first sample is where the last one ended still previews: the
 // remembered sample belongs to one jig run.
-TEST_F(Jig, EveryJigStartsWithoutARememberedSample) {
+TEST_F(QcJig, EveryJigStartsWithoutARememberedSample) {
   const AcGePoint3d at(5, 5, 0);
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
@@ -137,7 +137,7 @@ TEST_F(Jig, EveryJigStartsWithoutARememberedSample) {
   }
 }
 
-TEST_F(Jig, AStartPointNumberOfTwoBeginsWithTheSecondVariable) {
+TEST_F(QcJig, AStartPointNumberOfTwoBeginsWithTheSecondVariable) {
   JScript s = qctest::ToPointsScript({"P", "Q"});
   s.m_nRun8 = 2;
   CJigJScript3D jig;
@@ -147,7 +147,7 @@ TEST_F(Jig, AStartPointNumberOfTwoBeginsWithTheSecondVariable) {
   ExpectPoint(Value(s, 1), AcGeVector3d(8, 1, 0));
 }
 
-TEST_F(Jig, AScriptWithoutPointVariablesCancelsAtOnce) {
+TEST_F(QcJig, AScriptWithoutPointVariablesCancelsAtOnce) {
   JScript s = qctest::RowScript(1);
   CJigJScript3D jig;
   EXPECT_EQ(jig.doIt(s), AcEdJig::kCancel);
@@ -155,7 +155,7 @@ TEST_F(Jig, AScriptWithoutPointVariablesCancelsAtOnce) {
 
 // Through the command: the drag-draw action places its point with the jig, then the
 // result is drawn for real at the picked place.
-TEST_F(Jig, QcRunPlacesThePointVariableWithTheJig) {
+TEST_F(QcJig, QcRunPlacesThePointVariableWithTheJig) {
   JScript s = qctest::ToPointsScript({"P"});
   s.m_actions[0].m_bDragLast = 0;
   const std::string dir = quortest::FreshDir("qcjig");

@@ -8,7 +8,7 @@
 
 namespace {
 
-class Menu : public qctest::HostFixture {
+class QcMenu : public qctest::HostFixture {
  protected:
   // A menu of three pages.
   std::string ThreePages() {
@@ -29,7 +29,7 @@ class Menu : public qctest::HostFixture {
   }
 };
 
-TEST_F(Menu, ThePageIsKeptStoredOrAskedAgain) {
+TEST_F(QcMenu, ThePageIsKeptStoredOrAskedAgain) {
   struct Case {
     const char* answers;
     int page;  // stored, from 0
@@ -52,7 +52,7 @@ TEST_F(Menu, ThePageIsKeptStoredOrAskedAgain) {
   }
 }
 
-TEST_F(Menu, AMissingMenuFileIsSaid) {
+TEST_F(QcMenu, AMissingMenuFileIsSaid) {
   host.ClearOutput();
   host.Input().Type("/no/such.mni\n");
   EXPECT_TRUE(host.RunCommand("QC_MENU"));

@@ -26,7 +26,7 @@ using qctest::kSite;
 FakeWnd* g_made = nullptr;
 CQcWnd* MakeFake(CQcWnd::Kind kind) { return g_made = new FakeWnd(kind); }
 
-class Pick : public qctest::HostFixture {
+class QcPick : public qctest::HostFixture {
  protected:
   void SetUp() override {
     qctest::HostFixture::SetUp();
@@ -61,7 +61,7 @@ class Pick : public qctest::HostFixture {
   }
 };
 
-TEST_F(Pick, OneLineOfAGroupedDrawingGivesTheWholeDrawingAndItsScript) {
+TEST_F(QcPick, OneLineOfAGroupedDrawingGivesTheWholeDrawingAndItsScript) {
   AcArray<AcDbObjectId> drawn = Placed(qctest::RowScript(3));
   ASSERT_EQ(drawn.length(), 3);
   CAcEntAdd::AddLine(kSite + AcGeVector3d(0, -50, 0), kSite + AcGeVector3d(5, -50, 0), AcDbObjectId::kNull, nullptr,
@@ -86,7 +86,7 @@ TEST_F(Pick, OneLineOfAGroupedDrawingGivesTheWholeDrawingAndItsScript) {
   EXPECT_TRUE(back.ReadFile(tmp, 0));
 }
 
-TEST_F(Pick, ARunPathFromTheDrawingNeverChoosesWhereTheCopyGoes) {
+TEST_F(QcPick, ARunPathFromTheDrawingNeverChoosesWhereTheCopyGoes) {
   JScript s;
   for (const char* path : {"/etc/cron.d/x.qcf", "../../escape.qcf", "C:\\Windows\\evil.qcf", ""}) {
     SCOPED_TRACE(path);
@@ -97,7 +97,7 @@ TEST_F(Pick, ARunPathFromTheDrawingNeverChoosesWhereTheCopyGoes) {
   }
 }
 
-TEST_F(Pick, SelectingNothingOrNoDrawnScriptGivesZero) {
+TEST_F(QcPick, SelectingNothingOrNoDrawnScriptGivesZero) {
   CAcEntAdd::AddLine(kSite, kSite + AcGeVector3d(5, 0, 0), AcDbObjectId::kNull, nullptr, db, 1.0);
   JScript script;
   std::string tmp;
@@ -111,7 +111,7 @@ TEST_F(Pick, SelectingNothingOrNoDrawnScriptGivesZero) {
 
 // Without a window session nobody can confirm: the drawing's script is refused and said,
 // no window opens. Confirmed, it opens bound to the drawing.
-TEST_F(Pick, QcEditOpensADrawingsScriptOnlyUnderTheTrustRule) {
+TEST_F(QcPick, QcEditOpensADrawingsScriptOnlyUnderTheTrustRule) {
   CQcWnd::s_factory = &MakeFake;
   AcArray<AcDbObjectId> drawn = Placed(qctest::RowScript(2));
   const size_t before = host.Messages().size();
@@ -122,7 +122,7 @@ TEST_F(Pick, QcEditOpensADrawingsScriptOnlyUnderTheTrustRule) {
   EXPECT_NE(host.Messages().back().find("TRUSTEDPATHS"), std::string::npos) << host.Messages().back();
 }
 
-TEST_F(Pick, AConfirmedDrawingScriptOpensBoundToTheDrawing) {
+TEST_F(QcPick, AConfirmedDrawingScriptOpensBoundToTheDrawing) {
   CQcWnd::s_factory = &MakeFake;
   AcArray<AcDbObjectId> drawn = Placed(qctest::RowScript(2));
   plat::UiRecorder ui;
@@ -143,7 +143,7 @@ TEST_F(Pick, AConfirmedDrawingScriptOpensBoundToTheDrawing) {
 // The double click on the script entity opens a run frame in edit mode under the
 // drawing's key, with the clicked entity as its one edit id; a second click finds the
 // same window.
-TEST_F(Pick, DoubleClickingTheScriptEntityOpensItsWindowOnce) {
+TEST_F(QcPick, DoubleClickingTheScriptEntityOpensItsWindowOnce) {
   CQcWnd::s_factory = &MakeFake;
   plat::UiRecorder ui;
   ui.messageAnswers = {plat::IDYES, plat::IDYES};
