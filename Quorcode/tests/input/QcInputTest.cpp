@@ -5,6 +5,8 @@
 #include "../QcTestUtil.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "Quorcode/QcInput.h"
+#include "QuorCADStd/CAcEntAdd.h"
+#include "QuorFrame/CLuaScript.h"
 
 namespace {
 
@@ -91,6 +93,33 @@ TEST(QcRound, HalfUpOverTheWholeRange) {
   EXPECT_DOUBLE_EQ(qc::RoundTo(4012345.0625, 2), 4012345.06);
   EXPECT_DOUBLE_EQ(qc::RoundTo(1e12 + 0.25, 1), 1e12 + 0.3);
   EXPECT_DOUBLE_EQ(qc::RoundTo(1234.0, -2), 1200.0);
+}
+
+}  // namespace
+
+namespace {
+
+// A running script takes three selected drawing entities into its own output: "1" and
+// their three indexes.
+TEST_F(QcInput, ScriptEditCopiesTheSelectionIntoTheRunningScriptsOutput) {
+  for (int i = 0; i < 3; ++i)
+    CAcEntAdd::AddLine(qctest::kSite + AcGeVector3d(10.0 * i, 0, 0), qctest::kSite + AcGeVector3d(10.0 * i, 5, 0),
+                       AcDbObjectId::kNull, nullptr, db, 1.0);
+  JScript s = quortest::MakeScript("/scripts/take.qcf", {{
+      "JCallFunction('scriptEdit', 'pick=|=LINE', '')",
+      "JSetVar('got', JGetResult(0) .. '/' .. JGetResult(1))"}});
+  JVariable got(1, "", "got", "");  // a text
+  got.m_nStat = 0;
+  s.m_variables.Add(got);
+  host.Input().Clear();
+  host.Input().Type("W\n");
+  Pick(qctest::kSite + AcGeVector3d(-1, -1, 0));
+  Pick(qctest::kSite + AcGeVector3d(25, 6, 0));
+  host.Input().Type("\n");
+  CRunJScriptOut out(s);
+  ASSERT_TRUE(CLuaScript::ExecuteScript(out.m_script, out)) << out.m_sError;
+  EXPECT_EQ(out.m_script.GetValue("got"), "1/0:1:2");
+  EXPECT_EQ(out.m_db.m_ImageArray.GetSize(), 3);
 }
 
 }  // namespace
