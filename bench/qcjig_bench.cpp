@@ -26,9 +26,9 @@ JScript SmallScript() {
   JAction act;
   act.m_sName = "A0";
   act.m_asCode = {"for i = 0, 9 do",
-                  "  outputimage('LINE=|=' .. (P.x + i) .. ',' .. P.y .. ',0=|=' .. (P.x + i) .. ',' .. (P.y + 5) ..",
-                  "              ',0=|=0=|=3')",
-                  "end"};
+                  "  outputimage('LINE=|=' .. (P.x + i) .. ',' .. P.y .. ',0=|=' .. (P.x + i) .. "
+                  "',' .. (P.y + 5) ..",
+                  "              ',0=|=0=|=3')", "end"};
   s.m_actions.Add(act);
   s.SetCurrentAction(0);
   JVariable p(1, "0,0,0", "P", "");
@@ -71,8 +71,9 @@ void RunSamples(benchmark::State& state, JScript script) {
     benchmark::DoNotOptimize(jig.m_pEnt->m_aEnts.length());
   }
   if (jig.m_pEnt->m_aEnts.length() == 0) state.SkipWithError("the script drew nothing");
-  state.counters["sample_ms"] = benchmark::Counter(1e-3 * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["sample_ms"] =
+      benchmark::Counter(1e-3 * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   acdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorProgramRun.h"
 #include "QuorPython.h"
 #include "QuorScriptRun.h"
 #include "QuorTestUtil.h"
-#include "QuorProgramRun.h"
 #include "Quorcode/CQcWnd.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
@@ -19,7 +19,9 @@
 
 namespace qctest {
 
-inline std::string Module(const char* name) { return (quortest::StageDir() / "bin" / name).string(); }
+inline std::string Module(const char* name) {
+  return (quortest::StageDir() / "bin" / name).string();
+}
 
 // A site far out, where millimetres must survive.
 inline const AcGePoint3d kSite(512345.25, 4012345.5, 0);
@@ -27,9 +29,10 @@ inline const AcGePoint3d kSite(512345.25, 4012345.5, 0);
 // A script that draws a row of n lines 2 apart, 5 long, from its origin; its action
 // drags the result at the end (the default).
 inline JScript RowScript(int n, const std::string& path = "/scripts/row.qcf") {
-  JScript s = quortest::MakeScript(path, {{"for i = 0, n - 1 do",
-                                           "  outputimage('LINE=|=' .. (i * 2) .. ',0,0=|=' .. (i * 2) .. ',5,0=|=0=|=3')",
-                                           "end"}});
+  JScript s = quortest::MakeScript(
+      path,
+      {{"for i = 0, n - 1 do",
+        "  outputimage('LINE=|=' .. (i * 2) .. ',0,0=|=' .. (i * 2) .. ',5,0=|=0=|=3')", "end"}});
   quortest::AddVariable(s, 0, "n", std::to_string(n));
   return s;
 }
@@ -45,7 +48,8 @@ inline void AddPoint(JScript& s, const std::string& name, const std::string& val
 inline JScript ToPointsScript(const std::vector<std::string>& names) {
   std::vector<std::string> code;
   for (const std::string& n : names)
-    code.push_back("outputimage('LINE=|=0,0,0=|=' .. " + n + ".x .. ',' .. " + n + ".y .. ',0=|=0=|=3')");
+    code.push_back("outputimage('LINE=|=0,0,0=|=' .. " + n + ".x .. ',' .. " + n +
+                   ".y .. ',0=|=0=|=3')");
   JScript s = quortest::MakeScript("/scripts/points.qcf", {code});
   for (const std::string& n : names) AddPoint(s, n, "1,1,0");
   s.m_actions[0].m_bDragDraw = 1;
@@ -61,7 +65,10 @@ class FakeWnd : public CQcWnd {
   void ShowWindow(int command) override { shows.push_back(command); }
   void RunScript() override { ++runs; }
   JScript GetScript() override { return script; }
-  void ShowScript(const JScript& s) override { shown = s; ++refreshes; }
+  void ShowScript(const JScript& s) override {
+    shown = s;
+    ++refreshes;
+  }
   void SetEditScript(const JScript& s, const std::string& f) override {
     script = s;
     file = f;

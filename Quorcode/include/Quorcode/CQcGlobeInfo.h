@@ -28,7 +28,8 @@ class QUORCODE_EXPORT CQcGlobeInfo {
   // Destroys every window of the three classes and takes the functions out.
   void Close();
   std::string GetIniPath() const;
-  std::string ReadIni(const std::string& section, const std::string& key, const std::string& def = "") const;
+  std::string ReadIni(const std::string& section, const std::string& key,
+                      const std::string& def = "") const;
   void WriteIni(const std::string& section, const std::string& key, const std::string& value) const;
 
   static CQcWnd* GetWnd(const std::string& className, const std::string& index);

@@ -16,7 +16,8 @@ namespace qc {
 // Draws the run; with its action's switches, places its point variables with the jig
 // and drags the result (once, or as continuous copies). The ids drawn; empty when
 // nothing was drawn or the placement was cancelled. out may be replaced by a rerun.
-QUORCODE_EXPORT AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out, const AcArray<AcDbObjectId>& oldIds,
+QUORCODE_EXPORT AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out,
+                                                       const AcArray<AcDbObjectId>& oldIds,
                                                        int inPlace, CQcWnd* wnd = nullptr);
 // 0: an edited drawing was redrawn in place and the window is to close; 1: drawn and
 // kept; 2: nothing drawn.
@@ -25,11 +26,14 @@ QUORCODE_EXPORT int DrawWindowResult(CQcWnd& wnd, int closeAfterEdit);
 // The run's entities made drawing entities at the base point, grouped when asked, the
 // head stamped with the script; the custom entity when the action keeps grips. In
 // place, the old drawing's entities go.
-QUORCODE_EXPORT AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, const AcArray<AcDbObjectId>& oldIds,
-                                                      int inPlace, const AcGePoint3d& base, int group);
+QUORCODE_EXPORT AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out,
+                                                      const AcArray<AcDbObjectId>& oldIds,
+                                                      int inPlace, const AcGePoint3d& base,
+                                                      int group);
 // Groups the entities (when asked) and writes the script's dictionary entries on the
 // first; it is returned (null for an empty list).
-QUORCODE_EXPORT AcDbObjectId SetXDataInfo(const JScript& script, AcArray<AcDbObjectId>& ids, int group);
+QUORCODE_EXPORT AcDbObjectId SetXDataInfo(const JScript& script, AcArray<AcDbObjectId>& ids,
+                                          int group);
 // Stamps every entity with the script's placement point as extended data and the head
 // with the dictionary entries.
 QUORCODE_EXPORT int SetXData(const AcArray<AcDbObjectId>& ids, const JScript& script);

@@ -14,14 +14,16 @@ namespace qc {
 QUORCODE_EXPORT int GetScriptXData(const AcArray<AcDbObjectId>& ids, AcDbObjectId& head);
 // The handle text of the head of the drawn script among the ids ("" when none), and the
 // entities that belong to it.
-QUORCODE_EXPORT std::string GetScriptEntKey(const AcArray<AcDbObjectId>& ids, AcArray<AcDbObjectId>* related = nullptr);
+QUORCODE_EXPORT std::string GetScriptEntKey(const AcArray<AcDbObjectId>& ids,
+                                            AcArray<AcDbObjectId>* related = nullptr);
 // Reads the script the head carries; its insertion point from the stamp. 0 when none.
 QUORCODE_EXPORT int ReadDrawnScript(AcDbObjectId head, int kind, JScript& script);
 // Where a picked script's temporary copy goes: always under the local script folder,
 // named after the script's file name only.
 QUORCODE_EXPORT std::string TempScriptPath(const JScript& script);
 // Lets the user pick a drawn script: 1 with the script, its temporary copy and the ids.
-QUORCODE_EXPORT int PickScriptEntity(JScript& script, std::string& tempFile, AcArray<AcDbObjectId>& ids);
+QUORCODE_EXPORT int PickScriptEntity(JScript& script, std::string& tempFile,
+                                     AcArray<AcDbObjectId>& ids);
 // The host's trust rule for a script that came from the drawing; says why when refused.
 QUORCODE_EXPORT bool MayRunDrawnScript(const JScript& script);
 

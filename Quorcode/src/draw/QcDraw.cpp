@@ -135,7 +135,8 @@ int PlacementLoop(CRunJScriptOut& out, AcArray<AcDbObjectId>& ids, int group) {
     }
     const AcGePoint3d lastPt = useIns ? ins : at;
     Move(ids, lastPt.asVector());
-    if (act.m_bGrips == 0 && !headId.isNull()) CAcOpr::SetXdata(headId, "QuorcodeXData", PointText(lastPt));
+    if (act.m_bGrips == 0 && !headId.isNull())
+      CAcOpr::SetXdata(headId, "QuorcodeXData", PointText(lastPt));
     abort = 0;
     if (!continuous) break;
     // The next copy waits at the reference, as the first drawing did.
@@ -187,8 +188,8 @@ int SetXData(const AcArray<AcDbObjectId>& ids, const JScript& script) {
   return CAcOpr::SetXdata(head, "QuorcodeXData", PointText(ToAcGe(InsertPoint(script))));
 }
 
-AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, const AcArray<AcDbObjectId>& oldIds, int inPlace,
-                                      const AcGePoint3d& base, int group) {
+AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, const AcArray<AcDbObjectId>& oldIds,
+                                      int inPlace, const AcGePoint3d& base, int group) {
   AcArray<AcDbObjectId> ids;
   AcGePoint3d at = base;
   if (inPlace) {
@@ -214,8 +215,8 @@ AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, const AcArray<AcDbObj
   return ids;
 }
 
-AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out, const AcArray<AcDbObjectId>& oldIds, int inPlace,
-                                       CQcWnd* wnd) {
+AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out, const AcArray<AcDbObjectId>& oldIds,
+                                       int inPlace, CQcWnd* wnd) {
   CAcOpr::EnableCAD();
   AcArray<AcDbObjectId> none;
   JAction act = out.m_script.GetAction(-1);
@@ -229,7 +230,8 @@ AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out, const AcArray<AcDbOb
     if (wnd) wnd->ShowScript(out.m_script);
     if (dragLast) {
       char prompt[256];
-      snprintf(prompt, sizeof prompt, "\n指定绘制点<%s>:", PointText(ToAcGe(InsertPoint(out.m_script))).c_str());
+      snprintf(prompt, sizeof prompt,
+               "\n指定绘制点<%s>:", PointText(ToAcGe(InsertPoint(out.m_script))).c_str());
       acedInitGet(0, nullptr);
       ads_point p;
       if (acedGetPoint(nullptr, prompt, p) != RTNORM) return none;

@@ -57,7 +57,8 @@ void RunScriptFile(int askFiles) {
   std::string txtEntry = g.ReadIni("QC_RUN", "sTxtFile");
   if (askFiles) {
     qccmd::Print("\n请输入脚本文件路径，可为相对路径[当前运行路径为]" + runDir + ":");
-    qcfEntry = qccmd::AskRemembered("\nQuorvidQuorcodeQCF文件路径<\"" + qcfEntry + "\">:", qcfEntry);
+    qcfEntry =
+        qccmd::AskRemembered("\nQuorvidQuorcodeQCF文件路径<\"" + qcfEntry + "\">:", qcfEntry);
     g.WriteIni("QC_RUN", "sQcfFile", qcfEntry);
     txtEntry = qccmd::AskRemembered("\n文本脚本TXT文件<\"" + txtEntry + "\">:", txtEntry);
     g.WriteIni("QC_RUN", "sTxtFile", txtEntry);

@@ -156,7 +156,8 @@ void AcadSelText() {
   if (!PickEntity(id)) return Fail();
   ads_name ent;
   double p[3] = {0, 0, 0};
-  if (acdbGetAdsName(ent, id) != Acad::eOk || CAcOpr::GetEntValue(ent, 10, p) != RTNORM) return Fail();
+  if (acdbGetAdsName(ent, id) != Acad::eOk || CAcOpr::GetEntValue(ent, 10, p) != RTNORM)
+    return Fail();
   AcGePoint3d pt(p[0], p[1], p[2]);
   RoundPoint(pt, 3);
   Answer(CAcGeo3D::SetAcGePoint3D(pt));
@@ -184,7 +185,8 @@ void AcadText() {
 }
 
 void ScriptEdit() {
-  const std::string prompt = STDGlobeInfo()->GetParameter(0), filter = STDGlobeInfo()->GetParameter(1);
+  const std::string prompt = STDGlobeInfo()->GetParameter(0),
+                    filter = STDGlobeInfo()->GetParameter(1);
   // The entities go into the running script's output: with none running there is no
   // output to take them, so nothing is asked and nothing is added.
   CRunningScript* run = RunningScript();

@@ -23,10 +23,14 @@ struct Named {
   Fn fn;
 };
 const Named kFunctions[] = {
-    {"QC_AcadSelPoint", &qc::AcadSelPoint},       {"QC_AcadSelVector", &qc::AcadSelVector},
-    {"QC_AcadDistance", &qc::AcadDistance},       {"QC_AcadSelAngle", &qc::AcadSelAngle},
-    {"QC_AcadAngle", &qc::AcadAngle},             {"QC_AcadSelText", &qc::AcadSelText},
-    {"QC_AcadText", &qc::AcadText},               {"QC_scriptEdit", &qc::ScriptEdit},
+    {"QC_AcadSelPoint", &qc::AcadSelPoint},
+    {"QC_AcadSelVector", &qc::AcadSelVector},
+    {"QC_AcadDistance", &qc::AcadDistance},
+    {"QC_AcadSelAngle", &qc::AcadSelAngle},
+    {"QC_AcadAngle", &qc::AcadAngle},
+    {"QC_AcadSelText", &qc::AcadSelText},
+    {"QC_AcadText", &qc::AcadText},
+    {"QC_scriptEdit", &qc::ScriptEdit},
     {"QC_OpenRunScript", &qccmd::OpenRunScriptFunction},
     {"QC_OpenFrameParam", &qccmd::OpenFrameParamFunction},
     {"QC_OpenFrameScript", &qccmd::OpenFrameScriptFunction},
@@ -72,7 +76,8 @@ void CQcGlobeInfo::Init(const std::string& modulePath) {
 void CQcGlobeInfo::Close() {
   // Every window of the three classes, found by its class prefix: counting indexes up
   // from "0" would stop at the first gap and leave windows whose code is about to go.
-  for (const char* cls : {CQcWnd::kFrmScriptClass, CQcWnd::kFrmParamClass, CQcWnd::kDlgScriptClass}) {
+  for (const char* cls :
+       {CQcWnd::kFrmScriptClass, CQcWnd::kFrmParamClass, CQcWnd::kDlgScriptClass}) {
     std::vector<CQcWnd*> list;
     GetWndArray(list, cls);
     for (CQcWnd* w : list)
@@ -81,20 +86,26 @@ void CQcGlobeInfo::Close() {
   }
   for (const std::string& n : FunctionNames()) {
     auto it = m_previous.find(n);
-    if (it != m_previous.end()) STDGlobeInfo()->AddFunction(n, it->second, 0);
-    else STDGlobeInfo()->DelFunction(n);
+    if (it != m_previous.end())
+      STDGlobeInfo()->AddFunction(n, it->second, 0);
+    else
+      STDGlobeInfo()->DelFunction(n);
   }
   m_previous.clear();
 }
 
-std::string CQcGlobeInfo::GetIniPath() const { return STDGlobeInfo()->GetLocaPath() + "Quorcode.ini"; }
+std::string CQcGlobeInfo::GetIniPath() const {
+  return STDGlobeInfo()->GetLocaPath() + "Quorcode.ini";
+}
 
-std::string CQcGlobeInfo::ReadIni(const std::string& section, const std::string& key, const std::string& def) const {
+std::string CQcGlobeInfo::ReadIni(const std::string& section, const std::string& key,
+                                  const std::string& def) const {
   CDataFile f(GetIniPath());
   return f.GetData(section, key, def);
 }
 
-void CQcGlobeInfo::WriteIni(const std::string& section, const std::string& key, const std::string& value) const {
+void CQcGlobeInfo::WriteIni(const std::string& section, const std::string& key,
+                            const std::string& value) const {
   CDataFile f(GetIniPath());
   f.SetData(section, key, value);
   // The file names scripts the host runs without asking: keep it the user's own.
@@ -104,8 +115,12 @@ void CQcGlobeInfo::WriteIni(const std::string& section, const std::string& key, 
 CQcWnd* CQcGlobeInfo::GetWnd(const std::string& className, const std::string& index) {
   return dynamic_cast<CQcWnd*>(STDGlobeInfo()->WndLookUp(className, index));
 }
-CQcWnd* CQcGlobeInfo::GetFrmParam(const std::string& index) const { return GetWnd(CQcWnd::kFrmParamClass, index); }
-CQcWnd* CQcGlobeInfo::GetDlgScript(const std::string& index) const { return GetWnd(CQcWnd::kDlgScriptClass, index); }
+CQcWnd* CQcGlobeInfo::GetFrmParam(const std::string& index) const {
+  return GetWnd(CQcWnd::kFrmParamClass, index);
+}
+CQcWnd* CQcGlobeInfo::GetDlgScript(const std::string& index) const {
+  return GetWnd(CQcWnd::kDlgScriptClass, index);
+}
 
 CQcWnd* CQcGlobeInfo::GetWndByKey(const std::string& key) const {
   const size_t at = key.find(CWndRegistry::kSeparator);
@@ -122,7 +137,9 @@ int CQcGlobeInfo::GetWndArray(std::vector<CQcWnd*>& list, const std::string& cla
       if (CQcWnd::ClassName(q->GetKind()) == className) list.push_back(q);
   return static_cast<int>(list.size());
 }
-int CQcGlobeInfo::GetFrmParamArray(std::vector<CQcWnd*>& list) const { return GetWndArray(list, CQcWnd::kFrmParamClass); }
+int CQcGlobeInfo::GetFrmParamArray(std::vector<CQcWnd*>& list) const {
+  return GetWndArray(list, CQcWnd::kFrmParamClass);
+}
 int CQcGlobeInfo::GetFrmScriptArray(std::vector<CQcWnd*>& list) const {
   return GetWndArray(list, CQcWnd::kFrmScriptClass);
 }

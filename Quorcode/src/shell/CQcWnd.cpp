@@ -8,9 +8,12 @@ CQcWnd::~CQcWnd() = default;
 
 const char* CQcWnd::ClassName(Kind kind) {
   switch (kind) {
-    case kDlgScript: return kDlgScriptClass;
-    case kFrmParam: return kFrmParamClass;
-    default: return kFrmScriptClass;
+    case kDlgScript:
+      return kDlgScriptClass;
+    case kFrmParam:
+      return kFrmParamClass;
+    default:
+      return kFrmScriptClass;
   }
 }
 

@@ -69,7 +69,9 @@ std::vector<std::string> ButtonFields(const std::string& text) {
   }
   return out;
 }
-std::string Field(const std::vector<std::string>& f, size_t i) { return i < f.size() ? f[i] : std::string(); }
+std::string Field(const std::vector<std::string>& f, size_t i) {
+  return i < f.size() ? f[i] : std::string();
+}
 
 int LeadingInt(const std::string& s) {
   size_t i = 0;
@@ -110,8 +112,10 @@ void OpenInEditor(const std::string& path, const JScript* script) {
   editor->m_aEditIds.removeAll();
   editor->m_ptEdit = JPoint3d();
   JScript s;
-  if (script) s = *script;
-  else s.ReadFile(path, 0);
+  if (script)
+    s = *script;
+  else
+    s.ReadFile(path, 0);
   editor->SetEditScript(s, path);
   Focus();
 }
@@ -127,7 +131,8 @@ bool OpenForEdit(JScript& script, const std::string& file, const AcArray<AcDbObj
   std::string joined;
   for (size_t i = 0; i < handles.size(); ++i) joined += (i ? "," : "") + handles[i];
   out.m_script.m_variables.SetValue("handle", joined, 0);
-  const CQcWnd::Kind kind = CRunJImage::IsScriptWindow(out) ? CQcWnd::kDlgScript : CQcWnd::kFrmParam;
+  const CQcWnd::Kind kind =
+      CRunJImage::IsScriptWindow(out) ? CQcWnd::kDlgScript : CQcWnd::kFrmParam;
   CQcWnd* w = CQcWnd::CreateOrShow(kind, key);
   if (!w) return false;
   w->SetEditScript(kind == CQcWnd::kDlgScript ? out.m_script : script, file);
@@ -181,12 +186,23 @@ struct Cmd {
   void (*fn)();
 };
 const Cmd kCommands[] = {
-    {"QC_DRAW", &Draw},         {"QC_EDIT", &Edit},       {"QC_SCRIPT", &Script},
-    {"QC_SCRIPT_DRAW", &ScriptDraw}, {"QC_DRAW_DRAW", &DrawDraw}, {"QC_SCRIPT_EDIT", &ScriptEdit},
-    {"QC_RUN", &Run},           {"QC_RUN_LAST", &RunLast}, {"QC_OPEN", &Open},
-    {"QC_MODIFY", &Modify},     {"QC_CODE", &Code},       {"QC_MENU", &Menu},
-    {"QC_MENU_DRAW", &MenuDraw}, {"QC_INDEX", &Index},    {"QCSTORE", &Store},
-    {"QCS", &StoreSearch},      {"QCF", &OpenFile},
+    {"QC_DRAW", &Draw},
+    {"QC_EDIT", &Edit},
+    {"QC_SCRIPT", &Script},
+    {"QC_SCRIPT_DRAW", &ScriptDraw},
+    {"QC_DRAW_DRAW", &DrawDraw},
+    {"QC_SCRIPT_EDIT", &ScriptEdit},
+    {"QC_RUN", &Run},
+    {"QC_RUN_LAST", &RunLast},
+    {"QC_OPEN", &Open},
+    {"QC_MODIFY", &Modify},
+    {"QC_CODE", &Code},
+    {"QC_MENU", &Menu},
+    {"QC_MENU_DRAW", &MenuDraw},
+    {"QC_INDEX", &Index},
+    {"QCSTORE", &Store},
+    {"QCS", &StoreSearch},
+    {"QCF", &OpenFile},
 };
 
 }  // namespace
@@ -206,12 +222,14 @@ std::string AskRemembered(const std::string& prompt, const std::string& remember
   const int rc = acedGetString(0, prompt.c_str(), buf, sizeof buf);
   if (rc != RTNORM) return "";
   std::string answer = buf;
-  if (answer.size() >= 2 && answer.front() == '"' && answer.back() == '"') answer = answer.substr(1, answer.size() - 2);
+  if (answer.size() >= 2 && answer.front() == '"' && answer.back() == '"')
+    answer = answer.substr(1, answer.size() - 2);
   return answer.empty() ? remembered : answer;
 }
 
 void RegisterCommands() {
-  for (const Cmd& c : kCommands) acedRegCmds->addCommand(CQcGlobeInfo::kCommandGroup, c.name, c.name, 3, c.fn);
+  for (const Cmd& c : kCommands)
+    acedRegCmds->addCommand(CQcGlobeInfo::kCommandGroup, c.name, c.name, 3, c.fn);
 }
 void RemoveCommands() { acedRegCmds->removeGroup(CQcGlobeInfo::kCommandGroup); }
 
@@ -399,8 +417,8 @@ void Store() { STDGlobeInfo()->RunFunction("QC_OpenQcStore", "", "", "", "", "",
 void StoreSearch() {
   for (;;) {
     char buf[1024] = {0};
-    if (acedGetString(0, "\n访问QuorvidQuorcode商店或[输ID运行(ID)/输名称运行(名称)/列出全部(?)]:", buf, sizeof buf) !=
-        RTNORM)
+    if (acedGetString(0, "\n访问QuorvidQuorcode商店或[输ID运行(ID)/输名称运行(名称)/列出全部(?)]:",
+                      buf, sizeof buf) != RTNORM)
       return;
     const std::string answer = buf;
     if (answer.empty()) return Store();
@@ -507,7 +525,8 @@ void OpenMniMenuFunction() {
   if (!FileExists(path)) return Print("找不到文件" + path + "!");
   JImgMenuArray menu;
   if (!menu.LoadToolbarFile(path, 0, 1)) return Print("无法打开文件" + path + "!");
-  if (!STDGlobeInfo()->RunFunction("QC_ShowMniMenu", path, std::to_string(menu.m_nCurGroup))) Print(kNoWindow);
+  if (!STDGlobeInfo()->RunFunction("QC_ShowMniMenu", path, std::to_string(menu.m_nCurGroup)))
+    Print(kNoWindow);
   Focus();
 }
 

@@ -10,7 +10,9 @@ CAcDClickScriptEnt* g_dclick = nullptr;
 
 AcRxClass* DoubleClickClass() {
   static AcRxClass* cls = nullptr;
-  if (!cls) cls = AcRxClass::cast(acrxClassDictionary ? acrxClassDictionary->at("AcDbDoubleClickEdit") : nullptr);
+  if (!cls)
+    cls = AcRxClass::cast(acrxClassDictionary ? acrxClassDictionary->at("AcDbDoubleClickEdit")
+                                              : nullptr);
   return cls;
 }
 }  // namespace
@@ -33,7 +35,8 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
     case AcRx::kUnloadAppMsg:
       qccmd::RemoveCommands();
       if (g_dclick) {
-        if (AcRxClass* pe = DoubleClickClass(); pe && AcDbJScript3D::desc()) AcDbJScript3D::desc()->delX(pe);
+        if (AcRxClass* pe = DoubleClickClass(); pe && AcDbJScript3D::desc())
+          AcDbJScript3D::desc()->delX(pe);
         delete g_dclick;
         g_dclick = nullptr;
       }

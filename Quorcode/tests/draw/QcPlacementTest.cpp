@@ -2,7 +2,6 @@
 // the drawing as it was, continuous copies leave no stray set, points from the user
 // coordinate system land at their world places.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "../QcTestUtil.h"

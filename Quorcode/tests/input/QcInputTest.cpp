@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "../QcTestUtil.h"
-#include "QuorStd/CSTDGlobeInfo.h"
-#include "Quorcode/QcInput.h"
 #include "QuorCADStd/CAcEntAdd.h"
 #include "QuorFrame/CLuaScript.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "Quorcode/QcInput.h"
 
 namespace {
 
@@ -17,13 +17,16 @@ class QcInput : public qctest::HostFixture {
     qctest::HostFixture::TearDown();
   }
   // A UCS at the survey site, turned a quarter: its x axis is the world's y.
-  void SiteUcs() { db->setUcs(AcGePoint3d(500000, 4000000, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(-1, 0, 0)); }
+  void SiteUcs() {
+    db->setUcs(AcGePoint3d(500000, 4000000, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(-1, 0, 0));
+  }
   std::vector<std::string> Call(const std::string& name, const std::string& typed) {
     host.Input().Clear();
     host.Input().Type(typed);
     STDGlobeInfo()->RunFunction(name);
     std::vector<std::string> out;
-    for (int i = 0; i < STDGlobeInfo()->GetResultCount(); ++i) out.push_back(STDGlobeInfo()->GetResult(i));
+    for (int i = 0; i < STDGlobeInfo()->GetResultCount(); ++i)
+      out.push_back(STDGlobeInfo()->GetResult(i));
     return out;
   }
 };
@@ -57,8 +60,10 @@ TEST_F(QcInput, TwoPointFunctionsInBothSystems) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fn) + " " + c.typed);
-    if (c.siteUcs) SiteUcs();
-    else db->setUcs(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis);
+    if (c.siteUcs)
+      SiteUcs();
+    else
+      db->setUcs(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis);
     EXPECT_EQ(Call(c.fn, c.typed), c.want);
   }
 }
@@ -66,7 +71,8 @@ TEST_F(QcInput, TwoPointFunctionsInBothSystems) {
 TEST_F(QcInput, AnythingButAPointAnswersZeroAndTheWindowsComeBack) {
   qctest::FakeWnd frame(CQcWnd::kFrmParam);
   frame.Register("0");
-  for (const char* fn : {"QC_AcadSelPoint", "QC_AcadSelVector", "QC_AcadDistance", "QC_AcadAngle"}) {
+  for (const char* fn :
+       {"QC_AcadSelPoint", "QC_AcadSelVector", "QC_AcadDistance", "QC_AcadAngle"}) {
     SCOPED_TRACE(fn);
     frame.shows.clear();
     EXPECT_EQ(Call(fn, "\x1b"), (R{"0"}));
@@ -103,11 +109,12 @@ namespace {
 // their three indexes.
 TEST_F(QcInput, ScriptEditCopiesTheSelectionIntoTheRunningScriptsOutput) {
   for (int i = 0; i < 3; ++i)
-    CAcEntAdd::AddLine(qctest::kSite + AcGeVector3d(10.0 * i, 0, 0), qctest::kSite + AcGeVector3d(10.0 * i, 5, 0),
-                       AcDbObjectId::kNull, nullptr, db, 1.0);
-  JScript s = quortest::MakeScript("/scripts/take.qcf", {{
-      "JCallFunction('scriptEdit', 'pick=|=LINE', '')",
-      "JSetVar('got', JGetResult(0) .. '/' .. JGetResult(1))"}});
+    CAcEntAdd::AddLine(qctest::kSite + AcGeVector3d(10.0 * i, 0, 0),
+                       qctest::kSite + AcGeVector3d(10.0 * i, 5, 0), AcDbObjectId::kNull, nullptr,
+                       db, 1.0);
+  JScript s = quortest::MakeScript("/scripts/take.qcf",
+                                   {{"JCallFunction('scriptEdit', 'pick=|=LINE', '')",
+                                     "JSetVar('got', JGetResult(0) .. '/' .. JGetResult(1))"}});
   JVariable got(1, "", "got", "");  // a text
   got.m_nStat = 0;
   s.m_variables.Add(got);

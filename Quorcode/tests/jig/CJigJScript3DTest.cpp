@@ -94,7 +94,8 @@ TEST_F(QcJig, APointListHoldsOnlyThePicks) {
   for (const char* end : {"\n", "Z\n"}) {
     SCOPED_TRACE(end);
     host.Input().Clear();
-    JScript s = quortest::MakeScript("/scripts/list.qcf", {{"outputimage('LINE=|=0,0,0=|=1,1,0=|=0=|=3')"}});
+    JScript s = quortest::MakeScript("/scripts/list.qcf",
+                                     {{"outputimage('LINE=|=0,0,0=|=1,1,0=|=0=|=3')"}});
     JVariable list(2, "", "L", "");
     list.m_nStat = 3;
     s.m_variables.Add(list);
@@ -108,10 +109,12 @@ TEST_F(QcJig, APointListHoldsOnlyThePicks) {
     CTableParam& t = s.m_variables[0].GetVarArrayPtr()->m_sets;
     t.ReviseItemRC();
     ASSERT_EQ(t.m_nRow, 3);
-    for (int r = 0; r < 3; ++r) EXPECT_EQ(t.GetItemPtr(r, 0)->m_sText, std::to_string(r + 1) + ",0,0") << r;
+    for (int r = 0; r < 3; ++r)
+      EXPECT_EQ(t.GetItemPtr(r, 0)->m_sText, std::to_string(r + 1) + ",0,0") << r;
   }
   host.Input().Clear();
-  JScript s = quortest::MakeScript("/scripts/list.qcf", {{"outputimage('LINE=|=0,0,0=|=1,1,0=|=0=|=3')"}});
+  JScript s =
+      quortest::MakeScript("/scripts/list.qcf", {{"outputimage('LINE=|=0,0,0=|=1,1,0=|=0=|=3')"}});
   JVariable list(2, "", "L", "");
   list.m_nStat = 3;
   s.m_variables.Add(list);

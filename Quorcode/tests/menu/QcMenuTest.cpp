@@ -45,7 +45,8 @@ TEST_F(QcMenu, ThePageIsKeptStoredOrAskedAgain) {
     EXPECT_EQ(StoredPage(path), c.page);
     const std::string out = host.Output();
     int asked = 0;
-    for (size_t at = out.find("请选择分页，共3页"); at != std::string::npos; at = out.find("请选择分页，共3页", at + 1))
+    for (size_t at = out.find("请选择分页，共3页"); at != std::string::npos;
+         at = out.find("请选择分页，共3页", at + 1))
       ++asked;
     EXPECT_EQ(asked, c.asked) << out;
     EXPECT_EQ(QcGlobeInfo()->ReadIni("QC_MENU", "MENUFILE"), path);

@@ -3,20 +3,20 @@
 // opens it in a window bound to the clicked drawing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "../QcTestUtil.h"
 #include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcOpr.h"
+#include "QuorFrame/CLuaScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "Quorcode/CQcGlobeInfo.h"
 #include "Quorcode/QcDraw.h"
 #include "Quorcode/QcPick.h"
 #include "UiRecorder.h"
-#include "QuorFrame/CLuaScript.h"
 #include "cadhost/AcDbDoubleClickEdit.h"
 #include "cadhost/DrawingScripts.h"
-
-#include <filesystem>
 
 namespace {
 
@@ -64,8 +64,8 @@ class QcPick : public qctest::HostFixture {
 TEST_F(QcPick, OneLineOfAGroupedDrawingGivesTheWholeDrawingAndItsScript) {
   AcArray<AcDbObjectId> drawn = Placed(qctest::RowScript(3));
   ASSERT_EQ(drawn.length(), 3);
-  CAcEntAdd::AddLine(kSite + AcGeVector3d(0, -50, 0), kSite + AcGeVector3d(5, -50, 0), AcDbObjectId::kNull, nullptr,
-                     db, 1.0);
+  CAcEntAdd::AddLine(kSite + AcGeVector3d(0, -50, 0), kSite + AcGeVector3d(5, -50, 0),
+                     AcDbObjectId::kNull, nullptr, db, 1.0);
   CAcOpr::SetVar("PICKSTYLE", 0);
   // A window around the middle line only.
   SelectAround(kSite + AcGeVector3d(1, -1, 0), kSite + AcGeVector3d(3, 6, 0));
@@ -119,7 +119,8 @@ TEST_F(QcPick, QcEditOpensADrawingsScriptOnlyUnderTheTrustRule) {
   EXPECT_TRUE(host.RunCommand("QC_EDIT"));
   EXPECT_EQ(g_made, nullptr);
   ASSERT_GT(host.Messages().size(), before);
-  EXPECT_NE(host.Messages().back().find("TRUSTEDPATHS"), std::string::npos) << host.Messages().back();
+  EXPECT_NE(host.Messages().back().find("TRUSTEDPATHS"), std::string::npos)
+      << host.Messages().back();
 }
 
 TEST_F(QcPick, AConfirmedDrawingScriptOpensBoundToTheDrawing) {

@@ -17,11 +17,15 @@ TEST_F(QuorcodeModule, LoadRegistersTheCommandsAndFunctionsAndUnloadTakesThemOut
   // What the names stood for before the module came.
   ASSERT_TRUE(acrxDynamicLinker->unloadModule(qctest::Module("Quorcode.arx").c_str()));
   std::map<std::string, CSTDGlobeInfo::Function> before;
-  for (const std::string& f : CQcGlobeInfo::FunctionNames()) before[f] = STDGlobeInfo()->FindFunction(f);
+  for (const std::string& f : CQcGlobeInfo::FunctionNames())
+    before[f] = STDGlobeInfo()->FindFunction(f);
   ASSERT_TRUE(acrxDynamicLinker->loadModule(qctest::Module("Quorcode.arx").c_str(), false));
-  const std::vector<std::string> commands = {"QC_DRAW", "QC_EDIT", "QC_SCRIPT", "QC_SCRIPT_DRAW", "QC_DRAW_DRAW",
-                                             "QC_SCRIPT_EDIT", "QC_RUN", "QC_RUN_LAST", "QC_OPEN", "QC_MODIFY",
-                                             "QC_CODE", "QC_MENU", "QC_MENU_DRAW", "QC_INDEX", "QCSTORE", "QCS", "QCF"};
+  const std::vector<std::string> commands = {
+      "QC_DRAW",      "QC_EDIT",        "QC_SCRIPT", "QC_SCRIPT_DRAW",
+      "QC_DRAW_DRAW", "QC_SCRIPT_EDIT", "QC_RUN",    "QC_RUN_LAST",
+      "QC_OPEN",      "QC_MODIFY",      "QC_CODE",   "QC_MENU",
+      "QC_MENU_DRAW", "QC_INDEX",       "QCSTORE",   "QCS",
+      "QCF"};
   EXPECT_EQ(CQcGlobeInfo::CommandNames(), commands);
   for (const std::string& name : commands) {
     AcEdCommand* c = acedRegCmds->lookupGlobalCmd(name.c_str());
@@ -40,9 +44,11 @@ TEST_F(QuorcodeModule, LoadRegistersTheCommandsAndFunctionsAndUnloadTakesThemOut
   EXPECT_TRUE(STDGlobeInfo()->HasFunction("QC_AcadSelPoint"));
 
   ASSERT_TRUE(acrxDynamicLinker->unloadModule(qctest::Module("Quorcode.arx").c_str()));
-  for (const std::string& name : commands) EXPECT_EQ(acedRegCmds->lookupGlobalCmd(name.c_str()), nullptr) << name;
+  for (const std::string& name : commands)
+    EXPECT_EQ(acedRegCmds->lookupGlobalCmd(name.c_str()), nullptr) << name;
   // The plug-in's entries go; a name the frame library had stands for its own again.
-  for (const std::string& f : CQcGlobeInfo::FunctionNames()) EXPECT_EQ(STDGlobeInfo()->FindFunction(f), before[f]) << f;
+  for (const std::string& f : CQcGlobeInfo::FunctionNames())
+    EXPECT_EQ(STDGlobeInfo()->FindFunction(f), before[f]) << f;
   EXPECT_FALSE(STDGlobeInfo()->HasFunction("QC_AcadSelPoint"));
   ASSERT_TRUE(acrxDynamicLinker->loadModule(qctest::Module("Quorcode.arx").c_str(), false));
 }
@@ -50,8 +56,8 @@ TEST_F(QuorcodeModule, LoadRegistersTheCommandsAndFunctionsAndUnloadTakesThemOut
 // Windows whose code goes with the module are destroyed, every one of the three classes,
 // also past a gap in the indexes.
 TEST_F(QuorcodeModule, UnloadDestroysEveryScriptWindowWhateverItsIndex) {
-  FakeWnd f0(CQcWnd::kFrmParam), f2(CQcWnd::kFrmParam), e5(CQcWnd::kFrmScript), d0(CQcWnd::kDlgScript),
-      d3(CQcWnd::kDlgScript), keyed(CQcWnd::kFrmParam);
+  FakeWnd f0(CQcWnd::kFrmParam), f2(CQcWnd::kFrmParam), e5(CQcWnd::kFrmScript),
+      d0(CQcWnd::kDlgScript), d3(CQcWnd::kDlgScript), keyed(CQcWnd::kFrmParam);
   f0.Register("0");
   f2.Register("2");
   e5.Register("5");

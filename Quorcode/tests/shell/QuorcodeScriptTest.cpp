@@ -22,7 +22,8 @@ std::string At(const AcGeVector3d& d) {
 
 // Saves the script, writes an empty drawing and runs the commands (after loading the
 // modules) on it.
-HeadlessRun RunHeadless(const std::string& name, JScript script, const std::string& commands, bool siteUcs = false) {
+HeadlessRun RunHeadless(const std::string& name, JScript script, const std::string& commands,
+                        bool siteUcs = false) {
   HeadlessRun r;
   r.dir = quortest::FreshDir(name);
   r.dxf = r.dir + "/site.dxf";
@@ -34,15 +35,17 @@ HeadlessRun RunHeadless(const std::string& name, JScript script, const std::stri
     EXPECT_EQ(empty.saveAs(r.dxf.c_str()), Acad::eOk);
   }
   const std::string scr = r.dir + "/run.scr";
-  quortest::WriteFile(scr, "ARX\nLoad\n\"" + qctest::Module("QuorCADStd.arx") + "\"\nARX\nLoad\n\"" +
-                               qctest::Module("Quorcode.arx") + "\"\n" + commands +
-                               "ARX\nUnload\nQuorcode.arx\n");
-  r.result = quortest::RunArgv({(quortest::StageDir() / "bin" / "QuorHost").string(), "--script", scr, r.dxf}, r.dir);
+  quortest::WriteFile(scr, "ARX\nLoad\n\"" + qctest::Module("QuorCADStd.arx") +
+                               "\"\nARX\nLoad\n\"" + qctest::Module("Quorcode.arx") + "\"\n" +
+                               commands + "ARX\nUnload\nQuorcode.arx\n");
+  r.result = quortest::RunArgv(
+      {(quortest::StageDir() / "bin" / "QuorHost").string(), "--script", scr, r.dxf}, r.dir);
   return r;
 }
 
 TEST(QuorcodeScript, QcRunPlacesTheRowAtTheTypedSurveyPoint) {
-  HeadlessRun r = RunHeadless("qcrun", qctest::RowScript(3), "QC_RUN\n\"row.qcf\"\n\n" + At({0, 0, 0}) + "\n");
+  HeadlessRun r =
+      RunHeadless("qcrun", qctest::RowScript(3), "QC_RUN\n\"row.qcf\"\n\n" + At({0, 0, 0}) + "\n");
   ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
   EXPECT_EQ(qctest::PeerLines(r.dxf, kSite.x, kSite.y),
             "LINE 0.000 0.000 0.000 5.000\n"
@@ -53,8 +56,8 @@ TEST(QuorcodeScript, QcRunPlacesTheRowAtTheTypedSurveyPoint) {
 TEST(QuorcodeScript, ContinuousPlacementKeepsThePlacedCopiesOnly) {
   JScript s = qctest::RowScript(1);
   s.m_pt1 = JPoint3d(100, 200, 0);
-  HeadlessRun r = RunHeadless("qccont", s,
-                              "QC_RUN\n\"row.qcf\"\n\nC\n" + At({10, 0, 0}) + "\n" + At({30, -5, 0}) + "\n\n");
+  HeadlessRun r = RunHeadless(
+      "qccont", s, "QC_RUN\n\"row.qcf\"\n\nC\n" + At({10, 0, 0}) + "\n" + At({30, -5, 0}) + "\n\n");
   ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
   EXPECT_EQ(qctest::PeerLines(r.dxf, kSite.x, kSite.y),
             "LINE 10.000 0.000 10.000 5.000\n"
@@ -64,7 +67,8 @@ TEST(QuorcodeScript, ContinuousPlacementKeepsThePlacedCopiesOnly) {
 // A moved and rotated UCS: the typed point is one of that system, the drawing lands at
 // its world place.
 TEST(QuorcodeScript, UnderAMovedAndRotatedUcsTheRowLandsAtTheWorldPoint) {
-  HeadlessRun r = RunHeadless("qcucs", qctest::RowScript(1), "QC_RUN\n\"row.qcf\"\n\n10,20,0\n", true);
+  HeadlessRun r =
+      RunHeadless("qcucs", qctest::RowScript(1), "QC_RUN\n\"row.qcf\"\n\n10,20,0\n", true);
   ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
   // UCS x is world y: (10, 20) of it is 20 west and 10 north of the site; the row keeps
   // the world's axes.
@@ -80,11 +84,13 @@ TEST(QuorcodeScript, ACancelledPlacementSavesTheDrawingUnchanged) {
 // refuses and says why; the run counts as failed and the drawing file stays as it was.
 TEST(QuorcodeScript, HeadlessQcEditRefusesTheDrawingsScriptAndSaysSo) {
   const std::string place = "QC_RUN\n\"row.qcf\"\n\n" + At({0, 0, 0}) + "\n";
-  HeadlessRun r = RunHeadless("qcedit", qctest::RowScript(2),
-                              place + "QC_EDIT\nW\n" + At({-1, -1, 0}) + "\n" + At({5, 6, 0}) + "\n\n");
+  HeadlessRun r =
+      RunHeadless("qcedit", qctest::RowScript(2),
+                  place + "QC_EDIT\nW\n" + At({-1, -1, 0}) + "\n" + At({5, 6, 0}) + "\n\n");
   EXPECT_NE(r.result.status, 0);
   EXPECT_NE(r.result.err.find("TRUSTEDPATHS"), std::string::npos) << r.result.out << r.result.err;
-  EXPECT_NE(r.result.out.find("请在图中选择"), std::string::npos) << "the pick was asked: " << r.result.out;
+  EXPECT_NE(r.result.out.find("请在图中选择"), std::string::npos)
+      << "the pick was asked: " << r.result.out;
   EXPECT_EQ(qctest::PeerLines(r.dxf, kSite.x, kSite.y), "");
 }
 

@@ -1,13 +1,14 @@
 #include "Quorcode/ui/CQcScriptFrame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
-
 #include <cstdio>
 
 #include "QuorCADStd/CAcOpr.h"
@@ -16,10 +17,8 @@
 #include "Quorcode/QcDraw.h"
 #include "cadhost/ui/CadHostWindow.h"
 
-#include <QApplication>
-#include <QTimer>
-
-CQcScriptFrame::CQcScriptFrame(Kind kind, QWidget* parent) : QWidget(parent, Qt::Tool), CQcWnd(kind) {
+CQcScriptFrame::CQcScriptFrame(Kind kind, QWidget* parent)
+    : QWidget(parent, Qt::Tool), CQcWnd(kind) {
   setObjectName(ClassName(kind));
   setAttribute(Qt::WA_DeleteOnClose, false);
   auto* box = new QVBoxLayout(this);
@@ -61,7 +60,8 @@ void CQcScriptFrame::DestroyWindow() {
 }
 
 void CQcScriptFrame::ShowWindow(int command) {
-  if (command == 0) hide();
+  if (command == 0)
+    hide();
   else {
     show();
     raise();
@@ -100,7 +100,8 @@ void CQcScriptFrame::SetEditScript(const JScript& script, const std::string& fil
 }
 
 JScript CQcScriptFrame::GetScript() {
-  for (const auto& [name, edit] : m_fields) m_script.m_variables.SetValue(name, edit->text().toStdString(), 0);
+  for (const auto& [name, edit] : m_fields)
+    m_script.m_variables.SetValue(name, edit->text().toStdString(), 0);
   if (m_pCode && m_script.IsValidAct(-1)) {
     std::vector<std::string> lines;
     for (const QString& l : m_pCode->toPlainText().split('\n')) lines.push_back(l.toStdString());

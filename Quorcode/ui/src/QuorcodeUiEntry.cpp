@@ -29,7 +29,8 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       break;
     case AcRx::kUnloadAppMsg:
       // The windows are this module's code: they go with it, now.
-      for (const char* cls : {CQcWnd::kFrmScriptClass, CQcWnd::kFrmParamClass, CQcWnd::kDlgScriptClass}) {
+      for (const char* cls :
+           {CQcWnd::kFrmScriptClass, CQcWnd::kFrmParamClass, CQcWnd::kDlgScriptClass}) {
         std::vector<CQcWnd*> list;
         CQcGlobeInfo::GetWndArray(list, cls);
         for (CQcWnd* w : list)

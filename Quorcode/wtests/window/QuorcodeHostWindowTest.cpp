@@ -10,7 +10,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-
 #include <functional>
 
 #include "QuorCADStd/AcDbJScript3D.h"
@@ -19,9 +18,9 @@
 #include "QuorProgramRun.h"
 #include "QuorScriptRun.h"
 #include "QuorTestUtil.h"
-#include "UiRecorder.h"
 #include "Quorcode/CQcGlobeInfo.h"
 #include "Quorcode/ui/CQcScriptFrame.h"
+#include "UiRecorder.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcRxDynamicLinker.h"
@@ -65,11 +64,13 @@ bool RunSteps(QWidget& owner, cadhost::Host& host, std::vector<Step> steps) {
     stop = true;
     host.Input().Type("\x1b\x1b\x1b");
   });
-  for (int i = 0; i < 3000 && !(next == steps.size() && running == 0 && host.ActiveCommands().empty()); ++i)
+  for (int i = 0;
+       i < 3000 && !(next == steps.size() && running == 0 && host.ActiveCommands().empty()); ++i)
     QTest::qWait(10);
   stop = true;
   QTest::qWait(30);
-  if (next != steps.size()) ADD_FAILURE() << "stopped before step " << next << "\n" << host.Output();
+  if (next != steps.size())
+    ADD_FAILURE() << "stopped before step " << next << "\n" << host.Output();
   return next == steps.size() && host.ActiveCommands().empty();
 }
 
@@ -83,7 +84,8 @@ void TypeLine(cadhost::CadHostWindow& win, const std::string& text) {
 QPoint PixelOf(cadhost::CadHostWindow& win, const AcGePoint3d& p) {
   double dx = 0, dy = 0;
   win.View()->Display().ToDevice(p.x, p.y, dx, dy);
-  return win.View()->mapTo(&win, QPoint(static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))));
+  return win.View()->mapTo(
+      &win, QPoint(static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))));
 }
 
 CQcScriptFrame* OpenFrame() {
@@ -121,9 +123,11 @@ TEST(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
   const bool confirmedExisted = std::filesystem::exists(cadhost::ConfirmedScriptsFile());
 
   // A cross of half-width L around the point P, kept as the script entity.
-  JScript s = quortest::MakeScript("/scripts/cross.qcf", {{
-      "outputimage('LINE=|=' .. (P.x - L) .. ',' .. P.y .. ',0=|=' .. (P.x + L) .. ',' .. P.y .. ',0=|=0=|=3')",
-      "outputimage('LINE=|=' .. P.x .. ',' .. (P.y - L) .. ',0=|=' .. P.x .. ',' .. (P.y + L) .. ',0=|=0=|=3')"}});
+  JScript s = quortest::MakeScript("/scripts/cross.qcf",
+                                   {{"outputimage('LINE=|=' .. (P.x - L) .. ',' .. P.y .. ',0=|=' "
+                                     ".. (P.x + L) .. ',' .. P.y .. ',0=|=0=|=3')",
+                                     "outputimage('LINE=|=' .. P.x .. ',' .. (P.y - L) .. ',0=|=' "
+                                     ".. P.x .. ',' .. (P.y + L) .. ',0=|=0=|=3')"}});
   quortest::AddVariable(s, 0, "L", "1");
   JVariable p(1, "0,0,0", "P", "");
   p.m_nStat = 1;
@@ -142,26 +146,39 @@ TEST(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
       ASSERT_TRUE(acrxDynamicLinker->loadModule(Module(m).c_str(), false)) << m;
     win.View()->Display().SetView(kSite.x, kSite.y, 10.0);
     QLineEdit* line = win.CommandLine();
-    QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, line->mapTo(&win, line->rect().center()));
+    QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      line->mapTo(&win, line->rect().center()));
     ASSERT_EQ(win.focusWidget(), line);
     auto idle = [&] { return host.ActiveCommands().empty() && host.Input().Empty(); };
     auto waiting = [&] { return !host.ActiveCommands().empty() && host.Input().Empty(); };
     CQcScriptFrame* frame = nullptr;
     const AcGePoint3d at = kSite + AcGeVector3d(6, -4, 0);
-    ASSERT_TRUE(RunSteps(win, host, {
-        {idle, [&] { TypeLine(win, "QC_OPEN"); }},
-        {waiting, [&] { TypeLine(win, "\"" + dir + "/cross.qcf\""); }},
-        // Draw: the jig follows the pointer, the click places P.
-        {[&] { return idle() && (frame = OpenFrame()) != nullptr && frame->windowHandle() && frame->isVisible(); },
-         [&] {
-           QPushButton* draw = frame->DrawButton();
-           QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                             draw->mapTo(frame, draw->rect().center()));
-         }},
-        {waiting, [&] { QTest::mouseMove(win.windowHandle(), PixelOf(win, kSite + AcGeVector3d(2, 2, 0))); }},
-        {waiting, [&] { QTest::mouseMove(win.windowHandle(), PixelOf(win, at)); }},
-        {waiting, [&] { QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, PixelOf(win, at)); }},
-    }));
+    ASSERT_TRUE(RunSteps(
+        win, host,
+        {
+            {idle, [&] { TypeLine(win, "QC_OPEN"); }},
+            {waiting, [&] { TypeLine(win, "\"" + dir + "/cross.qcf\""); }},
+            // Draw: the jig follows the pointer, the click places P.
+            {[&] {
+               return idle() && (frame = OpenFrame()) != nullptr && frame->windowHandle() &&
+                      frame->isVisible();
+             },
+             [&] {
+               QPushButton* draw = frame->DrawButton();
+               QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                 draw->mapTo(frame, draw->rect().center()));
+             }},
+            {waiting,
+             [&] {
+               QTest::mouseMove(win.windowHandle(), PixelOf(win, kSite + AcGeVector3d(2, 2, 0)));
+             }},
+            {waiting, [&] { QTest::mouseMove(win.windowHandle(), PixelOf(win, at)); }},
+            {waiting,
+             [&] {
+               QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                 PixelOf(win, at));
+             }},
+        }));
     ASSERT_EQ(LiveScripts(db).size(), 1u);
     const AcDbObjectId first = LiveScripts(db)[0];
     {
@@ -176,7 +193,8 @@ TEST(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
 
     // A double click on the drawing opens its run frame in edit mode, bound to it.
     frame->close();
-    QTest::mouseDClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, PixelOf(win, at + AcGeVector3d(0.5, 0, 0)));
+    QTest::mouseDClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       PixelOf(win, at + AcGeVector3d(0.5, 0, 0)));
     CQcScriptFrame* again = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (again = OpenFrame()) != nullptr; }));
     EXPECT_EQ(again->m_bEditFlag, 1);
@@ -187,14 +205,17 @@ TEST(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
     // A changed value redraws the drawing in place and the frame goes.
     QLineEdit* len = again->Field("L");
     ASSERT_NE(len, nullptr);
-    QTest::mouseDClick(again->windowHandle(), Qt::LeftButton, Qt::NoModifier, len->mapTo(again, len->rect().center()));
+    QTest::mouseDClick(again->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       len->mapTo(again, len->rect().center()));
     QTest::keyClick(again->windowHandle(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(again->windowHandle(), Qt::Key_3);
     EXPECT_EQ(len->text(), "3");
     QPushButton* redraw = again->DrawButton();
     ASSERT_TRUE(RunSteps(win, host, {{idle, [&] {
-      QTest::mouseClick(again->windowHandle(), Qt::LeftButton, Qt::NoModifier, redraw->mapTo(again, redraw->rect().center()));
-    }}}));
+                                        QTest::mouseClick(
+                                            again->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                            redraw->mapTo(again, redraw->rect().center()));
+                                      }}}));
     ASSERT_TRUE(WaitFor([&] {
       const auto live = LiveScripts(db);
       return host.ActiveCommands().empty() && live.size() == 1 && live[0] != first;

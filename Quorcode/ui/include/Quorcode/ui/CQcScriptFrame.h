@@ -3,7 +3,6 @@
 // draw button), a script editor frame (its code as well) and a docked script window.
 // Each hands its run to the drawing through the plug-in's draw commands.
 #include <QWidget>
-
 #include <string>
 #include <vector>
 
