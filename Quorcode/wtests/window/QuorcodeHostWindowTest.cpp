@@ -17,12 +17,14 @@
 #include "QuorGLTestApp.h"
 #include "QuorProgramRun.h"
 #include "QuorScriptRun.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "Quorcode/CQcGlobeInfo.h"
 #include "Quorcode/ui/CQcScriptFrame.h"
 #include "UiRecorder.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbLine.h"
 #include "cadhost/AcRxDynamicLinker.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/DrawingScripts.h"
@@ -231,6 +233,66 @@ TEST(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
   }
   host.declinedDrawingScripts.clear();
   if (!confirmedExisted) std::filesystem::remove(cadhost::ConfirmedScriptsFile());
+}
+
+// An image-menu button that runs its script at once: the script runs, its output
+// follows the pointer with the jig and a click places it.
+TEST(QuorcodeHostWindow, AnImageMenuButtonRunsItsScriptAndTheJigPlacesIt) {
+  quortest::GLApp();
+  cadhost::Host host;
+  ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  JScript s = quortest::MakeScript("/scripts/mark.qcf",
+                                   {{"outputimage('LINE=|=' .. P.x .. ',' .. P.y .. ',0=|=' .. "
+                                     "(P.x + 2) .. ',' .. P.y .. ',0=|=0=|=3')"}});
+  JVariable p(1, "0,0,0", "P", "");
+  p.m_nStat = 1;
+  s.m_variables.Add(p);
+  s.m_actions[0].m_bDragDraw = 1;
+  s.m_actions[0].m_bDragLast = 0;
+  const std::string dir = quortest::FreshDir("qcmenuwin");
+  ASSERT_TRUE(s.SaveFile(dir + "/mark.qcf", 0));
+  {
+    cadhost::CadHostWindow win(host);
+    win.resize(720, 560);
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    for (const char* m : {"QuorCADStd.arx", "Quorcode.arx", "QuorcodeUi.arx"})
+      ASSERT_TRUE(acrxDynamicLinker->loadModule(Module(m).c_str(), false)) << m;
+    win.View()->Display().SetView(kSite.x, kSite.y, 10.0);
+    auto idle = [&] { return host.ActiveCommands().empty() && host.Input().Empty(); };
+    auto waiting = [&] { return !host.ActiveCommands().empty() && host.Input().Empty(); };
+    const AcGePoint3d at = kSite + AcGeVector3d(-5, 3, 0);
+    ASSERT_TRUE(RunSteps(
+        win, host,
+        {
+            // What the menu window does when its button is pressed.
+            {idle,
+             [&] {
+               STDGlobeInfo()->RunFunction("QC_OpenRunScript", "mark|" + dir + "/mark.qcf||||1|0");
+             }},
+            {waiting,
+             [&] {
+               QTest::mouseMove(win.windowHandle(), PixelOf(win, at + AcGeVector3d(1, 1, 0)));
+             }},
+            {waiting, [&] { QTest::mouseMove(win.windowHandle(), PixelOf(win, at)); }},
+            {waiting,
+             [&] {
+               QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                 PixelOf(win, at));
+             }},
+        }));
+    AcArray<AcDbObjectId> ids = CAcEntOpr::GetAllEntId(db);
+    ASSERT_EQ(ids.length(), 1);
+    AcDbLine* l = nullptr;
+    ASSERT_EQ(acdbOpenObject(l, ids[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_NEAR(l->startPoint().x, at.x, 0.11) << "a pixel is a tenth";
+    EXPECT_NEAR(l->startPoint().y, at.y, 0.11);
+    EXPECT_NEAR(l->endPoint().x - l->startPoint().x, 2.0, 1e-9);
+    l->close();
+    for (const char* m : {"QuorcodeUi.arx", "Quorcode.arx", "QuorCADStd.arx"})
+      acrxDynamicLinker->unloadModule(Module(m).c_str());
+  }
 }
 
 }  // namespace
