@@ -1,0 +1,282 @@
+#include "Quorcode/QcDraw.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "QuorCADStd/AcDbJScript3D.h"
+#include "QuorCADStd/CAcDragOpr.h"
+#include "QuorCADStd/CAcEntAdd.h"
+#include "QuorCADStd/CAcEntOpr.h"
+#include "QuorCADStd/CAcJImage.h"
+#include "QuorCADStd/CAcOpr.h"
+#include "QuorFrame/CLuaScript.h"
+#include "QuorStd/CJSysVar.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/CStringOpr.h"
+#include "Quorcode/CJigJScript3D.h"
+#include "Quorcode/CQcGlobeInfo.h"
+#include "Quorcode/CQcWnd.h"
+#include "Quorcode/QcInput.h"
+#include "Quorcode/QcScriptFields.h"
+#include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbTransactionManager.h"
+#include "cadhost/AcGeMatrix3d.h"
+#include "cadhost/acedads.h"
+
+namespace qc {
+
+namespace {
+
+AcDbDatabase* Working() { return acdbHostApplicationServices()->workingDatabase(); }
+
+AcGePoint3d ToAcGe(const JPoint3d& p) { return AcGePoint3d(p.x, p.y, p.z); }
+JPoint3d ToJ(const AcGePoint3d& p) {
+  JPoint3d j;
+  j.x = p.x;
+  j.y = p.y;
+  j.z = p.z;
+  return j;
+}
+
+std::string PointText(const AcGePoint3d& p) { return ToJ(p).GetDataToString(","); }
+
+void Move(AcArray<AcDbObjectId>& ids, const AcGeVector3d& by) {
+  if (by.length() > 0) CAcEntOpr::Transform(ids, AcGeMatrix3d::translation(by));
+}
+
+// The placement as one step of the drawing's history and one transaction: committed,
+// or taken back whole.
+class Placement {
+ public:
+  Placement() : m_db(Working()) {
+    if (m_db) {
+      m_db->beginUndoGroup();
+      m_tm = m_db->transactionManager();
+      if (m_tm) m_tm->startTransaction();
+    }
+  }
+  ~Placement() {
+    if (!m_done) Abort();
+  }
+  void Commit() { End(true); }
+  void Abort() { End(false); }
+
+ private:
+  void End(bool commit) {
+    if (m_done) return;
+    m_done = true;
+    if (m_tm) commit ? m_tm->endTransaction() : m_tm->abortTransaction();
+    if (m_db) m_db->endUndoGroup();
+  }
+  AcDbDatabase* m_db = nullptr;
+  AcDbTransactionManager* m_tm = nullptr;
+  bool m_done = false;
+};
+
+int DrawGroup() {
+  int group = 1;
+  int v = 0;
+  if (CJSysVar::GetVar("SYS_QC_DRAW_GROUP", v)) group = v;
+  return group;
+}
+
+// The dragging of the drawn entities: once, or as copies in continuous mode. Returns
+// 1 when the drawing is to be taken back.
+int PlacementLoop(CRunJScriptOut& out, AcArray<AcDbObjectId>& ids, int group) {
+  const JAction act = out.m_script.GetAction(-1);
+  const AcGePoint3d ins = ToAcGe(InsertPoint(out.m_script));
+  const std::string insText = PointText(ins);
+  int abort = 1, continuous = 0;
+  AcDbObjectId headId = ids.length() > 0 ? ids[0] : AcDbObjectId::kNull;
+  for (;;) {
+    CAcEntOpr::RemoveErasedEntity(ids);
+    ads_name set = {0, 0};
+    acedSSAdd(nullptr, nullptr, set);
+    for (int i = 0; i < ids.length(); ++i) {
+      ads_name e;
+      if (!ids[i].isNull() && acdbGetAdsName(e, ids[i]) == Acad::eOk) acedSSAdd(e, set, set);
+    }
+    char prompt[512];
+    if (continuous)
+      snprintf(prompt, sizeof prompt, "\n指定绘制点或[%s(B)]<结束>:", insText.c_str());
+    else
+      snprintf(prompt, sizeof prompt, "\n指定绘制点或[连续绘制(C)]<%s>:", insText.c_str());
+    acedInitGet(0, "B C");
+    double offset[3] = {0, 0, 0}, picked[3] = {0, 0, 0};
+    const int rc = CAcDragOpr::SSDraggen(set, prompt, offset, picked, 0);
+    acedSSFree(set);
+    bool useIns = false, havePoint = false;
+    AcGePoint3d at;
+    if (rc == RTKWORD) {
+      char kw[133] = {0};
+      acedGetInput(kw, sizeof kw);
+      const char k = static_cast<char>(std::toupper(static_cast<unsigned char>(kw[0])));
+      if (k == 'C') {
+        continuous = 1;
+        continue;
+      }
+      if (k == 'B') useIns = true;
+    } else if (rc == RTNONE && !continuous) {
+      useIns = true;
+    } else if (rc == RTNORM) {
+      // The drag answers in the user coordinate system; the drawing is in world.
+      at = UcsPointToWcs(AcGePoint3d(picked[0], picked[1], picked[2]));
+      havePoint = true;
+    }
+    if (!useIns && !havePoint) {
+      // Enter or a cancel in continuous mode keeps what was placed; the set waiting to
+      // be placed was never put down by the user and goes.
+      if (continuous) {
+        CAcEntOpr::ClearEntity(ids);
+        abort = 0;
+      }
+      break;
+    }
+    const AcGePoint3d lastPt = useIns ? ins : at;
+    Move(ids, lastPt.asVector());
+    if (act.m_bGrips == 0 && !headId.isNull())
+      CAcOpr::SetXdata(headId, "QuorcodeXData", PointText(lastPt));
+    abort = 0;
+    if (!continuous) break;
+    // The next copy waits at the reference, as the first drawing did.
+    ids = CAcEntOpr::CopyEntity(ids, lastPt, AcGePoint3d::kOrigin);
+    headId = SetXDataInfo(out.m_script, ids, group);
+  }
+  return abort;
+}
+
+}  // namespace
+
+std::string StripTmpSuffix(const std::string& path) {
+  static const std::string kTmp = ".~~tmp";
+  if (path.size() >= kTmp.size() && path.compare(path.size() - kTmp.size(), kTmp.size(), kTmp) == 0)
+    return path.substr(0, path.size() - kTmp.size());
+  return path;
+}
+
+void AddOnlyACADScript(std::vector<std::string>& lines) {
+  AcDbDatabase* db = Working();
+  double plot = 1.0;
+  CAcOpr::GetVar("DIMSCALE", plot);
+  (void)db;
+  char buf[128];
+  snprintf(buf, sizeof buf, "dPlotScale = %f", plot > 0 ? plot : 1.0);
+  lines.push_back(buf);
+  lines.push_back("dDrawScale = 1.000000");
+  lines.push_back("dUnitScale = 1.000000");
+  lines.push_back("nDecPlaces = 3");
+  lines.push_back("dLineWidth = 0.000000");
+}
+
+AcDbObjectId SetXDataInfo(const JScript& script, AcArray<AcDbObjectId>& ids, int group) {
+  if (ids.length() == 0) return AcDbObjectId::kNull;
+  if (group) CAcEntAdd::AddGroup(ids, Working(), "*a");
+  const AcDbObjectId head = ids[0];
+  std::string text;
+  JScript copy(script);
+  copy.SaveString(text, 0, 0);
+  CAcOpr::SetXDict(head, "QuorcodeXDict", text);
+  CAcOpr::SetXDict(head, "QuorcodeXDictRunPath", StripTmpSuffix(script.m_sFilePath));
+  return head;
+}
+
+int SetXData(const AcArray<AcDbObjectId>& ids, const JScript& script) {
+  AcArray<AcDbObjectId> copy = ids;
+  const AcDbObjectId head = SetXDataInfo(script, copy, 0);
+  if (head.isNull()) return 0;
+  return CAcOpr::SetXdata(head, "QuorcodeXData", PointText(ToAcGe(InsertPoint(script))));
+}
+
+AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, const AcArray<AcDbObjectId>& oldIds,
+                                      int inPlace, const AcGePoint3d& base, int group) {
+  AcArray<AcDbObjectId> ids;
+  AcGePoint3d at = base;
+  if (inPlace) {
+    at = ToAcGe(InsertPoint(out.m_script));
+    CAcEntOpr::ClearEntity(oldIds);
+  }
+  const JAction act = out.m_script.GetAction(-1);
+  if (act.m_bGrips != 0) {
+    auto* e = new AcDbJScript3D;
+    JScript kept = out.m_script;
+    InsertPoint(kept) = ToJ(at);
+    e->SetScript(kept);
+    e->SetCenter(at);
+    const AcDbObjectId id = CAcEntAdd::AddEntity(e, Working(), 1);
+    if (!id.isNull()) ids.append(id);
+    return ids;
+  }
+  CAcJImage::DrawScriptOut(ids, out.m_db, Working(), 0);
+  if (ids.length() == 0) return ids;
+  Move(ids, at.asVector());
+  const AcDbObjectId head = SetXDataInfo(out.m_script, ids, group);
+  CAcOpr::SetXdata(head, "QuorcodeXData", PointText(at));
+  return ids;
+}
+
+AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out, const AcArray<AcDbObjectId>& oldIds,
+                                       int inPlace, CQcWnd* wnd) {
+  CAcOpr::EnableCAD();
+  AcArray<AcDbObjectId> none;
+  JAction act = out.m_script.GetAction(-1);
+  if (act.m_nKind != 0) return none;
+  Placement placement;
+  int dragDraw = act.m_bDragDraw;
+  if (inPlace || out.m_script.m_variables.FindPointVar(0, 0) == -1) dragDraw = 0;
+  int dragLast = act.m_bDragLast;
+  AcGePoint3d basePt = AcGePoint3d::kOrigin;
+  if (dragDraw && out.m_db.m_ImageArray.GetSize() > 0) {
+    if (wnd) wnd->ShowScript(out.m_script);
+    if (dragLast) {
+      char prompt[256];
+      snprintf(prompt, sizeof prompt,
+               "\n指定绘制点<%s>:", PointText(ToAcGe(InsertPoint(out.m_script))).c_str());
+      acedInitGet(0, nullptr);
+      ads_point p;
+      if (acedGetPoint(nullptr, prompt, p) != RTNORM) return none;
+      basePt = UcsPointToWcs(AcGePoint3d(p[0], p[1], p[2]));
+      dragLast = 0;
+    }
+    CJigJScript3D jig;
+    jig.m_pWnd = wnd;
+    jig.m_ptBase = basePt;
+    if (jig.doIt(out.m_script) != AcEdJig::kNormal) return none;
+    CRunJScriptOut fresh(out.m_script);
+    fresh.m_sText = out.m_sText;
+    PointStep(fresh.m_script) = jig.m_nPointNo + 1;
+    RerunFlag(fresh.m_script) = 0;
+    CLuaScript::ExecuteScript(fresh.m_script, fresh);
+    out = fresh;
+  }
+  const int group = DrawGroup();
+  AcArray<AcDbObjectId> ids = DrawScriptImage(out, oldIds, inPlace, basePt, group);
+  const int abort = dragLast && ids.length() > 0 ? PlacementLoop(out, ids, group) : 0;
+  if (abort) return none;
+  CAcEntOpr::RemoveErasedEntity(ids);
+  placement.Commit();
+  return ids;
+}
+
+int DrawWindowResult(CQcWnd& wnd, int closeAfterEdit) {
+  CRunJScriptOut& out = wnd.m_EditOut;
+  const int inPlace = wnd.m_bEditFlag && wnd.m_nEditAction == out.m_script.m_nCurAction;
+  if (inPlace) InsertPoint(out.m_script) = wnd.m_ptEdit;
+  AcArray<AcDbObjectId> newIds = DrawScriptOutput(out, wnd.m_aEditIds, inPlace, &wnd);
+  if (newIds.length() == 0) return 2;
+  if (!inPlace) {
+    CAcEntOpr::ClearEntity(wnd.m_aEditIds);
+    if (wnd.m_bEditFlag) wnd.m_aEditIds = newIds;
+  } else {
+    wnd.m_aEditIds = newIds;
+    if (closeAfterEdit) {
+      if (wnd.HasWindow()) wnd.DestroyWindow();
+      return 0;
+    }
+  }
+  const JAction act = out.m_script.GetAction(wnd.m_nEditAction);
+  if (act.m_bGrips == 0 && wnd.m_aEditIds.length() > 0) SetXData(wnd.m_aEditIds, out.m_script);
+  return 1;
+}
+
+}  // namespace qc

@@ -1,0 +1,84 @@
+// The window module: loaded into a host that has a window ("QuorcodeUi.arx"), it gives
+// the script plug-in its script windows.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include "QuorFrame/ui/CDlgImgMenu.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "Quorcode/CQcGlobeInfo.h"
+#include "Quorcode/ui/CQcScriptFrame.h"
+#include "cadhost/AcRxDynamicLinker.h"
+#include "cadhost/ui/CadHostWindow.h"
+
+namespace {
+CQcWnd* Make(CQcWnd::Kind kind) {
+  QWidget* parent = QApplication::activeWindow();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->inherits("QMainWindow")) parent = w;
+  auto* f = new CQcScriptFrame(kind, parent);
+  f->show();
+  return f;
+}
+
+QWidget* MainWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->inherits("QMainWindow")) return w;
+  return nullptr;
+}
+
+// The host reads what a window typed into it once the window's handler has returned.
+void RunHostSoon() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* host = dynamic_cast<cadhost::CadHostWindow*>(w))
+      QTimer::singleShot(0, host, [host] { host->RunPending(); });
+}
+
+// An image-menu button runs its script from a window: the placement it sends goes to
+// the host right after.
+CSTDGlobeInfo::Function g_openRunScript = nullptr;
+void OpenRunScriptFromWindow() {
+  if (g_openRunScript) g_openRunScript();
+  RunHostSoon();
+}
+
+// The image menu (parameter 0) shown over the host window at the page its file keeps.
+void ShowMniMenu() {
+  const std::string path = STDGlobeInfo()->GetParameter(0);
+  CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(MainWindow(), path, 1);
+  STDGlobeInfo()->SetResult(dlg ? "1" : "0");
+}
+}  // namespace
+
+ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
+  switch (msg) {
+    case AcRx::kInitAppMsg:
+      acrxUnlockApplication(appId);
+      acrxRegisterAppMDIAware(appId);
+      CQcWnd::s_factory = &Make;
+      STDGlobeInfo()->AddFunction("QC_ShowMniMenu", &ShowMniMenu, 0);
+      g_openRunScript = STDGlobeInfo()->FindFunction("QC_OpenRunScript");
+      if (g_openRunScript)
+        STDGlobeInfo()->AddFunction("QC_OpenRunScript", &OpenRunScriptFromWindow, 0);
+      break;
+    case AcRx::kUnloadAppMsg:
+      // The windows are this module's code: they go with it, now.
+      for (const char* cls :
+           {CQcWnd::kFrmScriptClass, CQcWnd::kFrmParamClass, CQcWnd::kDlgScriptClass}) {
+        std::vector<CQcWnd*> list;
+        CQcGlobeInfo::GetWndArray(list, cls);
+        for (CQcWnd* w : list)
+          if (w->HasWindow()) w->DestroyWindow();
+      }
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      CQcWnd::s_factory = nullptr;
+      STDGlobeInfo()->DelFunction("QC_ShowMniMenu");
+      if (g_openRunScript) STDGlobeInfo()->AddFunction("QC_OpenRunScript", g_openRunScript, 0);
+      g_openRunScript = nullptr;
+      break;
+    default:
+      break;
+  }
+  return AcRx::kRetOK;
+}
