@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "QuorCADStd/AcDbJScript3D.h"
+#include "QuorCADStd/AcJScript.h"
 #include "QuorCADStd/CAcDragOpr.h"
 #include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcEntOpr.h"
@@ -156,17 +157,8 @@ std::string StripTmpSuffix(const std::string& path) {
 }
 
 void AddOnlyACADScript(std::vector<std::string>& lines) {
-  AcDbDatabase* db = Working();
-  double plot = 1.0;
-  CAcOpr::GetVar("DIMSCALE", plot);
-  (void)db;
-  char buf[128];
-  snprintf(buf, sizeof buf, "dPlotScale = %f", plot > 0 ? plot : 1.0);
-  lines.push_back(buf);
-  lines.push_back("dDrawScale = 1.000000");
-  lines.push_back("dUnitScale = 1.000000");
-  lines.push_back("nDecPlaces = 3");
-  lines.push_back("dLineWidth = 0.000000");
+  // The drawing's own scales, decimals and line width, as every script run in the host gets.
+  AcJScript::AddOnlyACADScript(lines);
 }
 
 AcDbObjectId SetXDataInfo(const JScript& script, AcArray<AcDbObjectId>& ids, int group) {
