@@ -1,5 +1,7 @@
 #include "Quorcode/QcPick.h"
 
+#include "platform/Folders.h"
+
 #include <sys/stat.h>
 
 #include "QuorCADStd/AcDbJScript3D.h"
@@ -123,10 +125,9 @@ int ReadDrawnScript(AcDbObjectId head, int kind, JScript& script) {
 }
 
 std::string TempScriptPath(const JScript& script) {
-  // The drawing never chooses where files go: the copy lives in the local script folder.
-  const std::string folder = STDGlobeInfo()->GetLScripPath();
-  ::mkdir(folder.c_str(), 0700);
-  return folder + SafeName(FileName(script.m_sFilePath)) + ".~~tmp";
+  // The drawing never chooses where files go: the copy lives in the process's private
+  // temporary folder (the install's script folder may not be writable, and is shared).
+  return plat::ProcessTempDir() + "/" + SafeName(FileName(script.m_sFilePath)) + ".~~tmp";
 }
 
 int PickScriptEntity(JScript& script, std::string& tempFile, AcArray<AcDbObjectId>& ids) {

@@ -3,6 +3,8 @@
 // opens it in a window bound to the clicked drawing.
 #include <gtest/gtest.h>
 
+#include "platform/Folders.h"
+
 #include <filesystem>
 
 #include "../QcTestUtil.h"
@@ -80,8 +82,8 @@ TEST_F(QcPick, OneLineOfAGroupedDrawingGivesTheWholeDrawingAndItsScript) {
   int pickstyle = -1;
   CAcOpr::GetVar("PICKSTYLE", pickstyle);
   EXPECT_EQ(pickstyle, 0);
-  // The temporary copy stays in the local script folder, whatever the drawing names.
-  EXPECT_EQ(tmp, STDGlobeInfo()->GetLScripPath() + "row.qcf.~~tmp");
+  // The temporary copy stays in the private temporary folder, whatever the drawing names.
+  EXPECT_EQ(tmp, plat::ProcessTempDir() + "/row.qcf.~~tmp");
   JScript back;
   EXPECT_TRUE(back.ReadFile(tmp, 0));
 }
@@ -92,8 +94,9 @@ TEST_F(QcPick, ARunPathFromTheDrawingNeverChoosesWhereTheCopyGoes) {
     SCOPED_TRACE(path);
     s.m_sFilePath = path;
     const std::string tmp = qc::TempScriptPath(s);
-    EXPECT_EQ(tmp.rfind(STDGlobeInfo()->GetLScripPath(), 0), 0u) << tmp;
-    EXPECT_EQ(tmp.find("/", STDGlobeInfo()->GetLScripPath().size()), std::string::npos) << tmp;
+    const std::string folder = plat::ProcessTempDir() + "/";
+    EXPECT_EQ(tmp.rfind(folder, 0), 0u) << tmp;
+    EXPECT_EQ(tmp.find("/", folder.size()), std::string::npos) << tmp;
   }
 }
 
