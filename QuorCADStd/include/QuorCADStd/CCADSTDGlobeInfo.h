@@ -36,7 +36,14 @@ class QUORCADSTD_EXPORT CCADSTDGlobeInfo {
   // without a current drawing.
   int InitDwgSetting();
 
-  // The module's start and end: the editor reactor attached and removed.
+  // The host's file opener ("QR_OPEN_X_FILE" while the module is loaded, in place of the
+  // frame library's): a drawing file shows its model space, read through the host, in the
+  // suite's drawing window; other files go to the frame library's opener. 1 when a window
+  // opened.
+  static int OpenXFile(const std::string& path, int mode);
+
+  // The module's start and end: the editor reactor attached and removed, the file opener
+  // taken over and given back.
   void Start();
   void Stop();
 
@@ -45,6 +52,8 @@ class QUORCADSTD_EXPORT CCADSTDGlobeInfo {
 
  private:
   struct Reactor;
+  void (*m_pFrameOpener)() = nullptr;  // the frame library's "QR_OPEN_X_FILE", given back at Stop
+  bool m_bOpenerTaken = false;
   std::vector<std::string> m_aryCmdParam;
   int m_nAttViewTip = 0;
   std::unique_ptr<Reactor> m_pReactor;

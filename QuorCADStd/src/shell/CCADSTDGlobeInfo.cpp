@@ -1,12 +1,53 @@
 #include "QuorCADStd/CCADSTDGlobeInfo.h"
 
+#include <cctype>
+#include <cstdlib>
+
 #include "QuorCADStd/CAcDwgSet.h"
 #include "QuorCADStd/CAcEntRad.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "cadhost/AcApDocManager.h"
+#include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/CStringOpr.h"
+#include "QuorView/ImageSetupArray.h"
 #include "cadhost/AcEditorReactor.h"
+
+namespace {
+
+constexpr const char* kOpenXFile = "QR_OPEN_X_FILE";
+constexpr const char* kOpenImageFrame = "QR_OPEN_IMAGE_FRAME";
+
+// The registry's entry: parameter 0 the path, 1 the mode.
+void OpenXFileEntry() {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  CCADSTDGlobeInfo::OpenXFile(g->GetParameter(0), std::atoi(g->GetParameter(1).c_str()));
+}
+
+}  // namespace
+
+int CCADSTDGlobeInfo::OpenXFile(const std::string& path, int mode) {
+  std::string ext = CStringOpr::getExt(path);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext != ".dwg" && ext != ".dxf") return CFrameGlobeInfo::OpenXFile(path, mode, 1);
+  // The file's model space and its blocks, as the host reads them, one picture each; the
+  // drawing window shows the model space.
+  ImageSetupArray items;
+  CAcJImage::LoadDwgFileImage(items, path, 1, 1, 0);
+  if (items.GetSize() == 0) return 0;
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  if (!g->HasFunction(kOpenImageFrame)) return 0;
+  int shown = 0;
+  for (int i = 0; i < items.GetSize(); ++i) {
+    std::string name = items[i].m_sImgName;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "*model_space") shown = i;
+  }
+  JDatabase db = items[shown].m_Database;
+  g->RunFunction(kOpenImageFrame, std::vector<std::string>{path, CStringOpr::getNameWithoutPath(path)}, &db, 1);
+  return g->GetResult(0) == "1" ? 1 : 0;
+}
 
 // Hands view changes to the registered handler. The handler may change the view itself
 // (it moves a linked view), so a change while it runs is not handed on again.
@@ -27,6 +68,11 @@ CCADSTDGlobeInfo::~CCADSTDGlobeInfo() {
 }
 
 void CCADSTDGlobeInfo::Start() {
+  if (!m_bOpenerTaken) {
+    m_pFrameOpener = STDGlobeInfo()->FindFunction(kOpenXFile);
+    STDGlobeInfo()->AddFunction(kOpenXFile, &OpenXFileEntry, 0);
+    m_bOpenerTaken = true;
+  }
   if (m_pReactor) return;
   m_pReactor = std::make_unique<Reactor>();
   acedEditor->addReactor(m_pReactor.get());
@@ -36,6 +82,16 @@ void CCADSTDGlobeInfo::Stop() {
   // Blinking entities get their own look back and the timer ends with the module.
   CAcOpr::StopAllEntsRadiance();
   CAcEntRad::KillBlinkTimer();
+  if (m_bOpenerTaken) {
+    // The frame library's opener comes back (or none, when there was none).
+    if (STDGlobeInfo()->FindFunction(kOpenXFile) == &OpenXFileEntry) {
+      if (m_pFrameOpener)
+        STDGlobeInfo()->AddFunction(kOpenXFile, m_pFrameOpener, 0);
+      else
+        STDGlobeInfo()->DelFunction(kOpenXFile);
+    }
+    m_bOpenerTaken = false;
+  }
   if (!m_pReactor) return;
   acedEditor->removeReactor(m_pReactor.get());
   m_pReactor.reset();
