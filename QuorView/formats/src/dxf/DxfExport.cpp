@@ -64,6 +64,17 @@ struct ViewDelete {
 };
 using ViewPtr = std::unique_ptr<JImage, ViewDelete>;
 
+// A dimension's parts with its text as the written style gives it: DIMZIN keeps
+// trailing zeros unless its bit 8 is set, so "30" under three decimals reads "30.000"
+// where a reader regenerates the dimension. The suite's own zero trimming is its 1.
+JImageArray ExplodeAsStyled(JDimLinear* d) {
+  const int zin = d->m_style.m_nZin;
+  d->m_style.m_nZin = (zin & 8) ? 1 : 0;
+  JImageArray parts = d->explode();
+  d->m_style.m_nZin = zin;
+  return parts;
+}
+
 }  // namespace
 
 // One export: the tables it has decided on and the writer they go to.
@@ -116,6 +127,7 @@ class DxfExporter {
   void WriteBlockRecords();
   void WriteBlocks();
   void WriteEntities();
+  void WriteObjects();
 
   void Head(const char* type, const JImage* e, unsigned long owner, unsigned long* handle = nullptr);
   // The same with the entity's layer and line type names in the file already known.
@@ -147,6 +159,7 @@ class DxfExporter {
   unsigned long m_dimTextStyle = kStandardStyle;
   unsigned long m_arrowBlock = 0;
   std::vector<BlockOut> m_blocks;
+  std::string m_paperLayout = "Layout1";
   std::map<std::string, std::size_t> m_blockByKey;
   std::map<int, DimOut> m_dims;
   std::vector<JDimScale> m_dimScales;
@@ -313,9 +326,120 @@ void DxfExporter::Run(const CIntArray& ids) {
   m_w.sectionEnd();
   WriteBlocks();
   WriteEntities();
-  m_dxf.writeObjects(m_w, "");
-  m_dxf.writeObjectsEnd(m_w);
+  WriteObjects();
   m_w.dxfEOF();
+}
+
+// The dictionaries and layouts dxflib would write, at its handles, with the owner of
+// every object given: a reader that checks owners otherwise repairs each of them.
+void DxfExporter::WriteObjects() {
+  constexpr unsigned long kRoot = 0xC, kGroups = 0xD, kPlotStyles = 0xE, kNormal = 0xF;
+  constexpr unsigned long kMlineStyles = 0x17, kMlineStandard = 0x18, kPlotSettings = 0x19;
+  constexpr unsigned long kLayouts = 0x1A, kPaperLayout = 0x1E, kModelLayout = 0x22;
+  constexpr unsigned long kPaperLayout0 = 0x26;
+  constexpr unsigned long kModelRecord = 0x1F, kPaperRecord = 0x1B, kPaperRecord0 = 0x23;
+  const unsigned long vars = m_w.Take(), dimassoc = m_w.Take(), hidetext = m_w.Take();
+  auto object = [&](const char* type, unsigned long h, unsigned long owner) {
+    m_w.dxfString(0, type);
+    m_w.Handle(5, h);
+    m_w.Handle(330, owner);
+  };
+  auto dictionary = [&](unsigned long h, unsigned long owner,
+                        std::initializer_list<std::pair<std::string, unsigned long>> entries) {
+    object("DICTIONARY", h, owner);
+    m_w.dxfString(100, "AcDbDictionary");
+    m_w.dxfInt(281, 1);
+    for (const auto& [name, entry] : entries) {
+      m_w.dxfString(3, name);
+      m_w.Handle(350, entry);
+    }
+  };
+  m_w.dxfString(0, "SECTION");
+  m_w.dxfString(2, "OBJECTS");
+  dictionary(kRoot, 0, {{"ACAD_GROUP", kGroups},
+                        {"ACAD_LAYOUT", kLayouts},
+                        {"ACAD_MLINESTYLE", kMlineStyles},
+                        {"ACAD_PLOTSETTINGS", kPlotSettings},
+                        {"ACAD_PLOTSTYLENAME", kPlotStyles},
+                        {"AcDbVariableDictionary", vars}});
+  dictionary(kGroups, kRoot, {});
+  object("ACDBDICTIONARYWDFLT", kPlotStyles, kRoot);
+  m_w.dxfString(100, "AcDbDictionary");
+  m_w.dxfInt(281, 1);
+  m_w.dxfString(3, "Normal");
+  m_w.Handle(350, kNormal);
+  m_w.dxfString(100, "AcDbDictionaryWithDefault");
+  m_w.Handle(340, kNormal);
+  object("ACDBPLACEHOLDER", kNormal, kPlotStyles);
+  dictionary(kMlineStyles, kRoot, {{"Standard", kMlineStandard}});
+  object("MLINESTYLE", kMlineStandard, kMlineStyles);
+  m_w.dxfString(100, "AcDbMlineStyle");
+  m_w.dxfString(2, "STANDARD");
+  m_w.dxfInt(70, 0);
+  m_w.dxfString(3, "");
+  m_w.dxfInt(62, 256);
+  m_w.dxfReal(51, 90.0);
+  m_w.dxfReal(52, 90.0);
+  m_w.dxfInt(71, 2);
+  for (double offset : {0.5, -0.5}) {
+    m_w.dxfReal(49, offset);
+    m_w.dxfInt(62, 256);
+    m_w.dxfString(6, "BYLAYER");
+  }
+  dictionary(kPlotSettings, kRoot, {});
+  dictionary(kLayouts, kRoot,
+             {{m_paperLayout, kPaperLayout}, {"Layout2", kPaperLayout0}, {"Model", kModelLayout}});
+  auto layout = [&](unsigned long h, const std::string& name, int order, unsigned long record) {
+    const bool model = order == 0;
+    object("LAYOUT", h, kLayouts);
+    m_w.dxfString(100, "AcDbPlotSettings");
+    m_w.dxfString(1, "");
+    m_w.dxfString(2, "none_device");
+    m_w.dxfString(4, "");
+    m_w.dxfString(6, "");
+    for (int gc : {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 140, 141}) m_w.dxfReal(gc, 0.0);
+    m_w.dxfReal(142, 1.0);
+    m_w.dxfReal(143, 1.0);
+    m_w.dxfInt(70, model ? 1712 : 688);
+    m_w.dxfInt(72, 0);
+    m_w.dxfInt(73, 0);
+    m_w.dxfInt(74, model ? 0 : 5);
+    m_w.dxfString(7, "");
+    m_w.dxfInt(75, model ? 0 : 16);
+    m_w.dxfReal(147, 1.0);
+    m_w.dxfReal(148, 0.0);
+    m_w.dxfReal(149, 0.0);
+    m_w.dxfString(100, "AcDbLayout");
+    m_w.dxfString(1, name);
+    m_w.dxfInt(70, 1);
+    m_w.dxfInt(71, order);
+    m_w.dxfReal(10, 0.0);
+    m_w.dxfReal(20, 0.0);
+    const bool sheet = order == 1;  // the first layout keeps dxflib's A3 limits
+    m_w.dxfReal(11, sheet ? 420.0 : 12.0);
+    m_w.dxfReal(21, sheet ? 297.0 : 9.0);
+    m_w.coord(12, 0.0, 0.0, 0.0);
+    const double lo = sheet ? 1e20 : 0.0, hi = sheet ? -1e20 : 0.0;
+    m_w.coord(14, lo, lo, lo);
+    m_w.coord(15, hi, hi, hi);
+    m_w.dxfReal(146, 0.0);
+    m_w.coord(13, 0.0, 0.0, 0.0);
+    m_w.coord(16, 1.0, 0.0, 0.0);
+    m_w.coord(17, 0.0, 1.0, 0.0);
+    m_w.dxfInt(76, 0);
+    m_w.Handle(330, record);
+  };
+  layout(kPaperLayout, m_paperLayout, 1, kPaperRecord);
+  layout(kModelLayout, "Model", 0, kModelRecord);
+  layout(kPaperLayout0, "Layout2", 2, kPaperRecord0);
+  dictionary(vars, kRoot, {{"DIMASSOC", dimassoc}, {"HIDETEXT", hidetext}});
+  for (const auto& [h, value] : {std::pair{hidetext, "2"}, std::pair{dimassoc, "1"}}) {
+    object("DICTIONARYVAR", h, vars);
+    m_w.dxfString(100, "DictionaryVariables");
+    m_w.dxfInt(280, 0);
+    m_w.dxfString(1, value);
+  }
+  m_w.sectionEnd();
 }
 
 void DxfExporter::WriteHeader() {
@@ -483,7 +607,7 @@ void DxfExporter::WriteBlocks() {
       if (!v) continue;
       if (v->IsA() == "DIM") {
         // A dimension inside a definition has no block of its own: its parts go in.
-        JImageArray parts = v->explode();
+        JImageArray parts = ExplodeAsStyled(static_cast<JDimLinear*>(v.get()));
         for (int k = 0; k < parts.GetSize(); ++k)
           if (JImage* p = parts.GetAt(k)) WriteEntity(p, b.record);
         continue;
@@ -497,7 +621,7 @@ void DxfExporter::WriteBlocks() {
     ViewPtr v = View(m_db.OpenId(id));
     begin(d.block, d.record, JPoint3d(0, 0, 0), 1);
     if (v) {
-      JImageArray parts = v->explode();
+      JImageArray parts = ExplodeAsStyled(static_cast<JDimLinear*>(v.get()));
       for (int j = 0; j < parts.GetSize(); ++j)
         if (JImage* p = parts.GetAt(j)) WriteEntity(p, d.record);
     }
