@@ -54,6 +54,16 @@ import sys, collections, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 audit = doc.audit()
 for e in audit.errors: print('audit error:', e.message)
+for e in audit.fixes: print('audit fix:', e.message)
+print('fixes', len(audit.fixes))
+# What a reader that regenerates the dimension shows: the measurement with the style's
+# decimals, trailing zeros dropped only under DIMZIN bit 8.
+for d in doc.modelspace().query('DIMENSION'):
+    style = doc.dimstyles.get(d.dxf.dimstyle)
+    want = '%.*f' % (style.dxf.dimdec, d.get_measurement())
+    if style.dxf.dimzin & 8 and '.' in want: want = want.rstrip('0').rstrip('.')
+    shown = [t.dxf.text for t in doc.blocks.get(d.dxf.geometry) if t.dxftype() == 'TEXT']
+    print('dimension', shown, want)
 kinds = collections.Counter(e.dxftype() for e in doc.modelspace())
 layers = set(e.dxf.layer for e in doc.modelspace())
 print('errors', len(audit.errors))
@@ -241,6 +251,17 @@ TEST_F(SiteRun, DrawingReadsInEzdxfWithTheDesignedEntities) {
   const Result r = RunArgv({"/usr/bin/python3", "-c", kDxfCheck, dir_ + "/site.dxf"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("errors 0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("fixes 0\n"), std::string::npos) << r.out;
+  // Each dimension block holds one text, the one its style gives the measurement.
+  const std::regex dim(R"(dimension \['([^']*)'\] (\S+))");
+  int dims = 0;
+  for (std::sregex_iterator it(r.out.begin(), r.out.end(), dim), end; it != end; ++it, ++dims)
+    EXPECT_EQ((*it)[1].str(), (*it)[2].str()) << r.out;
+  const std::regex anyDim("(^|\n)dimension ");
+  EXPECT_EQ(dims, std::distance(std::sregex_iterator(r.out.begin(), r.out.end(), anyDim),
+                                std::sregex_iterator()))
+      << r.out;
+  EXPECT_GE(dims, 2) << r.out;
   for (const char* kind : {"3DFACE", "LINE", "LWPOLYLINE", "TEXT", "DIMENSION"})
     EXPECT_NE(r.out.find(std::string("kind ") + kind + " "), std::string::npos) << kind << "\n" << r.out;
   for (const char* layer : {"Terrain", "Contour", "Contour major", "Cut slope", "Fill slope",

@@ -268,7 +268,8 @@ doc.saveas(sys.argv[1])
 const char* kListSpaces = R"PY(
 import ezdxf
 doc = ezdxf.readfile(sys.argv[1])
-rows = ["audit errors %d fixes %d" % (len(doc.audit().errors), len(doc.audit().fixes))]
+audit = doc.audit()  # a second audit would find the first one's repairs made
+rows = ["audit errors %d fixes %d" % (len(audit.errors), len(audit.fixes))]
 for e in doc.modelspace():
     rows.append("model %s %.3f" % (e.dxftype(), (e.dxf.start if e.dxftype() == "LINE" else e.dxf.insert).x))
 for name in doc.layout_names_in_taborder():
@@ -311,6 +312,86 @@ TEST(DxfPlacement, PaperSpaceEntitiesStayOnPaperBothWays) {
     const std::string out = dxftest::Scratch("spaces-out.dxf");
     ASSERT_EQ(JDatabaseDxf::SaveDxf(db, out, CIntArray()), 1);
     EXPECT_EQ(Peer(kListSpaces, {out}), want);
+  }
+}
+
+namespace {
+
+// A drawing whose active layout is argv[2], with a circle on it; argv[3], when given,
+// is a second layout made active instead.
+const char* kMakeNamedLayout = R"PY(
+import ezdxf
+doc = ezdxf.new("R2000")
+doc.layouts.rename("Layout1", sys.argv[2])
+doc.layout(sys.argv[2]).add_circle((5, 5), 2)
+if len(sys.argv) > 3:
+    doc.layouts.new(sys.argv[3]).add_line((0, 0), (1, 1))
+    doc.layouts.set_active_layout(sys.argv[3])
+doc.saveas(sys.argv[1])
+)PY";
+
+// The audit's findings, then each paper layout in tab order with what it holds.
+const char* kListLayouts = R"PY(
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+audit = doc.audit()
+print("audit errors %d fixes %d" % (len(audit.errors), len(audit.fixes)))
+for name in doc.layout_names_in_taborder():
+    if name != "Model":
+        kinds = sorted(e.dxftype() for e in doc.layout(name) if e.dxftype() != "VIEWPORT")
+        print("layout %s %s" % (name, ",".join(kinds)))
+)PY";
+
+}  // namespace
+
+TEST(DxfPlacement, PaperLayoutKeepsItsNameBothWays) {
+  // Import then export: the active layout's name, whichever place it has in the tabs.
+  struct Case {
+    std::vector<std::string> layouts;
+    std::string active;
+  };
+  for (const Case& c : {Case{{"Sheet1"}, "Sheet1"}, Case{{"Sheet1", "Cover"}, "Cover"},
+                        Case{{"平面图 1"}, "平面图 1"}}) {
+    SCOPED_TRACE(c.active);
+    const std::string path = dxftest::Scratch("layout.dxf");
+    std::vector<std::string> args{path};
+    args.insert(args.end(), c.layouts.begin(), c.layouts.end());
+    Peer(kMakeNamedLayout, args);
+    JDatabase db;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
+    EXPECT_EQ(db.m_sPaperLayout, c.active);
+    const std::string out = dxftest::Scratch("layout-out.dxf");
+    ASSERT_EQ(JDatabaseDxf::SaveDxf(db, out, CIntArray()), 1);
+    const std::string peer = Peer(kListLayouts, {out});
+    EXPECT_EQ(dxftest::PeerLines(peer, "audit"), std::vector<std::string>{"errors 0 fixes 0"});
+    const std::vector<std::string> layouts = dxftest::PeerLines(peer, "layout");
+    ASSERT_FALSE(layouts.empty()) << peer;
+    // Everything on paper comes back on the one paper space, under the active name.
+    EXPECT_EQ(layouts.front(), c.active + (c.layouts.size() > 1 ? " CIRCLE,LINE" : " CIRCLE"))
+        << peer;
+  }
+
+  // Export of a drawing made in the suite: its name, or the usual one when it has none;
+  // a name the spare layout would take moves the spare one aside.
+  for (const std::string& name : {std::string("Sheet1"), std::string("Layout2"), std::string()}) {
+    SCOPED_TRACE("made with " + name);
+    JDatabase db;
+    db.m_sPaperLayout = name;
+    auto* text = new JText();
+    text->m_sText = "TITLE";
+    text->m_nSpaceFlag = JDatabaseDxf::kPaperSpace;
+    db.AddImgToDb(text);
+    const std::string out = dxftest::Scratch("layout-made.dxf");
+    ASSERT_EQ(JDatabaseDxf::SaveDxf(db, out, CIntArray()), 1);
+    const std::string peer = Peer(kListLayouts, {out});
+    EXPECT_EQ(dxftest::PeerLines(peer, "audit"), std::vector<std::string>{"errors 0 fixes 0"});
+    const std::vector<std::string> layouts = dxftest::PeerLines(peer, "layout");
+    ASSERT_EQ(layouts.size(), 2u) << peer;
+    EXPECT_EQ(layouts[0], (name.empty() ? "Layout1" : name) + " TEXT");
+    EXPECT_NE(layouts[1].substr(0, layouts[1].find(' ')), name.empty() ? "Layout1" : name);
+    JDatabase back;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(back, out), 1);
+    EXPECT_EQ(back.m_sPaperLayout, name.empty() ? "Layout1" : name);
   }
 }
 

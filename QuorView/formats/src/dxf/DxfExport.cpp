@@ -159,7 +159,6 @@ class DxfExporter {
   unsigned long m_dimTextStyle = kStandardStyle;
   unsigned long m_arrowBlock = 0;
   std::vector<BlockOut> m_blocks;
-  std::string m_paperLayout = "Layout1";
   std::map<std::string, std::size_t> m_blockByKey;
   std::map<int, DimOut> m_dims;
   std::vector<JDimScale> m_dimScales;
@@ -339,6 +338,15 @@ void DxfExporter::WriteObjects() {
   constexpr unsigned long kPaperLayout0 = 0x26;
   constexpr unsigned long kModelRecord = 0x1F, kPaperRecord = 0x1B, kPaperRecord0 = 0x23;
   const unsigned long vars = m_w.Take(), dimassoc = m_w.Take(), hidetext = m_w.Take();
+  // The paper-space layout keeps the name the drawing came with; the spare layout takes
+  // a name no other layout has (dictionary keys ignore case).
+  std::string paper = EncodeText(m_db.m_sPaperLayout);
+  const std::string lower = plat::AsciiLower(paper);
+  if (paper.empty() || lower == "model" || paper.find_first_of("\r\n") != std::string::npos)
+    paper = "Layout1";
+  std::string spare = "Layout2";
+  for (int i = 3; plat::AsciiLower(spare) == plat::AsciiLower(paper); ++i)
+    spare = "Layout" + std::to_string(i);
   auto object = [&](const char* type, unsigned long h, unsigned long owner) {
     m_w.dxfString(0, type);
     m_w.Handle(5, h);
@@ -388,7 +396,7 @@ void DxfExporter::WriteObjects() {
   }
   dictionary(kPlotSettings, kRoot, {});
   dictionary(kLayouts, kRoot,
-             {{m_paperLayout, kPaperLayout}, {"Layout2", kPaperLayout0}, {"Model", kModelLayout}});
+             {{paper, kPaperLayout}, {spare, kPaperLayout0}, {"Model", kModelLayout}});
   auto layout = [&](unsigned long h, const std::string& name, int order, unsigned long record) {
     const bool model = order == 0;
     object("LAYOUT", h, kLayouts);
@@ -429,9 +437,9 @@ void DxfExporter::WriteObjects() {
     m_w.dxfInt(76, 0);
     m_w.Handle(330, record);
   };
-  layout(kPaperLayout, m_paperLayout, 1, kPaperRecord);
+  layout(kPaperLayout, paper, 1, kPaperRecord);
   layout(kModelLayout, "Model", 0, kModelRecord);
-  layout(kPaperLayout0, "Layout2", 2, kPaperRecord0);
+  layout(kPaperLayout0, spare, 2, kPaperRecord0);
   dictionary(vars, kRoot, {{"DIMASSOC", dimassoc}, {"HIDETEXT", hidetext}});
   for (const auto& [h, value] : {std::pair{hidetext, "2"}, std::pair{dimassoc, "1"}}) {
     object("DICTIONARYVAR", h, vars);

@@ -157,7 +157,20 @@ class JDxf_CreationClass : public DL_CreationAdapter {
   // Entities of the file that did not come in, by kind.
   const std::map<std::string, int>& LeftOut() const { return m_LeftOut; }
 
+  // The name of the layout whose block record is *Paper_Space (the layout its entities
+  // belong to); a file whose layouts name no such record gives its first paper layout.
+  std::string PaperLayout() const {
+    const Layout* best = nullptr;
+    for (const Layout& l : m_Layouts) {
+      if (plat::AsciiLower(l.name) == "model" || l.name.empty()) continue;
+      if (!m_sPaperRecord.empty() && l.record == m_sPaperRecord) return Text(l.name);
+      if (!best || l.order < best->order) best = &l;
+    }
+    return best ? Text(best->name) : std::string();
+  }
+
   void processCodeValuePair(unsigned int code, const std::string& value) override {
+    NoteLayoutGroup(code, value);
     switch (code) {
       case 0: {
         NoteLeftOut(m_Done);
@@ -1020,6 +1033,45 @@ class JDxf_CreationClass : public DL_CreationAdapter {
   int m_nVersion = 14;
   std::string m_sCodePage;
   int m_nRecognised = 0;
+  // Paper-space layouts as the OBJECTS section lists them, and the handle of the
+  // *Paper_Space block record from the tables.
+  struct Layout {
+    std::string name, record;
+    long order = 0;
+  };
+  std::vector<Layout> m_Layouts;
+  bool m_bInLayout = false;  // past the AcDbLayout marker of the current LAYOUT
+  std::string m_sPaperRecord;
+
+  static std::string HandleText(const std::string& value) {
+    std::string h = Trim(value);
+    for (char& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return h;
+  }
+
+  void NoteLayoutGroup(unsigned int code, const std::string& value) {
+    if (code == 0) {
+      m_bInLayout = false;
+      return;
+    }
+    if (m_Cur.type == "BLOCK_RECORD" && code == 2 &&
+        plat::AsciiLower(Trim(value)) == "*paper_space") {
+      m_sPaperRecord = m_Cur.handle;
+      return;
+    }
+    if (m_Cur.type != "LAYOUT" || m_sSection != "OBJECTS") return;
+    if (code == 100) {
+      m_bInLayout = Trim(value) == "AcDbLayout";
+      if (m_bInLayout) m_Layouts.emplace_back();
+      return;
+    }
+    if (!m_bInLayout) return;
+    Layout& l = m_Layouts.back();
+    long v = 0;
+    if (code == 1) l.name = value;
+    else if (code == 330) l.record = HandleText(value);
+    else if (code == 71 && ParseInt(value, v)) l.order = v;
+  }
   bool m_bPaperBlock = false;
 
   RawGroups m_Cur, m_Done, m_PendingRaw;
@@ -1216,6 +1268,7 @@ int JDatabaseDxf::ReadDxf(JDatabase& db, const std::string& path) {
   JDatabase fresh;
   fresh.Reset();
   int recognised = 0;
+  std::string paperLayout;
   std::map<std::string, int> leftOut;
   // Whatever follows the end-of-file group is not part of the drawing.
   if (end < bytes.size()) bytes.resize(end);
@@ -1228,6 +1281,7 @@ int JDatabaseDxf::ReadDxf(JDatabase& db, const std::string& path) {
     }
     creator.Finish();
     recognised = creator.Recognised();
+    paperLayout = creator.PaperLayout();
     leftOut = creator.LeftOut();
   } catch (const std::exception& e) {
     plat::Ui().Diagnostic("The DXF file " + path + " is damaged (" + e.what() +
@@ -1245,6 +1299,7 @@ int JDatabaseDxf::ReadDxf(JDatabase& db, const std::string& path) {
   db.m_FontArray = fresh.m_FontArray;
   db.m_mapGuid = std::move(fresh.m_mapGuid);
   db.m_mapBlock = std::move(fresh.m_mapBlock);
+  db.m_sPaperLayout = paperLayout;
   if (!leftOut.empty()) {
     std::string list;
     for (const auto& [kind, n] : leftOut)

@@ -141,6 +141,8 @@ class QUORVIEW_EXPORT JDatabase {
   int m_nCurDrawMode = -1;
   std::string m_sName;
   std::string m_sText1, m_sText2;
+  // Name of the paper-space layout a drawing file gave (empty: none read).
+  std::string m_sPaperLayout;
 
  private:
   // Takes every member of a database just read (entities re-pointed to this one).

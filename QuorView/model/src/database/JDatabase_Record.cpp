@@ -106,4 +106,5 @@ void JDatabase::TakeOver(JDatabase& read) {
   m_sName.clear();
   m_sText1.clear();
   m_sText2.clear();
+  m_sPaperLayout = std::move(read.m_sPaperLayout);
 }

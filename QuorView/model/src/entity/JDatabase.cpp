@@ -63,6 +63,7 @@ int JDatabase::clone(const JDatabase& other, int withEntities) {
   m_sName = other.m_sName;
   m_sText1 = other.m_sText1;
   m_sText2 = other.m_sText2;
+  m_sPaperLayout = other.m_sPaperLayout;
   m_sGUID = other.m_sGUID;
   m_nHeaderA = other.m_nHeaderA;
   m_nHeaderB = other.m_nHeaderB;
@@ -94,6 +95,7 @@ void JDatabase::Reset() {
   m_sVersion = std::string(1, '1');  // (a literal assignment trips a false -Wrestrict in g++ 12)
   m_sText1.clear();
   m_sText2.clear();
+  m_sPaperLayout.clear();
   m_mapGuid.clear();
   m_mapBlock.clear();
 }
