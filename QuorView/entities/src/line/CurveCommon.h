@@ -3,6 +3,7 @@
 // text forms, the readers of property values, and the steps of rendering a curve.
 #include <strings.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JGLOpr.h"
 #include "QuorView/JImage.h"
+#include "QuorView/JLineType.h"
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JRect.h"
@@ -162,6 +164,28 @@ class PenScope {
   plat::DrawPen oldPen_;
   plat::DrawBrush oldBrush_;
 };
+
+// Device points along an arc, one every few degrees, for dashing it.
+inline std::vector<std::pair<double, double>> ArcPath(double cx, double cy, double r, double start,
+                                                      double sweep) {
+  const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / (2 * M_PI) * 144)), 2, 144);
+  std::vector<std::pair<double, double>> pts;
+  pts.reserve(static_cast<std::size_t>(n) + 1);
+  for (int i = 0; i <= n; ++i) {
+    const double t = start + sweep * i / n;
+    pts.emplace_back(cx + r * std::cos(t), cy + r * std::sin(t));
+  }
+  return pts;
+}
+
+// Draws the device path in the entity's line type, its pattern scaled by the entity's
+// line-type scale; solid when the type has no pattern.
+inline void StrokeLineType(plat::CDC* dc, const std::vector<std::pair<double, double>>& pts,
+                           const JImage& e, double scale, const JLinePattern* pattern = nullptr) {
+  if (!pattern) pattern = JLineTypes::Find(e.m_sLineType);
+  const double lts = e.m_dLineTypeScale > 0 && std::isfinite(e.m_dLineTypeScale) ? e.m_dLineTypeScale : 1.0;
+  StrokePattern(dc, pts, pattern, scale * lts, 1.0);
+}
 
 // The centre, radius and plane normal of a circle or arc carried through m: the radius
 // is measured again from the moved centre to a moved point on the circle.

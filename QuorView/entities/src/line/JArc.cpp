@@ -223,7 +223,10 @@ int JArc::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   // Coinciding device ends mean an arc too small to show, unless it sweeps (nearly) a
   // whole turn, which is drawn as the full circle it is.
   if (xs != xe || ys != ye || db - da > kPi) {
-    dc->Arc(X, Y, rho, da, db - da);
+    if (const JLinePattern* pattern = JLineTypes::Find(m_sLineType))
+      StrokeLineType(dc, ArcPath(X, Y, rho, da, db - da), *this, scale, pattern);
+    else
+      dc->Arc(X, Y, rho, da, db - da);
     result = 1;
   }
   return result;

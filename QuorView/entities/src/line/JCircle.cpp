@@ -115,7 +115,10 @@ int JCircle::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption
   const PenScope pen(dc, colour, 0);
   const double X = Dev((m_ptCenter.x - origin.x) * scale);
   const double Y = Dev((m_ptCenter.y - origin.y) * scale);
-  dc->Arc(X, Y, m_dRadius * scale, 0, k2Pi);
+  if (const JLinePattern* pattern = JLineTypes::Find(m_sLineType))
+    StrokeLineType(dc, ArcPath(X, Y, m_dRadius * scale, 0, k2Pi), *this, scale, pattern);
+  else
+    dc->Arc(X, Y, m_dRadius * scale, 0, k2Pi);
   return 1;
 }
 

@@ -305,8 +305,9 @@ int JLine::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) 
   if (!dc) return 0;
   const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(m_nColor, colourOption));
   const PenScope pen(dc, colour, 0);
-  dc->MoveTo(Dev((m_StartPoint.x - origin.x) * scale), Dev((m_StartPoint.y - origin.y) * scale));
-  dc->LineTo(Dev((m_EndPoint.x - origin.x) * scale), Dev((m_EndPoint.y - origin.y) * scale));
+  StrokeLineType(dc, {{Dev((m_StartPoint.x - origin.x) * scale), Dev((m_StartPoint.y - origin.y) * scale)},
+                      {Dev((m_EndPoint.x - origin.x) * scale), Dev((m_EndPoint.y - origin.y) * scale)}},
+                 *this, scale);
   return 1;
 }
 

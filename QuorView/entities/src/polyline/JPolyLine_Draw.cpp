@@ -10,6 +10,7 @@
 #include "QuorView/JArc.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JGLOpr.h"
+#include "QuorView/JLineType.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JRenderer.h"
 #include "platform/DrawDevice.h"
@@ -35,6 +36,36 @@ plat::DrawPoint Dev(const JPoint3d& p, double scale) {
 
 double ListValue(const CDoubleArray& values, int i) {
   return (i >= 0 && i < static_cast<int>(values.size())) ? values[static_cast<size_t>(i)] : 0.0;
+}
+
+bool AnyWide(const CDoubleArray& values) {
+  for (double v : values)
+    if (v > 1e-5) return true;
+  return false;
+}
+
+// Appends the device points of the segment p1-p2 with bulge b (arcs in steps of a few
+// degrees), without p1.
+void AppendSegment(std::vector<std::pair<double, double>>& out, const JPoint3d& p1,
+                   const JPoint3d& p2, double b, double scale) {
+  const double dx = p2.x - p1.x, dy = p2.y - p1.y, L = std::hypot(dx, dy);
+  if (std::fabs(b) < 1e-5 || !(L > 0)) {
+    const plat::DrawPoint d = Dev(p2, scale);
+    out.emplace_back(d.x, d.y);
+    return;
+  }
+  const double k = (1 - b * b) / (4 * b);
+  const double cx = (p1.x + p2.x) / 2 - dy * k, cy = (p1.y + p2.y) / 2 + dx * k;
+  const double r = std::hypot(p1.x - cx, p1.y - cy);
+  const double a0 = std::atan2(p1.y - cy, p1.x - cx), sweep = 4 * std::atan(b);
+  const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / (2 * M_PI) * 144)), 2, 144);
+  for (int i = 1; i < n; ++i) {
+    const double t = a0 + sweep * i / n;
+    out.emplace_back(std::trunc((cx + r * std::cos(t)) * scale),
+                     std::trunc((cy + r * std::sin(t)) * scale));
+  }
+  const plat::DrawPoint d = Dev(p2, scale);
+  out.emplace_back(d.x, d.y);
 }
 
 }  // namespace
@@ -64,6 +95,21 @@ int JPolyLine::Draw(plat::CDC* dc, JPoint3d base, double scale, int colourOption
     poly.reserve(static_cast<size_t>(points.GetSize()));
     for (const auto& p : points) poly.push_back(Dev(p, scale));
     dc->Polygon(poly);
+  } else if (const JLinePattern* pattern = (m_bFill || m_dWidth >= 1e-5 || AnyWide(m_StartWidths) ||
+                                             AnyWide(m_EndWidths))
+                                                ? nullptr
+                                                : JLineTypes::Find(m_sLineType)) {
+    // A thin patterned outline is dashed as one path, so the pattern runs on through
+    // the vertices.
+    if (m_bClosed) points.Add(points.first());
+    std::vector<std::pair<double, double>> path;
+    const plat::DrawPoint d0 = Dev(points[0], scale);
+    path.emplace_back(d0.x, d0.y);
+    for (int i = 1; i < points.GetSize(); ++i)
+      AppendSegment(path, points[i - 1], points[i], getBulgeAt(i - 1), scale);
+    const double lts =
+        m_dLineTypeScale > 0 && std::isfinite(m_dLineTypeScale) ? m_dLineTypeScale : 1.0;
+    StrokePattern(dc, path, pattern, scale * lts, 1.0);
   } else {
     if (m_bClosed || m_bFill) points.Add(points.first());
     const JPoint3d origin(0, 0, 0);

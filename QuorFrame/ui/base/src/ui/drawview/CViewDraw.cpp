@@ -1,6 +1,8 @@
 // The plan view: mapping, zoom, pan, painting, hit testing and selection.
 #include "QuorFrame/ui/CViewDraw.h"
 
+#include <strings.h>
+
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -51,6 +53,13 @@ unsigned KeyFlags(const QMouseEvent* e) {
   if (e->modifiers() & Qt::ShiftModifier) f |= MK_SHIFT;
   if (e->modifiers() & Qt::ControlModifier) f |= MK_CONTROL;
   return f;
+}
+
+// A by-layer line type draws in its layer's; the view's copy has no database to ask.
+void ResolveLineType(JImage& e, JDatabase& db) {
+  if (!e.m_sLineType.empty() && strcasecmp(e.m_sLineType.c_str(), "BYLAYER") != 0) return;
+  const int at = db.m_LayerArray.FindStyleBySymbol(e.m_sLayer, 0);
+  if (at >= 0) e.m_sLineType = db.m_LayerArray[static_cast<std::size_t>(at)].LineType;
 }
 
 CDrawTool* CurrentTool() { return CDrawTool::FindTool(CDrawTool::c_drawShape); }
@@ -119,6 +128,7 @@ void CViewDraw::Add(JDatabase& db) {
   for (JImage* e : db.m_ImageArray) {
     if (!e) continue;
     JImage* c = db.ViewForDatabase(e, 0);
+    ResolveLineType(*c, db);
     c->SetDatabase(nullptr);
     m_objects.push_back(c);
   }
