@@ -1,5 +1,10 @@
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "ModelRun.h"
 #include "QuorView/CGeometry3D.h"
@@ -48,7 +53,7 @@ void ListFaces() {
   for (int f = 0; s && f < s->m_Faces.GetSize(); ++f) {
     if (f) text += ";";
     for (int c = 0; c < 3; ++c)
-      text += plat::CFormat("%s%g,%g", c ? ":" : "", s->m_Faces[f].m_aVertex[c].m_ptPos.x,
+      text += plat::CFormat("%s%.17g,%.17g", c ? ":" : "", s->m_Faces[f].m_aVertex[c].m_ptPos.x,
                             s->m_Faces[f].m_aVertex[c].m_ptPos.y);
   }
   STDGlobeInfo()->SetResult(text);
@@ -399,6 +404,194 @@ TEST_F(DaylightAt, SurveyCoordinatesGiveTheOriginsDaylightShifted) {
     EXPECT_NEAR(there[0][i].y - y0, d[i].y, 1e-6) << i;
     EXPECT_NEAR(there[0][i].z, d[i].z, 1e-6) << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Ground rising 0.1 per metre, z = 100 + 0.1 x (or y), and the platform [40, 60]² at 105
+// graded into it with slopes of 1:2: cut where the ground lies above the level, fill where
+// it lies below. The ground crosses the level on the border at x = 50, where the two
+// slopes meet and the faces there are crossed by both graded surfaces. Every face outside
+// the platform is queued for both passes, as a script does that leaves it to the passes
+// to find where each slope runs.
+class TiltedSite : public Earthwork {
+ protected:
+  struct Site {
+    bool north;      // the ground rises to the north instead of the east
+    bool fillFirst;  // the fill pass runs first
+    double x0, y0;
+  };
+  static constexpr double kStep = 4.0 / 3;  // the border on grid lines, the crossing between
+  static constexpr double kLevel = 105;
+
+  static double Ground(const Site& s, double x, double y) { return 100 + 0.1 * (s.north ? y : x); }
+  static double Dist(double x, double y) {
+    const double dx = std::max({40 - x, 0.0, x - 60}), dy = std::max({40 - y, 0.0, y - 60});
+    return std::hypot(dx, dy);
+  }
+  // Each run gets its own terrain variable: the script keeps the variables of earlier runs.
+  static std::string Name(const Site& s) {
+    return plat::CFormat("tilt_%d%d%d", s.north, s.fillFirst, s.x0 != 0);
+  }
+  static double Graded(double d, bool fill) { return fill ? kLevel - d / 2 : kLevel + d / 2; }
+
+  // The graded surface as the rows give it: linear over each terrain face outside the
+  // platform, between the heights at its corners. Plan positions relative to the site.
+  struct Face {
+    JPoint3d p[3];
+    bool Weights(double x, double y, double (&w)[3], double tol) const {
+      const double det = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+      w[1] = ((x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (y - p[0].y)) / det;
+      w[2] = ((p[1].x - p[0].x) * (y - p[0].y) - (x - p[0].x) * (p[1].y - p[0].y)) / det;
+      w[0] = 1 - w[1] - w[2];
+      return w[0] >= -tol && w[1] >= -tol && w[2] >= -tol;
+    }
+    double At(const double (&w)[3], bool fill) const {
+      double g = 0;
+      for (int k = 0; k < 3; ++k) g += w[k] * Graded(Dist(p[k].x, p[k].y), fill);
+      return g;
+    }
+  };
+  std::vector<Face> Outside(const Site& s) {
+    std::vector<Face> faces;
+    JFace3dArray all = Model(Name(s))->GetAllFace();
+    for (int f = 0; f < all.GetSize(); ++f) {
+      Face face;
+      for (int k = 0; k < 3; ++k) face.p[k] = all[f].m_aVertex[k].m_ptPos - JPoint3d(s.x0, s.y0, 0);
+      const double cx = (face.p[0].x + face.p[1].x + face.p[2].x) / 3, cy = (face.p[0].y + face.p[1].y + face.p[2].y) / 3;
+      if (cx > 40 && cx < 60 && cy > 40 && cy < 60) continue;
+      faces.push_back(face);
+    }
+    return faces;
+  }
+  static bool GradedAt(const std::vector<Face>& faces, double x, double y, bool fill, double& g) {
+    for (const Face& f : faces) {
+      double w[3];
+      if (!f.Weights(x, y, w, 1e-9)) continue;
+      g = f.At(w, fill);
+      return true;
+    }
+    return false;
+  }
+  // Cut and fill between the ground and the graded surface over a fine lattice. Its
+  // cells end on the border, where the earthwork stops short, and its two spacings keep
+  // every sample off the face edges, so that each sample counts once.
+  static void Integral(const Site& s, const std::vector<Face>& faces, double& cut, double& fill) {
+    const double hx = 1.0 / 23, hy = 1.0 / 24;
+    cut = fill = 0;
+    for (const Face& f : faces) {
+      const double lo_x = std::min({f.p[0].x, f.p[1].x, f.p[2].x}), hi_x = std::max({f.p[0].x, f.p[1].x, f.p[2].x});
+      const double lo_y = std::min({f.p[0].y, f.p[1].y, f.p[2].y}), hi_y = std::max({f.p[0].y, f.p[1].y, f.p[2].y});
+      for (int i = static_cast<int>(std::floor(lo_x / hx)); (i + 0.5) * hx <= hi_x; ++i)
+        for (int j = static_cast<int>(std::floor(lo_y / hy)); (j + 0.5) * hy <= hi_y; ++j) {
+          const double x = (i + 0.5) * hx, y = (j + 0.5) * hy;
+          double w[3];
+          if (!f.Weights(x, y, w, 0)) continue;
+          const double z = Ground(s, x, y);
+          cut += std::max(0.0, z - f.At(w, false)) * hx * hy;
+          fill += std::max(0.0, f.At(w, true) - z) * hx * hy;
+        }
+    }
+  }
+
+  // Runs the site: answers the ids of the cut call and of the fill call.
+  bool RunSite(const Site& s, CIntArray& cutIds, CIntArray& fillIds) {
+    std::string points;
+    for (int j = 0; j < 40; ++j)
+      for (int i = 0; i < 40; ++i) {
+        const double x = 24 + i * kStep, y = 24 + j * kStep;
+        points += plat::CFormat("%s%.9f,%.9f,%.9f", points.empty() ? "" : "\n", s.x0 + x, s.y0 + y,
+                                Ground(s, x, y));
+      }
+    AddVariable(1, Name(s), points);
+    std::string border;
+    for (auto [x, y] : {std::pair{40, 40}, {60, 40}, {60, 60}, {40, 60}})
+      border += plat::CFormat("%s%.3f,%.3f,%g", border.empty() ? "" : ":", s.x0 + x, s.y0 + y, kLevel);
+    const int first = s.fillFirst ? 3 : 2, second = s.fillFirst ? 2 : 3;
+    const int ok = Run({"local site = '" + Name(s) + "'", "qc('DEMCalc', site, 0)",
+                        "local b = qc('TestPline', '" + border + "', 1)",
+                        "qc('DEMCalc', site, 1, b)",
+                        plat::CFormat("local x0, y0 = %.3f, %.3f", s.x0, s.y0),
+                        "local function dist(x, y)",
+                        "  local dx, dy = math.max(40 - x, 0, x - 60), math.max(40 - y, 0, y - 60)",
+                        "  return math.sqrt(dx * dx + dy * dy)",
+                        "end",
+                        "local n = 0",
+                        "for face in string.gmatch(qc('TestFaces', site, 2), '[^;]+') do",
+                        "  local cut, fill = {}, {}",
+                        "  for x, y in string.gmatch(face, '([^,:]+),([^,:]+)') do",
+                        "    local d = dist(tonumber(x) - x0, tonumber(y) - y0)",
+                        "    cut[#cut + 1] = string.format('%.17g:%.17g', d, 105 + d / 2)",
+                        "    fill[#fill + 1] = string.format('%.17g:%.17g', d, 105 - d / 2)",
+                        "  end",
+                        "  qc('DEMDigFill', site, n, table.concat(cut, ':'), 0)",
+                        "  qc('DEMDigFill', site, n, table.concat(fill, ':'), 1)",
+                        "  n = n + 1",
+                        "end",
+                        plat::CFormat("local _, _, first = qc('DEMCalc', site, %d, b, 0)", first),
+                        plat::CFormat("local _, _, second = qc('DEMCalc', site, %d, b, 1)", second),
+                        "show(first)", "show(second)"});
+    EXPECT_EQ(ok, 1) << out.m_sError;
+    EXPECT_EQ(lines.size(), 2u) << out.m_sError;
+    if (ok != 1 || lines.size() < 2) return false;
+    cutIds = Ids(lines[s.fillFirst ? 1 : 0]);
+    fillIds = Ids(lines[s.fillFirst ? 0 : 1]);
+    return true;
+  }
+};
+
+// Both slopes, in either order, from both ends of the crossing: each daylight line runs
+// on the ground and on its graded surface from border to border, ending where the ground
+// crosses the level, and each slope holds the earthwork between ground and graded surface.
+TEST_F(TiltedSite, BothSlopesMeetWhereTheGroundCrossesTheLevel) {
+  std::map<std::tuple<bool, bool, bool>, double> volumes;
+  for (const bool north : {false, true})
+    for (const bool fillFirst : {false, true})
+      for (const auto& [x0, y0] : {std::pair{0.0, 0.0}, {5e5, 4e6}}) {
+        const Site s{north, fillFirst, x0, y0};
+        SCOPED_TRACE(plat::CFormat("%s, %s first, at %g,%g", north ? "north" : "east", fillFirst ? "fill" : "cut", x0, y0));
+        CIntArray cutIds, fillIds;
+        ASSERT_TRUE(RunSite(s, cutIds, fillIds));
+        const std::vector<Face> faces = Outside(s);
+        double cut = 0, fill = 0;
+        Integral(s, faces, cut, fill);
+        // Where the ground crosses the level on the border: x = 50 (or y = 50).
+        const JPoint3d ends[2] = {north ? JPoint3d(40, 50, kLevel) : JPoint3d(50, 40, kLevel),
+                                  north ? JPoint3d(60, 50, kLevel) : JPoint3d(50, 60, kLevel)};
+        for (const bool filling : {false, true}) {
+          SCOPED_TRACE(filling ? "fill slope" : "cut slope");
+          const CIntArray& ids = filling ? fillIds : cutIds;
+          // One slope: the daylight line, its border stretch and the solid under it.
+          ASSERT_EQ(ids.size(), 3u);
+          auto* day = dynamic_cast<JPolyLine*>(out.m_db.OpenId(ids[0]));
+          ASSERT_NE(day, nullptr);
+          JPoint3dArray d = day->m_Points;
+          for (int i = 0; i < d.GetSize(); ++i) d[i] = d[i] - JPoint3d(x0, y0, 0);
+          ASSERT_GE(d.GetSize(), 20);
+          const JPoint3d a = d[0], b = d[d.GetSize() - 1];
+          const bool inOrder = CGeometry3D::GetLength(a, ends[0], 0) < CGeometry3D::GetLength(b, ends[0], 0);
+          EXPECT_LT(CGeometry3D::GetLength(inOrder ? a : b, ends[0], 0), 1e-3);
+          EXPECT_LT(CGeometry3D::GetLength(inOrder ? b : a, ends[1], 0), 1e-3);
+          for (int i = 0; i < d.GetSize(); ++i) {
+            const JPoint3d& p = d[i];
+            EXPECT_NEAR(p.z, Ground(s, p.x, p.y), 1e-3) << i << ": " << p.x << ", " << p.y;
+            double g = 0;
+            ASSERT_TRUE(GradedAt(faces, p.x, p.y, filling, g)) << i;
+            EXPECT_NEAR(p.z, g, 1e-3) << i << ": " << p.x << ", " << p.y;
+          }
+          JSolid* under = SolidAt(ids[2]);
+          ASSERT_NE(under, nullptr);
+          // The lattice itself is good to a ten-thousandth of the volume.
+          const double v = VolumeOf(*under), expect = filling ? -fill : cut;
+          EXPECT_NEAR(v, expect, 2e-4 * std::fabs(expect));
+          // Which pass runs first changes nothing.
+          double& other = volumes[{north, x0 != 0, filling}];
+          if (fillFirst) EXPECT_NEAR(v, other, 1e-9 * std::fabs(other));
+          else other = v;
+        }
+      }
 }
 
 }  // namespace

@@ -100,6 +100,8 @@ TEST(CTriangleSlopes, CrossingFaceSplitsIntoQueuedPiecesWithTheirVolumes) {
     // The pieces went into the queue too, with three-value rows, and were passed over.
     EXPECT_EQ(fill ? s.m.m_aFillFace : s.m.m_aCutFace, (CIntArray{0, 1, 2, 3}));
     EXPECT_EQ((fill ? s.m.m_aFillGround : s.m.m_aCutGround).back().size(), 3u);
+    // Not queued for the other pass: nothing is handed to it.
+    EXPECT_TRUE((fill ? s.m.m_aCutFace : s.m.m_aFillFace).empty());
     ASSERT_EQ(lines.GetSize(), 1);
     EXPECT_EQ(Start(lines[0]), JPoint3d(5, 0, 5));
     EXPECT_EQ(End(lines[0]), JPoint3d(0, 5, 5));
@@ -222,6 +224,82 @@ TEST(CTriangleSlopes, SecondBorderPassDoesNotSplitAFaceAgain) {
   EXPECT_EQ(s.solid->m_Faces.GetSize(), 4);
   EXPECT_EQ(s.m.m_aCutFace.size(), 4u);
   EXPECT_EQ(s.Vol(pieces1[0]), vol);
+}
+
+// A face queued for both passes and crossed by the first pass's graded surface (level
+// at 5 over the terrain z = 10 - x - y): the pieces on the far side of it go to the
+// other pass with that pass's heights, so the other pass still finds its whole daylight
+// line and its whole volume on the face. The piece on the first pass's side stays its own.
+TEST(CTriangleSlopes, SplitFaceHandsTheOtherSideToTheOtherPass) {
+  struct Case {
+    const char* name;
+    int first;    // fill flag of the first pass
+    double g[3];  // the other pass's heights at the corners
+  };
+  const Case cases[] = {{"cut, then fill", 0, {4, 1, 3}}, {"fill, then cut", 1, {6, 9, 7}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int second = 1 - c.first;
+    // The other pass's graded plane, and u = ground - graded = u0 + ux x + uy y on it.
+    auto graded = [&](double x, double y) { return c.g[0] + (c.g[1] - c.g[0]) * x / 10 + (c.g[2] - c.g[0]) * y / 10; };
+    const double u0 = 10 - c.g[0], ux = -1 - (c.g[1] - c.g[0]) / 10, uy = -1 - (c.g[2] - c.g[0]) / 10;
+    SlopeModel s;
+    const int f = s.Add({0, 0, 10}, {10, 0, 0}, {0, 10, 0});
+    s.Queue(f, 5, 5, 5, c.first);
+    s.Queue(f, c.g[0], c.g[1], c.g[2], second);
+    CIntArray pieces, split;
+    JImageArray lines;
+    s.Pass(pieces, split, lines, c.first);
+    ASSERT_EQ(pieces.size(), 3u);
+
+    // The corner 10 high lies above the level, the others below: the piece at that
+    // corner is the cut side, the other two the fill side.
+    const CIntArray handed = c.first ? CIntArray{pieces[0]} : CIntArray{pieces[1], pieces[2]};
+    const CIntArray& queue = second ? s.m.m_aFillFace : s.m.m_aCutFace;
+    CIntArray expectQueue{f};
+    expectQueue.insert(expectQueue.end(), handed.begin(), handed.end());
+    EXPECT_EQ(queue, expectQueue);
+    const auto& map = second ? s.m.m_mapFillGround : s.m.m_mapCutGround;
+    const CDoubleArray2D& rows = second ? s.m.m_aFillGround : s.m.m_aCutGround;
+    for (int n : handed) {
+      ASSERT_EQ(map.count(n), 1u) << n;
+      const CDoubleArray& row = rows[static_cast<size_t>(map.at(n))];
+      ASSERT_EQ(row.size(), 6u) << n;
+      for (int k = 0; k < 3; ++k) {
+        const JPoint3d& p = s.solid->m_Faces[n].m_aVertex[k].m_ptPos;
+        EXPECT_NEAR(row[2 * k], p.x, 1e-12) << n;  // the rows' first values were x
+        EXPECT_NEAR(row[2 * k + 1], graded(p.x, p.y), 1e-12) << n;
+      }
+    }
+
+    // Between the calls the split face is passed over; the other pass then grades it.
+    s.m.m_aSkipFace = CIntArray{f};
+    CIntArray pieces2, split2;
+    JImageArray lines2;
+    s.Pass(pieces2, split2, lines2, second);
+    EXPECT_EQ(split2, handed);
+    // Its daylight is the whole of u = 0 across the face, from (x0, 0) to (0, y0).
+    const double x0 = -u0 / ux, y0 = -u0 / uy;
+    double length = 0;
+    for (JImage* e : lines2) {
+      for (const JPoint3d& p : {Start(e), End(e)}) {
+        EXPECT_NEAR(p.z, 10 - p.x - p.y, 1e-9);
+        EXPECT_NEAR(p.z, graded(p.x, p.y), 1e-9);
+      }
+      length += (End(e) - Start(e)).length();
+    }
+    EXPECT_NEAR(length, (JPoint3d(x0, 0, 10 - x0) - JPoint3d(0, y0, 10 - y0)).length(), 1e-9);
+    // u is positive at (0, 0) in both cases: the cut is the pyramid over the corner
+    // triangle, the fill that less the integral of u over the face.
+    const double corner = 0.5 * x0 * y0 * u0 / 3;
+    const double whole = 50 * (u0 + (ux + uy) * 10 / 3);
+    double got = 0;
+    for (int k = 0; k < s.solid->m_Faces.GetSize(); ++k) {
+      const double v = s.Vol(k);
+      if (second ? v < 0 : v > 0) got += v;
+    }
+    EXPECT_NEAR(got, second ? -(corner - whole) : corner, 1e-9);
+  }
 }
 
 TEST(CTriangleSlopes, CancelEndsThePassAndClosesTheProgress) {

@@ -4,6 +4,7 @@
 // polylines paired with the border stretch each one belongs to.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "QuorView/CGeometry3D.h"
@@ -42,6 +43,59 @@ void AddPieces(CTriangle& m, JSolid* solid, CIntArray& pieces, const JVertex (&f
     queue.push_back(n);
     table.push_back(CDoubleArray{rows[k][0], rows[k][1], rows[k][2]});
     map[n] = static_cast<int>(table.size()) - 1;
+  }
+}
+
+// The pieces of a split face that lie on the far side of this pass's graded surface go
+// to the other pass's queue, when the face is queued there too: otherwise the other pass,
+// which no longer sees the split face, would never grade that part of it. Their rows are
+// the other pass's row of the face, interpolated at the pieces' corners, and keep its six
+// values, so that the other pass can split them in turn.
+void HandOver(CTriangle& m, JSolid* solid, int face, const JPoint3d (&k)[3], const CIntArray& made,
+              int fill) {
+  std::map<int, int>& otherMap = fill ? m.m_mapCutGround : m.m_mapFillGround;
+  CDoubleArray2D& otherRows = fill ? m.m_aCutGround : m.m_aFillGround;
+  const auto it = otherMap.find(face);
+  if (it == otherMap.end() || it->second < 0 || it->second >= static_cast<int>(otherRows.size())) return;
+  const CDoubleArray row = otherRows[static_cast<size_t>(it->second)];  // the table grows below
+  if (row.size() < 6) return;  // a piece of the other pass: never split again
+  // Plan weights relative to the first corner, so that survey coordinates keep their digits.
+  const double ax = k[1].x - k[0].x, ay = k[1].y - k[0].y, bx = k[2].x - k[0].x, by = k[2].y - k[0].y;
+  const double det = ax * by - bx * ay;
+  if (!(std::fabs(det) > 0)) return;
+  const std::map<int, int>& ownMap = fill ? m.m_mapFillGround : m.m_mapCutGround;
+  const CDoubleArray2D& ownRows = fill ? m.m_aFillGround : m.m_aCutGround;
+  CIntArray& otherQueue = fill ? m.m_aCutFace : m.m_aFillFace;
+  for (int n : made) {
+    const auto own = ownMap.find(n);
+    if (own == ownMap.end() || n < 0 || n >= solid->m_Faces.GetSize()) continue;
+    const CDoubleArray& g = ownRows[static_cast<size_t>(own->second)];
+    const JFace3d& piece = solid->m_Faces[n];
+    if (g.size() < 3 || piece.m_aVertex.GetSize() < 3) continue;
+    JPoint3d p[3];
+    double zs = 0, gs = 0;
+    for (int c = 0; c < 3; ++c) {
+      p[c] = piece.m_aVertex[c].m_ptPos;
+      zs += p[c].z;
+      gs += g[static_cast<size_t>(c)];
+    }
+    // The cut pass hands on what lies below its surface, the fill pass what lies above.
+    if (fill ? !(zs > gs) : !(zs < gs)) continue;
+    // A piece folded onto a line (a crossing at a corner) holds nothing to grade.
+    if (PlanDist(p[0], p[1]) < kOnSurface || PlanDist(p[1], p[2]) < kOnSurface ||
+        PlanDist(p[2], p[0]) < kOnSurface)
+      continue;
+    CDoubleArray r;
+    for (int c = 0; c < 3; ++c) {
+      const double px = p[c].x - k[0].x, py = p[c].y - k[0].y;
+      const double w1 = (px * by - bx * py) / det, w2 = (ax * py - px * ay) / det, w0 = 1 - w1 - w2;
+      for (int v = 0; v < 2; ++v)
+        r.push_back(w0 * row[static_cast<size_t>(v)] + w1 * row[static_cast<size_t>(2 + v)] +
+                    w2 * row[static_cast<size_t>(4 + v)]);
+    }
+    otherQueue.push_back(n);
+    otherRows.push_back(r);
+    otherMap[n] = static_cast<int>(otherRows.size()) - 1;
   }
 }
 
@@ -184,6 +238,8 @@ int CTriangle::CalRampLine2(JFace3dArray&, CIntArray& pieces, CIntArray& splitFa
     }
     if (!made.empty()) {
       splitFaces.AddFindSort(f);
+      const JPoint3d corners[3] = {k0.m_ptPos, k1.m_ptPos, k2.m_ptPos};
+      HandOver(*this, solid, f, corners, made, fill);
     } else {
       // Also a face that meets the graded surface only along an edge holds earthwork
       // on its third corner's side.
