@@ -79,6 +79,10 @@ class QUORCADSTD_EXPORT AcJScript {
   static void DEMSplit();
   static void DEMDraw();
   static void DEMPoint();
+  // "QC_DEMFace": 0 terrain, 1 face layer, 2 number setting, 3 mode. The empty name reads
+  // the drawing's faces on the layer (mode 0) or its polylines as grid lines (other modes);
+  // results the count and the plan corners of what was read.
+  static void DEMFace();
   static void Elevation();
 
   // ---- booleans on carried host solids ----

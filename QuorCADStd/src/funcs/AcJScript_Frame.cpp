@@ -75,6 +75,7 @@ const Entry kEntries[] = {
     {"QC_DEMSplit", &AcJScript::DEMSplit},
     {"QC_DEMDraw", &AcJScript::DEMDraw},
     {"QC_DEMPoint", &AcJScript::DEMPoint},
+    {"QC_DEMFace", &AcJScript::DEMFace},
     {"QC_Elevation", &AcJScript::Elevation},
 };
 
