@@ -79,6 +79,10 @@ class QUORCADSTD_EXPORT AcJScript {
   static void DEMSplit();
   static void DEMDraw();
   static void DEMPoint();
+  // "QC_DEMFace": 0 terrain, 1 face layer, 2 number setting, 3 mode. The empty name reads
+  // the drawing's faces on the layer (mode 0) or its polylines as grid lines (other modes);
+  // results the count and the plan corners of what was read.
+  static void DEMFace();
   static void Elevation();
 
   // ---- booleans on carried host solids ----
@@ -136,6 +140,22 @@ class QUORCADSTD_EXPORT AcJScript {
   // "QC_AcadBlockInsert": 0 block, 1 file, 2 definition name, 3 redefine switch.
   static void BlockInsert();
   static void BlockExplode();
+  // "QC_BlockMake", "QC_AcadBlockSetAtt", "QC_AcadBlockGetAtt": no work inside the host;
+  // they answer with no results.
+  static void BlockMake();
+  static void BlockSetAtt();
+  static void BlockGetAtt();
+
+  // ---- the run's window ----
+  // "QC_AcadFrameShow", "QC_AcadFrameHide": the run's script window shown or hidden;
+  // nothing without one.
+  static void FrameShow();
+  static void FrameHide();
+  // "QC_AcadFrameModify": 1 switch (> 0 marks the window's values as changed).
+  static void FrameModify();
+  // "QC_AcadGetXData", "QC_AcadSetXData": as the block names above.
+  static void EntityGetXData();
+  static void EntitySetXData();
 
   // ---- drawing files and documents ----
   static void FileNew();

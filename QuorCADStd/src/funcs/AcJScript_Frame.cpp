@@ -67,6 +67,14 @@ const Entry kEntries[] = {
     {"QC_EntSaveDwg", &AcJScript::EntSaveDwg},
     {"QC_AcadBlockInsert", &AcJScript::BlockInsert},
     {"QC_AcadBlockExplode", &AcJScript::BlockExplode},
+    {"QC_BlockMake", &AcJScript::BlockMake},
+    {"QC_AcadBlockSetAtt", &AcJScript::BlockSetAtt},
+    {"QC_AcadBlockGetAtt", &AcJScript::BlockGetAtt},
+    {"QC_AcadFrameShow", &AcJScript::FrameShow},
+    {"QC_AcadFrameHide", &AcJScript::FrameHide},
+    {"QC_AcadFrameModify", &AcJScript::FrameModify},
+    {"QC_AcadGetXData", &AcJScript::EntityGetXData},
+    {"QC_AcadSetXData", &AcJScript::EntitySetXData},
     {"QC_ExportTilePic", &AcJScript::ExportTilePic},
     {"QC_AcadBoolOper", &AcJScript::EntityBoolOper},
     {"QC_AcadBoolSlice", &AcJScript::EntityBoolSlice},
@@ -75,6 +83,7 @@ const Entry kEntries[] = {
     {"QC_DEMSplit", &AcJScript::DEMSplit},
     {"QC_DEMDraw", &AcJScript::DEMDraw},
     {"QC_DEMPoint", &AcJScript::DEMPoint},
+    {"QC_DEMFace", &AcJScript::DEMFace},
     {"QC_Elevation", &AcJScript::Elevation},
 };
 

@@ -7,6 +7,9 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/CTriangle.h"
+#include "QuorView/JBoundingBox.h"
+#include "QuorView/JPolyLine.h"
+#include "QuorView/JSolid.h"
 #include "QuorView/JPoint3dArray.h"
 #include "QuorView/JRect.h"
 
@@ -56,6 +59,56 @@ void AcJScript::DEMPoint() {
     if (CTriangle* dem = CRunJImage::GetDEM("")) dem->init(points);
   }
   CRunJImage::DEMPoint();
+}
+
+void AcJScript::DEMFace() {
+  const std::string name = ParamText(0);
+  if (!name.empty()) {
+    CRunJImage::DEMFace();
+    return;
+  }
+  std::string layer = ParamText(1);
+  const double number = ParamNumber(2);
+  const int mode = ParamInt(3);
+  CTriangle* dem = CRunJImage::GetDEM("");
+  if (layer.empty()) layer = CElevationPoint(STDGlobeInfo()->GetSettFile(), "CDlgSetting").GetFaceLayer();
+  int count = 0;
+  JBoundingBox box;
+  if (dem) {
+    if (number > 0.00001) dem->m_dMaxEdgeLen = number;
+    if (mode != 0) {
+      // Grid lines of an earlier call would widen this call's box.
+      CIntArray old = dem->m_dbResult.findID("方格网线", "", 0);
+      dem->m_dbResult.m_ImageArray.RemoveId(old);
+    }
+    count = CElevationPoint::GetAllFace(layer, *dem, nullptr, mode == 0 ? 1 : 0);
+    if (mode == 0) {
+      dem->m_sLayerFace = layer;
+      auto* face = dynamic_cast<JSolid*>(dem->GetResultImage(0, "SOLID", nullptr, nullptr));
+      auto* read = dynamic_cast<JSolid*>(dem->GetResultImage(9, "SOLID", nullptr, nullptr));
+      if (face && read) {
+        face->m_Faces = read->m_Faces;
+        face->m_sLayer = layer;
+        box = face->GetBox();
+      }
+    } else {
+      // By the lines' vertices: the grid lines carry the no-width mark -1, which the
+      // polyline's own box takes for a width of 1.
+      for (int id : dem->m_dbResult.findID("方格网线", "", 0)) {
+        JImage* line = dem->m_dbResult.OpenId(id);
+        if (auto* pl = dynamic_cast<JPolyLine*>(line))
+          for (int k = 0; k < pl->m_Points.GetSize(); ++k) box.AddBox(pl->m_Points[k]);
+        else if (line)
+          box.AddBox(line->GetBox());
+      }
+    }
+  }
+  // The plan rectangle exactly as the faces span it: widening a flat side would report
+  // ground that is not there.
+  const JPoint3d lo(box.XMin(), box.YMin(), 0), hi(box.XMax(), box.YMax(), 0);
+  STDGlobeInfo()->SetResult(NumberText(count));
+  STDGlobeInfo()->AddResult(lo.GetDataToString(",", 0, std::string()));
+  STDGlobeInfo()->AddResult(hi.GetDataToString(",", 0, std::string()));
 }
 
 void AcJScript::Elevation() {

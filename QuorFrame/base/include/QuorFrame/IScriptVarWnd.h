@@ -27,4 +27,22 @@ class QUORFRAME_EXPORT IScriptVarWnd : public CRegWnd {
   virtual void RefreshVariables(int row) = 0;
   // Name given by the script's `autoname`.
   virtual void SetAutoName(const std::string& name) = 0;
+
+  // Shown or hidden for a script that works in the drawing behind it; the platform
+  // window follows through OnShown.
+  void ShowScriptWnd(bool show) {
+    m_bShown = show;
+    OnShown(show);
+  }
+  bool IsScriptWndShown() const { return m_bShown; }
+  // Whether the script marked its values as changed.
+  void SetModifyFlag(int modified) { m_nModify = modified; }
+  int GetModifyFlag() const { return m_nModify; }
+
+ protected:
+  virtual void OnShown(bool) {}
+
+ private:
+  bool m_bShown = true;
+  int m_nModify = 0;
 };

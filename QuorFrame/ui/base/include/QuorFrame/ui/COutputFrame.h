@@ -31,6 +31,7 @@ class QUORFRAMEUI_EXPORT COutputFrame : public QTabWidget,
   void SetVarArray(const JVariableArray&) override {}
   void RefreshVariables(int) override {}
   void SetAutoName(const std::string&) override {}
+  void OnShown(bool show) override { setVisible(show); }
 
   IOutTabView* GetOutTabView() override { return this; }
   int GetViewCount() const override { return static_cast<int>(m_views.size()); }

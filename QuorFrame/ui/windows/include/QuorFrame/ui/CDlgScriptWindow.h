@@ -109,6 +109,7 @@ class QUORFRAMEUI_EXPORT CDlgScriptWindow : public CDlgScriptWnd, public IScript
   void SetVarArray(const JVariableArray& vars) override;
   void RefreshVariables(int row) override;
   void SetAutoName(const std::string& name) override;
+  void OnShown(bool show) override { setVisible(show); }
   bool HasWindow() const override;
   void DestroyWindow() override;
 
