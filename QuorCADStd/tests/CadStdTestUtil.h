@@ -9,15 +9,35 @@
 #include <string>
 
 #include "CadWorkingDrawing.h"
+#include "cadhost/AcCmColor.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbSymbolTable.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
 
 namespace cadstdtest {
 
 inline constexpr double kPi = 3.14159265358979323846;
 
 using quortest::WorkingDrawing;
+
+// A new layer of that name, of that colour index when one is given; its id.
+inline AcDbObjectId AddLayer(AcDbDatabase* db, const char* name, int colour = -1) {
+  AcDbLayerTable* table = nullptr;
+  EXPECT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+  auto* rec = new AcDbLayerTableRecord;
+  rec->setName(name);
+  if (colour >= 0) {
+    AcCmColor c;
+    c.setColorIndex(static_cast<int16_t>(colour));
+    rec->setColor(c);
+  }
+  AcDbObjectId id;
+  EXPECT_EQ(table->add(id, rec), Acad::eOk);
+  rec->close();
+  table->close();
+  return id;
+}
 
 // A new block record of that name; its id.
 inline AcDbObjectId AddBlock(AcDbDatabase* db, const char* name, AcGePoint3d origin = AcGePoint3d::kOrigin) {

@@ -27,18 +27,6 @@ AcDbObjectId AddDimStyle(AcDbDatabase* db, const char* name) {
   return id;
 }
 
-AcDbObjectId AddDimLayer(AcDbDatabase* db, const char* name) {
-  AcDbLayerTable* table = nullptr;
-  EXPECT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-  auto* rec = new AcDbLayerTableRecord;
-  rec->setName(name);
-  AcDbObjectId id;
-  EXPECT_EQ(table->add(id, rec), Acad::eOk);
-  rec->close();
-  table->close();
-  return id;
-}
-
 std::string DimPt(double x, double y) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "(%.4f,%.4f)", x, y);
@@ -50,7 +38,7 @@ std::string DimPt(double x, double y) {
 TEST(CAcEntAddDimension, DefiningPointsAsThePeerReadsThem) {
   for (const AcGeVector3d site : {AcGeVector3d(0, 0, 0), AcGeVector3d(512345.25, 4012345.75, 0)}) {
     WorkingDrawing d;
-    const AcDbObjectId style = AddDimStyle(d.db(), "QR"), layer = AddDimLayer(d.db(), "Dims");
+    const AcDbObjectId style = AddDimStyle(d.db(), "QR"), layer = cadstdtest::AddLayer(d.db(), "Dims");
     auto P = [&](double x, double y) { return AcGePoint3d(x, y, 0) + site; };
     std::vector<AcDbObjectId> ids = {
         CAcEntAdd::AddAlignedDimension(P(0, 0), P(30, 40), P(-4, 3), "<> m", layer, style, nullptr,

@@ -30,18 +30,6 @@ AcDbObjectId AddTextStyle(AcDbDatabase* db, const char* name, const char* face, 
   return id;
 }
 
-AcDbObjectId AddTextLayer(AcDbDatabase* db, const char* name) {
-  AcDbLayerTable* table = nullptr;
-  EXPECT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-  auto* rec = new AcDbLayerTableRecord;
-  rec->setName(name);
-  AcDbObjectId id;
-  EXPECT_EQ(table->add(id, rec), Acad::eOk);
-  rec->close();
-  table->close();
-  return id;
-}
-
 // The peer's reading of each text: type, layer, style, insert, align point, height,
 // width factor, rotation in degrees, and the content.
 std::string PeerTexts(const std::string& file, const AcGeVector3d& site) {
@@ -79,7 +67,7 @@ TEST(CAcEntAddText, CentredTextsSitOnThePointAtTheOriginAndOnSite) {
   for (const AcGeVector3d site : {AcGeVector3d(0, 0, 0), AcGeVector3d(512345.25, 4012345.75, 0)}) {
     WorkingDrawing d;
     const AcDbObjectId song = AddTextStyle(d.db(), "HZ", "宋体", 0.8);
-    const AcDbObjectId layer = AddTextLayer(d.db(), "Notes");
+    const AcDbObjectId layer = cadstdtest::AddLayer(d.db(), "Notes");
     const CAcTextStyle style(3.5, 0.8, song);  // the width factor is the record's xScale
     const AcGePoint3d at = AcGePoint3d(10, 20, 0) + site;
     const double turn = kPi / 6;
@@ -159,7 +147,7 @@ TEST(CAcEntAddText, MultiLineTextsAreOneEntityCentredOnThePoint) {
   for (const AcGeVector3d site : {AcGeVector3d(0, 0, 0), AcGeVector3d(512345.25, 4012345.75, 0)}) {
     WorkingDrawing d;
     const AcDbObjectId song = AddTextStyle(d.db(), "HZ", "宋体", 1.0);
-    const AcDbObjectId layer = AddTextLayer(d.db(), "Notes");
+    const AcDbObjectId layer = cadstdtest::AddLayer(d.db(), "Notes");
     const AcGePoint3d at = AcGePoint3d(-4, 7, 0) + site;
     const AcDbObjectId id = CAcEntAdd::AddMText(at, "第一行\\P第二行", CAcTextStyle(2.5, 1.0, song),
                                                 layer, nullptr, nullptr);

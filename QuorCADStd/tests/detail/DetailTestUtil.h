@@ -38,17 +38,7 @@ inline AcDbObjectId AddTextStyle(AcDbDatabase* db, const char* name, double xSca
   return id;
 }
 
-inline AcDbObjectId AddLayer(AcDbDatabase* db, const char* name) {
-  AcDbLayerTable* table = nullptr;
-  EXPECT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-  auto* rec = new AcDbLayerTableRecord;
-  rec->setName(name);
-  AcDbObjectId id;
-  EXPECT_EQ(table->add(id, rec), Acad::eOk);
-  rec->close();
-  table->close();
-  return id;
-}
+inline AcDbObjectId AddLayer(AcDbDatabase* db, const char* name) { return cadstdtest::AddLayer(db, name); }
 
 // Extended data of a registered application; free with acutRelRb.
 inline resbuf* MarkData(AcDbDatabase* db, const char* app, const char* value) {

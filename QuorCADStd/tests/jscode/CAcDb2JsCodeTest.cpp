@@ -32,19 +32,6 @@ using cadstdtest::Append;
 using cadstdtest::kPi;
 using cadstdtest::WorkingDrawing;
 
-void LayerOf(AcDbDatabase* db, const char* name, int colour) {
-  AcDbLayerTable* table = nullptr;
-  ASSERT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-  auto* rec = new AcDbLayerTableRecord;
-  rec->setName(name);
-  AcCmColor c;
-  c.setColorIndex(colour);
-  rec->setColor(c);
-  ASSERT_EQ(table->add(rec), Acad::eOk);
-  rec->close();
-  table->close();
-}
-
 AcArray<AcDbObjectId> Entities(AcDbDatabase* db, AcGeVector3d at) {
   const AcDbObjectId ms = db->modelSpaceId();
   const AcGePoint3d o = AcGePoint3d::kOrigin + at;
@@ -165,7 +152,7 @@ TEST(CAcDb2JsCode, WrittenScriptDrawsTheSameEntitiesFromItsBasePoint) {
   };
   for (const Case& c : cases) {
     WorkingDrawing d;
-    LayerOf(d.db(), "Road", 5);
+    cadstdtest::AddLayer(d.db(), "Road", 5);
     const AcArray<AcDbObjectId> ids = Entities(d.db(), c.at);
     CJsCode code;
     code.m_ptBase = c.base;

@@ -32,17 +32,6 @@ using cadstdtest::WorkingDrawing;
 
 const char* const kFaceLayer = "原始地形";
 
-void AddFaceLayer(AcDbDatabase* db, const char* name) {
-  AcDbLayerTable* table = nullptr;
-  ASSERT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-  auto* rec = new AcDbLayerTableRecord;
-  rec->setName(name);
-  AcDbObjectId id;
-  ASSERT_EQ(table->add(id, rec), Acad::eOk);
-  rec->close();
-  table->close();
-}
-
 void FaceOutline(AcDbDatabase* db, std::initializer_list<AcGePoint2d> pts, bool closed, double elevation,
              const char* layer = kFaceLayer) {
   auto* p = new AcDbPolyline;
@@ -57,8 +46,8 @@ void FaceOutline(AcDbDatabase* db, std::initializer_list<AcGePoint2d> pts, bool 
 // pentagon, an open outline ending on its start, an open line and a 3-D face; and a
 // triangle on another layer.
 void FillFaces(AcDbDatabase* db, double ox, double oy) {
-  AddFaceLayer(db, kFaceLayer);
-  AddFaceLayer(db, "Other");
+  cadstdtest::AddLayer(db, kFaceLayer);
+  cadstdtest::AddLayer(db, "Other");
   FaceOutline(db, {{ox, oy}, {ox + 10, oy}, {ox, oy + 10}}, true, 5);
   FaceOutline(db, {{ox + 20, oy}, {ox + 30, oy}, {ox + 30, oy + 10}, {ox + 20, oy + 10}}, true, 6);
   FaceOutline(db, {{ox + 40, oy}, {ox + 50, oy}, {ox + 52, oy + 5}, {ox + 45, oy + 9}, {ox + 38, oy + 5}}, true, 7);
@@ -96,7 +85,7 @@ TEST(CElevationPointFaces, ClosedOutlinesAndFacesBecomeTerrainFaces) {
 TEST(CElevationPointFaces, SolidsHandOverTheirBoundary) {
   for (const AcGeVector3d at : {AcGeVector3d(0, 0, 0), AcGeVector3d(512000, 4012000, 50)}) {
     WorkingDrawing d;
-    AddFaceLayer(d.db(), kFaceLayer);
+    cadstdtest::AddLayer(d.db(), kFaceLayer);
     auto* box = new AcDb3dSolid;
     ASSERT_EQ(box->createBox(2, 3, 4), Acad::eOk);
     box->transformBy(AcGeMatrix3d::translation(at));
@@ -191,7 +180,7 @@ TEST(CElevationPointFaces, ScriptSurfaceModelAddsToTheCollectedFaces) {
   for (const double ox : {0.0, 512000.0}) {
     const double oy = ox * 8;
     WorkingDrawing d;
-    AddFaceLayer(d.db(), kFaceLayer);
+    cadstdtest::AddLayer(d.db(), kFaceLayer);
     FaceOutline(d.db(), {{ox, oy}, {ox + 10, oy}, {ox, oy + 10}}, true, 5);
     ScriptSurface(d.db(), QuadModel(ox + 100, oy + 200, 12, "Grass"));
     FaceOutline(d.db(), {{ox + 20, oy}, {ox + 30, oy}, {ox + 20, oy + 10}}, true, 6);
@@ -257,7 +246,7 @@ TEST(CElevationPointFaces, ScriptSurfaceModelIsReadAsOutsideInput) {
 
   for (std::vector<uint8_t>* bytes : {&truncated, &lying, &text, &empty}) {
     WorkingDrawing d;
-    AddFaceLayer(d.db(), kFaceLayer);
+    cadstdtest::AddLayer(d.db(), kFaceLayer);
     FaceOutline(d.db(), {{0, 0}, {10, 0}, {0, 10}}, true, 5);
     ScriptSurface(d.db(), *bytes);
     const std::vector<std::string> before = SurfaceTempFiles();
@@ -269,7 +258,7 @@ TEST(CElevationPointFaces, ScriptSurfaceModelIsReadAsOutsideInput) {
   }
   // The good model through the same planted names.
   WorkingDrawing d;
-  AddFaceLayer(d.db(), kFaceLayer);
+  cadstdtest::AddLayer(d.db(), kFaceLayer);
   ScriptSurface(d.db(), good);
   JPoint3dArray none;
   CTriangle terrain(none);

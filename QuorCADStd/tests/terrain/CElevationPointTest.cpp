@@ -22,17 +22,6 @@ using cadstdtest::AddBlock;
 using cadstdtest::Append;
 using cadstdtest::WorkingDrawing;
 
-void AddSurveyLayer(AcDbDatabase* db, const char* name) {
-  AcDbLayerTable* table = nullptr;
-  ASSERT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-  auto* rec = new AcDbLayerTableRecord;
-  rec->setName(name);
-  AcDbObjectId id;
-  ASSERT_EQ(table->add(id, rec), Acad::eOk);
-  rec->close();
-  table->close();
-}
-
 // A settings file of its own with the given keys in the section.
 std::string SurveySettings(const std::vector<std::pair<std::string, std::string>>& keys) {
   static int n = 0;
@@ -71,7 +60,7 @@ TEST(CElevationPoint, CollectsElevationBlocksByDefault) {
 // Point entities and contour lines, each on its layer when one is set.
 TEST(CElevationPoint, PointsAndContoursByLayer) {
   WorkingDrawing d;
-  AddSurveyLayer(d.db(), "Survey");
+  cadstdtest::AddLayer(d.db(), "Survey");
   SurveyPoint(d.db(), AcGePoint3d(0, 0, 10), "Survey");
   SurveyPoint(d.db(), AcGePoint3d(1, 0, 11));
   AcGePoint3dArray pts;

@@ -23,18 +23,7 @@ inline JPoint3d At(const JPoint3d& at, double x, double y, double z = 0) {
 }
 
 inline AcDbObjectId AddLayer(AcDbDatabase* db, const char* name, int colour = 7) {
-  AcDbLayerTable* table = nullptr;
-  EXPECT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-  auto* rec = new AcDbLayerTableRecord;
-  rec->setName(name);
-  AcCmColor c;
-  c.setColorIndex(static_cast<int16_t>(colour));
-  rec->setColor(c);
-  AcDbObjectId id;
-  EXPECT_EQ(table->add(id, rec), Acad::eOk);
-  rec->close();
-  table->close();
-  return id;
+  return cadstdtest::AddLayer(db, name, colour);
 }
 
 // Saves the drawing and runs the script with the file as sys.argv[1]; its output.

@@ -43,19 +43,6 @@ using cadstdtest::Append;
 using cadstdtest::kPi;
 using cadstdtest::WorkingDrawing;
 
-void AddLayer(AcDbDatabase* db, const char* name, int colour) {
-  AcDbLayerTable* table = nullptr;
-  ASSERT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-  auto* rec = new AcDbLayerTableRecord;
-  rec->setName(name);
-  AcCmColor c;
-  c.setColorIndex(colour);
-  rec->setColor(c);
-  ASSERT_EQ(table->add(rec), Acad::eOk);
-  rec->close();
-  table->close();
-}
-
 // Converts an entity appended to model space; the model entities made.
 std::vector<JImage*> Convert(JDatabase& target, AcDbDatabase* db, AcDbEntity* e) {
   const AcDbObjectId id = Append(db->modelSpaceId(), e);
@@ -71,7 +58,7 @@ std::vector<JImage*> Convert(JDatabase& target, AcDbDatabase* db, AcDbEntity* e)
 TEST(CAcJImageToModel, EachClassGivesItsModelEntity) {
   for (const AcGeVector3d site : {AcGeVector3d(0, 0, 0), AcGeVector3d(512345.25, 4012345.75, 0)}) {
     WorkingDrawing d;
-    AddLayer(d.db(), "Green", 3);
+    cadstdtest::AddLayer(d.db(), "Green", 3);
     JDatabase target;
     const AcGePoint3d o = AcGePoint3d::kOrigin + site;
 
