@@ -8,25 +8,29 @@
 #include "QuorFrame/ui/CDlgImgMenu.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "Quorcode/CQcGlobeInfo.h"
-#include "Quorcode/ui/CQcScriptFrame.h"
+#include "Quorcode/ui/CDlgScript2CAD.h"
+#include "Quorcode/ui/CFrmParam2ACAD.h"
+#include "Quorcode/ui/CFrmScript2ACAD.h"
+#include "Quorcode/ui/QcWndOps.h"
 #include "cadhost/AcRxDynamicLinker.h"
 #include "cadhost/ui/CadHostWindow.h"
 
 namespace {
+// The windows are children of the host window. A docked script window is built once
+// it is given its script (its panes come from the script's description).
 CQcWnd* Make(CQcWnd::Kind kind) {
-  QWidget* parent = QApplication::activeWindow();
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->inherits("QMainWindow")) parent = w;
-  auto* f = new CQcScriptFrame(kind, parent);
-  f->show();
-  return f;
+  QWidget* parent = qcwnd::HostWindow();
+  switch (kind) {
+    case CQcWnd::kDlgScript:
+      return new CDlgScript2CAD(parent);
+    case CQcWnd::kFrmParam:
+      return CFrmParam2ACAD::Build(parent);
+    default:
+      return CFrmScript2ACAD::Build(parent);
+  }
 }
 
-QWidget* MainWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->inherits("QMainWindow")) return w;
-  return nullptr;
-}
+QWidget* MainWindow() { return qcwnd::HostWindow(); }
 
 // The host reads what a window typed into it once the window's handler has returned.
 void RunHostSoon() {
