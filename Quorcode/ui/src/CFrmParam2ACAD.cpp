@@ -50,7 +50,9 @@ void CFrmParam2ACAD::OnRegistered() {
 
 // ---------------------------------------------------------------- runs
 
-void CFrmParam2ACAD::OnRunScriptPre() { qcwnd::PreRunHook(); }
+void CFrmParam2ACAD::OnRunScriptPre() {
+  if (!m_bReadingForHost) qcwnd::PreRunHook();
+}
 
 int CFrmParam2ACAD::OnDrawimage(CRunJScriptOut& out) {
   m_EditOut = out;
@@ -196,7 +198,10 @@ void CFrmParam2ACAD::RunScript() {
 JScript CFrmParam2ACAD::GetScript() {
   CDlgScriptParam* dlg = GetDialog();
   if (!dlg) return JScript();
+  // Read while a command asks (the jig, QC_CODE): that command is not cancelled.
+  m_bReadingForHost = true;
   dlg->UpdateDataFromView(0);
+  m_bReadingForHost = false;
   return dlg->m_script;
 }
 

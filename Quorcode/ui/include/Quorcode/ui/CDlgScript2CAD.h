@@ -7,7 +7,7 @@
 #include "QuorFrame/ui/CDlgScriptWindow.h"
 #include "Quorcode/CQcWnd.h"
 
-class CDlgScript2CAD : public CDlgScriptWindow, public CQcWnd {
+class QUORCODE_EXPORT CDlgScript2CAD : public CDlgScriptWindow, public CQcWnd {
  public:
   explicit CDlgScript2CAD(QWidget* parent = nullptr);
   ~CDlgScript2CAD() override;

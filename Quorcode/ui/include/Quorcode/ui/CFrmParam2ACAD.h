@@ -9,7 +9,7 @@
 
 class CDlgScript2CAD;
 
-class CFrmParam2ACAD : public CFrameParamWnd, public CQcWnd {
+class QUORCODE_EXPORT CFrmParam2ACAD : public CFrameParamWnd, public CQcWnd {
  public:
   static constexpr const char* kReplacePreviewText = "示意图已存在，是否替换？";
   static constexpr const char* kCaption = "QuorvidQuorcode";
@@ -53,4 +53,5 @@ class CFrmParam2ACAD : public CFrameParamWnd, public CQcWnd {
 
  private:
   std::string m_sRunPath;
+  bool m_bReadingForHost = false;
 };

@@ -8,7 +8,7 @@
 #include "QuorFrame/ui/CFrameScript.h"
 #include "Quorcode/CQcWnd.h"
 
-class CFrmScript2ACAD : public CFrameScript, public CQcWnd {
+class QUORCODE_EXPORT CFrmScript2ACAD : public CFrameScript, public CQcWnd {
  public:
   explicit CFrmScript2ACAD(QWidget* parent = nullptr);
   ~CFrmScript2ACAD() override;

@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace qcwnd {
+namespace qcwnd __attribute__((visibility("default"))) {
 
 // The host's main window, the parent of every script window; null without one.
 QWidget* HostWindow();
