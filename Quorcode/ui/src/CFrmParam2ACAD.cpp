@@ -170,7 +170,8 @@ void CFrmParam2ACAD::OnWizardPreview() {
 
 void CFrmParam2ACAD::OnCloseFrame() {
   qcwnd::PreRunHook();
-  if (CDlgScriptParam* dlg = GetDialog()) qcwnd::DropTemporary(m_bEditFlag, dlg->m_sFile);
+  // The dialog may be gone already: the path is the one this frame was given.
+  qcwnd::DropTemporary(m_bEditFlag, m_sEditFile);
   CFrameParamWnd::OnCloseFrame();
 }
 
@@ -214,6 +215,9 @@ void CFrmParam2ACAD::ShowScript(const JScript& script) {
 
 void CFrmParam2ACAD::SetEditScript(const JScript& script, const std::string& file) {
   m_sRunPath = script.m_sFilePath;
+  m_sEditFile = file.empty() ? script.m_sFilePath : file;
   JScript copy(script);
-  CFrameParamWnd::SetEditScript(copy, file, qcwnd::IsOwnTemporary(file) ? 1 : 0);
+  // The copy goes by this frame's own rule (its edit flag), not as the frame library's
+  // temporary binding.
+  CFrameParamWnd::SetEditScript(copy, file, 0);
 }

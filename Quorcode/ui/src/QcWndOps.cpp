@@ -26,15 +26,25 @@ QWidget* HostWindow() {
   return nullptr;
 }
 
-void SendCommand(const std::string& name) {
-  CAcOpr::ExecuteCommand(name);
+namespace {
+// The host reads what a window typed only when woken: a command waiting for input
+// reads it then, a new command runs from the event loop.
+void WakeHost() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* host = dynamic_cast<cadhost::CadHostWindow*>(w))
       QTimer::singleShot(0, host, [host] { host->RunPending(); });
 }
+}  // namespace
+
+void SendCommand(const std::string& name) {
+  CAcOpr::ExecuteCommand(name);
+  WakeHost();
+}
 
 void PreRunHook() {
-  if (CAcOpr::IsRunningCmd()) CAcOpr::ExecuteCommand("");
+  if (!CAcOpr::IsRunningCmd()) return;
+  CAcOpr::ExecuteCommand("");
+  WakeHost();
 }
 
 bool IsOwnTemporary(const std::string& path) {

@@ -18,6 +18,9 @@
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CFrameParam.h"
+#include "QuorFrame/ui/CBtnTabCtrl.h"
+#include "QuorFrame/ui/CDlgScriptParam.h"
+#include "QuorFrame/ui/CFrameParamWnd.h"
 #include "QuorGLTestApp.h"
 #include "QuorProgramRun.h"
 #include "QuorGrid/ui/CGridCtrl.h"
@@ -48,7 +51,7 @@ struct Step {
   std::function<bool()> ready;
   std::function<void()> act;
 };
-inline bool RunSteps(QWidget& owner, cadhost::Host& host, std::vector<Step> steps) {
+inline bool RunSteps(cadhost::CadHostWindow& owner, cadhost::Host& host, std::vector<Step> steps) {
   // The timers' context: it goes with this call, and its timers with it.
   QObject timers(&owner);
   std::size_t next = 0;
@@ -68,6 +71,7 @@ inline bool RunSteps(QWidget& owner, cadhost::Host& host, std::vector<Step> step
   QTimer::singleShot(30000, &timers, [&] {
     stop = true;
     host.Input().Type("\x1b\x1b\x1b");
+    owner.RunPending();
   });
   for (int i = 0;
        i < 3000 && !(next == steps.size() && running == 0 && host.ActiveCommands().empty()); ++i)
@@ -110,6 +114,12 @@ inline void TypeValue(CGridCtrl* grid, int row, const std::string& text) {
   Keys(grid, text);
   Key(grid, Qt::Key_Return);
   quortest::SettleRounds();
+}
+
+// Clicks an action button of the run frame's parameter dialog.
+inline void ClickAction(CFrameParamWnd* f, int button) {
+  CBtnTabCtrl* row = f->GetDialog()->TabRow(0);
+  Click(row, row->tabRect(button).center());
 }
 
 // The host window over a new drawing with the three plug-ins loaded; the run frame's

@@ -26,12 +26,6 @@ CFrmParam2ACAD* RunFrame(const std::string& index) {
   return f && f->HasWindow() && f->isVisible() ? f : nullptr;
 }
 
-// Clicks the action button of the frame's parameter dialog.
-void ClickAction(CFrmParam2ACAD* f, int button) {
-  CBtnTabCtrl* row = f->GetDialog()->TabRow(0);
-  qcwin::Click(row, row->tabRect(button).center());
-}
-
 std::vector<AcDbObjectId> LiveScripts(AcDbDatabase* db) {
   std::vector<AcDbObjectId> out;
   AcArray<AcDbObjectId> ids = CAcEntOpr::GetAllEntId(db);
@@ -77,7 +71,7 @@ TEST_F(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
       {[&] { return Waiting(); }, [&] { TypeLine("\"" + dir + "/cross.qcf\""); }},
       // Draw: the jig follows the pointer, the click places P.
       {[&] { return Idle() && (frame = RunFrame("")) && frame->windowHandle(); },
-       [&] { ClickAction(frame, 0); }},
+       [&] { qcwin::ClickAction(frame, 0); }},
       {[&] { return Waiting(); }, [&] { MoveTo(kSite + AcGeVector3d(2, 2, 0)); }},
       {[&] { return Waiting(); }, [&] { MoveTo(at); }},
       {[&] { return Waiting(); }, [&] { ClickAt(at); }},
@@ -119,7 +113,7 @@ TEST_F(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
   CGridCtrl* grid = again->GetDialog()->Grid();
   qcwin::TypeValue(grid, 0, "3");
   EXPECT_EQ(grid->GetItemText(0, 1, 1), "3");
-  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { ClickAction(again, 0); }}}));
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { qcwin::ClickAction(again, 0); }}}));
   ASSERT_TRUE(qcwin::WaitFor([&] {
     const auto live = LiveScripts(db);
     return host->ActiveCommands().empty() && live.size() == 1 && live[0] != first;

@@ -53,5 +53,6 @@ class QUORCODE_EXPORT CFrmParam2ACAD : public CFrameParamWnd, public CQcWnd {
 
  private:
   std::string m_sRunPath;
+  std::string m_sEditFile;
   bool m_bReadingForHost = false;
 };

@@ -1,0 +1,289 @@
+// The three script windows over the host window, each step as a person takes it: a
+// re-edited drawing saved from its run frame goes back into the drawing, closing a
+// window in edit mode removes only the plug-in's own temporary copy and cancels a
+// command that waits for input, and the script windows a run frame's script opens dock
+// in the host under numbered keys and draw into the drawing.
+#include <QAction>
+#include <QPushButton>
+#include <QToolBar>
+#include <fstream>
+#include <sstream>
+
+#include "QcHostWindowTestUtil.h"
+#include "QuorFrame/CScriptParamCore.h"
+#include "QuorFrame/ui/CBtnTabCtrl.h"
+#include "QuorFrame/ui/CDlgScriptParam.h"
+#include "QuorFrame/ui/CScWndButton.h"
+#include "QuorPython.h"
+#include "QuorScriptRun.h"
+#include "QuorShots.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "Quorcode/CQcGlobeInfo.h"
+#include "Quorcode/QcPick.h"
+#include "Quorcode/ui/CDlgScript2CAD.h"
+#include "Quorcode/ui/CFrmParam2ACAD.h"
+#include "Quorcode/ui/CFrmScript2ACAD.h"
+#include "cadhost/AcDbLine.h"
+#include "platform/Folders.h"
+
+namespace {
+
+using qcwin::kSite;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+template <class W>
+W* Window(const char* cls, const std::string& index) {
+  auto* w = dynamic_cast<W*>(CQcGlobeInfo::GetWnd(cls, index));
+  return w && w->HasWindow() ? w : nullptr;
+}
+
+// The tool-bar button of a run-frame command.
+void ClickCommand(CFrmParam2ACAD* f, int id) {
+  QAction* a = f->Command(id);
+  ASSERT_NE(a, nullptr);
+  for (QToolBar* bar : f->findChildren<QToolBar*>())
+    if (QWidget* button = bar->widgetForAction(a)) return qcwin::Click(button);
+  FAIL() << "no button for " << id;
+}
+
+// The script a drawing keeps on its head entity, read back as the plug-in reads it.
+JScript DrawnScript(const AcDbObjectId& id) {
+  AcArray<AcDbObjectId> ids;
+  ids.append(id);
+  AcDbObjectId head;
+  const int kind = qc::GetScriptXData(ids, head);
+  JScript s;
+  EXPECT_NE(kind, 0);
+  EXPECT_EQ(qc::ReadDrawnScript(head, kind, s), 1);
+  return s;
+}
+
+// A bar of length L from the survey point (X, Y): plain entities stamped with the
+// script, drawn where the script puts them.
+JScript BarScript() {
+  JScript s = quortest::MakeScript(
+      "", {{"outputimage('LINE=|=' .. X .. ',' .. Y .. ',0=|=' .. (X + L) .. ',' .. Y .. ',0=|=0=|=3')"}});
+  quortest::AddVariable(s, 0, "L", "4");
+  quortest::AddVariable(s, 0, "X", std::to_string(kSite.x));
+  quortest::AddVariable(s, 0, "Y", std::to_string(kSite.y));
+  s.m_actions[0].m_bDragDraw = 0;
+  s.m_actions[0].m_bDragLast = 0;
+  s.m_actions[0].m_bGrips = 0;
+  return s;
+}
+
+class ScriptWindows : public qcwin::HostWindowTest {
+ protected:
+  void SetUp() override {
+    qcwin::HostWindowTest::SetUp();
+    dir = quortest::FreshDir("qcwinsteps");
+    plat::WriteProfileStrings(FrameGlobeInfo()->GetSettFile(), "DlgScriptParam",
+                              {{"TrustedFolders", dir}, {"m_bAutoPre", "0"}});
+    FocusCommandLine();
+  }
+  void TearDown() override {
+    plat::RemoveProfileEntries(FrameGlobeInfo()->GetSettFile(), "DlgScriptParam", nullptr);
+    qcwin::HostWindowTest::TearDown();
+  }
+
+  // QC_OPEN on the file, then the first action drawn from the run frame it opened.
+  CFrmParam2ACAD* OpenAndDraw(const std::string& path) {
+    CFrmParam2ACAD* frame = nullptr;
+    EXPECT_TRUE(Run({
+        {[&] { return Idle(); }, [&] { TypeLine("QC_OPEN"); }},
+        {[&] { return Waiting(); }, [&] { TypeLine("\"" + path + "\""); }},
+        {[&] {
+           return Idle() && (frame = Window<CFrmParam2ACAD>(CQcWnd::kFrmParamClass, "")) &&
+                  frame->isVisible();
+         },
+         [&] { qcwin::ClickAction(frame, 0); }},
+    }));
+    quortest::SettleRounds();
+    return frame;
+  }
+
+  // QC_EDIT with a click on the drawing at p: the frame it opens for the drawn script.
+  template <class W>
+  W* PickForEdit(const AcGePoint3d& p, const char* cls, const std::string& key) {
+    EXPECT_TRUE(Run({
+        {[&] { return Idle(); }, [&] { TypeLine("QC_EDIT"); }},
+        {[&] { return Waiting(); }, [&] { ClickAt(p); }},
+        {[&] { return Waiting(); }, [&] { TypeLine(""); }},
+    }));
+    W* w = nullptr;
+    EXPECT_TRUE(qcwin::WaitFor([&] { return (w = Window<W>(cls, key)) != nullptr; }));
+    return w;
+  }
+
+  std::string dir;
+};
+
+TEST_F(ScriptWindows, SavingAReEditedDrawingWritesTheScriptIntoItAndNotIntoAFile) {
+  ui.messageAnswers = {plat::IDYES, plat::IDYES};
+  JScript s = BarScript();
+  const std::string path = dir + "/bar.qcf";
+  ASSERT_EQ(s.SaveFile(path, 0), 1);
+  CFrmParam2ACAD* first = OpenAndDraw(path);
+  ASSERT_NE(first, nullptr);
+  AcArray<AcDbObjectId> ids = CAcEntOpr::GetAllEntId(db);
+  ASSERT_EQ(ids.length(), 1);
+  const AcDbObjectId bar = ids[0];
+  first->close();
+  quortest::SettleRounds();
+  const std::string fileBefore = ReadBytes(path);
+
+  // Picked again: the run frame under the drawing's key, bound to its entities and
+  // holding the plug-in's temporary copy.
+  const std::string key = qc::GetScriptEntKey(ids);
+  auto* frame = PickForEdit<CFrmParam2ACAD>(kSite + AcGeVector3d(2, 0, 0), CQcWnd::kFrmParamClass, key);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->m_aEditIds.length(), 1);
+  const std::string temporary = frame->GetDialog()->m_sFile;
+  ASSERT_NE(temporary.find(".~~tmp"), std::string::npos);
+  ASSERT_TRUE(std::filesystem::exists(temporary));
+  const std::string temporaryBefore = ReadBytes(temporary);
+
+  // A new value and OK: the drawing's script has it, no file does.
+  qcwin::TypeValue(frame->GetDialog()->Grid(), 0, "7");
+  qcwin::Click(frame->GetDialog()->m_btnOK);
+  quortest::SettleRounds();
+  EXPECT_EQ(DrawnScript(bar).GetValue("L"), "7");
+  EXPECT_EQ(ReadBytes(path), fileBefore);
+  EXPECT_EQ(ReadBytes(temporary), temporaryBefore);
+
+  // The saved drawing, as a peer reads it: the bar where it was drawn, carrying the
+  // plug-in's stamp and the script's dictionary entries.
+  const std::string dxf = dir + "/bar.dxf";
+  ASSERT_EQ(db->saveAs(dxf.c_str()), Acad::eOk);
+  std::string out;
+  const int rc = quortest::RunPython(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+bx, by = float(sys.argv[2]), float(sys.argv[3])
+for e in doc.modelspace():
+    a, b = e.dxf.start, e.dxf.end
+    xd = e.get_xdata('QuorcodeXData') if e.has_xdata('QuorcodeXData') else []
+    names = sorted(e.get_extension_dict().keys()) if e.has_extension_dict else []
+    print(e.dxftype(), '%.4f %.4f %.4f' % (a.x - bx, a.y - by, b.x - a.x), len(xd) > 0, ','.join(names))
+)",
+                                     {dxf, std::to_string(kSite.x), std::to_string(kSite.y)}, out);
+  ASSERT_EQ(rc, 0) << out;
+  EXPECT_EQ(out, "LINE 0.0000 0.0000 4.0000 True QuorcodeXDict,QuorcodeXDictRunPath\n");
+
+  // Closing the frame takes its temporary copy with it.
+  frame->close();
+  quortest::SettleRounds();
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+  EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(ScriptWindows, ClosingAWindowCancelsAWaitingCommandAndRemovesOnlyItsOwnCopy) {
+  // A copy named like a temporary one but lying elsewhere, and the plug-in's own.
+  const std::string elsewhere = dir + "/keep.qcf.~~tmp";
+  const std::string own = plat::ProcessTempDir() + "/own.qcf.~~tmp";
+  JScript s = BarScript();
+  ASSERT_EQ(s.SaveFile(elsewhere, 0), 1);
+  ASSERT_EQ(s.SaveFile(own, 0), 1);
+  struct Case {
+    CQcWnd::Kind kind;
+    const char* cls;
+    std::string file;
+    int edit;
+    bool removed;
+  };
+  const Case cases[] = {
+      {CQcWnd::kFrmParam, CQcWnd::kFrmParamClass, elsewhere, 1, false},
+      {CQcWnd::kFrmScript, CQcWnd::kFrmScriptClass, elsewhere, 1, false},
+      {CQcWnd::kFrmParam, CQcWnd::kFrmParamClass, own, 0, false},
+      {CQcWnd::kFrmScript, CQcWnd::kFrmScriptClass, own, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cls) + " " + c.file + " edit " + std::to_string(c.edit));
+    ASSERT_EQ(s.SaveFile(c.file, 0), 1);
+    CQcWnd* w = CQcWnd::CreateOrShow(c.kind, "t");
+    ASSERT_NE(w, nullptr);
+    w->SetEditScript(s, c.file);
+    w->m_bEditFlag = c.edit;
+    auto* widget = dynamic_cast<QWidget*>(w);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->parentWidget(), win.get());
+    // The host waits for a file name while the window goes.
+    ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { TypeLine("QC_OPEN"); }},
+                     {[&] { return Waiting(); },
+                      [&] {
+                        widget->close();
+                        quortest::SettleRounds();
+                      }}}));
+    EXPECT_TRUE(host->ActiveCommands().empty()) << "the waiting command is cancelled";
+    EXPECT_EQ(CQcGlobeInfo::GetWnd(c.cls, "t"), nullptr);
+    EXPECT_EQ(std::filesystem::exists(c.file), !c.removed);
+    FocusCommandLine();
+  }
+}
+
+TEST_F(ScriptWindows, ScriptWindowsOfARunFrameDockUnderNumberedKeysAndDrawIntoTheDrawing) {
+  // The setup action describes a window with one button that draws the bar; it asks
+  // for its own window (returnOK(10)) when the run frame loads the script.
+  JScript s = BarScript();
+  s.m_actions.Add(quortest::MakeAction(
+      "layout",
+      {quortest::kQcPrelude, "qc('Dialog', [[window=||=0,0,300,200,1,1,1=||=Bar]])",
+       "qc('Dialog', [[button=||==||=Draw(&D),act::0=||==||=0]])", "returnOK(10)"},
+      JAction::kWindowLayout));
+  const std::string path = dir + "/barwin.qcf";
+  ASSERT_EQ(s.SaveFile(path, 0), 1);
+  CFrmParam2ACAD* frame = nullptr;
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { TypeLine("QC_DRAW"); }}}));
+  ASSERT_TRUE(qcwin::WaitFor(
+      [&] { return (frame = Window<CFrmParam2ACAD>(CQcWnd::kFrmParamClass, "")) != nullptr; }));
+
+  // Opened from the frame's own 打开 button, three times, with the first window closed
+  // in between: the lowest free number each time.
+  std::vector<std::string> keys;
+  for (int i = 0; i < 3; ++i) {
+    ui.fileDialogAnswers = {{true, {path}}};
+    ClickCommand(frame, CFrameParamWnd::kOpen);
+    quortest::SettleRounds();
+    ASSERT_NE(frame->m_pLastDocked, nullptr) << i;
+    keys.push_back(frame->m_pLastDocked->WindowKey());
+    EXPECT_EQ(frame->m_pLastDocked->parentWidget(), win.get());
+    if (i == 1) {
+      Window<CDlgScript2CAD>(CQcWnd::kDlgScriptClass, "0")->close();
+      quortest::SettleRounds();
+    }
+    frame->m_pLastDocked = nullptr;
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"CDlgScript2CAD=|=0", "CDlgScript2CAD=|=1",
+                                            "CDlgScript2CAD=|=0"}));
+
+  // Its button draws the bar into the drawing, at the survey point.
+  auto* docked = Window<CDlgScript2CAD>(CQcWnd::kDlgScriptClass, "1");
+  ASSERT_NE(docked, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(docked));
+  quortest::SaveShot(docked->grab(), "qcwin_docked");
+  auto* strip = dynamic_cast<CScWndButton*>(docked->GetWndPtr(1, "button"));
+  ASSERT_NE(strip, nullptr);
+  ASSERT_GE(strip->m_tabButton.count(), 1);
+  ASSERT_TRUE(Run({{[&] { return Idle(); },
+                    [&] {
+                      qcwin::Click(&strip->m_tabButton,
+                                   strip->m_tabButton.tabRect(0).center());
+                    }}}));
+  ASSERT_TRUE(qcwin::WaitFor([&] { return CAcEntOpr::GetAllEntId(db).length() == 1; }));
+  AcDbLine* l = nullptr;
+  ASSERT_EQ(acdbOpenObject(l, CAcEntOpr::GetAllEntId(db)[0], AcDb::kForRead), Acad::eOk);
+  EXPECT_NEAR(l->startPoint().x, kSite.x, 1e-6);
+  EXPECT_NEAR(l->startPoint().y, kSite.y, 1e-6);
+  EXPECT_NEAR(l->endPoint().x - l->startPoint().x, 4.0, 1e-9);
+  l->close();
+  EXPECT_NE(Window<CDlgScript2CAD>(CQcWnd::kDlgScriptClass, "1"), nullptr)
+      << "a new drawing keeps its window";
+}
+
+}  // namespace
