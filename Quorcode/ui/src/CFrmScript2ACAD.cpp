@@ -122,7 +122,8 @@ void CFrmScript2ACAD::RefreshDrawingWindow(const JScript& scriptIn) {
   }
   auto* frm = dynamic_cast<CFrmParam2ACAD*>(CQcGlobeInfo::GetWnd(kFrmParamClass, key));
   if (!frm || !frm->HasWindow()) return;
-  frm->CFrameParamWnd::SetEditScript(script, "", 1);
+  // Given again even when it shows the same file: the script is the saved one now.
+  frm->LoadFile(script, frm->GetDialog() ? frm->GetDialog()->m_sFile : std::string());
   frm->SetTitle(key);
   frm->m_ptEdit = qc::InsertPoint(script);
   frm->m_aEditIds = m_aEditIds;

@@ -23,6 +23,10 @@
 #include "Quorcode/ui/CDlgScript2CAD.h"
 #include "Quorcode/ui/CFrmParam2ACAD.h"
 #include "Quorcode/ui/CFrmScript2ACAD.h"
+#include "QuorCADStd/AcDbJScript3D.h"
+#include "QuorCtrl/frame/CMainToolBar.h"
+#include "QuorFrame/ui/CViewScript.h"
+#include "Quorcode/ui/QcWndOps.h"
 #include "cadhost/AcDbLine.h"
 #include "platform/Folders.h"
 
@@ -284,6 +288,82 @@ TEST_F(ScriptWindows, ScriptWindowsOfARunFrameDockUnderNumberedKeysAndDrawIntoTh
   l->close();
   EXPECT_NE(Window<CDlgScript2CAD>(CQcWnd::kDlgScriptClass, "1"), nullptr)
       << "a new drawing keeps its window";
+}
+
+// A cross at the survey point kept as the script entity, drawn where the script puts it.
+JScript CrossAtSite() {
+  JScript s = quortest::MakeScript(
+      "", {{"outputimage('LINE=|=' .. (X - 1) .. ',' .. Y .. ',0=|=' .. (X + 1) .. ',' .. Y .. ',0=|=0=|=3')",
+            "outputimage('LINE=|=' .. X .. ',' .. (Y - 1) .. ',0=|=' .. X .. ',' .. (Y + 1) .. ',0=|=0=|=3')"}});
+  quortest::AddVariable(s, 0, "X", std::to_string(kSite.x));
+  quortest::AddVariable(s, 0, "Y", std::to_string(kSite.y));
+  s.m_actions[0].m_bDragDraw = 0;
+  s.m_actions[0].m_bDragLast = 0;
+  s.m_actions[0].m_bGrips = 1;
+  return s;
+}
+
+TEST_F(ScriptWindows, TheEditorOpenedFromARunFrameSavesIntoTheDrawingAndRefreshesTheFrame) {
+  ui.messageAnswers = {plat::IDYES, plat::IDYES, plat::IDYES};
+  // A file name without an extension: only the temporary suffix may come off it.
+  const std::string path = dir + "/step";
+  ASSERT_EQ(CrossAtSite().SaveFile(path, 0), 1);
+  CFrmParam2ACAD* first = OpenAndDraw(path);
+  ASSERT_NE(first, nullptr);
+  AcArray<AcDbObjectId> ids = CAcEntOpr::GetAllEntId(db);
+  ASSERT_EQ(ids.length(), 1);
+  first->close();
+  quortest::SettleRounds();
+  const std::string key = qc::GetScriptEntKey(ids);
+  auto* frame = PickForEdit<CFrmParam2ACAD>(kSite + AcGeVector3d(0.5, 0, 0), CQcWnd::kFrmParamClass, key);
+  ASSERT_NE(frame, nullptr);
+  const std::string temporary = frame->GetDialog()->m_sFile;
+  ASSERT_TRUE(qcwnd::IsOwnTemporary(temporary)) << temporary;
+  const std::string temporaryBefore = ReadBytes(temporary);
+
+  // F4 in the frame: the editor, bound to the same drawing, titled after it.
+  qcwin::Click(frame->GetDialog()->Grid());
+  qcwin::Key(frame->GetDialog()->Grid(), Qt::Key_F4);
+  quortest::SettleRounds();
+  auto* editor = Window<CFrmScript2ACAD>(CQcWnd::kFrmScriptClass, "");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->parentWidget(), win.get());
+  ASSERT_EQ(editor->m_aEditIds.length(), 1);
+  EXPECT_EQ(editor->m_aEditIds[0], ids[0]);
+  EXPECT_EQ(editor->m_bEditFlag, 1);
+  EXPECT_EQ(editor->windowTitle().toStdString().rfind("编辑 - [" + key + "] - ", 0), 0u)
+      << editor->windowTitle().toStdString();
+  EXPECT_EQ(editor->FilePath(), temporary);
+
+  // A line added to the code and the save button: the drawing's entity keeps the new code and
+  // names the script's own file; the temporary copy is not written; the run frame that
+  // shows the drawing shows the saved script.
+  CViewScript* code = editor->GetCodeView(-1);
+  ASSERT_NE(code, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  qcwin::Click(code);
+  qcwin::Key(code, Qt::Key_End, Qt::ControlModifier);
+  qcwin::Key(code, Qt::Key_Return);
+  qcwin::Keys(code, "-- edited");
+  quortest::SaveShot(editor->grab(), "qcwin_editor");
+  ASSERT_NE(editor->m_wndToolBar, nullptr);
+  QWidget* save = editor->m_wndToolBar->widgetForAction(
+      editor->m_wndToolBar->GetButton(CFrameScript::ID_SCRIPT_SAVE));
+  ASSERT_NE(save, nullptr);
+  qcwin::Click(save);
+  quortest::SettleRounds();
+  AcDbJScript3D* e = nullptr;
+  ASSERT_EQ(acdbOpenObject(e, ids[0], AcDb::kForRead), Acad::eOk);
+  const JScript kept = e->GetScript();
+  e->close();
+  ASSERT_FALSE(kept.m_actions[0].m_asCode.empty());
+  EXPECT_EQ(kept.m_actions[0].m_asCode.back(), "-- edited");
+  EXPECT_EQ(kept.m_sFilePath, path);
+  EXPECT_EQ(ReadBytes(temporary), temporaryBefore);
+  auto* shown = Window<CFrmParam2ACAD>(CQcWnd::kFrmParamClass, key);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_FALSE(shown->GetDialog()->m_script.m_actions[0].m_asCode.empty());
+  EXPECT_EQ(shown->GetDialog()->m_script.m_actions[0].m_asCode.back(), "-- edited");
 }
 
 }  // namespace

@@ -27,6 +27,10 @@ class QUORCODE_EXPORT CFrmParam2ACAD : public CFrameParamWnd, public CQcWnd {
   void OnRunScriptPre() override;
   int OnDrawimage(CRunJScriptOut& out) override;
   void EditScriptByFrameScript() override;
+  bool EditInFrame() override {
+    EditScriptByFrameScript();
+    return true;
+  }
   void OnCloseFrame() override;
   CViewDrawBase* GetNewViewDrawBase() override;
   void AdditionalScript() override;
