@@ -143,9 +143,15 @@ void CFrmParam2ACAD::OnImportPreview() {
           plat::IDYES)
     return;
   ShowWindow(0);
-  CAcOpr::EnableCAD();
-  JScript taken = dlg->m_script;
-  const bool got = qcwnd::TakePreviewFromDrawing(taken);
+  // The host reads the drawing's input in a command: the selection goes on there.
+  STDGlobeInfo()->SetParameter(WindowKey(), 0);
+  qcwnd::SendCommand(qcwnd::kPreviewImportCommand);
+}
+
+void CFrmParam2ACAD::FinishImportPreview() {
+  CDlgScriptParam* dlg = GetDialog();
+  JScript taken = dlg ? dlg->m_script : JScript();
+  const bool got = dlg && qcwnd::TakePreviewFromDrawing(taken);
   ShowWindow(5);
   if (!got) return;
   dlg->m_script.m_preview = taken.m_preview;

@@ -141,7 +141,12 @@ void CFrmScript2ACAD::OnImportPreview() {
                           plat::MB_YESNO, plat::IDNO) != plat::IDYES)
     return;
   ShowWindow(0);
-  CAcOpr::EnableCAD();
+  STDGlobeInfo()->SetParameter(WindowKey(), 0);
+  qcwnd::SendCommand(qcwnd::kPreviewImportCommand);
+}
+
+void CFrmScript2ACAD::FinishImportPreview() {
+  JScript& script = Script();
   JScript taken = script;
   const bool got = qcwnd::TakePreviewFromDrawing(taken);
   ShowWindow(5);

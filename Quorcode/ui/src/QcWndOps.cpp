@@ -10,7 +10,11 @@
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CAcOpr.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "Quorcode/CQcGlobeInfo.h"
 #include "Quorcode/QcDraw.h"
+#include "Quorcode/ui/CFrmParam2ACAD.h"
+#include "Quorcode/ui/CFrmScript2ACAD.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/ui/CadHostWindow.h"
@@ -85,6 +89,18 @@ int WriteBack(const JScript& script, const AcArray<AcDbObjectId>& ids, int actio
   }
   ent->close();
   return 1;
+}
+
+void PreviewImportCommand() {
+  const std::string key = STDGlobeInfo()->GetParameter(0);
+  STDGlobeInfo()->SetParameter();
+  CQcWnd* w = QcGlobeInfo() ? QcGlobeInfo()->GetWndByKey(key) : nullptr;
+  if (!w || !w->HasWindow()) return;
+  CAcOpr::EnableCAD();
+  if (auto* frame = dynamic_cast<CFrmParam2ACAD*>(w))
+    frame->FinishImportPreview();
+  else if (auto* editor = dynamic_cast<CFrmScript2ACAD*>(w))
+    editor->FinishImportPreview();
 }
 
 bool TakePreviewFromDrawing(JScript& script) {

@@ -12,6 +12,7 @@
 #include "Quorcode/ui/CFrmParam2ACAD.h"
 #include "Quorcode/ui/CFrmScript2ACAD.h"
 #include "Quorcode/ui/QcWndOps.h"
+#include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcRxDynamicLinker.h"
 #include "cadhost/ui/CadHostWindow.h"
 
@@ -61,6 +62,8 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acrxUnlockApplication(appId);
       acrxRegisterAppMDIAware(appId);
       CQcWnd::s_factory = &Make;
+      acedRegCmds->addCommand(qcwnd::kWindowCommandGroup, qcwnd::kPreviewImportCommand,
+                              qcwnd::kPreviewImportCommand, 3, &qcwnd::PreviewImportCommand);
       STDGlobeInfo()->AddFunction("QC_ShowMniMenu", &ShowMniMenu, 0);
       g_openRunScript = STDGlobeInfo()->FindFunction("QC_OpenRunScript");
       if (g_openRunScript)
@@ -77,6 +80,7 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       }
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       CQcWnd::s_factory = nullptr;
+      acedRegCmds->removeGroup(qcwnd::kWindowCommandGroup);
       STDGlobeInfo()->DelFunction("QC_ShowMniMenu");
       if (g_openRunScript) STDGlobeInfo()->AddFunction("QC_OpenRunScript", g_openRunScript, 0);
       g_openRunScript = nullptr;

@@ -27,12 +27,16 @@
 #include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorFrame/ui/CViewScript.h"
 #include "Quorcode/ui/QcWndOps.h"
+#include "QuorCtrl/frame/CJTabView.h"
+#include "QuorView/JLine.h"
+#include "QuorCADStd/CAcEntAdd.h"
 #include "cadhost/AcDbLine.h"
 #include "platform/Folders.h"
 
 namespace {
 
 using qcwin::kSite;
+using qcwin::Step;
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -364,6 +368,100 @@ TEST_F(ScriptWindows, TheEditorOpenedFromARunFrameSavesIntoTheDrawingAndRefreshe
   ASSERT_NE(shown, nullptr);
   ASSERT_FALSE(shown->GetDialog()->m_script.m_actions[0].m_asCode.empty());
   EXPECT_EQ(shown->GetDialog()->m_script.m_actions[0].m_asCode.back(), "-- edited");
+}
+
+// The run frame's 导入图片 takes the script's preview from what the person selects in the
+// drawing: asked first only when the script has one, nothing changed by No or by an
+// empty selection, the frame shown again either way.
+TEST_F(ScriptWindows, APreviewImportedFromTheDrawingIsSavedWithTheScript) {
+  // Something to select: a line at the survey point.
+  ASSERT_FALSE(CAcEntAdd::AddEntity(new AcDbLine(kSite, kSite + AcGeVector3d(3, 0, 0)), db, 1).isNull());
+  const std::string path = dir + "/pic.qcf";
+  ASSERT_EQ(BarScript().SaveFile(path, 0), 1);
+  CFrmParam2ACAD* frame = nullptr;
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { TypeLine("QC_OPEN"); }},
+                   {[&] { return Waiting(); }, [&] { TypeLine("\"" + path + "\""); }}}));
+  ASSERT_TRUE(qcwin::WaitFor(
+      [&] { return (frame = Window<CFrmParam2ACAD>(CQcWnd::kFrmParamClass, "")) != nullptr; }));
+  const auto previewCount = [&] {
+    JScript read;
+    EXPECT_TRUE(read.ReadFile(path, 0));
+    return read.havePreview() ? read.m_preview.m_Database.m_ImageArray.GetSize() : -1;
+  };
+  const auto import = [&](std::vector<Step> answer) {
+    answer.insert(answer.begin(), {[&] { return Idle(); },
+                                   [&] { ClickCommand(frame, CFrameParamWnd::kImgIm); }});
+    EXPECT_TRUE(Run(std::move(answer)));
+    quortest::SettleRounds();
+    EXPECT_TRUE(frame->isVisible()) << "the frame comes back";
+  };
+
+  // No preview yet: nothing asked; the frame hides while the person picks the line.
+  bool hidden = false;
+  import({{[&] { return Waiting(); },
+           [&] {
+             hidden = !frame->isVisible();
+             ClickAt(kSite + AcGeVector3d(1.5, 0, 0));
+           }},
+          {[&] { return Waiting(); }, [&] { TypeLine(""); }}});
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(previewCount(), 1);
+  const std::string withPreview = ReadBytes(path);
+
+  // A preview now: No keeps it (nothing is selected, nothing saved).
+  ui.messageAnswers = {plat::IDNO};
+  import({});
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, CFrmParam2ACAD::kReplacePreviewText);
+  EXPECT_EQ(ReadBytes(path), withPreview);
+
+  // Yes, then an empty selection: the script and its file stay as they were.
+  ui.messageAnswers = {plat::IDYES};
+  import({{[&] { return Waiting(); }, [&] { TypeLine(""); }}});
+  EXPECT_EQ(ReadBytes(path), withPreview);
+}
+
+// 存为图片 for a report action runs only when the script has a preview and its page is
+// shown; for a drawing action it always runs. The run shows in the saved file.
+TEST_F(ScriptWindows, ThePreviewWizardOfAReportRunsOnlyOnAShownPreview) {
+  ui.messageAnswers.assign(8, plat::IDYES);
+  struct Case {
+    int action;      // 0 the report, 1 the drawing
+    bool preview;    // the script has a preview picture
+    int page;        // the page the frame's tab view shows
+    bool runs;
+  };
+  // Pages: the preview (when there is one), then the report's, then the drawing's.
+  const Case cases[] = {
+      {0, false, 1, false}, {0, true, 0, true}, {0, true, 2, false}, {1, false, 1, true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(n));
+    JScript s = BarScript();
+    s.m_actions[0].m_nKind = JAction::kWord;
+    s.m_actions[0].m_sName = "report";
+    s.m_actions.Add(quortest::MakeAction("plan", {"outputimage('LINE=|=0,0,0=|=1,0,0=|=0=|=3')"}));
+    s.SetCurrentAction(c.action);
+    if (c.preview) {
+      s.m_preview.m_Database.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(2, 0, 0), "0"));
+    }
+    const std::string path = dir + "/wizard" + std::to_string(n++) + ".qcf";
+    ASSERT_EQ(s.SaveFile(path, 0), 1);
+    CFrmParam2ACAD* frame = nullptr;
+    ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { TypeLine("QC_OPEN"); }},
+                     {[&] { return Waiting(); }, [&] { TypeLine("\"" + path + "\""); }}}));
+    ASSERT_TRUE(qcwin::WaitFor(
+        [&] { return (frame = Window<CFrmParam2ACAD>(CQcWnd::kFrmParamClass, "")) != nullptr; }));
+    quortest::SettleRounds();
+    frame->GetTabView()->SetCurView(c.page);
+    quortest::SettleRounds();
+    const std::string before = ReadBytes(path);
+    ClickCommand(frame, CFrameParamWnd::kWizard);
+    quortest::SettleRounds();
+    EXPECT_EQ(ReadBytes(path) != before, c.runs);
+    FocusCommandLine();
+  }
 }
 
 }  // namespace

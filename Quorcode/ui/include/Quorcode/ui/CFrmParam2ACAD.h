@@ -37,6 +37,8 @@ class QUORCODE_EXPORT CFrmParam2ACAD : public CFrameParamWnd, public CQcWnd {
   int NewDlgScriptWindow(JScript& script, CRunJScriptOut& out) override;
   int SaveScriptFile(int bCheck) override;
   void OnImportPreview() override;
+  // The selection half of the preview import, run by the host's command.
+  void FinishImportPreview();
   int EnableImportPreview() override { return 1; }
   void OnWizardPreview() override;
 

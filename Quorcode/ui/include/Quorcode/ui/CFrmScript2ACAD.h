@@ -25,6 +25,7 @@ class QUORCODE_EXPORT CFrmScript2ACAD : public CFrameScript, public CQcWnd {
   CViewDrawBase* GetNewViewDrawBase() override;
   int SaveScriptFile(int check) override;
   void OnImportPreview() override;
+  void FinishImportPreview();
   int EnableImportPreview() override { return 1; }
   void OnRunScriptPre() override;
 

@@ -12,6 +12,13 @@ class QWidget;
 
 namespace qcwnd __attribute__((visibility("default"))) {
 
+// The command the windows hand a preview import's selection to (the host reads input
+// from the drawing only in a command), and its group.
+inline constexpr const char* kPreviewImportCommand = "QC_PREVIEW_IMPORT";
+inline constexpr const char* kWindowCommandGroup = "QR_QUORCODE_UI";
+// The preview import of the window whose key is parameter 0.
+void PreviewImportCommand();
+
 // The host's main window, the parent of every script window; null without one.
 QWidget* HostWindow();
 // Types the command into the host (Esc first) and has the host read it once the
@@ -30,7 +37,8 @@ int WriteBack(const JScript& script, const AcArray<AcDbObjectId>& ids, int actio
               const std::string& file, const std::string& runPath);
 // True for a temporary copy the plug-in made of a picked script.
 bool IsOwnTemporary(const std::string& path);
-// Lets the user select entities in the drawing and makes them the script's preview;
+// Lets the user select entities in the drawing and makes them the script's preview
+// (in a command);
 // false when nothing was selected (the script is unchanged then).
 bool TakePreviewFromDrawing(JScript& script);
 
