@@ -56,7 +56,7 @@ inline bool RunSteps(cadhost::CadHostWindow& owner, cadhost::Host& host, std::ve
   QObject timers(&owner);
   std::size_t next = 0;
   int running = 0;
-  bool stop = false;
+  bool stop = false, timedOut = false;
   // A timer does not fire again while its own slot runs: each tick sets the next first.
   std::function<void()> tick = [&] {
     if (stop) return;
@@ -69,7 +69,7 @@ inline bool RunSteps(cadhost::CadHostWindow& owner, cadhost::Host& host, std::ve
   };
   QTimer::singleShot(20, &timers, tick);
   QTimer::singleShot(30000, &timers, [&] {
-    stop = true;
+    stop = timedOut = true;
     host.Input().Type("\x1b\x1b\x1b");
     owner.RunPending();
   });
@@ -78,11 +78,12 @@ inline bool RunSteps(cadhost::CadHostWindow& owner, cadhost::Host& host, std::ve
     QTest::qWait(10);
   stop = true;
   QTest::qWait(30);
+  if (timedOut) ADD_FAILURE() << "a command was still waiting after 30 s\n" << host.Output();
   if (next != steps.size())
     ADD_FAILURE() << "stopped before step " << next << " (commands " << host.ActiveCommands().size()
                   << ", input " << (host.Input().Empty() ? "empty" : "queued") << ")\n"
                   << host.Output();
-  return next == steps.size() && host.ActiveCommands().empty();
+  return !timedOut && next == steps.size() && host.ActiveCommands().empty();
 }
 
 inline bool WaitFor(const std::function<bool()>& done) {
