@@ -370,6 +370,22 @@ TEST_F(ScriptWindows, TheEditorOpenedFromARunFrameSavesIntoTheDrawingAndRefreshe
   EXPECT_EQ(shown->GetDialog()->m_script.m_actions[0].m_asCode.back(), "-- edited");
 }
 
+// A run frame's draw is decided from that draw: the flag an earlier in-place redraw left
+// behind (that frame closed) does not stop a new frame from taking its run's values.
+TEST_F(ScriptWindows, ARunFrameTakesItsRunsValuesWhateverAnEarlierRedrawLeftBehind) {
+  JScript s = BarScript();
+  quortest::AddVariable(s, 0, "runs", "1");
+  s.m_actions[0].m_asCode.push_back("JSetVar('runs', tostring(runs + 1))");
+  const std::string path = dir + "/count.qcf";
+  ASSERT_EQ(s.SaveFile(path, 0), 1);
+  QcGlobeInfo()->m_bEditDone = 1;
+  CFrmParam2ACAD* frame = OpenAndDraw(path);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(qcwin::WaitFor([&] { return CAcEntOpr::GetAllEntId(db).length() == 1; }));
+  EXPECT_EQ(frame->GetDialog()->m_script.GetValue("runs"), "2");
+  EXPECT_EQ(frame->m_EditOut.m_script.GetValue("runs"), "2");
+}
+
 // The run frame's 导入图片 takes the script's preview from what the person selects in the
 // drawing: asked first only when the script has one, nothing changed by No or by an
 // empty selection, the frame shown again either way.
