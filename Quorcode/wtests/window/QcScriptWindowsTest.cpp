@@ -370,6 +370,44 @@ TEST_F(ScriptWindows, TheEditorOpenedFromARunFrameSavesIntoTheDrawingAndRefreshe
   EXPECT_EQ(shown->GetDialog()->m_script.m_actions[0].m_asCode.back(), "-- edited");
 }
 
+// A script that describes its own window opens docked in the host under its identity;
+// opened again it is the same window with the new script, and what binds it to a
+// drawing stays.
+TEST_F(ScriptWindows, AScriptWindowOpenedAgainIsShownWithTheNewScriptAndKeepsItsBinding) {
+  JScript s = BarScript();
+  s.m_actions.Add(quortest::MakeAction(
+      "layout",
+      {quortest::kQcPrelude, "qc('Dialog', [[window=||=0,0,300,200,1,1,1=||=Bar]])",
+       "qc('Dialog', [[button=||==||=Draw(&D),act::0=||==||=0]])", "returnOK(0)"},
+      JAction::kWindowLayout));
+  const std::string path = dir + "/own.qcf";
+  ASSERT_EQ(s.SaveFile(path, 0), 1);
+  const auto open = [&] {
+    ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { TypeLine("QC_OPEN"); }},
+                     {[&] { return Waiting(); }, [&] { TypeLine("\"" + path + "\""); }}}));
+    quortest::SettleRounds();
+  };
+  open();
+  auto* docked = Window<CDlgScript2CAD>(CQcWnd::kDlgScriptClass, s.m_sGUID);
+  ASSERT_NE(docked, nullptr);
+  EXPECT_EQ(docked->parentWidget(), win.get());
+  EXPECT_EQ(docked->m_sWndName, "CDlgScript2CAD=|=" + s.m_sGUID);
+  EXPECT_EQ(Window<CFrmParam2ACAD>(CQcWnd::kFrmParamClass, ""), nullptr) << "no run frame";
+  // As a re-edit would have bound it.
+  docked->m_bEditFlag = 1;
+  docked->m_nEditAction = 0;
+  docked->m_ptEdit = JPoint3d(kSite.x, kSite.y, 0);
+
+  s.m_variables.SetValue("L", "9", 0);
+  ASSERT_EQ(s.SaveFile(path, 0), 1);
+  open();
+  EXPECT_EQ(Window<CDlgScript2CAD>(CQcWnd::kDlgScriptClass, s.m_sGUID), docked);
+  EXPECT_EQ(docked->m_Script.GetValue("L"), "9");
+  EXPECT_EQ(docked->m_bEditFlag, 1);
+  EXPECT_EQ(docked->m_nEditAction, 0);
+  EXPECT_EQ(docked->m_ptEdit.x, kSite.x);
+}
+
 // A run frame's draw is decided from that draw: the flag an earlier in-place redraw left
 // behind (that frame closed) does not stop a new frame from taking its run's values.
 TEST_F(ScriptWindows, ARunFrameTakesItsRunsValuesWhateverAnEarlierRedrawLeftBehind) {
