@@ -408,6 +408,44 @@ TEST_F(ScriptWindows, AScriptWindowOpenedAgainIsShownWithTheNewScriptAndKeepsIts
   EXPECT_EQ(docked->m_ptEdit.x, kSite.x);
 }
 
+// The script editor in the host: its 绘制 button draws the script into the drawing
+// (QC_SCRIPT_DRAW with the editor's key) and F6 turns what the person selects in the
+// drawing back into code of the editor's script (QC_CODE).
+TEST_F(ScriptWindows, TheEditorDrawsIntoTheDrawingAndTurnsItBackIntoCode) {
+  const std::string path = dir + "/edit.qcf";
+  ASSERT_EQ(BarScript().SaveFile(path, 0), 1);
+  CFrmScript2ACAD* editor = nullptr;
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { TypeLine("QC_MODIFY"); }},
+                   {[&] { return Waiting(); }, [&] { TypeLine("\"" + path + "\""); }}}));
+  ASSERT_TRUE(qcwin::WaitFor(
+      [&] { return (editor = Window<CFrmScript2ACAD>(CQcWnd::kFrmScriptClass, "")) != nullptr; }));
+  EXPECT_EQ(editor->FilePath(), path);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  QWidget* draw = editor->m_wndToolBarPreview->widgetForAction(
+      editor->m_wndToolBarPreview->GetButton(CFrameScript::ID_SCRIPT_DRAWIMAGE));
+  ASSERT_NE(draw, nullptr);
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { qcwin::Click(draw); }}}));
+  ASSERT_TRUE(qcwin::WaitFor([&] { return CAcEntOpr::GetAllEntId(db).length() == 1; }));
+  AcDbLine* l = nullptr;
+  ASSERT_EQ(acdbOpenObject(l, CAcEntOpr::GetAllEntId(db)[0], AcDb::kForRead), Acad::eOk);
+  EXPECT_NEAR(l->startPoint().x, kSite.x, 1e-6);
+  EXPECT_NEAR(l->endPoint().x - l->startPoint().x, 4.0, 1e-9);
+  l->close();
+
+  const std::size_t before = editor->Script().m_actions[0].m_asCode.size();
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { qcwin::Key(editor->GetCodeView(-1), Qt::Key_F6); }},
+                   {[&] { return Waiting(); }, [&] { ClickAt(kSite + AcGeVector3d(2, 0, 0)); }},
+                   {[&] { return Waiting(); }, [&] { TypeLine(""); }},
+                   {[&] { return Waiting(); }, [&] { TypeLine(""); }}}));
+  quortest::SettleRounds();
+  EXPECT_EQ(Window<CFrmScript2ACAD>(CQcWnd::kFrmScriptClass, ""), editor);
+  const std::vector<std::string> code = editor->Script().m_actions[0].m_asCode;
+  ASSERT_GT(code.size(), before);
+  std::string added;
+  for (std::size_t i = before; i < code.size(); ++i) added += code[i] + "\n";
+  EXPECT_NE(added.find("512345.25"), std::string::npos) << added;
+}
+
 // A run frame's draw is decided from that draw: the flag an earlier in-place redraw left
 // behind (that frame closed) does not stop a new frame from taking its run's values.
 TEST_F(ScriptWindows, ARunFrameTakesItsRunsValuesWhateverAnEarlierRedrawLeftBehind) {
