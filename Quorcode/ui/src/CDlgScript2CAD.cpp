@@ -85,6 +85,12 @@ int CDlgScript2CAD::SaveScriptFile(int bCheck) {
   return qcwnd::WriteBack(m_Script, m_aEditIds, m_nEditAction, m_Script.m_sFilePath, m_sRunPath);
 }
 
+int CDlgScript2CAD::OnSaveScriptFile() {
+  // A window bound to a drawing saves into the drawing, never over the script's file.
+  if (m_aEditIds.length() > 0) return SaveScriptFile(0);
+  return CDlgScriptWindow::OnSaveScriptFile();
+}
+
 void CDlgScript2CAD::ShowWindow(int command) {
   if (command == 0) {
     hide();

@@ -14,6 +14,7 @@
 #include "QuorFrame/ui/CBtnTabCtrl.h"
 #include "QuorFrame/ui/CDlgScriptParam.h"
 #include "QuorFrame/ui/CScWndButton.h"
+#include "QuorFrame/ui/CScWndInput.h"
 #include "QuorPython.h"
 #include "QuorScriptRun.h"
 #include "QuorShots.h"
@@ -444,6 +445,67 @@ TEST_F(ScriptWindows, TheEditorDrawsIntoTheDrawingAndTurnsItBackIntoCode) {
   std::string added;
   for (std::size_t i = before; i < code.size(); ++i) added += code[i] + "\n";
   EXPECT_NE(added.find("512345.25"), std::string::npos) << added;
+}
+
+// A drawn script that describes its own window comes back from a double click in that
+// window, bound to the drawing; its save button writes the changed value into the
+// drawing and leaves the script's file as it was.
+TEST_F(ScriptWindows, ADockedWindowReEditingADrawingSavesIntoTheDrawing) {
+  ui.messageAnswers.assign(4, plat::IDYES);
+  JScript s = CrossAtSite();
+  quortest::AddVariable(s, 0, "L", "1");
+  s.m_actions.Add(quortest::MakeAction(
+      "layout",
+      {quortest::kQcPrelude, "qc('Dialog', [[window=||=0,0,400,300,1,1,1=||=Cross]])",
+       "qc('Dialog', [[input=||==||==||=edit=act::0>>0]])",
+       "qc('Dialog', [[button=||==||=Draw(&D),act::0|Save(&S),save=||==||=0]])", "returnOK(0)"},
+      JAction::kWindowLayout));
+  const std::string path = dir + "/crosswin.qcf";
+  ASSERT_EQ(s.SaveFile(path, 0), 1);
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { TypeLine("QC_OPEN"); }},
+                   {[&] { return Waiting(); }, [&] { TypeLine("\"" + path + "\""); }}}));
+  quortest::SettleRounds();
+  auto* opened = Window<CDlgScript2CAD>(CQcWnd::kDlgScriptClass, s.m_sGUID);
+  ASSERT_NE(opened, nullptr);
+  auto* strip = dynamic_cast<CScWndButton*>(opened->GetWndPtr(2, "button"));
+  ASSERT_NE(strip, nullptr);
+  ASSERT_TRUE(Run({{[&] { return Idle(); },
+                    [&] { qcwin::Click(&strip->m_tabButton, strip->m_tabButton.tabRect(0).center()); }}}));
+  ASSERT_TRUE(qcwin::WaitFor([&] { return CAcEntOpr::GetAllEntId(db).length() == 1; }));
+  const AcDbObjectId drawn = CAcEntOpr::GetAllEntId(db)[0];
+  opened->close();
+  quortest::SettleRounds();
+  const std::string fileBefore = ReadBytes(path);
+
+  QTest::mouseDClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                     PixelOf(kSite + AcGeVector3d(0.5, 0, 0)));
+  AcArray<AcDbObjectId> ids;
+  ids.append(drawn);
+  const std::string key = qc::GetScriptEntKey(ids);
+  CDlgScript2CAD* docked = nullptr;
+  ASSERT_TRUE(qcwin::WaitFor(
+      [&] { return (docked = Window<CDlgScript2CAD>(CQcWnd::kDlgScriptClass, key)) != nullptr; }));
+  ASSERT_EQ(docked->m_aEditIds.length(), 1);
+  EXPECT_EQ(docked->m_bEditFlag, 1);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(docked));
+  auto* input = dynamic_cast<CScWndInput*>(docked->GetWndPtr(1, "input"));
+  ASSERT_NE(input, nullptr);
+  int row = -1;
+  for (int r = 0; r < input->m_grid->GetRowCount(); ++r)
+    if (input->m_grid->GetItemText(r, 0, 1) == "L") row = r;
+  ASSERT_GE(row, 0);
+  qcwin::TypeValue(input->m_grid, row, "6");
+  quortest::SaveShot(docked->grab(), "qcwin_docked_edit");
+  auto* buttons = dynamic_cast<CScWndButton*>(docked->GetWndPtr(2, "button"));
+  ASSERT_NE(buttons, nullptr);
+  ASSERT_GE(buttons->m_tabButton.count(), 2);
+  qcwin::Click(&buttons->m_tabButton, buttons->m_tabButton.tabRect(1).center());
+  quortest::SettleRounds();
+  AcDbJScript3D* e = nullptr;
+  ASSERT_EQ(acdbOpenObject(e, drawn, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(e->GetScript().GetValue("L"), "6");
+  e->close();
+  EXPECT_EQ(ReadBytes(path), fileBefore);
 }
 
 // A run frame's draw is decided from that draw: the flag an earlier in-place redraw left

@@ -29,6 +29,7 @@ class QUORCODE_EXPORT CDlgScript2CAD : public CDlgScriptWindow, public CQcWnd {
   int OnDrawimage(CRunJScriptOut& out) override;
   void AdditionalScript() override;
   int SaveScriptFile(int bCheck) override;
+  int OnSaveScriptFile() override;
 
   // ---- the plug-in's view of the window ----
   bool HasWindow() const override { return CDlgScriptWindow::HasWindow(); }
