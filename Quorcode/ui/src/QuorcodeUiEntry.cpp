@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include "QuorFrame/ui/CDlgImgMenu.h"
@@ -70,15 +71,18 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
         STDGlobeInfo()->AddFunction("QC_OpenRunScript", &OpenRunScriptFromWindow, 0);
       break;
     case AcRx::kUnloadAppMsg:
-      // The windows are this module's code: they go with it, now.
-      for (const char* cls :
-           {CQcWnd::kFrmScriptClass, CQcWnd::kFrmParamClass, CQcWnd::kDlgScriptClass}) {
-        std::vector<CQcWnd*> list;
-        CQcGlobeInfo::GetWndArray(list, cls);
-        for (CQcWnd* w : list)
-          if (w->HasWindow()) w->DestroyWindow();
+      // The windows are this module's code: they go with it, now, registered or not.
+      // One that refuses to close (an editor whose changes were not confirmed) goes
+      // all the same: nothing could draw or close it once the code is gone.
+      {
+        std::vector<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::allWidgets())
+          if (dynamic_cast<CQcWnd*>(w)) windows.emplace_back(w);
+        for (const QPointer<QWidget>& w : windows)
+          if (auto* q = dynamic_cast<CQcWnd*>(w.data()); q && q->HasWindow()) q->DestroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<QWidget>& w : windows) delete w.data();
       }
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       CQcWnd::s_factory = nullptr;
       acedRegCmds->removeGroup(qcwnd::kWindowCommandGroup);
       STDGlobeInfo()->DelFunction("QC_ShowMniMenu");

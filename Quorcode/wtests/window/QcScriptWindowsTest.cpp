@@ -508,6 +508,28 @@ TEST_F(ScriptWindows, ADockedWindowReEditingADrawingSavesIntoTheDrawing) {
   EXPECT_EQ(ReadBytes(path), fileBefore);
 }
 
+// Unloading the window module takes every one of its windows with it, an editor with
+// changes nobody confirmed included (its code is about to go).
+TEST_F(ScriptWindows, UnloadingTheWindowModuleClosesEveryWindowEvenAnUnconfirmedEditor) {
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { TypeLine("QC_SCRIPT"); }}}));
+  CFrmScript2ACAD* editor = nullptr;
+  ASSERT_TRUE(qcwin::WaitFor(
+      [&] { return (editor = Window<CFrmScript2ACAD>(CQcWnd::kFrmScriptClass, "")) != nullptr; }));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  qcwin::Click(editor->GetCodeView(-1));
+  qcwin::Keys(editor->GetCodeView(-1), "x = 1");
+  // Closed as a person would: the change is asked about, and nobody confirms.
+  ASSERT_FALSE(editor->close());
+  ASSERT_TRUE(editor->HasWindow());
+  QPointer<QWidget> alive(editor);
+  // An unregistered window of the module too.
+  QPointer<QWidget> loose(new CDlgScript2CAD(win.get()));
+  ASSERT_TRUE(acrxDynamicLinker->unloadModule(qcwin::Module("QuorcodeUi.arx").c_str()));
+  EXPECT_TRUE(alive.isNull());
+  EXPECT_TRUE(loose.isNull());
+  EXPECT_EQ(STDGlobeInfo()->WndLookUp(CQcWnd::kFrmScriptClass, ""), nullptr);
+}
+
 // A run frame's draw is decided from that draw: the flag an earlier in-place redraw left
 // behind (that frame closed) does not stop a new frame from taking its run's values.
 TEST_F(ScriptWindows, ARunFrameTakesItsRunsValuesWhateverAnEarlierRedrawLeftBehind) {
