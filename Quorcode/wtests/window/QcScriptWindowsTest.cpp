@@ -508,6 +508,81 @@ TEST_F(ScriptWindows, ADockedWindowReEditingADrawingSavesIntoTheDrawing) {
   EXPECT_EQ(ReadBytes(path), fileBefore);
 }
 
+// The editor's 编辑 button picks a drawn script (QC_SCRIPT_EDIT) and binds the editor
+// to it; its save writes the script into the drawing and opens the docked window that
+// shows that drawing again with the saved script, still bound to it.
+TEST_F(ScriptWindows, SavingInTheEditorReopensTheDockedWindowOfTheDrawing) {
+  ui.messageAnswers.assign(6, plat::IDYES);
+  JScript s = CrossAtSite();
+  s.m_actions.Add(quortest::MakeAction(
+      "layout",
+      {quortest::kQcPrelude, "qc('Dialog', [[window=||=0,0,300,200,1,1,1=||=Cross]])",
+       "qc('Dialog', [[button=||==||=Draw(&D),act::0=||==||=0]])", "returnOK(0)"},
+      JAction::kWindowLayout));
+  const std::string path = dir + "/crossed.qcf";
+  ASSERT_EQ(s.SaveFile(path, 0), 1);
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { TypeLine("QC_OPEN"); }},
+                   {[&] { return Waiting(); }, [&] { TypeLine("\"" + path + "\""); }}}));
+  quortest::SettleRounds();
+  auto* opened = Window<CDlgScript2CAD>(CQcWnd::kDlgScriptClass, s.m_sGUID);
+  ASSERT_NE(opened, nullptr);
+  auto* strip = dynamic_cast<CScWndButton*>(opened->GetWndPtr(1, "button"));
+  ASSERT_NE(strip, nullptr);
+  ASSERT_TRUE(Run({{[&] { return Idle(); },
+                    [&] { qcwin::Click(&strip->m_tabButton, strip->m_tabButton.tabRect(0).center()); }}}));
+  ASSERT_TRUE(qcwin::WaitFor([&] { return CAcEntOpr::GetAllEntId(db).length() == 1; }));
+  AcArray<AcDbObjectId> ids = CAcEntOpr::GetAllEntId(db);
+  opened->close();
+  quortest::SettleRounds();
+  const std::string key = qc::GetScriptEntKey(ids);
+  QTest::mouseDClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                     PixelOf(kSite + AcGeVector3d(0.5, 0, 0)));
+  QPointer<CDlgScript2CAD> before;
+  ASSERT_TRUE(qcwin::WaitFor([&] {
+    return (before = Window<CDlgScript2CAD>(CQcWnd::kDlgScriptClass, key)) != nullptr;
+  }));
+
+  CFrmScript2ACAD* editor = nullptr;
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { TypeLine("QC_SCRIPT"); }}}));
+  ASSERT_TRUE(qcwin::WaitFor(
+      [&] { return (editor = Window<CFrmScript2ACAD>(CQcWnd::kFrmScriptClass, "")) != nullptr; }));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  QWidget* edit = editor->m_wndToolBarPreview->widgetForAction(
+      editor->m_wndToolBarPreview->GetButton(CFrameScript::ID_SCRIPT_EDITIMAGE));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { qcwin::Click(edit); }},
+                   {[&] { return Waiting(); }, [&] { ClickAt(kSite + AcGeVector3d(0.5, 0, 0)); }},
+                   {[&] { return Waiting(); }, [&] { TypeLine(""); }}}));
+  quortest::SettleRounds();
+  ASSERT_EQ(editor->m_aEditIds.length(), 1);
+  EXPECT_EQ(editor->m_aEditIds[0], ids[0]);
+
+  CViewScript* code = editor->GetCodeView(0);
+  ASSERT_NE(code, nullptr);
+  editor->SetCurAction(0);
+  qcwin::Click(code);
+  qcwin::Key(code, Qt::Key_End, Qt::ControlModifier);
+  qcwin::Key(code, Qt::Key_Return);
+  qcwin::Keys(code, "-- saved");
+  QWidget* save = editor->m_wndToolBar->widgetForAction(
+      editor->m_wndToolBar->GetButton(CFrameScript::ID_SCRIPT_SAVE));
+  ASSERT_NE(save, nullptr);
+  qcwin::Click(save);
+  quortest::SettleRounds();
+
+  AcDbJScript3D* e = nullptr;
+  ASSERT_EQ(acdbOpenObject(e, ids[0], AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(e->GetScript().m_actions[0].m_asCode.back(), "-- saved");
+  e->close();
+  EXPECT_TRUE(before.isNull()) << "the old window went";
+  auto* again = Window<CDlgScript2CAD>(CQcWnd::kDlgScriptClass, key);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->m_bEditFlag, 1);
+  ASSERT_EQ(again->m_aEditIds.length(), 1);
+  EXPECT_EQ(again->m_aEditIds[0], ids[0]);
+  EXPECT_EQ(again->m_Script.m_actions[0].m_asCode.back(), "-- saved");
+}
+
 // Unloading the window module takes every one of its windows with it, an editor with
 // changes nobody confirmed included (its code is about to go).
 TEST_F(ScriptWindows, UnloadingTheWindowModuleClosesEveryWindowEvenAnUnconfirmedEditor) {

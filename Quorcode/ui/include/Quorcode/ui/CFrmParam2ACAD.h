@@ -2,6 +2,7 @@
 // The run frame in the host: the frame library's run frame whose draws go into the
 // drawing (through QC_DRAW_DRAW), whose script windows open docked in the host under
 // numbered keys, and whose save writes a re-edited script back into the drawing.
+#include <QPointer>
 #include <string>
 
 #include "QuorFrame/ui/CFrameParamWnd.h"
@@ -55,7 +56,7 @@ class QUORCODE_EXPORT CFrmParam2ACAD : public CFrameParamWnd, public CQcWnd {
   using CFrameParamWnd::SetEditScript;
 
   // The docked window the last setup run opened (for the caller that asked).
-  CDlgScript2CAD* m_pLastDocked = nullptr;
+  QPointer<CDlgScript2CAD> m_pLastDocked;
 
  private:
   std::string m_sRunPath;
