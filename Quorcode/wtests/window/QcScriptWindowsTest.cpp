@@ -673,6 +673,40 @@ TEST_F(ScriptWindows, APreviewImportedFromTheDrawingIsSavedWithTheScript) {
   EXPECT_EQ(ReadBytes(path), withPreview);
 }
 
+// The editor's 导入示意图片 does the same with the editor's script and file.
+TEST_F(ScriptWindows, TheEditorImportsItsPreviewFromTheDrawing) {
+  ASSERT_FALSE(CAcEntAdd::AddEntity(new AcDbLine(kSite, kSite + AcGeVector3d(3, 0, 0)), db, 1).isNull());
+  ASSERT_FALSE(CAcEntAdd::AddEntity(new AcDbLine(kSite, kSite + AcGeVector3d(0, 3, 0)), db, 1).isNull());
+  const std::string path = dir + "/edpic.qcf";
+  ASSERT_EQ(BarScript().SaveFile(path, 0), 1);
+  CFrmScript2ACAD* editor = nullptr;
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { TypeLine("QC_MODIFY"); }},
+                   {[&] { return Waiting(); }, [&] { TypeLine("\"" + path + "\""); }}}));
+  ASSERT_TRUE(qcwin::WaitFor(
+      [&] { return (editor = Window<CFrmScript2ACAD>(CQcWnd::kFrmScriptClass, "")) != nullptr; }));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  // The editor's picture-import command shares its id with the run frame's.
+  QWidget* import = editor->m_wndToolBarPreview->widgetForAction(
+      editor->m_wndToolBarPreview->GetButton(CFrameParamWnd::kImgIm));
+  ASSERT_NE(import, nullptr);
+  bool hidden = false;
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { qcwin::Click(import); }},
+                   {[&] { return Waiting(); },
+                    [&] {
+                      hidden = !editor->isVisible();
+                      ClickAt(kSite + AcGeVector3d(1.5, 0, 0));
+                    }},
+                   {[&] { return Waiting(); }, [&] { ClickAt(kSite + AcGeVector3d(0, 1.5, 0)); }},
+                   {[&] { return Waiting(); }, [&] { TypeLine(""); }}}));
+  quortest::SettleRounds();
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(editor->isVisible());
+  JScript read;
+  ASSERT_TRUE(read.ReadFile(path, 0));
+  ASSERT_TRUE(read.havePreview());
+  EXPECT_EQ(read.m_preview.m_Database.m_ImageArray.GetSize(), 2);
+}
+
 // 存为图片 for a report action runs only when the script has a preview and its page is
 // shown; for a drawing action it always runs. The run shows in the saved file.
 TEST_F(ScriptWindows, ThePreviewWizardOfAReportRunsOnlyOnAShownPreview) {
