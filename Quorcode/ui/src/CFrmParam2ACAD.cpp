@@ -51,6 +51,9 @@ void CFrmParam2ACAD::OnRegistered() {
 // ---------------------------------------------------------------- runs
 
 void CFrmParam2ACAD::OnRunScriptPre() {
+  // The dialog reads its values back before every run: the run gets the drawing's
+  // scales then.
+  AdditionalScript();
   if (!m_bReadingForHost) qcwnd::PreRunHook();
 }
 

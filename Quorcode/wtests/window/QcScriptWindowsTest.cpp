@@ -30,6 +30,7 @@
 #include "Quorcode/ui/QcWndOps.h"
 #include "QuorCtrl/frame/CJTabView.h"
 #include "QuorView/JLine.h"
+#include "QuorCADStd/CAcDwgSet.h"
 #include "QuorCADStd/CAcEntAdd.h"
 #include "cadhost/AcDbLine.h"
 #include "platform/Folders.h"
@@ -603,6 +604,52 @@ TEST_F(ScriptWindows, UnloadingTheWindowModuleClosesEveryWindowEvenAnUnconfirmed
   EXPECT_TRUE(alive.isNull());
   EXPECT_TRUE(loose.isNull());
   EXPECT_EQ(STDGlobeInfo()->WndLookUp(CQcWnd::kFrmScriptClass, ""), nullptr);
+}
+
+// Every run a window hands to the drawing knows the drawing's scales: a bar a hundredth
+// of the plot scale long, drawn from the run frame and from the editor.
+TEST_F(ScriptWindows, RunsFromTheWindowsKnowTheDrawingsScales) {
+  ASSERT_EQ(CAcDwgSet::SetPlotScale(250, db), 1);
+  JScript s = quortest::MakeScript(
+      "", {{"outputimage('LINE=|=' .. X .. ',' .. Y .. ',0=|=' .. (X + dPlotScale / 100) .. ',' .. Y .. ',0=|=0=|=3')"}});
+  quortest::AddVariable(s, 0, "X", std::to_string(kSite.x));
+  quortest::AddVariable(s, 0, "Y", std::to_string(kSite.y));
+  s.m_actions[0].m_bDragDraw = 0;
+  s.m_actions[0].m_bDragLast = 0;
+  const std::string path = dir + "/scaled.qcf";
+  ASSERT_EQ(s.SaveFile(path, 0), 1);
+  const auto drawnLength = [&] {
+    AcArray<AcDbObjectId> ids = CAcEntOpr::GetAllEntId(db);
+    double length = -1;
+    if (ids.length() == 1) {
+      AcDbLine* l = nullptr;
+      if (acdbOpenObject(l, ids[0], AcDb::kForRead) == Acad::eOk) {
+        length = l->endPoint().x - l->startPoint().x;
+        l->close();
+      }
+    }
+    CAcEntOpr::ClearEntity(ids);
+    return length;
+  };
+
+  CFrmParam2ACAD* frame = OpenAndDraw(path);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(qcwin::WaitFor([&] { return CAcEntOpr::GetAllEntId(db).length() > 0; }));
+  EXPECT_NEAR(drawnLength(), 2.5, 1e-9) << "run frame";
+  frame->close();
+  quortest::SettleRounds();
+
+  CFrmScript2ACAD* editor = nullptr;
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { TypeLine("QC_MODIFY"); }},
+                   {[&] { return Waiting(); }, [&] { TypeLine("\"" + path + "\""); }}}));
+  ASSERT_TRUE(qcwin::WaitFor(
+      [&] { return (editor = Window<CFrmScript2ACAD>(CQcWnd::kFrmScriptClass, "")) != nullptr; }));
+  QWidget* draw = editor->m_wndToolBarPreview->widgetForAction(
+      editor->m_wndToolBarPreview->GetButton(CFrameScript::ID_SCRIPT_DRAWIMAGE));
+  ASSERT_NE(draw, nullptr);
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { qcwin::Click(draw); }}}));
+  ASSERT_TRUE(qcwin::WaitFor([&] { return CAcEntOpr::GetAllEntId(db).length() > 0; }));
+  EXPECT_NEAR(drawnLength(), 2.5, 1e-9) << "editor";
 }
 
 // A run frame's draw is decided from that draw: the flag an earlier in-place redraw left
