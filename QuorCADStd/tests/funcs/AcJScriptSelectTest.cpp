@@ -4,6 +4,7 @@
 
 #include "FuncsTestUtil.h"
 #include "QuorCADStd/CAcGeo3D.h"
+#include "QuorFrame/JQcGroup.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
 #include "cadhost/AcDbCircle.h"
@@ -72,6 +73,44 @@ TEST_P(Selecting, ADrawingFileIsReadBesideTheCurrentOneOrTheCurrentIsTaken) {
   EXPECT_EQ(CarriedKinds(), (std::vector<std::string>{"AcDbCircle", "AcDbCircle"}));
   EXPECT_EQ(Call("qc('AcadSelectDwg', '0', 'LINE,CIRCLE', '', 0)"), "1|0:1:2:3");
   EXPECT_EQ(Call("qc('AcadSelectDwg', '', 'CIRCLE', 'missing.dxf', 0)"), "1|0") << "the current drawing's circle";
+}
+
+// A script entity taken with the keep-whole switch becomes one script instance without
+// its member geometry when the run's entities are made model geometry; without it, the
+// instance holds the entity's kept geometry.
+TEST_P(Selecting, TheKeepWholeSwitchKeepsAScriptEntityAsOneInstance) {
+  auto* script = new AcDbJScript3D;
+  script->setDatabaseDefaults(db());
+  script->SetScript(quortest::MakeScript("/scripts/kept.qcf", {{"-- kept geometry only"}}));
+  script->SetCenter(p + AcGeVector3d(50, 50, 0));
+  AcArray<void*> plan, none;
+  plan.append(new AcDbLine(p + AcGeVector3d(50, 50, 0), p + AcGeVector3d(54, 50, 0)));
+  plan.append(new AcDbLine(p + AcGeVector3d(50, 51, 0), p + AcGeVector3d(54, 51, 0)));
+  script->SetKeptEntities(plan, none);
+  cadstdtest::Append(db()->modelSpaceId(), script);
+  const std::string window = "'" + At(45, 45) + "', '" + At(60, 60) + "', 1";
+  const struct {
+    std::string call;
+    int members;
+  } cases[] = {{"qc('AcadSelect2Point', '', '', " + window + ", 1)", 0},
+               {"qc('AcadSelect2Point', '', '', " + window + ", 0)", 2},
+               {"qc('AcadSelect2Point', '', '', " + window + ")", 2},
+               {"qc('AcadSelectDwg', '', '', '', 3)", 0},
+               {"qc('AcadSelectDwg', '', '', '', -1)", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    const std::string got = Call(c.call);
+    ASSERT_EQ(got.rfind("1|", 0), 0u) << got;
+    ASSERT_EQ(STDGlobeInfo()->RunFunction("ACADENTITY_TO_JIMAGE", std::vector<std::string>{got.substr(2)}, &out.m_db, 1),
+              1);
+    int instances = 0;
+    for (int i = 0; i < out.m_db.m_ImageArray.GetSize(); ++i)
+      if (auto* g = dynamic_cast<JQcGroup*>(out.m_db.m_ImageArray[i])) {
+        ++instances;
+        EXPECT_EQ(g->m_aChildren.GetSize(), c.members);
+      }
+    EXPECT_EQ(instances, 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(OriginAndSite, Selecting, ::testing::Values(AcGePoint3d::kOrigin, funcstest::kSite));
