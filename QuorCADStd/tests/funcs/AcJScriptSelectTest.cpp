@@ -4,6 +4,7 @@
 
 #include "FuncsTestUtil.h"
 #include "QuorCADStd/CAcGeo3D.h"
+#include "QuorCADStd/CAcJImage.h"
 #include "QuorFrame/JQcGroup.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
@@ -84,10 +85,19 @@ TEST_P(Selecting, TheKeepWholeSwitchKeepsAScriptEntityAsOneInstance) {
   script->SetScript(quortest::MakeScript("/scripts/kept.qcf", {{"-- kept geometry only"}}));
   script->SetCenter(p + AcGeVector3d(50, 50, 0));
   AcArray<void*> plan, none;
-  plan.append(new AcDbLine(p + AcGeVector3d(50, 50, 0), p + AcGeVector3d(54, 50, 0)));
-  plan.append(new AcDbLine(p + AcGeVector3d(50, 51, 0), p + AcGeVector3d(54, 51, 0)));
+  // Kept as drawn about the entity's centre.
+  plan.append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0)));
+  plan.append(new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(4, 1, 0)));
   script->SetKeptEntities(plan, none);
   cadstdtest::Append(db()->modelSpaceId(), script);
+  // The conversion as the plug-in registers it, for this test only.
+  const std::string conversion = "ACADENTITY_TO_JIMAGE";
+  ASSERT_FALSE(STDGlobeInfo()->HasFunction(conversion));
+  STDGlobeInfo()->AddFunction(conversion, &CAcJImage::AcDbEntity2JImage);
+  struct Unregister {
+    std::string name;
+    ~Unregister() { STDGlobeInfo()->DelFunction(name); }
+  } unregister{conversion};
   const std::string window = "'" + At(45, 45) + "', '" + At(60, 60) + "', 1";
   const struct {
     std::string call;
@@ -101,7 +111,7 @@ TEST_P(Selecting, TheKeepWholeSwitchKeepsAScriptEntityAsOneInstance) {
     SCOPED_TRACE(c.call);
     const std::string got = Call(c.call);
     ASSERT_EQ(got.rfind("1|", 0), 0u) << got;
-    ASSERT_EQ(STDGlobeInfo()->RunFunction("ACADENTITY_TO_JIMAGE", std::vector<std::string>{got.substr(2)}, &out.m_db, 1),
+    ASSERT_EQ(STDGlobeInfo()->RunFunction(conversion, std::vector<std::string>{got.substr(2)}, &out.m_db, 1),
               1);
     int instances = 0;
     for (int i = 0; i < out.m_db.m_ImageArray.GetSize(); ++i)

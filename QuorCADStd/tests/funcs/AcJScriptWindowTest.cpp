@@ -141,6 +141,7 @@ TEST_F(FrameWindow, PickingForADrawingVariableHidesTheWindowAndShowsItOnEveryWay
     SCOPED_TRACE(c.typed);
     RunWindow w(IScriptVarWnd::kScriptWindow);
     Register(&w);
+    script.m_variables[script.m_variables.FindVariableByName("dwg")].m_aData.clear();
     std::string typed = c.typed;
     const size_t mark = typed.find('@');
     if (mark != std::string::npos) typed.replace(mark, 1, CAcGeo3D::SetAcGePoint3D(at));
