@@ -61,6 +61,23 @@ class QUORCADSTD_EXPORT AcJScript {
   static AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, AcArray<AcDbObjectId>& ids, int reuse,
                                                AcGePoint3d* insertion);
 
+  // ---- drawn scripts marked in the drawing ----
+  // Marks drawn entities as the output of the collector's script: gathered into an
+  // anonymous group when group is not 0, the script and its run path kept in the
+  // extension dictionary of the first, which is returned (null for an empty list).
+  static AcDbObjectId SetXDataInfo(CRunJScriptOut& out, AcArray<AcDbObjectId>& ids, int group);
+  static AcDbObjectId SetXDataInfo(const JScript& script, AcArray<AcDbObjectId>& ids, int group);
+  // Marks as above without grouping, and keeps the placement point as extended data of
+  // the first entity; 1 when stored.
+  static int SetXData(const AcArray<AcDbObjectId>& ids, const JScript& script, const AcGePoint3d& at);
+  // An earlier drawing of a script among the ids: 3 a script entity, 1 marked entities,
+  // 2 marked entities of a group (also found through another member); 0 none. found is
+  // the entity that carries the script.
+  static int GetScriptXData(const AcArray<AcDbObjectId>& ids, AcDbObjectId& found);
+  // The handle text of that entity ("" when none) and, when asked, the entities drawn
+  // with it.
+  static std::string GetScriptEntKey(const AcArray<AcDbObjectId>& ids, AcArray<AcDbObjectId>* related = nullptr);
+
   // "AcDbBulidScriptStart", "AcDbBulidScriptEnd": nothing to do inside the host.
   static void BulidScriptStart();
   static void BulidScriptEnd();
