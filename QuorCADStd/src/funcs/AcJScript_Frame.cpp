@@ -87,6 +87,21 @@ const Entry kEntries[] = {
     {"QC_DEMPoint", &AcJScript::DEMPoint},
     {"QC_DEMFace", &AcJScript::DEMFace},
     {"QC_Elevation", &AcJScript::Elevation},
+    {"QC_Triangle", &AcJScript::Triangle},
+    {"QC_Contour", &AcJScript::JContour},
+    {"QC_GetTextWidth", &AcJScript::GetTextWidth},
+    {"QC_AcadSelectPoint", &AcJScript::GetPoint},
+    {"QC_AcadGetVar", &AcJScript::GetVar},
+    {"QC_AcadSetVar", &AcJScript::SetVar},
+    {"QC_AcadPrintf", &AcJScript::Printf},
+    {"QC_AcadSetView", &AcJScript::SetView},
+    {"QC_AcadSetViewRect", &AcJScript::SetViewRect},
+    {"QC_AcadGetViewRect", &AcJScript::GetViewRect},
+    {"QC_AcadRadiEnt", &AcJScript::RadiEnt},
+    {"QC_SetDoc", &AcJScript::SetDoc},
+    {"QC_AcadGetLayer", &AcJScript::GetLayer},
+    {"QC_AcadSetLayer", &AcJScript::SetLayer},
+    {"QC_AcViewMove", &AcJScript::MoveAcadDwgView},
 };
 
 // What each registered name ran before this module took it (null: nothing).

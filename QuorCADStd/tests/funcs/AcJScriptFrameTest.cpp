@@ -61,6 +61,31 @@ TEST(FuncsRegistration, TakesTheFrameNamesWhileRegisteredAndGivesThemBack) {
   EXPECT_EQ(reg->FindFunction("AcDbEntityOperation"), frameOp);
 }
 
+// The frame library's functions of the drawing's names are the module's while it is
+// loaded and the frame library's again afterwards.
+TEST(FuncsRegistration, TheFrameLibrarysDrawingNamesAreTakenAndGivenBack) {
+  CSTDGlobeInfo* reg = STDGlobeInfo();
+  const struct {
+    const char* name;
+    CSTDGlobeInfo::Function mine;
+  } names[] = {{"QC_AcadGetVar", &AcJScript::GetVar},       {"QC_AcadSetVar", &AcJScript::SetVar},
+               {"QC_Triangle", &AcJScript::Triangle},       {"QC_Contour", &AcJScript::JContour},
+               {"QC_AcadSetView", &AcJScript::SetView},     {"QC_AcadSetViewRect", &AcJScript::SetViewRect},
+               {"QC_AcadRadiEnt", &AcJScript::RadiEnt},     {"QC_AcadSelectPoint", &AcJScript::GetPoint},
+               {"QC_AcadPrintf", &AcJScript::Printf},       {"QC_AcadGetViewRect", &AcJScript::GetViewRect},
+               {"QC_AcadGetLayer", &AcJScript::GetLayer},   {"QC_AcadSetLayer", &AcJScript::SetLayer},
+               {"QC_SetDoc", &AcJScript::SetDoc},           {"QC_AcViewMove", &AcJScript::MoveAcadDwgView},
+               {"QC_GetTextWidth", &AcJScript::GetTextWidth}};
+  std::vector<CSTDGlobeInfo::Function> before;
+  for (const auto& n : names) before.push_back(reg->FindFunction(n.name));
+  EXPECT_EQ(before[0], &CRunJImage::GetVar) << "the frame library's, before the module";
+  EXPECT_EQ(before[2], static_cast<void (*)()>(&CRunJImage::Triangle));
+  AcJScript::Init();
+  for (const auto& n : names) EXPECT_EQ(reg->FindFunction(n.name), n.mine) << n.name;
+  AcJScript::Close();
+  for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(reg->FindFunction(names[i].name), before[i]) << names[i].name;
+}
+
 TEST(FuncsParameters, IntegersNumbersAndTextsAsScriptsGiveThem) {
   STDGlobeInfo()->SetParameter();
   for (const char* p : {"12abc", "abc", "  -7.9", "2.5e1x"}) STDGlobeInfo()->AddParameter(p);
