@@ -154,6 +154,13 @@ TEST_P(DrawingState, TextWidthsFollowHeightAndWidthFactor) {
   EXPECT_NEAR(w[2], 2 * w[0], 1e-6 * w[0]) << got;
   EXPECT_GT(w[3], 0) << "an unknown style measures with the drawing's default";
   EXPECT_EQ(w[4], 0);
+
+  // Measured with the drawing's style of that name: its own font (monospaced, so narrow
+  // letters take a full cell), not a font that happens to have the style's name.
+  ASSERT_FALSE(CAcTextOpr::AddTextStyle("Mono", "DejaVuSansMono.ttf", "", 0, 1, db(), 0).isNull());
+  const std::string narrow = Calls({"qc('GetTextWidth', 'iiii', 'Mono', 2.5, 1)", "qc('GetTextWidth', 'iiii', 'NoSuch', 2.5, 1)"});
+  const double mono = std::atof(narrow.c_str()), plain = std::atof(narrow.substr(narrow.find('\n') + 1).c_str());
+  EXPECT_GT(mono, 1.3 * plain) << narrow;
 }
 
 TEST_P(DrawingState, TheCommandLineGetsTheTextAsItIs) {
