@@ -73,6 +73,25 @@ TEST_F(ScriptInHost, TheDrawnLinesAreGroupedAndCarryTheirScript) {
             "2 True\n4012348.250 True True\n");
 }
 
+// A script sets the drawing's current layer and a variable and reads them back; the
+// saved drawing's header names the layer to the peer.
+TEST_F(ScriptInHost, TheDrawingsLayerAndVariablesAreTheScriptsToSet) {
+  const std::string dxf = dir + "/state.dxf";
+  const quortest::ProgramResult r =
+      Host("qc('AcadAddLayer', 'Road', 2, '', 0)\n"
+           "qc('AcadPrintf', '\\nset ' .. qc('AcadSetLayer', 'Road') .. qc('AcadSetVar', 'PDMODE', 0, '35')"
+           " .. qc('AcadSetLayer', 'Nope') .. ' ' .. qc('AcadGetLayer') .. ' ' .. qc('AcadGetVar', 'PDMODE') .. '\\n')\n"
+           "outputimage('LINE=|=512345.5,4012345.25,0=|=512349.5,4012348.25,0=|=0=|=3')",
+           dxf);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("set 110 Road 35"), std::string::npos) << r.out;
+  EXPECT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
+                               "doc = ezdxf.readfile(sys.argv[1])\n"
+                               "print(doc.header['$CLAYER'], doc.layers.get('Road').color)\n",
+                               {dxf}),
+            "Road 2\n");
+}
+
 TEST_F(ScriptInHost, ACommandWithALineBreakOrAnotherWordIsNotSent) {
   const quortest::ProgramResult r =
       Host("qc('AcadCommand', 'QR_FUNCSARGS|a\\nQR_FUNCSARGS', 'x')\n"
