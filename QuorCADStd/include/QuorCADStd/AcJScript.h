@@ -202,6 +202,9 @@ class QUORCADSTD_EXPORT AcJScript {
   static void MoveAcadDwgView();
   // "QC_SetDoc": 0 document name or path made current; "1" or "0".
   static void SetDoc();
+  // "QC_SearchAlt": 0 plan point; "1", its height by the drawing's elevation-point
+  // blocks and the point at that height, or "0" with fewer than three of them near.
+  static void SearchAlt();
   // "QC_AcadRadiEnt": 0 ids, 1 seconds; the drawing entities they stand for blink.
   static void RadiEnt();
 

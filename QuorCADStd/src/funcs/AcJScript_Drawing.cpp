@@ -223,3 +223,17 @@ void AcJScript::RadiEnt() {
     if (acdbGetAdsName(name, ids[i]) == Acad::eOk) CAcEntRad::The().RadianceEnt(name, -1, "", -1, duration);
   }
 }
+
+void AcJScript::SearchAlt() {
+  CSTDGlobeInfo* reg = STDGlobeInfo();
+  // The height the drawing's elevation-point blocks give the plan point: the plane of
+  // the three nearest of them.
+  AcGePoint3d at = CAcGeo3D::PointJ2AcGe(DrawingPointParam(0));
+  if (!HasDrawing() || ParamText(0).empty() || !CAcGeo3D::GetGcByPoint(at)) {
+    reg->SetResult("0");
+    return;
+  }
+  reg->SetResult("1");
+  reg->AddResult(NumberText(at.z));
+  reg->AddResult(CAcGeo3D::SetAcGePoint3D(at));
+}

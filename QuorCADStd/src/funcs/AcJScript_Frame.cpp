@@ -102,6 +102,7 @@ const Entry kEntries[] = {
     {"QC_AcadGetLayer", &AcJScript::GetLayer},
     {"QC_AcadSetLayer", &AcJScript::SetLayer},
     {"QC_AcViewMove", &AcJScript::MoveAcadDwgView},
+    {"QC_SearchAlt", &AcJScript::SearchAlt},
 };
 
 // What each registered name ran before this module took it (null: nothing).

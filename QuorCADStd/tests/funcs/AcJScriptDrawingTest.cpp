@@ -18,6 +18,7 @@
 #include "QuorView/JImage.h"
 #include "QuorView/JPoint3d.h"
 #include "cadhost/AcDbBlockReference.h"
+#include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcGeMatrix3d.h"
 #include "QuorView/JBoundingBox.h"
@@ -210,6 +211,30 @@ TEST_P(DrawingState, TriangleAndContourTakeTheDrawingsElevationPoints) {
   JImage* small = out.m_db.OpenId(std::atoi(given.c_str()));
   ASSERT_NE(small, nullptr) << got;
   EXPECT_NEAR(small->GetBox().XMax(), p.x + 5, Tol()) << "the given points, not the drawing's";
+}
+
+// A plan point's height from the drawing's elevation-point blocks near it; too few near
+// give "0".
+TEST_P(DrawingState, APlanPointsHeightComesFromTheElevationBlocksNearIt) {
+  const AcDbObjectId mark = cadstdtest::AddBlock(db(), "GCPOINT", AcGePoint3d::kOrigin);
+  cadstdtest::Append(mark, new AcDbCircle(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, 0.5));
+  auto place = [&](double x, double y, double z) {
+    cadstdtest::Append(db()->modelSpaceId(), new AcDbBlockReference(p + AcGeVector3d(x, y, z), mark));
+  };
+  place(0, 0, 10);
+  place(150, 0, 25);
+  EXPECT_EQ(Calls({"qc('SearchAlt', '" + At(20, 20) + "')"}), "0\n");
+  place(0, 250, 10);
+  const std::string got = Calls({"qc('SearchAlt', '" + At(20, 20) + "')", "qc('SearchAlt', '')"});
+  ASSERT_EQ(got.rfind("1|", 0), 0u) << got;
+  const double z = std::atof(got.substr(2).c_str());
+  EXPECT_NEAR(z, 10 + 15.0 * 20 / 150, 1e-6) << got;
+  const std::string point = got.substr(got.find('|', 2) + 1, got.find('\n') - got.find('|', 2) - 1);
+  const JPoint3d q = Point(point);
+  EXPECT_NEAR(q.x, p.x + 20, Tol());
+  EXPECT_NEAR(q.y, p.y + 20, Tol());
+  EXPECT_NEAR(q.z, z, 1e-6);
+  EXPECT_EQ(got.substr(got.find('\n') + 1), "0\n") << "no point, no height";
 }
 
 INSTANTIATE_TEST_SUITE_P(OriginAndSite, DrawingState, ::testing::Values(AcGePoint3d::kOrigin, funcstest::kSite));
