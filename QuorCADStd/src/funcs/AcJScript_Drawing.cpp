@@ -2,6 +2,8 @@
 // layer, its view, its documents, points the user gives, text measured with its styles,
 // the command line, and drawing entities the run stands for blinked.
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "QuorCADStd/AcJScript.h"

@@ -2,6 +2,8 @@
 // extension dictionary of the first drawn entity, the placement point as its extended
 // data, the entities gathered in an anonymous group. Drawings written by earlier releases
 // of the script plug-in carry the same entries and read the same.
+#include <string>
+
 #include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorCADStd/AcJScript.h"
 #include "QuorCADStd/CAcEntAdd.h"

@@ -4,7 +4,11 @@
 // coordinates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 #include <sstream>
 
 #include "FuncsTestUtil.h"
@@ -21,6 +25,7 @@
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcGeMatrix3d.h"
+#include "cadhost/acedhost.h"
 #include "QuorView/JBoundingBox.h"
 
 namespace {

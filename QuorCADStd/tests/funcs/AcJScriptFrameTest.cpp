@@ -3,22 +3,23 @@
 // reaches the drawing as plain entities or as one script entity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "FuncsTestUtil.h"
 #include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorCADStd/CAcDwgSet.h"
+#include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcLayerOpr.h"
+#include "QuorCADStd/CAcOpr.h"
 #include "QuorFrame/CJDwgSet.h"
 #include "QuorFrame/CRunJImage.h"
-#include "QuorCADStd/CAcEntOpr.h"
-#include "QuorCADStd/CAcOpr.h"
 #include "QuorStd/CJSysVar.h"
 #include "cadhost/AcDbLine.h"
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -244,7 +245,9 @@ TEST_P(DrawScript, PlainEntitiesAreMarkedWithTheirScriptAndGroupedAsTheSwitchSay
   const std::string dir = quortest::FreshDir("funcs-marks");
   for (const int group : {-1, 0}) {
     SCOPED_TRACE(group);
-    if (group >= 0) ASSERT_EQ(CJSysVar::SetVar("SYS_QC_DRAW_GROUP", group), 1);
+    if (group >= 0) {
+      ASSERT_EQ(CJSysVar::SetVar("SYS_QC_DRAW_GROUP", group), 1);
+    }
     const AcArray<AcDbObjectId> ids = AcJScript::DrawScriptImage(s);
     ASSERT_EQ(ids.length(), 2);
     AcDbObjectId found;
