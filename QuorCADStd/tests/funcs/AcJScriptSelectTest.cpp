@@ -100,16 +100,30 @@ TEST_P(Selecting, TheKeepWholeSwitchKeepsAScriptEntityAsOneInstance) {
   } unregister{conversion};
   const std::string window = "'" + At(45, 45) + "', '" + At(60, 60) + "', 1";
   const struct {
+    std::string typed;
     std::string call;
     int members;
-  } cases[] = {{"qc('AcadSelect2Point', '', '', " + window + ", 1)", 0},
-               {"qc('AcadSelect2Point', '', '', " + window + ", 0)", 2},
-               {"qc('AcadSelect2Point', '', '', " + window + ")", 2},
-               {"qc('AcadSelectDwg', '', '', '', 3)", 0},
-               {"qc('AcadSelectDwg', '', '', '', -1)", 2}};
+  } cases[] = {{"", "qc('AcadSelect2Point', '', '', " + window + ", 1)", 0},
+               {"", "qc('AcadSelect2Point', '', '', " + window + ", 0)", 2},
+               {"", "qc('AcadSelect2Point', '', '', " + window + ")", 2},
+               {"", "qc('AcadSelectDwg', '', '', '', 3)", 0},
+               {"", "qc('AcadSelectDwg', '', '', '', -1)", 2},
+               {At(52, 50) + "\n", "qc('AcadSelectSingle', '', '', 1)", 0},
+               {At(52, 50) + "\n", "qc('AcadSelectSingle', '', '', 0)", 2},
+               {"ALL\n\n", "qc('AcadSelectMultiple', '', '', '', 2)", 0},
+               {"ALL\n\n", "qc('AcadSelectMultiple', '', '', '', 0)", 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call);
-    const std::string got = Call(c.call);
+    if (!c.typed.empty()) host.SendString(c.typed);
+    std::string got = Call(c.call);
+    // A pick's point and a range of ids are not what the conversion reads.
+    if (got.find('|', 2) != std::string::npos) got = got.substr(0, got.find('|', 2));
+    const size_t range = got.find('-');
+    if (range != std::string::npos) {
+      const int from = std::atoi(got.substr(2, range - 2).c_str()), to = std::atoi(got.substr(range + 1).c_str());
+      got = "1|";
+      for (int i = from; i <= to; ++i) got += (i > from ? ":" : "") + std::to_string(i);
+    }
     ASSERT_EQ(got.rfind("1|", 0), 0u) << got;
     ASSERT_EQ(STDGlobeInfo()->RunFunction(conversion, std::vector<std::string>{got.substr(2)}, &out.m_db, 1),
               1);
