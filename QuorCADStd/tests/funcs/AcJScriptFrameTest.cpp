@@ -13,6 +13,7 @@
 #include "FuncsTestUtil.h"
 #include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorCADStd/CAcDwgSet.h"
+#include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcLayerOpr.h"
 #include "QuorCADStd/CAcOpr.h"
@@ -285,6 +286,37 @@ TEST_P(DrawScript, PlainEntitiesAreMarkedWithTheirScriptAndGroupedAsTheSwitchSay
         {dxf, head});
     EXPECT_EQ(peer, std::string("True ['/scripts/marked.qcf']\n") + (group ? "[2]\n" : "[]\n"));
     CAcEntOpr::ClearEntity(ids);
+  }
+}
+
+// Drawings marked before the marks moved here read the same: the entries written by hand as
+// the script plug-in wrote them, a script entity among the ids found first.
+TEST_F(DrawingRun, EarlierDrawingsAreFoundByTheirEntries) {
+  auto line = [&](double y) {
+    return cadstdtest::Append(db()->modelSpaceId(), new AcDbLine(AcGePoint3d(0, y, 0), AcGePoint3d(4, y, 0)));
+  };
+  const AcDbObjectId head = line(0), member = line(1), loose = line(2), plain = line(3);
+  ASSERT_EQ(CAcOpr::SetXDict(head, "QuorcodeXDict", std::string("script text")), 1);
+  ASSERT_EQ(CAcOpr::SetXDict(loose, "QuorcodeXDict", std::string("other script")), 1);
+  AcArray<AcDbObjectId> grouped;
+  grouped.append(head);
+  grouped.append(member);
+  ASSERT_FALSE(CAcEntAdd::AddGroup(grouped, db(), "*a").isNull());
+  auto* script = new AcDbJScript3D;
+  script->setDatabaseDefaults(db());
+  const AcDbObjectId entity = cadstdtest::Append(db()->modelSpaceId(), script);
+  const struct {
+    std::vector<AcDbObjectId> ids;
+    int kind;
+    AcDbObjectId found;
+  } cases[] = {{{member}, 2, head}, {{head}, 2, head}, {{loose}, 1, loose}, {{plain}, 0, AcDbObjectId::kNull},
+               {{plain, loose, entity}, 3, entity}, {{}, 0, AcDbObjectId::kNull}};
+  for (const auto& c : cases) {
+    AcArray<AcDbObjectId> ids;
+    for (const AcDbObjectId& id : c.ids) ids.append(id);
+    AcDbObjectId found;
+    EXPECT_EQ(AcJScript::GetScriptXData(ids, found), c.kind) << c.ids.size();
+    EXPECT_EQ(found, c.found) << c.kind;
   }
 }
 
