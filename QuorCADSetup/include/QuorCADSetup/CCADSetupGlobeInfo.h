@@ -70,7 +70,15 @@ class CCADSetupGlobeInfo {
   // The folders the host is told to trust: the loader's folder and the shared plug-in
   // folder "Sys" beside it when it exists; nothing above them.
   std::vector<std::string> TrustedFolders(const std::string& installPath) const;
+  // The load list the loader and the host read: the user's copy, which is the one written
+  // (a read-only install cannot take changes). Until it exists the install's own list is
+  // read.
   std::string GetArxListFile() const;
+  std::string GetShippedArxListFile() const { return m_sInstallPath + "../Acad.rx"; }
+  std::string ArxListFileToRead() const;
+  // Makes the user's copy from the install's list when there is none yet (for editing
+  // it by hand); false when it cannot be written.
+  bool EnsureUserArxList() const;
   std::string GetScriptProgram() const { return m_sInstallPath + "QuorScript"; }
   std::string GetHostProgram() const { return m_sInstallPath + "QuorHost"; }
   bool HasScriptProgram() const;

@@ -86,7 +86,23 @@ bool CCADSetupGlobeInfo::IsSafeName(const std::string& name) {
   return true;
 }
 
-std::string CCADSetupGlobeInfo::GetArxListFile() const { return m_sInstallPath + "../Acad.rx"; }
+std::string CCADSetupGlobeInfo::GetArxListFile() const { return plat::ConfigDir() + "/Acad.rx"; }
+
+std::string CCADSetupGlobeInfo::ArxListFileToRead() const {
+  const std::string user = GetArxListFile();
+  struct stat st;
+  return ::stat(user.c_str(), &st) == 0 ? user : GetShippedArxListFile();
+}
+
+bool CCADSetupGlobeInfo::EnsureUserArxList() const {
+  const std::string user = GetArxListFile();
+  struct stat st;
+  if (::stat(user.c_str(), &st) == 0) return true;
+  std::string text;
+  plat::ReadWholeFile(GetShippedArxListFile(), text);  // none shipped: an empty list
+  plat::MakeDirs(plat::ConfigDir());
+  return plat::WriteFileAtomic(user, text);
+}
 
 bool CCADSetupGlobeInfo::HasScriptProgram() const { return IsFile(GetScriptProgram()); }
 
@@ -111,7 +127,8 @@ void CCADSetupGlobeInfo::Init(const std::string& installFolder) {
   m_aArxFiles.clear();
   m_bListDamaged = false;
   std::string listText;
-  if (plat::ReadWholeFile(GetArxListFile(), listText)) {
+  const std::string listFile = ArxListFileToRead();
+  if (plat::ReadWholeFile(listFile, listText)) {
     std::size_t lines = 0;
     std::size_t start = 0;
     while (start < listText.size()) {
@@ -121,10 +138,10 @@ void CCADSetupGlobeInfo::Init(const std::string& installFolder) {
       if (line.find_first_not_of(" \t\r") != std::string::npos) ++lines;
       start = nl + 1;
     }
-    const int read = m_aArxFiles.LoadIni(GetArxListFile());
+    const int read = m_aArxFiles.LoadIni(listFile);
     if (!read || m_aArxFiles.size() != lines || listText.find('\0') != std::string::npos) {
       m_bListDamaged = true;
-      m_sError = "加载列表 " + GetArxListFile() + " 已损坏，本次不会改写它。";
+      m_sError = "加载列表 " + listFile + " 已损坏，本次不会改写它。";
       Tell(m_sError);
     }
   }

@@ -130,7 +130,7 @@ CCADSetupDlg::CCADSetupDlg(CCADSetupGlobeInfo& g, QWidget* parent) : QDialog(par
     QAction* chosen = menu.exec(m_pPlugins->viewport()->mapToGlobal(at));
     if (!chosen) return;
     if (chosen == add) AddPlugins(row);
-    if (chosen == listFile) plat::OpenWithDesktop(m_g.GetArxListFile());
+    if (chosen == listFile && m_g.EnsureUserArxList()) plat::OpenWithDesktop(m_g.GetArxListFile());
     if (chosen == edit) m_pPlugins->BeginEdit();
     if (chosen == del) DeletePlugin(row);
   });
@@ -328,7 +328,7 @@ void CCADSetupDlg::accept() {
   // A list that cannot be written says so itself; registration still follows. A damaged
   // one is never written over.
   if (m_g.m_bListDamaged)
-    plat::Ui().MessageBox("加载列表 " + m_g.GetArxListFile() + " 已损坏，没有改写；插件的更改未保存。", "Quorvid软件",
+    plat::Ui().MessageBox("加载列表 " + m_g.ArxListFileToRead() + " 已损坏，没有改写；插件的更改未保存。", "Quorvid软件",
                           plat::MB_OK | plat::MB_ICONWARNING);
   else
     m_g.m_aArxFiles.SaveIni(m_g.GetArxListFile());

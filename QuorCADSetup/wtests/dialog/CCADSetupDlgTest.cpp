@@ -185,8 +185,12 @@ TEST_F(SetupDialog, VersionsPluginsAndOk) {
   Click(dlg.findChild<QPushButton*>("ok"));
   quortest::Settle(50);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  std::string list;
-  plat::ReadWholeFile(install + "../Acad.rx", list);
+  // The user's copy is written, the one the loader and the host read; the install's
+  // own list stays as shipped.
+  std::string list, shipped;
+  plat::ReadWholeFile(install + "../Acad.rx", shipped);
+  EXPECT_EQ(shipped.rfind("QuorCADStd.so=1,标准库\nQuorcode.so=0", 0), 0u) << shipped;
+  plat::ReadWholeFile(config + "/Acad.rx", list);
   // The list keeps its lines, in the list file's own line ends.
   EXPECT_EQ(list,
             "QuorCADStd.so=1,标准库2\r\nQuorcode.so=1,脚本插件\r\nAlways.so=2,always\r\n"
@@ -291,6 +295,7 @@ TEST_F(SetupDialog, OkNeverWritesOverADamagedList) {
   std::string list;
   plat::ReadWholeFile(install + "../Acad.rx", list);
   EXPECT_EQ(list, damaged);
+  EXPECT_FALSE(fs::exists(config + "/Acad.rx")) << "no copy made of a damaged list";
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("已损坏"), std::string::npos);
 }
