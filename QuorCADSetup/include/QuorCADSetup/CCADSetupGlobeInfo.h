@@ -80,6 +80,20 @@ class CCADSetupGlobeInfo {
   // it by hand); false when it cannot be written.
   bool EnsureUserArxList() const;
   std::string GetScriptProgram() const { return m_sInstallPath + "QuorScript"; }
+  // The install's folders (the root is the folder above the programs); the support
+  // folders are made when asked for.
+  std::string GetRootPath() const { return m_sInstallPath + "../"; }
+  std::string GetSupportPath() const;
+  std::string GetShxFontPath() const;
+  std::string GetFontPath() const;
+  std::string GetMenuPath() const;
+  std::string GetHelpFile() const { return GetRootPath() + "Help/Quorvid.chm"; }
+  // Where the host's text engine finds the user's shape fonts first.
+  static std::string HostShapeFontFolder();
+  // Copies the package's shape fonts for the host and its TrueType faces into the
+  // user's font folder, each only when no file of its name is there. False (with a
+  // message) when a font could not be copied.
+  bool InstallFonts();
   std::string GetHostProgram() const { return m_sInstallPath + "QuorHost"; }
   bool HasScriptProgram() const;
 

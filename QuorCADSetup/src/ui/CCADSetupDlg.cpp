@@ -148,9 +148,7 @@ CCADSetupDlg::CCADSetupDlg(CCADSetupGlobeInfo& g, QWidget* parent) : QDialog(par
                        static_cast<QWidget*>(m_pEditor)})
       w->setEnabled(false);
   }
-  // Fonts come with the install's font folder here; the box stays for the choice.
-  m_pFonts->setEnabled(false);
-  m_pFonts->setToolTip(QString::fromUtf8("字体随安装一起提供，无需另行安装。"));
+  m_pFonts->setToolTip(QString::fromUtf8("TrueType 字体装入您的字体文件夹，形字体供 QuorHost 使用；已有的同名字体不会被覆盖。"));
   resize(760, 460);
 }
 
