@@ -74,7 +74,7 @@ class CCADSetupGlobeInfo {
   // (a read-only install cannot take changes). Until it exists the install's own list is
   // read.
   std::string GetArxListFile() const;
-  std::string GetShippedArxListFile() const { return m_sInstallPath + "../Acad.rx"; }
+  std::string GetShippedArxListFile() const { return GetRootPath() + "Acad.rx"; }
   std::string ArxListFileToRead() const;
   // Makes the user's copy from the install's list when there is none yet (for editing
   // it by hand); false when it cannot be written.
@@ -82,7 +82,7 @@ class CCADSetupGlobeInfo {
   std::string GetScriptProgram() const { return m_sInstallPath + "QuorScript"; }
   // The install's folders (the root is the folder above the programs); the support
   // folders are made when asked for.
-  std::string GetRootPath() const { return m_sInstallPath + "../"; }
+  std::string GetRootPath() const;
   std::string GetSupportPath() const;
   std::string GetShxFontPath() const;
   std::string GetFontPath() const;

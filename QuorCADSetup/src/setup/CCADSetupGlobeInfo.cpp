@@ -112,6 +112,11 @@ std::string Made(const std::string& folder) {
 }
 }  // namespace
 
+std::string CCADSetupGlobeInfo::GetRootPath() const {
+  const fs::path up = fs::path(NoSlash(m_sInstallPath)).parent_path();
+  return NoSlash(up.string()) + "/";
+}
+
 std::string CCADSetupGlobeInfo::GetSupportPath() const { return Made(GetRootPath() + "Support/"); }
 std::string CCADSetupGlobeInfo::GetShxFontPath() const { return Made(GetRootPath() + "Support/ShxFonts/"); }
 std::string CCADSetupGlobeInfo::GetFontPath() const { return Made(GetRootPath() + "Support/Fonts/"); }

@@ -12,6 +12,9 @@
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
+#include <QLabel>
+#include <algorithm>
 #include <QScreen>
 #include <QWindow>
 #include <QTest>
@@ -52,28 +55,42 @@ bool WaitFor(F cond) {
   return cond();
 }
 
-// Right-clicks at a point of the plug-in list and picks the menu entry of that text;
-// false when the menu has no such entry.
-bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QString& entry) {
+// Right-clicks at a point of the plug-in list and picks the menu entry of that text,
+// through the submenus named before it; false when a menu has no such entry.
+bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QStringList& path) {
   bool picked = false, done = false;
+  int depth = 0;
+  QMenu* opened = nullptr;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu || !menu->isVisible()) return;
-    poll.stop();
+    if (!menu || !menu->isVisible() || menu == opened) return;
+    QAction* hit = nullptr;
     for (QAction* a : menu->actions())
-      if (a->text() == entry) {
-        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(a).center());
-        picked = true;
-      }
-    if (!picked) menu->close();
-    done = true;
+      if (a->text() == path[depth]) hit = a;
+    if (!hit) {
+      while (QWidget* w = QApplication::activePopupWidget()) w->close();
+      poll.stop();
+      done = true;
+      return;
+    }
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(hit).center());
+    if (++depth == path.size()) {
+      picked = true;
+      poll.stop();
+      done = true;
+    } else {
+      opened = menu;  // the submenu is the next popup
+    }
   });
   poll.start(20);
   Click(list->viewport(), at, Qt::RightButton);
   WaitFor([&] { return done; });
   quortest::Settle(20);
   return picked;
+}
+bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QString& entry) {
+  return PickFromMenu(list, at, QStringList{entry});
 }
 
 class SetupDialog : public ::testing::Test {
@@ -209,7 +226,8 @@ TEST_F(SetupDialog, PluginsAreAddedBeforeTheRowAndDeletedWithTheirFiles) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
   CEditCheckListBox* plugins = dlg.PluginList();
   ui.fileDialogAnswers = {{true, {outside + "/Roads.so", outside + "/tools.lsp"}}};
-  ASSERT_TRUE(PickFromMenu(plugins, plugins->visualItemRect(plugins->item(1)).center(), QString::fromUtf8("添加插件(&A)")));
+  ASSERT_TRUE(PickFromMenu(plugins, plugins->visualItemRect(plugins->item(1)).center(),
+                           {QString::fromUtf8("添加插件(&A)"), QString::fromUtf8(PluginAddItems()[0].text)}));
   ASSERT_EQ(plugins->count(), 5);
   EXPECT_EQ(plugins->item(1)->text(), "Roads");
   EXPECT_EQ(plugins->item(2)->text(), "tools");
@@ -276,6 +294,116 @@ TEST_F(SetupDialog, EscLeavesCellsAndEntriesAsTheyWere) {
   ASSERT_EQ(retitled.count(), 1);
   EXPECT_EQ(retitled[0][1].toString(), QString::fromUtf8("标准库"));
   EXPECT_EQ(plugins->item(0)->checkState(), Qt::Checked);
+}
+
+// Each generation's entry copies into its own plug-in folder; one list line a file.
+TEST_F(SetupDialog, PerGenerationEntriesCopyIntoTheirFolders) {
+  const std::string outside = root + "/chosen", inst = root + "/inst/";
+  fs::create_directories(outside);
+  for (const char* f : {"Roads.arx", "Helper.dll", "Net.dll"}) std::ofstream(outside + "/" + f) << f;
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CEditCheckListBox* plugins = dlg.PluginList();
+  const int rows = plugins->count();
+  const QPoint below(20, plugins->viewport()->height() - 5);
+  const QString add = QString::fromUtf8("添加插件(&A)");
+  auto entry = [](const char* folder, int kind) {
+    for (const PluginAddItem& it : PluginAddItems())
+      if (std::string(it.folder) == folder && it.kind == kind) return QString::fromUtf8(it.text);
+    return QString();
+  };
+  ASSERT_EQ(PluginAddItems().size(), 22u) << "this host's own and the 21 generations";
+  struct Step {
+    const char* file;
+    const char* folder;
+    int kind;
+    const char* landsIn;
+  } steps[] = {
+      {"Roads.arx", "Sys18", 0, "Sys18"},
+      {"Roads.arx", "Sys18x64", 0, "Sys18x64"},  // copied again, no second line
+      {"Helper.dll", "Sys15", 0, "Sys"},         // a runtime library of the oldest ones: shared, unlisted
+      {"Net.dll", "Sys18", 1, "Sys18"},          // an assembly: listed
+  };
+  for (const Step& st : steps) {
+    ui.fileDialogAnswers = {{true, {outside + "/" + st.file}}};
+    ASSERT_TRUE(PickFromMenu(plugins, below, {add, entry(st.folder, st.kind)})) << st.folder;
+    EXPECT_TRUE(fs::exists(inst + st.landsIn + "/" + st.file)) << st.file << " in " << st.landsIn;
+    ASSERT_FALSE(ui.fileDialogs.empty());
+    EXPECT_NE(ui.fileDialogs.back().filter.find(st.kind == 1 ? "*.dll||" : "*.arx;*.dbx;*.dll||"), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(inst + "Sys15/Helper.dll"));
+  ASSERT_EQ(plugins->count(), rows + 2);
+  EXPECT_EQ(plugins->item(rows)->text(), "Roads");
+  EXPECT_EQ(plugins->item(rows + 1)->text(), "Net");
+  const int pos = g.m_aArxFiles.GetRealPosByView(rows + 1);
+  ASSERT_GE(pos, 0);
+  EXPECT_EQ(g.m_aArxFiles[static_cast<std::size_t>(pos)].m_sName, "Net.dll");
+  EXPECT_EQ(g.m_aArxFiles[static_cast<std::size_t>(pos)].m_nFlag, 1);
+
+  // Deleting finds the files in the shared folder and the older generations' folders.
+  ui.messages.clear();
+  ui.messageAnswers = {plat::IDOK, plat::IDYES};
+  ASSERT_TRUE(PickFromMenu(plugins, plugins->visualItemRect(plugins->item(rows)).center(), QString::fromUtf8("删除该插件(&D)")));
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].text, "删除插件对应的\n" + inst + "Sys18/Roads.arx\n文件吗?");
+  EXPECT_FALSE(fs::exists(inst + "Sys18/Roads.arx"));
+  EXPECT_TRUE(fs::exists(inst + "Sys18x64/Roads.arx"));
+}
+
+// The help button, F1, the banner and the folder buttons, each through the window, with
+// the desktop opener replaced by a recorder.
+TEST_F(SetupDialog, HelpBannerAndFolderButtonsOpenWhatTheyName) {
+  const std::string log = root + "/opened.txt", script = root + "/opener.sh";
+  std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << log << "'; done\n";
+  ::chmod(script.c_str(), 0755);
+  const char* oldOpener = std::getenv("QUORVID_OPENER");
+  const std::string savedOpener = oldOpener ? oldOpener : "";
+  ::setenv("QUORVID_OPENER", script.c_str(), 1);
+  std::ofstream(config + "/QuorvidSetup.ini") << "[Update]\nServer=https://updates.quorvid.test\n";
+  auto opened = [&](std::size_t lines) {
+    std::string text;
+    WaitFor([&] {
+      text.clear();
+      plat::ReadWholeFile(log, text);
+      return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= lines;
+    });
+    return text;
+  };
+  {
+    CCADSetupDlg dlg(g);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_FALSE(dlg.findChild<QPushButton*>("help")->isVisible()) << "no help file installed";
+    ui.messages.clear();
+    Key(&dlg, Qt::Key_F1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "没有找到帮助文件，请登录 https://updates.quorvid.test 重新下载！");
+    EXPECT_TRUE(dlg.isVisible());
+  }
+  std::ofstream((fs::create_directories(install + "../Help"), install + "../Help/Quorvid.chm")) << "help";
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  QPushButton* help = dlg.findChild<QPushButton*>("help");
+  ASSERT_TRUE(help->isVisible());
+  Click(help);
+  EXPECT_EQ(opened(1), root + "/inst/Help/Quorvid.chm\n");
+  Click(dlg.findChild<QLabel*>("banner"));
+  EXPECT_EQ(opened(2), root + "/inst/Help/Quorvid.chm\nhttps://updates.quorvid.test\n");
+  fs::remove(log);
+  Click(dlg.findChild<QToolButton*>("shxFolder"));
+  EXPECT_EQ(opened(1), root + "/inst/Support/ShxFonts\n");
+  EXPECT_TRUE(fs::is_directory(install + "../Support/ShxFonts"));
+  fs::remove(log);
+  ASSERT_TRUE(PickFromMenu(dlg.PluginList(), QPoint(20, 10), QString::fromUtf8("设置菜单工具条(&B)")));
+  EXPECT_EQ(opened(1), root + "/inst/Support/Menu\n");
+  EXPECT_TRUE(ui.messages.size() <= 1u);
+  quortest::SaveShot(dlg.grab(), "CCADSetupDlg-buttons");
+  if (oldOpener)
+    ::setenv("QUORVID_OPENER", savedOpener.c_str(), 1);
+  else
+    ::unsetenv("QUORVID_OPENER");
 }
 
 TEST_F(SetupDialog, OkNeverWritesOverADamagedList) {
