@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QTimer>
+#include <QFileDialog>
 #include <QToolButton>
 #include <QLabel>
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <fstream>
 
 #include "CEditCheckListBox.h"
+#include "SetupUiHost.h"
 #include "CSetupTreeList.h"
 #include "QuorCADSetup/CCADSetupGlobeInfo.h"
 #include "QuorCADSetup/SetupRegistry.h"
@@ -404,6 +406,45 @@ TEST_F(SetupDialog, HelpBannerAndFolderButtonsOpenWhatTheyName) {
     ::setenv("QUORVID_OPENER", savedOpener.c_str(), 1);
   else
     ::unsetenv("QUORVID_OPENER");
+}
+
+// The program's own message host shows a real file dialog (the headless one it stands
+// on answers every file dialog with "cancelled").
+TEST_F(SetupDialog, TheProgramsFileDialogTakesTheChosenFile) {
+  const std::string chosen = root + "/chosen/Survey.lsp";
+  fs::create_directories(root + "/chosen");
+  std::ofstream(chosen) << "(princ)";
+  SetupUiHost host;
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CEditCheckListBox* plugins = dlg.PluginList();
+  const int rows = plugins->count();
+  QStringList filters;
+  bool typed = false;
+  QTimer drive;
+  QObject::connect(&drive, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible() || typed || !d->windowHandle() || !d->windowHandle()->isExposed()) return;
+    typed = true;
+    filters = d->nameFilters();
+    auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->hasFocus()) << "the dialog opens with the name field to type in";
+    for (QChar c : QString::fromStdString(chosen)) QTest::keyClick(d->windowHandle(), c.toLatin1());
+    QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+  });
+  drive.start(50);
+  ASSERT_TRUE(PickFromMenu(plugins, QPoint(20, plugins->viewport()->height() - 5),
+                           {QString::fromUtf8("添加插件(&A)"), QString::fromUtf8(PluginAddItems()[1].text)}));
+  WaitFor([&] { return plugins->count() > rows; });
+  drive.stop();
+  EXPECT_TRUE(typed);
+  ASSERT_FALSE(filters.isEmpty());
+  EXPECT_EQ(filters[0], "LISP,VLISP,VBA(*.lsp,*.vlx,*.fas,*.dvb) (*.lsp *.vlx *.fas *.dvb)");
+  ASSERT_EQ(plugins->count(), rows + 1);
+  EXPECT_EQ(plugins->item(rows)->text(), "Survey");
+  EXPECT_TRUE(fs::exists(root + "/inst/Sys/Survey.lsp"));
 }
 
 TEST_F(SetupDialog, OkNeverWritesOverADamagedList) {

@@ -22,6 +22,11 @@ class CSetupDlg : public QDialog {
   SetupUpdateResult OnCheckUpdate();
   CSetupTreeList* HostList() const { return m_pHosts; }
   QLabel* VersionLine() const { return m_pVersion; }
+  // The program copied into a new install (the running one unless a test says).
+  void SetProgramFile(const std::string& file) { m_sProgramFile = file; }
+  // The folder button: a folder chosen for a new install goes into the field; false
+  // when none was chosen.
+  bool BrowseFolder();
 
  public slots:
   void accept() override;
@@ -35,4 +40,5 @@ class CSetupDlg : public QDialog {
   QLineEdit* m_pFolder = nullptr;
   QCheckBox* m_pMakeFolder = nullptr;
   bool m_bInstalled = true;
+  std::string m_sProgramFile;
 };

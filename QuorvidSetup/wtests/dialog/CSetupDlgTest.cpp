@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +20,7 @@
 #include "QuorStd/CAutoUpdater.h"
 #include "QuorStd/ZipKit.h"
 #include "QuorShots.h"
+#include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
 #include "TinyHttpsServer.h"
 #include "UiRecorder.h"
@@ -122,7 +124,9 @@ TEST_F(SettingsWindow, UpdateButtonInstallsAndTheHostSwitchesAreKept) {
 
 TEST_F(SettingsWindow, NothingInstalledInstallsIntoTheChosenFolder) {
   const std::string fresh = root + "/Soft";
-  CSetupDlg dlg(fresh, hosts);
+  quortest::WriteFile(root + "/bin/QuorvidSetup", "the configuration program");
+  CSetupDlg dlg(root + "/Elsewhere", hosts);
+  dlg.SetProgramFile(root + "/bin/QuorvidSetup");
   dlg.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
   auto* folder = dlg.findChild<QLineEdit*>("installFolder");
@@ -130,6 +134,16 @@ TEST_F(SettingsWindow, NothingInstalledInstallsIntoTheChosenFolder) {
   auto* button = dlg.findChild<QPushButton*>("checkUpdate");
   ASSERT_TRUE(folder && box && button);
   EXPECT_TRUE(folder->isVisible());
+  // The folder button: the chosen folder, with the rule's "/", goes into the field; a
+  // cancelled choice leaves it.
+  ui.fileDialogAnswers = {{false, {}}, {true, {fresh}}};
+  Click(dlg.findChild<QToolButton*>("browseFolder"));
+  EXPECT_EQ(folder->text().toStdString(), root + "/Elsewhere");
+  Click(dlg.findChild<QToolButton*>("browseFolder"));
+  ASSERT_EQ(ui.fileDialogs.size(), 2u);
+  EXPECT_TRUE(ui.fileDialogs[1].pickFolder);
+  EXPECT_EQ(ui.fileDialogs[1].initialPath, root + "/Elsewhere");
+  EXPECT_EQ(folder->text().toStdString(), fresh + "/");
   EXPECT_FALSE(dlg.findChild<QPushButton*>("ok")->isVisible());
   EXPECT_EQ(button->text(), QString::fromUtf8("安 装"));
   Click(box, QPoint(5, box->height() / 2));
@@ -145,6 +159,27 @@ TEST_F(SettingsWindow, NothingInstalledInstallsIntoTheChosenFolder) {
   plat::ReadWholeFile(fresh + "/QuorModelx64/Sys20x64/QuorModel", program);
   EXPECT_EQ(program, "new");
   EXPECT_EQ(InstalledSetupVersion(fresh + "/QuorModelx64"), "5.7.2");
+  // The new install has its own configuration program.
+  plat::ReadWholeFile(fresh + "/QuorModelx64/QuorvidSetup", program);
+  EXPECT_EQ(program, "the configuration program");
+}
+
+TEST_F(SettingsWindow, AFailedFirstInstallLeavesNoProgramBehind) {
+  server->Serve("/Ins/QuorModel.ver", "5.7.2\nx64 " + std::to_string(package.size()) + " " +
+                                          std::string(64, '0') + "\n");
+  const std::string fresh = root + "/Soft/";
+  quortest::WriteFile(root + "/bin/QuorvidSetup", "the configuration program");
+  CSetupDlg dlg(fresh, hosts);
+  dlg.SetProgramFile(root + "/bin/QuorvidSetup");
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ui.messageAnswers = {plat::IDOK};
+  Click(dlg.findChild<QPushButton*>("checkUpdate"));
+  quortest::Settle(50);
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_NE(ui.messages.back().text.find("SHA-256"), std::string::npos) << ui.messages.back().text;
+  EXPECT_FALSE(fs::exists(fresh + "QuorvidSetup"));
+  EXPECT_FALSE(fs::exists(fresh + "Sys20x64"));
 }
 
 TEST_F(SettingsWindow, CancelStopsTheDownloadAndChangesNothing) {
