@@ -447,6 +447,77 @@ TEST_F(SetupDialog, TheProgramsFileDialogTakesTheChosenFile) {
   EXPECT_TRUE(fs::exists(root + "/inst/Sys/Survey.lsp"));
 }
 
+// Counts the pixels of a colour in a column band of an image's rows.
+int CountColour(const QImage& img, const QRect& area, const QColor& c) {
+  int n = 0;
+  const QRect r = area.intersected(img.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) n += img.pixelColor(x, y) == c ? 1 : 0;
+  return n;
+}
+
+// The version list draws its tree: a box with a plus or a minus on the product row, and
+// lines from each profile to it; the root row has no lines.
+TEST_F(SetupDialog, TheVersionListDrawsTreeLinesAndBoxes) {
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CSetupTreeList* versions = dlg.VersionList();
+  QTreeWidgetItem* product = versions->topLevelItem(0);
+  ASSERT_EQ(product->childCount(), 2);
+  const int indent = versions->indentation();
+  const QRect productRow = versions->visualItemRect(product);
+  const QRect productBranch(0, productRow.top(), indent, productRow.height());
+  const int cx = indent / 2, cy = productRow.center().y();
+  auto image = [&] { return versions->viewport()->grab().toImage(); };
+  QImage img = image();
+  EXPECT_GT(CountColour(img, productBranch, CSetupTreeList::BoxColour()), 20) << "the box outline";
+  EXPECT_EQ(CountColour(img, productBranch, CSetupTreeList::TreeLineColour()), 0) << "a root row has no lines";
+  EXPECT_GE(CountColour(img, QRect(cx, cy - 2, 1, 5), Qt::black), 5) << "collapsed: a plus";
+
+  Click(versions->viewport(), QPoint(cx, cy));
+  ASSERT_TRUE(WaitFor([&] { return product->isExpanded(); }));
+  quortest::Settle(50);
+  img = image();
+  EXPECT_LE(CountColour(img, QRect(cx, cy - 2, 1, 2), Qt::black), 0) << "expanded: a minus";
+  EXPECT_GE(CountColour(img, QRect(cx - 2, cy, 5, 1), Qt::black), 5);
+  const QRect first = versions->visualItemRect(product->child(0)), last = versions->visualItemRect(product->child(1));
+  const int lx = indent + indent / 2;
+  // The first profile's line runs on to the next one; the last one's ends at its middle.
+  EXPECT_EQ(CountColour(img, QRect(lx, first.top(), 1, first.height()), CSetupTreeList::TreeLineColour()),
+            first.height());
+  EXPECT_EQ(CountColour(img, QRect(lx, last.top(), 1, last.height()), CSetupTreeList::TreeLineColour()),
+            last.center().y() - last.top() + 1);
+  EXPECT_GE(CountColour(img, QRect(lx, last.center().y(), indent / 2, 1), CSetupTreeList::TreeLineColour()),
+            indent / 2 - 1) << "the elbow";
+  quortest::SaveShot(dlg.grab(), "CCADSetupDlg-tree");
+}
+
+// Enter on a row edits its label in a box that widens as the text grows, up to the
+// list's right edge.
+TEST_F(SetupDialog, TheLabelEditBoxWidensWithItsText) {
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CSetupTreeList* versions = dlg.VersionList();
+  QTreeWidgetItem* product = versions->topLevelItem(0);
+  product->setExpanded(false);
+  Click(versions->viewport(), versions->visualItemRect(product).center());
+  Key(versions, Qt::Key_Return);
+  CListCellEdit* edit = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (edit = versions->findChild<CListCellEdit*>()) && edit->isVisible(); }));
+  const int before = edit->width();
+  QTest::keyClick(edit->window()->windowHandle(), Qt::Key_End);
+  Type(edit, "_survey_site_with_a_name_long_enough_to_need_a_far_wider_box_than_its_cell_at_all");
+  quortest::Settle(30);
+  EXPECT_GT(edit->width(), before);
+  EXPECT_LE(edit->geometry().right(), versions->viewport()->rect().right());
+  EXPECT_GE(edit->geometry().right(), versions->viewport()->rect().right() - 1) << "stopped at the edge";
+  QTest::keyClick(edit->window()->windowHandle(), Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return !versions->findChild<CListCellEdit*>(); }));
+  EXPECT_TRUE(product->text(0).endsWith("at_all")) << product->text(0).toStdString();
+}
+
 TEST_F(SetupDialog, OkNeverWritesOverADamagedList) {
   const std::string damaged = "A.arx=1,a\n=1,a line the list cannot hold\nB.arx=0,b\n";
   std::ofstream(install + "../Acad.rx", std::ios::trunc) << damaged;
