@@ -24,6 +24,7 @@
 CSetupDlg::CSetupDlg(const std::string& installFolder, JHostProductArray& hosts, QWidget* parent)
     : QDialog(parent), m_sInstallFolder(installFolder), m_hosts(hosts), m_sProgramFile(plat::ProgramFile()) {
   setObjectName("CSetupDlg");
+  m_pLogin = std::make_unique<CSetupLoginDlg::Scope>(this);
   setWindowTitle(QString::fromUtf8("Quorvid模型 -- 软件设置"));
   auto* top = new QVBoxLayout(this);
 

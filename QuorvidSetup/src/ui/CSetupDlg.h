@@ -2,6 +2,9 @@
 // QuorvidSetup's settings window: the installed version and the update button, the
 // add-in switches of the other design hosts, and the button that starts QuorCADSetup.
 #include <QDialog>
+#include <memory>
+
+#include "CSetupLoginDlg.h"
 
 #include "QuorvidSetup/SetupAddins.h"
 #include "QuorvidSetup/SetupUpdate.h"
@@ -41,4 +44,6 @@ class CSetupDlg : public QDialog {
   QCheckBox* m_pMakeFolder = nullptr;
   bool m_bInstalled = true;
   std::string m_sProgramFile;
+  // The update server's login is asked for in a window while this one is open.
+  std::unique_ptr<CSetupLoginDlg::Scope> m_pLogin;
 };

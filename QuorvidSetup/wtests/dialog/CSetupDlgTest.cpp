@@ -11,11 +11,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
 
 #include "CHttpDownloadDlg.h"
+#include "CSetupLoginDlg.h"
 #include "CSetupTreeList.h"
 #include "QuorStd/CAutoUpdater.h"
 #include "QuorStd/ZipKit.h"
@@ -180,6 +182,45 @@ TEST_F(SettingsWindow, AFailedFirstInstallLeavesNoProgramBehind) {
   EXPECT_NE(ui.messages.back().text.find("SHA-256"), std::string::npos) << ui.messages.back().text;
   EXPECT_FALSE(fs::exists(fresh + "QuorvidSetup"));
   EXPECT_FALSE(fs::exists(fresh + "Sys20x64"));
+}
+
+// A server that wants a login: the login window comes up over the settings window,
+// takes the name and the password typed into it, and the update goes on.
+TEST_F(SettingsWindow, TheLoginWindowTakesWhatIsTyped) {
+  ForgetSetupLogin();
+  for (const char* path : {"/Ins/QuorModel.ver", "/download.php?key=61"})
+    server->RequireLogin(path, "surveyor", "pa:ss word");
+  CSetupDlg dlg(install, hosts);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  int logins = 0;
+  bool masked = false;
+  QTimer drive;
+  QObject::connect(&drive, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<CSetupLoginDlg*>(QApplication::activeModalWidget());
+    if (!d || !d->windowHandle() || !d->windowHandle()->isExposed() || d->property("driven").toBool()) return;
+    d->setProperty("driven", true);
+    ++logins;
+    masked = d->findChild<QLineEdit*>("password")->echoMode() == QLineEdit::Password;
+    QWindow* w = d->windowHandle();
+    for (char c : std::string("surveyor")) QTest::keyClick(w, c);
+    QTest::keyClick(w, Qt::Key_Tab);
+    for (char c : std::string("pa:ss word")) QTest::keyClick(w, c);
+    quortest::SaveShot(d->grab(), "CSetupLoginDlg");
+    QTest::keyClick(w, Qt::Key_Return);
+  });
+  drive.start(30);
+  ui.messageAnswers = {plat::IDYES, plat::IDOK};
+  Click(dlg.findChild<QPushButton*>("checkUpdate"));
+  quortest::Settle(50);
+  drive.stop();
+  EXPECT_EQ(logins, 1);
+  EXPECT_TRUE(masked);
+  std::string program;
+  plat::ReadWholeFile(install + "/Sys20x64/QuorModel", program);
+  EXPECT_EQ(program, "new");
+  for (const plat::UiRecorder::Message& m : ui.messages) EXPECT_EQ(m.text.find("pa:ss"), std::string::npos);
+  ForgetSetupLogin();
 }
 
 TEST_F(SettingsWindow, CancelStopsTheDownloadAndChangesNothing) {
