@@ -86,4 +86,16 @@ TEST_F(RegisteredHost, TheLoaderReadsTheListTheSetupSaves) {
   ASSERT_TRUE(h.UnregisterProduct());
 }
 
+// The setup's add menu puts script files into the list; the host starts all the same
+// (a LISP line is no module of its own) and the loader gets the list.
+TEST_F(RegisteredHost, AScriptLineOfTheListDoesNotStopTheHost) {
+  CCADSetupGlobeInfo g;
+  g.Init(install);
+  ASSERT_TRUE(g.RegisterProduct());
+  setuptest::WriteFile(config + "/Acad.rx", "tools.lsp=1,tools\r\nA.arx=0,module A\r\nLoadQuorCAD.so=101,the loader\r\n");
+  const std::string out = RunHost("");
+  EXPECT_EQ(out.find("was not loaded"), std::string::npos) << out;
+  ASSERT_TRUE(g.UnregisterProduct());
+}
+
 }  // namespace
