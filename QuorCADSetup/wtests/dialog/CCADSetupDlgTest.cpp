@@ -59,7 +59,7 @@ bool WaitFor(F cond) {
 
 // Right-clicks at a point of the plug-in list and picks the menu entry of that text,
 // through the submenus named before it; false when a menu has no such entry.
-bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QStringList& path) {
+bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QStringList& path, const char* shot = nullptr) {
   bool picked = false, done = false;
   int depth = 0;
   QMenu* opened = nullptr;
@@ -76,6 +76,7 @@ bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QStringList& path) {
       done = true;
       return;
     }
+    if (shot && depth + 1 == path.size()) quortest::SaveShot(menu->grab(), shot);
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(hit).center());
     if (++depth == path.size()) {
       picked = true;
@@ -329,7 +330,7 @@ TEST_F(SetupDialog, PerGenerationEntriesCopyIntoTheirFolders) {
   };
   for (const Step& st : steps) {
     ui.fileDialogAnswers = {{true, {outside + "/" + st.file}}};
-    ASSERT_TRUE(PickFromMenu(plugins, below, {add, entry(st.folder, st.kind)})) << st.folder;
+    ASSERT_TRUE(PickFromMenu(plugins, below, {add, entry(st.folder, st.kind)}, "CCADSetupDlg-addmenu")) << st.folder;
     EXPECT_TRUE(fs::exists(inst + st.landsIn + "/" + st.file)) << st.file << " in " << st.landsIn;
     ASSERT_FALSE(ui.fileDialogs.empty());
     EXPECT_NE(ui.fileDialogs.back().filter.find(st.kind == 1 ? "*.dll||" : "*.arx;*.dbx;*.dll||"), std::string::npos);
