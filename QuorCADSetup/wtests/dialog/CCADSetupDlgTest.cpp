@@ -200,11 +200,17 @@ TEST_F(SetupDialog, VersionsPluginsAndOk) {
   quortest::Settle(50);
   EXPECT_EQ(plugins->item(1)->checkState(), Qt::Checked);
 
+  // The fonts box is the person's to tick; OK hands it to the registration.
+  auto* fonts = dlg.findChild<QCheckBox*>("installFonts");
+  Click(fonts, QPoint(5, fonts->height() / 2));
+  EXPECT_TRUE(fonts->isChecked());
+
   quortest::SaveShot(dlg.grab(), "CCADSetupDlg");
 
   Click(dlg.findChild<QPushButton*>("ok"));
   quortest::Settle(50);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(g.m_aProducts.m_bInstallFonts, 1);
   // The user's copy is written, the one the loader and the host read; the install's
   // own list stays as shipped.
   std::string list, shipped;
