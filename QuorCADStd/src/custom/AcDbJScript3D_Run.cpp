@@ -10,6 +10,7 @@
 #include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcTextStyle.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
@@ -93,6 +94,9 @@ int AcDbJScript3D::ExecuteScriptIn(CRunJScriptOut& out, int databaseRun,
   s.m_asRunLines1.push_back(threeD ? "nCustom3D = 1;" : "nCustom3D = 0;");
   out.m_nOutMode = 2;
   s.m_bPreviewRun = 0;
+  // The script is kept in the drawing, even when trusted: no programs, no native code,
+  // writes only in the run's temporary folder.
+  CLuaRestricted::Scope restricted;
   const int ok = CLuaScript::ExecuteScript(s, out);
   m_sLastError = ok                     ? std::string()
                  : out.m_sError.empty() ? std::string("the script did not run")
@@ -271,6 +275,7 @@ int AcDbJScript3D::RunHandler(const std::string& handler) const {
   out.m_script.m_asRunLines2 = {handler + "()"};
   out.m_script.SetCurrentAction(-1);
   out.m_nOutMode = 2;
+  CLuaRestricted::Scope restricted;
   const int ok = CLuaScript::ExecuteScript(out.m_script, out);
   if (!ok) Say(out.m_sError);
   return ok;

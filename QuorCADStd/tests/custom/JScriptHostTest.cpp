@@ -120,6 +120,33 @@ TEST_F(ScriptEntityInHost, PlacedSavedReopenedChangedAndSavedAgain) {
   EXPECT_EQ(Python(kAudit, {v2}), "errors 0\ncustom 1\n");
 }
 
+// A script entity's script runs restricted even when the user placed it: no programs,
+// no writes outside the run's temporary folder. The same code run by QuorScript (the
+// suite's own full state) does both.
+TEST_F(ScriptEntityInHost, ItsScriptStartsNoProgramAndWritesNoFileOutsideItsTemporaryFolder) {
+  const std::string written = dir + "/written.txt", executed = dir + "/executed.txt";
+  std::vector<std::string> code = {
+      "local f = io.open('" + written + "', 'w')", "if f then f:write('x') f:close() end",
+      "pcall(os.execute, 'touch " + executed + "')",
+      "local g = assert(io.open(os.tmpname(), 'w'))", "g:write('scratch') g:close()"};
+  code.insert(code.end(), customtest::kRowOfLines.begin(), customtest::kRowOfLines.end());
+  JScript s = customtest::RowOfLines(3, code);
+  s.m_sFilePath = qcf;
+  ASSERT_EQ(s.SaveFile(qcf, 0), 1);
+  const std::string v1 = Placed();
+  EXPECT_FALSE(fs::exists(written));
+  EXPECT_FALSE(fs::exists(executed));
+  EXPECT_EQ(Python(kAudit, {v1}), "errors 0\ncustom 1\n");
+
+  std::string lua = std::string(quortest::kQcPrelude) + "\nn = 3\n";
+  for (const std::string& line : code) lua += line + "\n";
+  quortest::WriteFile(dir + "/code.lua", lua);
+  ProgramResult q = quortest::RunArgv({Staged("QuorScript"), "/pt", qcf, dir + "/code.lua"}, dir);
+  ASSERT_EQ(q.status, 0) << q.out << q.err;
+  EXPECT_TRUE(fs::exists(written));
+  EXPECT_TRUE(fs::exists(executed));
+}
+
 TEST_F(ScriptEntityInHost, AReceivedDrawingDoesNotRunItsScriptAndSaysSoOnce) {
   const std::string v1 = Placed();
   const std::string received = dir + "/mail/site.dxf";
