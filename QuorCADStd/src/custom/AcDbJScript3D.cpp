@@ -7,6 +7,7 @@
 
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcOpr.h"
+#include "QuorCADStd/CCADSTDGlobeInfo.h"
 #include "QuorFrame/JVariableArray.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JMatrix.h"
@@ -262,8 +263,11 @@ bool AcDbJScript3D::subWorldDraw(AcGiWorldDraw* draw) {
   AcArray<void*> copies = ExplodeEntity(0, nullptr, draw, &m_nViewKind);
   if (copies.isEmpty()) return false;
   AcGiSubEntityTraits& traits = draw->subEntityTraits();
+  // Entities that only carry a tool tip's text are drawn when tool tips are switched on.
+  const bool tips = CADSTDGlobeInfo()->GetAttViewTip() == 1;
   for (int i = 0; i < copies.length(); ++i) {
     auto* e = static_cast<AcDbEntity*>(copies[i]);
+    if (!tips && !CAcOpr::GetXdata(e, "TOOLTIP").empty()) continue;
     if (!e->layerId().isNull()) traits.setLayer(e->layerId());
     if (!e->linetypeId().isNull()) {
       traits.setLineType(e->linetypeId());
