@@ -89,7 +89,8 @@ TEST_F(LuaRestricted, ProgramsNativeCodeAndTheExitAreRefusedOnlyWhenRestricted) 
   }
   // A text status is a wrong argument to Lua's own os.exit, so neither call ends the test.
   const std::string exitCall = "local ok, e = pcall(os.exit, 'x'); r = e";
-  EXPECT_NE(RunIn(false, exitCall).find("bad argument #1 to 'exit'"), std::string::npos);
+  EXPECT_NE(RunIn(false, exitCall).find("number expected, got string"), std::string::npos)
+      << RunIn(false, exitCall);
   EXPECT_NE(RunIn(true, exitCall).find("os.exit is not allowed"), std::string::npos);
 }
 
