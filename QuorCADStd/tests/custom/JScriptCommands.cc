@@ -1,7 +1,8 @@
 // Commands a test loads beside QuorCADStd.arx to work with script entities as the script
 // plug-in would: place one from a script file, change a variable of every script entity
 // and let it redraw, write what the entities show into a drawing of its own, count
-// them, make a UCS current and drag a grip picked in it. Built as its own module; not part of the library.
+// them, make a UCS current and drag a grip picked in it. Built as its own module; not
+// part of the library.
 #include <string>
 
 #include "QuorCADStd/AcDbJScript3D.h"
