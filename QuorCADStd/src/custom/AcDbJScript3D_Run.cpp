@@ -9,13 +9,14 @@
 #include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CAcTextStyle.h"
 #include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/CallJScript.h"
-#include "ScriptOutToHost.h"
+#include "QuorView/JDimLinear.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbText.h"
 #include "cadhost/DrawingScripts.h"
@@ -49,6 +50,27 @@ void CodeOf(const JScript& script, std::string& text, int depth) {
 
 bool Has2D3D(const JScript& script) {
   return script.IsValidAct(-1) && script.GetAction(-1).m_b2D3D;
+}
+
+// Before the display lists are made: dimensions take the drawing's dimension style and
+// scale, and come with their exploded lines and arrows (no texts) marked "ForWorldDraw",
+// so that the entity shows them where a dimension inside it is not drawn.
+void PrepareDimensions(JDatabase& db) {
+  if (db.m_DimStyle.m_font.StyleName.empty())
+    db.m_DimStyle.m_font = db.m_FontArray.GetStyleBySymbol("尺寸标注");
+  JImageArray& list = db.m_ImageArray;
+  for (int i = list.GetSize() - 1; i >= 0; --i) {
+    JImage* img = list[i];
+    if (!img || img->IsA() != JDimLinear::desc()) continue;
+    auto* dim = static_cast<JDimLinear*>(img);
+    if (dim->m_style.m_sName.empty()) dim->m_style = db.m_DimStyle;
+    if (!dim->m_sScaleSymbol.empty() && db.m_DimScaleArray.GetSize() > 0)
+      dim->m_scale = db.m_DimScaleArray.GetStyleBySymbol(dim->m_sScaleSymbol);
+    JImageArray pieces = dim->explode();
+    pieces.DelByType("TEXT", 1, 1);
+    pieces.SetXData("ForWorldDraw", "-1");
+    list.Append(pieces);
+  }
 }
 
 void Say(const std::string& why) {
@@ -117,9 +139,11 @@ int AcDbJScript3D::ExecuteScript3D(CRunJScriptOut& out, int databaseRun,
 }
 
 AcArray<void*> AcDbJScript3D::Create2dEntity(CRunJScriptOut& out, std::vector<std::string>& lines,
-                                             AcGePoint3d*, int) {
+                                             AcGePoint3d*, int forDrawing) {
   if (!ExecuteScript2D(out, 0, lines)) return {};
-  AcArray<void*> made = cadstdcustom::ScriptOutToHost(out.m_db, database());
+  if (forDrawing) PrepareDimensions(out.m_db);
+  AcArray<void*> made;
+  CAcJImage::CreateScriptOut(made, out.m_db, database());
   CAcEntOpr::RemoveNullPtr(made);
   return made;
 }
@@ -135,7 +159,8 @@ AcArray<void*> AcDbJScript3D::Create3dEntity(CRunJScriptOut&, std::vector<std::s
   if (!Has2D3D(m_script)) return {};
   CRunJScriptOut out(m_script);
   if (!ExecuteScript3D(out, 0, lines)) return {};
-  AcArray<void*> made = cadstdcustom::ScriptOutToHost(out.m_db, database());
+  AcArray<void*> made;
+  CAcJImage::CreateScriptOut(made, out.m_db, database());
   CAcEntOpr::RemoveNullPtr(made);
   return made;
 }
@@ -240,7 +265,8 @@ int AcDbJScript3D::ExecuteScriptDb() {
 int AcDbJScript3D::ExecuteScriptDb(std::vector<std::string>& lines) {
   AcDbDatabase* db = database() ? database() : acdbHostApplicationServices()->workingDatabase();
   auto drawInto = [&](CRunJScriptOut& out) {
-    AcArray<void*> made = cadstdcustom::ScriptOutToHost(out.m_db, db);
+    AcArray<void*> made;
+    CAcJImage::CreateScriptOut(made, out.m_db, db);
     CAcEntOpr::MoveEntity(made, AcGePoint3d::kOrigin, m_ptCenter);
     CAcEntAdd::AddEntity(made, db, 1);
   };

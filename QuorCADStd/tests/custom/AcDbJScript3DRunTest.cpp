@@ -3,6 +3,7 @@
 // with a drawing runs only under the host's trust rule.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
 #include "cadhost/AcDbCircle.h"
+#include "cadhost/AcDbDimension.h"
+#include "cadhost/AcDbMText.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbText.h"
 #include "cadhost/CadHost.h"
@@ -129,6 +132,60 @@ TEST_F(ScriptEntityRun, ATwoAndThreeDimensionalActionKeepsBothLists) {
   ExpectRow(Lines(shown), 2, kCentres[1]);
   CAcEntOpr::DeleteEntity(shown);
   e->close();
+}
+
+// Dimensions of the display lists come with their exploded lines and arrows, without
+// texts; what an explode hands out is the script's own output only.
+TEST_F(ScriptEntityRun, ShownDimensionsComeWithTheirLinesAndArrowsButNoTexts) {
+  struct Kinds {
+    int dims = 0, texts = 0, lines = 0, dimLines = 0, others = 0;
+  };
+  // dimLines: lines along the dimension line, 3 above the measured points.
+  auto kinds = [](const AcArray<void*>& list, const AcGePoint3d& at) {
+    Kinds k;
+    for (int i = 0; i < list.length(); ++i) {
+      auto* e = static_cast<AcDbEntity*>(list[i]);
+      if (AcDbDimension::cast(e)) {
+        ++k.dims;
+      } else if (AcDbText::cast(e) || AcDbMText::cast(e)) {
+        ++k.texts;
+      } else if (auto* l = AcDbLine::cast(e)) {
+        ++k.lines;
+        const double tol = 1e-9 * (1 + at.asVector().length());
+        if (std::abs(l->startPoint().y - (at.y + 3)) < tol && std::abs(l->endPoint().y - (at.y + 3)) < tol)
+          ++k.dimLines;
+      } else {
+        ++k.others;
+      }
+    }
+    return k;
+  };
+  for (const AcGePoint3d& centre : kCentres) {
+    SCOPED_TRACE(centre.x);
+    auto* e = new AcDbJScript3D;
+    e->SetScript(RowOfLines(
+        0, {"outputimage('LINE=|=0,-5,0=|=10,-5,0=|=0=|=3')",
+            "outputimage('DIM=|=1=|=0=|=0,0,0=|=10,0,0=|=5,3,0=|=0=|==|==|=5=|=Standard=|==|=0=|="
+            "0,0,0=|=0,0,0=|=0=|=0,0,1')"}));
+    e->SetCenter(centre);
+    AppendToModel(&db, e);
+    ASSERT_EQ(e->ReDraw(1), 1) << e->LastRunError();
+    AcArray<void*> shown = e->ExplodeEntity(0, nullptr, nullptr, nullptr);
+    const Kinds k = kinds(shown, centre);
+    CAcEntOpr::DeleteEntity(shown);
+    EXPECT_EQ(k.dims, 1);
+    EXPECT_EQ(k.texts, 0) << "the dimension's text is the dimension's own";
+    EXPECT_GE(k.dimLines, 1) << "its dimension line";
+    EXPECT_GE(k.lines, 3) << "the script's line, the extension lines and the dimension line";
+
+    AcArray<void*> exploded = e->ExplodeEntity(1, nullptr, nullptr, nullptr);
+    const Kinds x = kinds(exploded, centre);
+    CAcEntOpr::DeleteEntity(exploded);
+    EXPECT_EQ(x.dims, 1);
+    EXPECT_EQ(x.lines, 1) << "a fresh run for the drawing: the script's line alone";
+    EXPECT_EQ(x.dimLines + x.texts + x.others, 0);
+    e->close();
+  }
 }
 
 TEST_F(ScriptEntityRun, AFailingRunKeepsTheLastDrawingAndSaysWhy) {
