@@ -13,6 +13,7 @@
 #include "QuorCADStd/CAcTextStyle.h"
 #include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
+#include "QuorFrame/CLuaVarReadBack.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/CallJScript.h"
@@ -119,6 +120,8 @@ int AcDbJScript3D::ExecuteScriptIn(CRunJScriptOut& out, int databaseRun,
   // The script is kept in the drawing, even when trusted: no programs, no native code,
   // writes only in the run's temporary folder.
   CLuaRestricted::Scope restricted;
+  // What the script assigned to its variables stays with the entity.
+  CLuaVarReadBack::Scope readBack;
   const int ok = CLuaScript::ExecuteScript(s, out);
   m_sLastError = ok                     ? std::string()
                  : out.m_sError.empty() ? std::string("the script did not run")

@@ -85,6 +85,60 @@ TEST_F(ScriptEntityRun, AChangedVariableRunsTheScriptAgain) {
   e->close();
 }
 
+// What the script leaves in its variables stays with the entity: assigned in Lua or set
+// through JSetVar; a failed run leaves them as they were.
+TEST_F(ScriptEntityRun, VariablesTheRunChangedStayWithTheEntity) {
+  auto scriptWith = [](std::vector<std::string> code) {
+    code.insert(code.end(), customtest::kRowOfLines.begin(), customtest::kRowOfLines.end());
+    JScript s = RowOfLines(3, code);
+    quortest::AddVariable(s, 0, "m", "1");
+    quortest::AddVariable(s, 1, "label", "before");
+    JVariable p(1, "0,0,0", "p", "");
+    p.m_nStat = 1;
+    s.m_variables.Add(p);
+    quortest::AddVariable(s, 0, "kept", "2");
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> code;
+    const char *n, *m, *label, *p;
+  } cases[] = {
+      {"assigned in Lua",
+       {"m = 7.25", "label = 'after'", "p = point(500000.125, 4000000.5, 12)", "n = math.min(n, 2)"},
+       "2", "7.25", "after", "500000.125,4000000.5,12"},
+      {"set through JSetVar, its global untouched", {"JSetVar('m', '9')", "JSetVar('p', '1,2,3')"},
+       "3", "9", "before", "1,2,3"},
+      {"a value of another kind is not taken", {"m = 'seven'", "p = 5", "label = {}"}, "3", "1",
+       "before", "0,0,0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* e = new AcDbJScript3D;
+    e->SetScript(scriptWith(c.code));
+    AppendToModel(&db, e);
+    ASSERT_EQ(e->ReDraw(1), 1) << e->LastRunError();
+    const JVariableArray& v = e->GetScriptPtr()->m_variables;
+    EXPECT_EQ(v.GetValue("n"), c.n);
+    EXPECT_EQ(v.GetValue("m"), c.m);
+    EXPECT_EQ(v.GetValue("label"), c.label);
+    EXPECT_EQ(v.GetValue("p"), c.p);
+    EXPECT_EQ(v.GetValue("kept"), "2");
+    ExpectRow(Lines(e->PlanEntities()), std::stoi(c.n), AcGePoint3d::kOrigin);
+    e->close();
+  }
+  // A run that fails after assigning keeps the variables it started with.
+  auto* e = new AcDbJScript3D;
+  e->SetScript(scriptWith({"m = 8", "label = 'half'"}));
+  AppendToModel(&db, e);
+  ASSERT_EQ(e->ReDraw(1), 1);
+  *e->GetScriptPtr() = scriptWith({"m = 99", "error('no ground')"});
+  e->SetReDraw(1);
+  EXPECT_EQ(e->ReDraw(1), 0);
+  EXPECT_EQ(e->GetScriptPtr()->m_variables.GetValue("m"), "1");
+  e->close();
+}
+
 TEST_F(ScriptEntityRun, NoRebuildWhileAnotherScriptRuns) {
   auto* e = new AcDbJScript3D;
   e->SetScript(RowOfLines(2));

@@ -199,6 +199,24 @@ print('ok' if end.isclose(want, abs_tol=1e-6) else 'got %s want %s' % (end, want
   }
 }
 
+// A script that keeps its parameter in range: the value it left is the entity's, saved
+// with the drawing and found there when it is opened again.
+TEST_F(ScriptEntityInHost, AValueTheScriptLeftInItsVariableIsSavedWithTheEntity) {
+  std::vector<std::string> code = {"n = math.min(n, 4)"};
+  code.insert(code.end(), customtest::kRowOfLines.begin(), customtest::kRowOfLines.end());
+  JScript s = customtest::RowOfLines(3, code);
+  s.m_sFilePath = qcf;
+  ASSERT_EQ(s.SaveFile(qcf, 0), 1);
+  const std::string v1 = Placed();
+  ProgramResult r = Host("JSSET\nn\n9\n", v1, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("re-run: 4 kept"), std::string::npos) << r.out;
+  r = Host("JSCOUNT\n", v1, "");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("script entities 1 proxies 0 n=4/4"), std::string::npos) << r.out;
+  EXPECT_EQ(Python(kAudit, {v1}), "errors 0\ncustom 1\n");
+}
+
 TEST_F(ScriptEntityInHost, AReceivedDrawingDoesNotRunItsScriptAndSaysSoOnce) {
   const std::string v1 = Placed();
   const std::string received = dir + "/mail/site.dxf";
