@@ -9,7 +9,6 @@
 #include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcEntOpr.h"
-#include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CAcTextStyle.h"
 #include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
@@ -18,6 +17,7 @@
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/CallJScript.h"
 #include "QuorView/JDimLinear.h"
+#include "ScriptOutToHost.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbText.h"
 #include "cadhost/DrawingScripts.h"
@@ -145,8 +145,7 @@ AcArray<void*> AcDbJScript3D::Create2dEntity(CRunJScriptOut& out, std::vector<st
                                              AcGePoint3d*, int forDrawing) {
   if (!ExecuteScript2D(out, 0, lines)) return {};
   if (forDrawing) PrepareDimensions(out.m_db);
-  AcArray<void*> made;
-  CAcJImage::CreateScriptOut(made, out.m_db, database());
+  AcArray<void*> made = cadstdcustom::ScriptOutToHost(out.m_db, database());
   CAcEntOpr::RemoveNullPtr(made);
   return made;
 }
@@ -162,8 +161,7 @@ AcArray<void*> AcDbJScript3D::Create3dEntity(CRunJScriptOut&, std::vector<std::s
   if (!Has2D3D(m_script)) return {};
   CRunJScriptOut out(m_script);
   if (!ExecuteScript3D(out, 0, lines)) return {};
-  AcArray<void*> made;
-  CAcJImage::CreateScriptOut(made, out.m_db, database());
+  AcArray<void*> made = cadstdcustom::ScriptOutToHost(out.m_db, database());
   CAcEntOpr::RemoveNullPtr(made);
   return made;
 }
@@ -268,8 +266,7 @@ int AcDbJScript3D::ExecuteScriptDb() {
 int AcDbJScript3D::ExecuteScriptDb(std::vector<std::string>& lines) {
   AcDbDatabase* db = database() ? database() : acdbHostApplicationServices()->workingDatabase();
   auto drawInto = [&](CRunJScriptOut& out) {
-    AcArray<void*> made;
-    CAcJImage::CreateScriptOut(made, out.m_db, db);
+    AcArray<void*> made = cadstdcustom::ScriptOutToHost(out.m_db, db);
     CAcEntOpr::MoveEntity(made, AcGePoint3d::kOrigin, m_ptCenter);
     CAcEntAdd::AddEntity(made, db, 1);
   };
