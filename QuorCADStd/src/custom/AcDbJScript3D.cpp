@@ -384,7 +384,8 @@ Acad::ErrorStatus AcDbJScript3D::subMoveGripPointsAt(const AcDbIntArray& indices
     // The variable's projection takes the drag in the drawing's plan into the plane or
     // along the line its point belongs to (an elevation, a slope line). The shift to the
     // grip's place and back cancels out.
-    const JPoint3d d = JVariable::MovePtByProject(v.m_sUnit, JPoint3d(offset.x, offset.y, offset.z));
+    const JPoint3d d =
+        JVariable::MovePtByProject(v.m_sUnit, JPoint3d(offset.x, offset.y, offset.z));
     SetGripPoint(v, row, p + AcGeVector3d(d.x, d.y, d.z));
     m_bReDraw = 1;
     const int before = m_script.m_nRun4;

@@ -141,19 +141,19 @@ TEST_F(ScriptEntityOps, ADraggedGripMovesItsPointAsItsProjectionSays) {
     AcGeVector3d moved;
   } cases[] = {
       {"", {1, 2, 0}, {1, 2, 0}},
-      {"P0,0,1,0", {1, 2, 0}, {1, 2, 0}},               // the plan plane itself
-      {"P1,0,0,0", {0, 2, 3}, {3, 2, 0}},               // a vertical plane facing east
-      {"P0,0,1,5", {1, 2, 0}, {1, 2, 5}},               // a plan plane 5 up
-      {"L0,0,1,0,0,0", {3, 4, 0}, {0, 0, 5}},           // a vertical line: up by the drag
-      {"L0,0,1,0,0,0", {-3, -4, 0}, {0, 0, -5}},        // and down for a drag south-west
-      {"L1,0,0,0,0,0", {3, 4, 0}, {3, 0, 0}},           // an east-west line
+      {"P0,0,1,0", {1, 2, 0}, {1, 2, 0}},         // the plan plane itself
+      {"P1,0,0,0", {0, 2, 3}, {3, 2, 0}},         // a vertical plane facing east
+      {"P0,0,1,5", {1, 2, 0}, {1, 2, 5}},         // a plan plane 5 up
+      {"L0,0,1,0,0,0", {3, 4, 0}, {0, 0, 5}},     // a vertical line: up by the drag
+      {"L0,0,1,0,0,0", {-3, -4, 0}, {0, 0, -5}},  // and down for a drag south-west
+      {"L1,0,0,0,0,0", {3, 4, 0}, {3, 0, 0}},     // an east-west line
   };
   struct Place {
     AcGePoint3d centre, align;
     std::string p;
-  } places[] = {{AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 0), "3,4,1"},
-                {AcGePoint3d(500000, 4000000, 0), AcGePoint3d(500000, 4000000, 0),
-                 "500003,4000004,1"}};
+  } places[] = {
+      {AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 0), "3,4,1"},
+      {AcGePoint3d(500000, 4000000, 0), AcGePoint3d(500000, 4000000, 0), "500003,4000004,1"}};
   for (const Place& at : places) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.projection) + " at " + at.p);

@@ -13,8 +13,8 @@
 #include "UiRecorder.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbDimension.h"
-#include "cadhost/AcDbMText.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbMText.h"
 #include "cadhost/AcDbText.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/DrawingScripts.h"
@@ -105,12 +105,24 @@ TEST_F(ScriptEntityRun, VariablesTheRunChangedStayWithTheEntity) {
     const char *n, *m, *label, *p;
   } cases[] = {
       {"assigned in Lua",
-       {"m = 7.25", "label = 'after'", "p = point(500000.125, 4000000.5, 12)", "n = math.min(n, 2)"},
-       "2", "7.25", "after", "500000.125,4000000.5,12"},
-      {"set through JSetVar, its global untouched", {"JSetVar('m', '9')", "JSetVar('p', '1,2,3')"},
-       "3", "9", "before", "1,2,3"},
-      {"a value of another kind is not taken", {"m = 'seven'", "p = 5", "label = {}"}, "3", "1",
-       "before", "0,0,0"},
+       {"m = 7.25", "label = 'after'", "p = point(500000.125, 4000000.5, 12)",
+        "n = math.min(n, 2)"},
+       "2",
+       "7.25",
+       "after",
+       "500000.125,4000000.5,12"},
+      {"set through JSetVar, its global untouched",
+       {"JSetVar('m', '9')", "JSetVar('p', '1,2,3')"},
+       "3",
+       "9",
+       "before",
+       "1,2,3"},
+      {"a value of another kind is not taken",
+       {"m = 'seven'", "p = 5", "label = {}"},
+       "3",
+       "1",
+       "before",
+       "0,0,0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,7 +218,8 @@ TEST_F(ScriptEntityRun, ShownDimensionsComeWithTheirLinesAndArrowsButNoTexts) {
       } else if (auto* l = AcDbLine::cast(e)) {
         ++k.lines;
         const double tol = 1e-9 * (1 + at.asVector().length());
-        if (std::abs(l->startPoint().y - (at.y + 3)) < tol && std::abs(l->endPoint().y - (at.y + 3)) < tol)
+        if (std::abs(l->startPoint().y - (at.y + 3)) < tol &&
+            std::abs(l->endPoint().y - (at.y + 3)) < tol)
           ++k.dimLines;
       } else {
         ++k.others;

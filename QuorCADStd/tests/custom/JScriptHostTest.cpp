@@ -127,8 +127,8 @@ TEST_F(ScriptEntityInHost, ItsScriptStartsNoProgramAndWritesNoFileOutsideItsTemp
   const std::string written = dir + "/written.txt", executed = dir + "/executed.txt";
   std::vector<std::string> code = {
       "local f = io.open('" + written + "', 'w')", "if f then f:write('x') f:close() end",
-      "pcall(os.execute, 'touch " + executed + "')",
-      "local g = assert(io.open(os.tmpname(), 'w'))", "g:write('scratch') g:close()"};
+      "pcall(os.execute, 'touch " + executed + "')", "local g = assert(io.open(os.tmpname(), 'w'))",
+      "g:write('scratch') g:close()"};
   code.insert(code.end(), customtest::kRowOfLines.begin(), customtest::kRowOfLines.end());
   JScript s = customtest::RowOfLines(3, code);
   s.m_sFilePath = qcf;
@@ -172,8 +172,10 @@ print('ok' if end.isclose(want, abs_tol=1e-6) else 'got %s want %s' % (end, want
     const char* xAxis;
     const char* yAxis;
   } cases[] = {
-      {"turned a quarter, free point", "", "500010,4000020,0", "500010,4000021,0", "500009,4000020,0"},
-      {"front elevation, free point", "", "500000,4000000,0", "500001,4000000,0", "500000,4000000,1"},
+      {"turned a quarter, free point", "", "500010,4000020,0", "500010,4000021,0",
+       "500009,4000020,0"},
+      {"front elevation, free point", "", "500000,4000000,0", "500001,4000000,0",
+       "500000,4000000,1"},
       {"turned, point on a vertical line", "L0,0,1,0,0,0", "500010,4000020,0", "500010,4000021,0",
        "500009,4000020,0"},
   };
@@ -188,13 +190,14 @@ print('ok' if end.isclose(want, abs_tol=1e-6) else 'got %s want %s' % (end, want
     ASSERT_EQ(s.SaveFile(qcf, 0), 1);
     const std::string drawing = dir + "/grip" + std::to_string(runs) + ".dxf";
     const std::string shown = dir + "/grip-shown" + std::to_string(runs) + ".dxf";
-    ProgramResult r = Host("JSPLACE\n\"" + qcf + "\"\n500000,4000000,0\nJSUCS\n" + c.origin + "\n" +
-                               c.xAxis + "\n" + c.yAxis + "\nJSGRIP\n0\n0,0,0\n3,4,0\nJSSHOW\n\"" +
-                               shown + "\"\n",
-                           drawing, "");
+    ProgramResult r =
+        Host("JSPLACE\n\"" + qcf + "\"\n500000,4000000,0\nJSUCS\n" + c.origin + "\n" + c.xAxis +
+                 "\n" + c.yAxis + "\nJSGRIP\n0\n0,0,0\n3,4,0\nJSSHOW\n\"" + shown + "\"\n",
+             drawing, "");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("dragged: p="), std::string::npos) << r.out;
-    EXPECT_EQ(Python(kExpected, {shown, c.projection, c.origin, c.xAxis, c.yAxis}), "ok\n") << r.out;
+    EXPECT_EQ(Python(kExpected, {shown, c.projection, c.origin, c.xAxis, c.yAxis}), "ok\n")
+        << r.out;
     EXPECT_EQ(Python(kAudit, {drawing}), "errors 0\ncustom 1\n");
   }
 }

@@ -1,12 +1,12 @@
 // The restricted state of scripts kept in drawings, next to the full state the suite's
 // own scripts keep: every case runs in both, and only the restricted one refuses.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <lua.hpp>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
@@ -102,25 +102,32 @@ TEST_F(LuaRestricted, FilesAreWrittenRenamedAndRemovedOnlyInTheRunsTemporaryFold
     std::string target;  // the file that shows it was done
     bool insideToo;      // the restricted state does it too
   } cases[] = {
-      {"io.open w outside", "local f = io.open(" + Quoted(outside + "/w.txt") +
-                                ", 'w'); r = f ~= nil; if f then f:write('x'); f:close() end",
+      {"io.open w outside",
+       "local f = io.open(" + Quoted(outside + "/w.txt") +
+           ", 'w'); r = f ~= nil; if f then f:write('x'); f:close() end",
        outside + "/w.txt", false},
-      {"io.open a+ outside", "local f = io.open(" + Quoted(outside + "/a.txt") +
-                                 ", 'a+'); r = f ~= nil; if f then f:close() end",
+      {"io.open a+ outside",
+       "local f = io.open(" + Quoted(outside + "/a.txt") +
+           ", 'a+'); r = f ~= nil; if f then f:close() end",
        outside + "/a.txt", false},
-      {"io.output outside", "io.output(" + Quoted(outside + "/o.txt") + "); io.write('x'); "
-                            "io.close(); r = true",
+      {"io.output outside",
+       "io.output(" + Quoted(outside + "/o.txt") +
+           "); io.write('x'); "
+           "io.close(); r = true",
        outside + "/o.txt", false},
-      {"up out of the temporary folder", "local f = io.open(" + Quoted(inside + "/../.." + up) +
-                                             ", 'w'); r = f ~= nil; if f then f:close() end",
+      {"up out of the temporary folder",
+       "local f = io.open(" + Quoted(inside + "/../.." + up) +
+           ", 'w'); r = f ~= nil; if f then f:close() end",
        fs::path(plat::ProcessTempDir()).parent_path().string() + up, false},
-      {"through a link to outside", "local f = io.open(" + Quoted(inside + "/link/l.txt") +
-                                        ", 'w'); r = f ~= nil; if f then f:close() end",
+      {"through a link to outside",
+       "local f = io.open(" + Quoted(inside + "/link/l.txt") +
+           ", 'w'); r = f ~= nil; if f then f:close() end",
        outside + "/l.txt", false},
       {"mkdir outside", "r = mkdir(" + Quoted(outside + "/made") + ") == 1", outside + "/made",
        false},
-      {"io.open w inside", "local f = io.open(" + Quoted(inside + "/w.txt") +
-                               ", 'w'); r = f ~= nil; if f then f:write('x'); f:close() end",
+      {"io.open w inside",
+       "local f = io.open(" + Quoted(inside + "/w.txt") +
+           ", 'w'); r = f ~= nil; if f then f:write('x'); f:close() end",
        inside + "/w.txt", true},
       {"mkdir inside", "r = mkdir(" + Quoted(inside + "/made") + ") == 1", inside + "/made", true},
   };
@@ -136,8 +143,8 @@ TEST_F(LuaRestricted, FilesAreWrittenRenamedAndRemovedOnlyInTheRunsTemporaryFold
         EXPECT_EQ(got, "ok:true");
       } else {
         // io.output raises as it does for any file it cannot open; the others answer.
-        EXPECT_TRUE(got == "ok:false" || got.find("is not allowed in a script kept in a drawing") !=
-                                             std::string::npos)
+        EXPECT_TRUE(got == "ok:false" ||
+                    got.find("is not allowed in a script kept in a drawing") != std::string::npos)
             << got;
       }
       EXPECT_EQ(fs::exists(c.target), done);
@@ -198,7 +205,8 @@ TEST_F(LuaRestricted, BinaryChunksAndTheDebugLibraryAreGoneTextAndTracebackStay)
       {"load with a mode asking for binary",
        "r = assert(load(string.dump(function() return 7 end), 'x', 'b'))()", "ok:7",
        "attempt to load a binary chunk"},
-      {"loadfile", "r = assert(loadfile(" + Quoted(bin) + "))()", "ok:7", "attempt to load a binary chunk"},
+      {"loadfile", "r = assert(loadfile(" + Quoted(bin) + "))()", "ok:7",
+       "attempt to load a binary chunk"},
       {"dofile", "r = dofile(" + Quoted(bin) + ")", "ok:7", "attempt to load a binary chunk"},
       {"require", path + "r = require('binmod')", "ok:7", "attempt to load a binary chunk"},
       {"require of text", path + "r = require('textmod')", "ok:8", "ok:8"},

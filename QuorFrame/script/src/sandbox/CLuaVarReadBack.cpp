@@ -60,7 +60,8 @@ std::vector<std::string> CLuaVarReadBack::Before(const JVariableArray& vars) {
   return texts;
 }
 
-int CLuaVarReadBack::Apply(lua_State* L, JVariableArray& vars, const std::vector<std::string>& before) {
+int CLuaVarReadBack::Apply(lua_State* L, JVariableArray& vars,
+                           const std::vector<std::string>& before) {
   int changed = 0;
   for (int i = 0; i < vars.GetSize() && i < static_cast<int>(before.size()); ++i) {
     JVariable& v = vars[i];
