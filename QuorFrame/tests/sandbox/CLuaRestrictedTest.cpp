@@ -74,6 +74,7 @@ TEST_F(LuaRestricted, ProgramsNativeCodeAndTheExitAreRefusedOnlyWhenRestricted) 
        "package.cpath = " + Quoted(outside + "/?.so") + "; require('probe')",
        "error:error loading module 'probe'", "module 'probe' not found"},
       {"os.exit is never reached", "r = type(os.exit)", "ok:function", ""},
+      {"the locale is asked", "r = type(os.setlocale())", "ok:string", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -87,6 +88,12 @@ TEST_F(LuaRestricted, ProgramsNativeCodeAndTheExitAreRefusedOnlyWhenRestricted) 
       EXPECT_NE(restricted.find(c.restricted), std::string::npos) << restricted;
     }
   }
+  // Setting a locale: the full state sets it (and puts it back), the restricted one refuses.
+  const std::string setLocale =
+      "local was = os.setlocale(); r = os.setlocale('C', 'collate'); "
+      "os.setlocale(was)";
+  EXPECT_EQ(RunIn(false, setLocale), "ok:C");
+  EXPECT_EQ(RunIn(true, setLocale), "ok:nil");
   // A text status is a wrong argument to Lua's own os.exit, so neither call ends the test.
   const std::string exitCall = "local ok, e = pcall(os.exit, 'x'); r = e";
   EXPECT_NE(RunIn(false, exitCall).find("number expected, got string"), std::string::npos)

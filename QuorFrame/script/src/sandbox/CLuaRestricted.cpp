@@ -97,6 +97,16 @@ int TmpName(lua_State* L) {
   return luaL_error(L, "unable to generate a unique filename");
 }
 
+// The locale is the process's: asked, not changed (Lua answers nil for a locale it
+// cannot set).
+int QueryLocale(lua_State* L) {
+  if (!lua_isnoneornil(L, 1)) {
+    lua_pushnil(L);
+    return 1;
+  }
+  return CallReplaced(L);
+}
+
 int MakeFolder(lua_State* L) {
   const char* name = lua_tostring(L, 1);
   if (name && !CLuaRestricted::MayWrite(name)) {
@@ -177,6 +187,7 @@ void CLuaRestricted::Apply(lua_State* L) {
   SetRefused(L, os, "exit", "os.exit");
   Wrap(L, os, "remove", &Remove);
   Wrap(L, os, "rename", &Rename);
+  Wrap(L, os, "setlocale", &QueryLocale);
   lua_pushcfunction(L, &TmpName);
   lua_setfield(L, os, "tmpname");
   lua_pop(L, 1);
