@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "../ReplacedFunction.h"
 #include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/LuaText.h"
 #include "QuorScriptRun.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "platform/Folders.h"
 
@@ -232,6 +234,37 @@ TEST_F(LuaRestricted, BinaryChunksAndTheDebugLibraryAreGoneTextAndTracebackStay)
       EXPECT_EQ(restricted, c.restricted);
     else
       EXPECT_NE(restricted.find(c.restricted), std::string::npos) << restricted;
+  }
+}
+
+int g_typed = 0, g_other = 0;
+void TypedCommand() { ++g_typed; }
+void OtherFunction() {
+  ++g_other;
+  STDGlobeInfo()->SetResult("1");
+}
+
+// Commands typed into the CAD host run after the script, outside its restrictions: a
+// restricted script may not send them; the suite's other functions answer as before.
+TEST_F(LuaRestricted, NoCommandsAreTypedIntoTheHostOtherSuiteFunctionsStay) {
+  frametest::ReplacedFunction command("QC_AcadCommand", &TypedCommand);
+  frametest::ReplacedFunction other("QC_RestrictedProbe", &OtherFunction);
+  const std::string calls[] = {"JCallFunction('AcadCommand', 'QC_RUN_LAST', '')",
+                               "run('QC_AcadCommand', 'QC_RUN_LAST', '')",
+                               "JCallFunction('AcadCommand>QC_RUN_LAST', '', '')"};
+  for (bool restricted : {false, true}) {
+    for (const std::string& call : calls) {
+      SCOPED_TRACE(call + (restricted ? " (restricted)" : " (full)"));
+      g_typed = 0;
+      const std::string got = RunIn(restricted, call + "; r = 1");
+      EXPECT_EQ(g_typed, restricted ? 0 : 1) << got;
+      if (restricted)
+        EXPECT_NE(got.find("QC_AcadCommand is not allowed"), std::string::npos) << got;
+    }
+    g_other = 0;
+    EXPECT_EQ(RunIn(restricted, "JCallFunction('RestrictedProbe', 'x', ''); r = JGetResult(0)"),
+              "ok:1");
+    EXPECT_EQ(g_other, 1);
   }
 }
 

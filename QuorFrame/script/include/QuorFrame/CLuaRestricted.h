@@ -1,9 +1,9 @@
 #pragma once
 // The restricted Lua state that scripts kept in drawings run in. A drawing is outside
 // input: even a trusted one may not start programs, load native code, end the process,
-// change its locale or write, rename or remove files anywhere but in the run's private
-// temporary folder.
-// Reading files, the suite's own functions and pure Lua stay as in a full state.
+// change its locale, type commands into the CAD host or write, rename or remove files
+// anywhere but in the run's private temporary folder.
+// Reading files, the suite's other functions and pure Lua stay as in a full state.
 //
 // The switch is per thread: while a Scope lives, every state the Lua host opens (the
 // run's, and those of scripts it calls or starts) is restricted.
@@ -33,8 +33,10 @@ class QUORFRAME_EXPORT CLuaRestricted {
 
   // Restricts a state whose standard libraries and suite globals are open. Raises a Lua
   // error when it runs out of memory, so call it protected. After it:
-  // - os.execute, os.exit, io.popen and package.loadlib raise an error; os.setlocale
-  //   only answers the locale (setting one answers nil, as a failed set does);
+  // - os.execute, os.exit, io.popen and package.loadlib raise an error, and so does
+  //   QC_AcadCommand called through JCallFunction or run (the commands it types run
+  //   after the script, outside these rules); os.setlocale only answers the locale
+  //   (setting one answers nil, as a failed set does);
   // - io.open in a writing mode ("w", "a" or "+"), io.output(name), os.remove, os.rename,
   //   os.tmpname and the suite's mkdir act only inside WritableFolder (otherwise they
   //   answer nil and the reason, as a failed io.open does);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <lua.hpp>
+#include <string>
 
 #include "platform/Folders.h"
 
@@ -104,6 +105,19 @@ int QueryLocale(lua_State* L) {
     lua_pushnil(L);
     return 1;
   }
+  return CallReplaced(L);
+}
+
+// The suite's function that types commands into the CAD host: a command runs after the
+// script, outside its restrictions, and may run other scripts in full.
+bool SendsCommands(const char* name) {
+  std::string n = name ? name : "";
+  n = n.substr(0, n.find('>'));
+  return n == "AcadCommand" || n == "QC_AcadCommand";
+}
+
+int CallSuite(lua_State* L) {
+  if (SendsCommands(lua_tostring(L, 1))) return luaL_error(L, "QC_AcadCommand is %s", kWhy);
   return CallReplaced(L);
 }
 
@@ -205,11 +219,14 @@ void CLuaRestricted::Apply(lua_State* L) {
   Wrap(L, g, "loadfile", &LoadFileText);
   lua_pushcfunction(L, &DoFileText);
   lua_setfield(L, g, "dofile");
-  if (lua_getfield(L, g, "mkdir") != LUA_TNIL) {
+  const struct {
+    const char* name;
+    lua_CFunction fn;
+  } suite[] = {{"mkdir", &MakeFolder}, {"JCallFunction", &CallSuite}, {"run", &CallSuite}};
+  for (const auto& w : suite) {
+    const bool present = lua_getfield(L, g, w.name) != LUA_TNIL;
     lua_pop(L, 1);
-    Wrap(L, g, "mkdir", &MakeFolder);
-  } else {
-    lua_pop(L, 1);
+    if (present) Wrap(L, g, w.name, w.fn);
   }
 
   // debug keeps only traceback, in both places a script can take it from.
