@@ -53,9 +53,9 @@ bool Has2D3D(const JScript& script) {
   return script.IsValidAct(-1) && script.GetAction(-1).m_b2D3D;
 }
 
-// Before the display lists are made: dimensions take the drawing's dimension style and
-// scale, and come with their exploded lines and arrows (no texts) marked "ForWorldDraw",
-// so that the entity shows them where a dimension inside it is not drawn.
+// Before the display lists are made: dimensions take the run's dimension style and
+// scale, and come with their exploded lines and arrows (no texts, the dimension keeps its
+// own) marked "ForWorldDraw", shown as plain geometry beside the dimension.
 void PrepareDimensions(JDatabase& db) {
   if (db.m_DimStyle.m_font.StyleName.empty())
     db.m_DimStyle.m_font = db.m_FontArray.GetStyleBySymbol("尺寸标注");
@@ -118,7 +118,7 @@ int AcDbJScript3D::ExecuteScriptIn(CRunJScriptOut& out, int databaseRun,
   out.m_nOutMode = 2;
   s.m_bPreviewRun = 0;
   // The script is kept in the drawing, even when trusted: no programs, no native code,
-  // writes only in the run's temporary folder.
+  // no commands typed into the host, writes only in the run's temporary folder.
   CLuaRestricted::Scope restricted;
   // What the script assigned to its variables stays with the entity.
   CLuaVarReadBack::Scope readBack;
