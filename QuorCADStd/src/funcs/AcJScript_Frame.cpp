@@ -111,9 +111,11 @@ struct Taken {
   Function mine;
   Function before;
 };
+// Never destroyed: the unload gives the names back, and it may come from a host's exit
+// handler after this library's statics have gone.
 std::vector<Taken>& TakenNames() {
-  static std::vector<Taken> taken;
-  return taken;
+  static auto* const taken = new std::vector<Taken>;
+  return *taken;
 }
 
 // Items of the entity's bill replace those of the same name or are added. The bill's own
