@@ -11,6 +11,7 @@
 #include <string>
 
 #include "QuorGLTestApp.h"
+#include "QuorShots.h"
 #include "QuorStd/CDataFile.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -585,3 +586,48 @@ TEST_F(Ctrl3DTest, ClickTakesTheFrontEntityAndABandTakesAll) {
 }
 
 }  // namespace
+
+// Terrain in tiles, each a solid of its own as a site model has them, seen from above
+// and turned: between tiles that share their edges no background shows, far from the
+// origin as at it.
+TEST_F(Ctrl3DTest, TerrainTilesMeetWithoutCracksAtSurveyCoordinates) {
+  ctrl.resize(400, 300);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  auto render = [this](double x0, double y0, const JVector& turn) {
+    JImageArray list;
+    constexpr int kTiles = 6, kCells = 15;  // 6 × 6 tiles of 15 m
+    for (int i = 0; i < kTiles; ++i)
+      for (int j = 0; j < kTiles; ++j) {
+        JSolid* tile = Terrain(x0 + i * kCells, y0 + j * kCells, kCells, 0);
+        list.Add(tile);
+      }
+    ctrl.UpdatePreview(list);
+    view().m_bShowNavigation = view().m_bShowButtons = 0;
+    view().m_camera.m_vRotate = turn;
+    view().FitAll();
+    // Zoomed in, so that a tile spans some 50 pixels and the ground fills the window.
+    view().m_camera.m_dDistance *= 0.5;
+    return Frame();
+  };
+  for (const JVector& turn : {JVector(0, 0, 0, 0), JVector(-40, 0, -25, 0)})
+    for (const JPoint3d& at : {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0)}) {
+      SCOPED_TRACE(testing::Message() << at.x << " " << at.y << " turn " << turn.x);
+      const QImage img = render(at.x, at.y, turn);
+      quortest::SaveShot(img, QString("terrain-tiles-%1-%2").arg(at.x).arg(turn.x));
+      // A crack: background with ground on both sides, across or along, within two pixels.
+      auto ground = [&img](int x, int y) { return !IsBackground(img.pixel(x, y)); };
+      int cracks = 0, drawn = 0;
+      for (int y = 2; y < img.height() - 2; ++y)
+        for (int x = 2; x < img.width() - 2; ++x) {
+          if (ground(x, y)) {
+            ++drawn;
+            continue;
+          }
+          const bool across = ground(x - 1, y) && (ground(x + 1, y) || ground(x + 2, y));
+          const bool along = ground(x, y - 1) && (ground(x, y + 1) || ground(x, y + 2));
+          cracks += across || along;
+        }
+      EXPECT_GT(drawn, img.width() * img.height() / 2);
+      EXPECT_EQ(cracks, 0);
+    }
+}

@@ -193,16 +193,22 @@ void CGLView::RenderScene(unsigned mode) {
   if (mode == GL_RENDER) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   SetSmoothing();
 
+  // The scene's positions reach OpenGL relative to an origin near the target, so the
+  // matrix holds only the small step from the one to the other.
+  const JPoint3d t = m_camera.m_ptTarget;
+  const JPoint3d o(JGLRenderer::OriginNear(t.x), JGLRenderer::OriginNear(t.y),
+                   JGLRenderer::OriginNear(t.z));
+  gl->SetOrigin(o.x, o.y, o.z);
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   double mv[16];
-  CameraMatrix(mv);
+  CameraMatrix(m_camera.m_vRotate.x, m_camera.m_vRotate.y, m_camera.m_vRotate.z,
+               JPoint3d(t.x - o.x, t.y - o.y, t.z - o.z), true, mv);
   glMultMatrixd(mv);
 
   const int w = ClientWidth(), h = ClientHeight();
   const double step = PlaceWidgets(display, w, h);
   SetLights();
-  const JPoint3d t = m_camera.m_ptTarget;
   JBoundingBox clip = ClipBox();
   if (mode != kWidgetOnly) RenderEntities(mode, clip);
 
@@ -211,7 +217,12 @@ void CGLView::RenderScene(unsigned mode) {
   glInitNames();
   RenderNavigation(clip);
   glPopMatrix();
-  if (m_bShowButtons) RenderButtons(display, w, h, step, t, clip);
+  if (m_bShowButtons) {
+    // The buttons stand unturned about the target: it is their origin.
+    gl->SetOrigin(t.x, t.y, t.z);
+    RenderButtons(display, w, h, step, t, clip);
+    gl->SetOrigin(o.x, o.y, o.z);
+  }
   CloseFrame();
 }
 
@@ -336,7 +347,6 @@ void CGLView::RenderButtons(bool display, int w, int h, double step, const JPoin
   glDisable(GL_LINE_SMOOTH);
   while (m_aButtonPoints.GetSize() < 10) m_aButtonPoints.Add(JPoint3d(0, 0, 0));
   glPushMatrix();
-  glTranslated(-t.x, -t.y, -t.z);
   double moved[16];
   CameraMatrix(0, 0, 0, t, true, moved);
   const double mb = shorter / 20.0;
