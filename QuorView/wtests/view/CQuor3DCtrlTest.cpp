@@ -631,3 +631,60 @@ TEST_F(Ctrl3DTest, TerrainTilesMeetWithoutCracksAtSurveyCoordinates) {
       EXPECT_EQ(cracks, 0);
     }
 }
+
+namespace {
+
+// The view's buttons in a small window: each label's ink stands inside its button, tall
+// enough to read a CJK character and not a blob filling its box.
+TEST_F(Ctrl3DTest, ButtonLabelsAreLegibleInASmallView) {
+  for (const JPoint3d& at : {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0)}) {
+    SCOPED_TRACE(at.x);
+    ctrl.resize(400, 300);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    JImageArray list;
+    list.Add(Box(at.x, at.y, 0, 1));
+    ctrl.UpdatePreview(list);
+    view().TopView();
+    view().FitAll();
+    view().m_camera.m_dDistance *= 3;
+    const QImage img = Frame();
+    quortest::SaveShot(img, QString("buttons-400x300-%1").arg(at.x));
+    // The buttons are the lit boxes of the right fifth, one above the other.
+    const int x0 = img.width() * 4 / 5;
+    auto lit = [&img](int x, int y) { return !IsBackground(img.pixel(x, y)); };
+    std::vector<std::pair<int, int>> rows;  // first and last row of each button
+    for (int y = 0; y < img.height(); ++y) {
+      bool any = false;
+      for (int x = x0; x < img.width() && !any; ++x) any = lit(x, y);
+      if (!any) continue;
+      if (!rows.empty() && y == rows.back().second + 1)
+        rows.back().second = y;
+      else
+        rows.push_back({y, y});
+    }
+    ASSERT_EQ(rows.size(), 5u);
+    for (const auto& [top, bottom] : rows) {
+      int left = img.width(), right = 0;
+      for (int y = top; y <= bottom; ++y)
+        for (int x = x0; x < img.width(); ++x)
+          if (lit(x, y)) left = std::min(left, x), right = std::max(right, x);
+      // Label ink: inside the border, brighter than the button's face by far.
+      const int face = qGray(img.pixel(left + 3, top + 2));
+      int inkTop = img.height(), inkBottom = -1, inkLeft = img.width(), inkRight = -1, ink = 0;
+      for (int y = top + 2; y <= bottom - 2; ++y)
+        for (int x = left + 2; x <= right - 2; ++x)
+          if (qGray(img.pixel(x, y)) > face + 80) {
+            ++ink;
+            inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+            inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+          }
+      ASSERT_GT(ink, 0) << "no label in the button at rows " << top << "-" << bottom;
+      const int h = inkBottom - inkTop + 1, w = inkRight - inkLeft + 1;
+      EXPECT_GE(h, 10) << "label rows " << inkTop << "-" << inkBottom;
+      EXPECT_GE(2 * w, 3 * h) << "a label of two or three characters, " << w << " x " << h;
+      EXPECT_LT(ink, w * h / 2) << "a blob of " << w << " x " << h;
+    }
+  }
+}
+
+}  // namespace
