@@ -21,6 +21,7 @@
 #include "QuorView/PreviewSnapshot.h"
 #include "QuorView/ViewGlobeInfo.h"
 #include "QuorView/ui/CQuor3DCtrl.h"
+#include "QuorView/ui/SharedOffscreenGL.h"
 #include "UiRecorder.h"
 #include "platform/Folders.h"
 
@@ -685,6 +686,47 @@ TEST_F(Ctrl3DTest, ButtonLabelsAreLegibleInASmallView) {
       EXPECT_LT(ink, w * h / 2) << "a blob of " << w << " x " << h;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of preview items one after another share one off-screen context and come out
+// as each alone would; one begun while another holds the context gets its own.
+TEST_F(Ctrl3DTest, PreviewPicturesShareOneOffscreenContext) {
+  auto picture = [](double x, double y, int w, int h) {
+    ImageSetup item;
+    item.m_Database.m_ImageArray.Add(Box(x, y, 0, 2));
+    item.m_bColor = 1, item.m_bBlack = 0;  // white background
+    JRect rect(0, 0, w, h);
+    QImage pic;
+    if (CQuor3DCtrl::SaveBitmap(item, "", rect, nullptr) == 1)
+      pic.loadFromData(item.m_arImage.data(), static_cast<int>(item.m_arImage.size()));
+    return pic.convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage first = picture(5e5, 4e6, 64, 48);
+  ASSERT_EQ(first.size(), QSize(64, 48));
+  const int made = CSharedOffscreenGL::ContextsMade();
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    const QImage other = picture(i, -i, 30 + i, 40);  // another size, another place
+    ASSERT_EQ(other.size(), QSize(30 + i, 40));
+    EXPECT_EQ(other.pixel(1, 1), qRgb(255, 255, 255));
+    EXPECT_NE(other.pixel((30 + i) / 2, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(picture(5e5, 4e6, 64, 48), first);  // nothing carried over between pictures
+  }
+  EXPECT_EQ(CSharedOffscreenGL::ContextsMade(), made);
+
+  CSharedOffscreenGL outer, inner;
+  ASSERT_TRUE(outer.Begin(8, 8));
+  ASSERT_TRUE(inner.Begin(4, 4));  // its own context: the shared one is taken
+  EXPECT_EQ(CSharedOffscreenGL::ContextsMade(), made + 1);
+  std::vector<std::uint8_t> a, b;
+  EXPECT_TRUE(inner.End(b));
+  EXPECT_EQ(b.size(), 4u * 4u * 4u);
+  EXPECT_TRUE(outer.End(a));
+  EXPECT_EQ(a.size(), 8u * 8u * 4u);
 }
 
 }  // namespace

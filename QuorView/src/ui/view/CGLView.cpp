@@ -22,7 +22,7 @@
 #include "QuorStd/CDataFile.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/ViewGlobeInfo.h"
-#include "platform/QtOffscreenGL.h"
+#include "QuorView/ui/SharedOffscreenGL.h"
 #include "platform/UiHooks.h"
 
 CGLView::CGLView() = default;
@@ -460,9 +460,9 @@ bool CGLView::RenderImage(int w, int h, QImage& out) {
       EnableRC(0);
     }
   } else if (!m_pWnd) {
-    // No window: a context of its own for this picture. The entities compile their
-    // lists in it and get back the handles they had.
-    plat::CQtOffscreenGL target;
+    // No window: the session's off-screen target. The entities compile their lists in
+    // it and get back the handles they had.
+    CSharedOffscreenGL target;
     if (target.Begin(w, h)) {
       JImageArray& list = m_database.m_ImageArray;
       std::vector<int> saved(static_cast<std::size_t>(list.GetSize()), -1);
