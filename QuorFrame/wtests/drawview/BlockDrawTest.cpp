@@ -1,7 +1,7 @@
 // A drawing with a mirrored block reference, written and read back by ezdxf, shown in a
 // top-level plan view: the block's lines keep their by-block and by-layer line types
 // under the drawing's line-type scale, and texts read mirrored where ezdxf says they
-// do (the mirrored block's text, a text written backward).
+// do (the mirrored block's text, turned; a text written backward; one upside down).
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -40,10 +40,11 @@ doc.layers.new('DASH', dxfattribs={'linetype': 'DASHED'})
 b = doc.blocks.new('B')
 b.add_line((0, 0), (100, 0), dxfattribs={'linetype': 'BYBLOCK'})
 b.add_line((0, -20), (100, -20), dxfattribs={'layer': 'DASH', 'linetype': 'BYLAYER'})
-b.add_text('L', dxfattribs={'height': 10, 'insert': (10, 10)})
+b.add_text('L', dxfattribs={'height': 10, 'insert': (10, 10), 'rotation': 30})
 msp = doc.modelspace()
 msp.add_blockref('B', (ox + 100, oy), dxfattribs={'xscale': -1, 'linetype': 'CENTER'})
 msp.add_text('L', dxfattribs={'height': 10, 'insert': (ox + 60, oy + 10), 'text_generation_flag': 2})
+msp.add_text('L', dxfattribs={'height': 10, 'insert': (ox + 40, oy + 25), 'text_generation_flag': 4})
 doc.saveas(path)
 
 doc = ezdxf.readfile(path)
@@ -130,7 +131,7 @@ TEST_P(BlockDrawTest, MirroredBlockAsEzdxfReadsIt) {
       << json;
   const QJsonObject facts = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
   ASSERT_EQ(facts["lines"].toArray().size(), 2) << json;
-  ASSERT_EQ(facts["texts"].toArray().size(), 2) << json;
+  ASSERT_EQ(facts["texts"].toArray().size(), 3) << json;
 
   JDatabase db;
   ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
@@ -141,7 +142,7 @@ TEST_P(BlockDrawTest, MirroredBlockAsEzdxfReadsIt) {
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   view.SetImages(db, 1);
-  JRect r(o.x - 10, o.y + 30, o.x + 110, o.y - 30);
+  JRect r(o.x - 10, o.y + 30, o.x + 110, o.y - 30);  // the upside-down text hangs from y 25
   view.SetImagesRect(r);
   quortest::Settle();
   const QImage img = view.window()->grab().toImage();
