@@ -6,6 +6,7 @@
 #include "Quorsheet/ui/CTableHeaderMangerDlg.h"
 #include "Quorsheet/ui/CTitleAddDlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -139,6 +140,31 @@ const std::vector<Button> kEditBar = {
     {CTableDlg::ID_LOAD_SAVE, "读取自动保存的存档", false},
 };
 
+// What a button says: its tip, shortened where the tip is long (there are no bitmaps).
+std::string ShortText(int id, const char* tip) {
+  static const std::pair<int, const char*> kShort[] = {
+      {CTableDlg::ID_NEW, "新建"},          {CTableDlg::ID_OPEN, "打开"},
+      {CTableDlg::ID_SAVE, "保存"},         {CTableDlg::ID_EDIT, "编辑"},
+      {CTableDlg::ID_IMPORT, "导入"},       {CTableDlg::ID_EXPORT, "导出"},
+      {CTableDlg::ID_TITLE_INS, "插表头"},  {CTableDlg::ID_TITLE_ADD, "存表头"},
+      {CTableDlg::ID_TITLE_MAN, "表头"},    {CTableDlg::ID_IMAGE_SELECT, "选图"},
+      {CTableDlg::ID_IMAGE_DRAW, "绘图"},   {CTableDlg::ID_IMAGE_DELETE, "删图"},
+      {CTableDlg::ID_H_FLIP, "左右翻"},     {CTableDlg::ID_V_FLIP, "上下翻"},
+      {CTableDlg::ID_CUT, "剪"},            {CTableDlg::ID_COPY, "复制"},
+      {CTableDlg::ID_PASTE, "贴"},          {CTableDlg::ID_H_LEFT, "左"},
+      {CTableDlg::ID_H_CENTER, "中"},       {CTableDlg::ID_H_RIGHT, "右"},
+      {CTableDlg::ID_V_TOP, "上"},          {CTableDlg::ID_V_CENTER, "居中"},
+      {CTableDlg::ID_V_BOTTOM, "下"},       {CTableDlg::ID_MERGE, "合并"},
+      {CTableDlg::ID_UNMERGE, "拆分"},      {CTableDlg::ID_TURN_TEXT, "替换"},
+      {CTableDlg::ID_TURN_DLG, "替换表"},   {CTableDlg::ID_EDIT2NEW, "整表"},
+      {CTableDlg::ID_ROWH, "行高"},         {CTableDlg::ID_COLW, "列宽"},
+      {CTableDlg::ID_LOAD_SAVE, "存档"},
+  };
+  for (const auto& [key, text] : kShort)
+    if (key == id) return text;
+  return tip;
+}
+
 // Commands that change a table's structure: only for a whole table.
 bool WholeOnly(int id) {
   switch (id) {
@@ -167,6 +193,8 @@ QComboBox* PlaceBox(CMainToolBar* bar, int id, QWidget* parent) {
   auto* box = new QComboBox(parent);
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
+  // What is typed is the number meant: no completion from the list.
+  box->setCompleter(nullptr);
   box->setObjectName(QStringLiteral("combo%1").arg(id));
   box->setFixedWidth(60);
   QAction* button = bar->GetButton(id);
@@ -212,7 +240,7 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
         bar->AddSeparator();
         continue;
       }
-      QAction* a = bar->AddButton(b.id, QIcon(), b.text);
+      QAction* a = bar->AddButton(b.id, QIcon(), ShortText(b.id, b.text));
       a->setToolTip(QString::fromUtf8(b.text));
       a->setCheckable(b.check);
     }
@@ -251,7 +279,7 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
   m_dZoom = std::clamp(m_dZoom, 0.05, 64.0);
   m_pGrid->m_dScale = m_dZoom;
   ShowZoom();
-  resize(760, 480);
+  resize(900, 520);
 }
 
 CTableDlg::~CTableDlg() {
@@ -537,11 +565,14 @@ void CTableDlg::ShowZoom() {
 }
 
 void CTableDlg::ApplyZoom(bool rewrite) {
+  // Showing the table again must not take the keyboard from the box being typed in.
+  QWidget* typing = QApplication::focusWidget();
   const CTableParam t = TableFromView();
   m_dZoom = std::clamp(ReadNumber(m_pZoomBox->currentText()) / 100.0, 0.05, 64.0);
   if (rewrite) ShowZoom();
   // The table keeps its millimetres; only the pixels change.
   ShowTable(t);
+  if (typing && typing != QApplication::focusWidget()) typing->setFocus();
 }
 
 void CTableDlg::ShowTextSizes(double h) {

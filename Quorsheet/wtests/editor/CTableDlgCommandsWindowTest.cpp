@@ -1,0 +1,367 @@
+// The table editor's menu and bar commands, chosen with the pointer through its
+// top-level window; what the grid then holds is read back as the table it hands over.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+
+#include "../SheetWindowUtil.h"
+#include "QuorCtrl/frame/CMainToolBar.h"
+#include "QuorGLTestApp.h"
+#include "QuorGrid/CTableGlobeInfo.h"
+#include "QuorGrid/grid/CGridCellBase.h"
+#include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorShots.h"
+#include "QuorTestUtil.h"
+#include "Quorsheet/CQSGlobeInfo.h"
+#include "Quorsheet/ui/CTableDlg.h"
+#include "platform/Profile.h"
+
+namespace {
+
+// Rows 8, 10 and 12 mm high, columns 10, 20 and 30 mm wide, cells "rc".
+CTableParam Table3x3Sized() {
+  CTableParam t;
+  t.m_nRow = 3;
+  t.m_nCol = 3;
+  t.m_aRowHeight = {8.0, 10.0, 12.0};
+  t.m_aColWidth = {10.0, 20.0, 30.0};
+  t.ReviseParam();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) t.GetItemPtr(i, j)->m_sText = std::to_string(i) + std::to_string(j);
+  return t;
+}
+
+std::string Text(const CTableParam& t, int r, int c) { return t.GetAt(r).GetAt(c).m_sText; }
+
+class CTableDlgCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quortest::GLApp();
+    sett = CQSGlobeInfo::GetSettFile();
+    plat::ReadProfileString(sett, CTableDlg::kZoomSection, CTableDlg::kZoomKey, oldZoom);
+    plat::ReadProfileString(sett, CTableDlg::kTurnSection, CTableDlg::kTurnKey, oldTurn);
+    oldPairs = TableGlobeInfo()->m_TurnText;
+    Open(Table3x3Sized());
+  }
+  void TearDown() override {
+    if (dlg) dlg->DestroyWindow();
+    quortest::SettleRounds();
+    plat::WriteProfileStrings(sett, CTableDlg::kZoomSection, {{CTableDlg::kZoomKey, oldZoom}});
+    plat::WriteProfileStrings(sett, CTableDlg::kTurnSection, {{CTableDlg::kTurnKey, oldTurn}});
+    TableGlobeInfo()->m_TurnText = oldPairs;
+  }
+  void CloseEditor() {
+    if (dlg) dlg->DestroyWindow();
+    dlg = nullptr;
+    quortest::SettleRounds();
+  }
+  void Open(const CTableParam& t, int whole = 1) {
+    CloseEditor();
+    dlg = new CTableDlg;
+    dlg->m_sFolder = quortest::FreshDir("sheetcmds") + "/";
+    dlg->m_TableParam = t;
+    dlg->m_bWholeTable = whole;
+    dlg->InitDialog();
+    dlg->ShowNormal();
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  }
+  CGridCtrl& Grid() { return *dlg->Grid(); }
+  int R(int r) { return Grid().GetFixedRowCount() + r; }
+  int C(int c) { return Grid().GetFixedColumnCount() + c; }
+  QPoint At(int row, int col) {
+    QRect rect;
+    EXPECT_TRUE(Grid().GetCellRect(R(row), C(col), &rect));
+    return Grid().mapTo(dlg, rect.center());
+  }
+  // Table cells clicked and shift-clicked through the window.
+  void Select(int r1, int c1, int r2, int c2) {
+    // A click inside a selection would start a drag: start from outside it.
+    QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, At(r1, c1));
+    quortest::SettleRounds();
+    if (r2 != r1 || c2 != c1) QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, Qt::ShiftModifier, At(r2, c2));
+    quortest::SettleRounds();
+  }
+  void Tool(int id) {
+    QAction* a = dlg->BarAction(id);
+    ASSERT_NE(a, nullptr) << id;
+    sheettest::ClickTool(dlg, qobject_cast<QToolBar*>(a->parent()), a);
+  }
+  bool Pressed(int id) { return dlg->BarAction(id) && dlg->BarAction(id)->isChecked(); }
+  // Typed into a bar's box, ended with Enter.
+  void TypeInto(QComboBox* box, const std::string& text) {
+    QLineEdit* edit = box->lineEdit();
+    QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, edit->mapTo(dlg, QPoint(4, edit->height() / 2)));
+    quortest::SettleRounds();
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    for (char ch : text) QTest::keyClick(dlg->windowHandle(), ch);
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_Return);
+    quortest::SettleRounds(2);
+  }
+
+  std::string sett, oldZoom, oldTurn;
+  BillRecord oldPairs;
+  CTableDlg* dlg = nullptr;
+};
+
+TEST_F(CTableDlgCommandsTest, RowsAndColumnsGoAroundTheSelectionWithItsSizes) {
+  struct Case {
+    const char* entry;
+    bool rows;
+    int newAt;   // first new line
+    int oldAt;   // where the old first selected line (index 1) went
+  };
+  // Lines 1 and 2 selected (10 and 12 mm, 20 and 30 mm).
+  const Case cases[] = {{"行 (在上方)", true, 1, 3}, {"行 (在下方)", true, 3, 1},
+                        {"列 (在左侧)", false, 1, 3}, {"列 (在右侧)", false, 3, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.entry);
+    Open(Table3x3Sized());
+    Select(1, 1, 2, 2);
+    sheettest::ChooseMenu(dlg, "插入", k.entry);
+    const CTableParam t = dlg->TableFromView();
+    ASSERT_EQ(k.rows ? t.m_nRow : t.m_nCol, 5);
+    ASSERT_EQ(k.rows ? t.m_nCol : t.m_nRow, 3);
+    const std::vector<double>& sizes = k.rows ? t.m_aRowHeight : t.m_aColWidth;
+    EXPECT_NEAR(sizes[k.newAt], k.rows ? 10.0 : 20.0, 0.21);
+    EXPECT_NEAR(sizes[k.newAt + 1], k.rows ? 12.0 : 30.0, 0.21);
+    EXPECT_EQ(k.rows ? Text(t, k.newAt, 0) : Text(t, 0, k.newAt), "");
+    EXPECT_EQ(k.rows ? Text(t, k.oldAt, 0) : Text(t, 0, k.oldAt), k.rows ? "10" : "01");
+    EXPECT_EQ(k.rows ? Text(t, 0, 0) : Text(t, 0, 0), "00") << "nothing before the first line";
+  }
+  // Deleting the selected rows and columns.
+  Open(Table3x3Sized());
+  Select(0, 1, 1, 2);
+  sheettest::ChooseMenu(dlg, "编辑", "删除行");
+  CTableParam t = dlg->TableFromView();
+  ASSERT_EQ(t.m_nRow, 1);
+  EXPECT_EQ(Text(t, 0, 0), "20");
+  Select(0, 0, 0, 1);
+  sheettest::ChooseMenu(dlg, "编辑", "删除列");
+  t = dlg->TableFromView();
+  ASSERT_EQ(t.m_nCol, 1);
+  EXPECT_EQ(Text(t, 0, 0), "22");
+}
+
+TEST_F(CTableDlgCommandsTest, MirroringCarriesMergesSizesAndTexts) {
+  CTableParam start = Table3x3Sized();
+  start.m_aHorUnion.Add(sUnion(0, 0, 1));
+  Open(start);
+  sheettest::ChooseMenu(dlg, "编辑", "水平翻转");
+  CTableParam t = dlg->TableFromView();
+  ASSERT_EQ(t.m_nCol, 3);
+  EXPECT_NEAR(t.m_aColWidth[0], 30.0, 0.21);
+  EXPECT_NEAR(t.m_aColWidth[2], 10.0, 0.21);
+  ASSERT_EQ(t.m_aHorUnion.GetSize(), 1);
+  EXPECT_EQ(t.m_aHorUnion[0], sUnion(0, 1, 2));
+  EXPECT_EQ(Text(t, 1, 0), "12");
+  EXPECT_EQ(Text(t, 1, 2), "10");
+  sheettest::ChooseMenu(dlg, "编辑", "垂直翻转");
+  t = dlg->TableFromView();
+  EXPECT_NEAR(t.m_aRowHeight[0], 12.0, 0.21);
+  EXPECT_NEAR(t.m_aRowHeight[2], 8.0, 0.21);
+  EXPECT_EQ(Text(t, 0, 0), "22");
+  ASSERT_EQ(t.m_aHorUnion.GetSize(), 1);
+  EXPECT_EQ(t.m_aHorUnion[0], sUnion(2, 1, 2));
+  quortest::SaveShot(dlg->grab(), "sheet_editor_flipped");
+}
+
+TEST_F(CTableDlgCommandsTest, ClipboardCutsAndPastesAndAPasteGrowsTheTable) {
+  QClipboard* clip = QGuiApplication::clipboard();
+  const QString before = clip->text();
+  Select(0, 0, 1, 1);
+  Tool(CTableDlg::ID_COPY);
+  EXPECT_EQ(Text(dlg->TableFromView(), 0, 0), "00") << "a copy leaves the cells";
+  Tool(CTableDlg::ID_CUT);
+  CTableParam t = dlg->TableFromView();
+  EXPECT_EQ(Text(t, 0, 0), "");
+  EXPECT_EQ(Text(t, 1, 1), "");
+  EXPECT_EQ(Text(t, 2, 2), "22");
+  // Pasted at the last cell: the block runs past the last row and column.
+  Select(2, 2, 2, 2);
+  Tool(CTableDlg::ID_PASTE);
+  t = dlg->TableFromView();
+  ASSERT_EQ(t.m_nRow, 4);
+  ASSERT_EQ(t.m_nCol, 4);
+  EXPECT_EQ(Text(t, 2, 2), "00");
+  EXPECT_EQ(Text(t, 2, 3), "01");
+  EXPECT_EQ(Text(t, 3, 2), "10");
+  EXPECT_EQ(Text(t, 3, 3), "11");
+  clip->setText(before);
+}
+
+TEST_F(CTableDlgCommandsTest, AlignmentKindsAndSizesOfTheSelection) {
+  CTableParam start = Table3x3Sized();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      start.GetItemPtr(i, j)->HAlign() = 1;
+      start.GetItemPtr(i, j)->VAlign() = j;  // top, middle, bottom by column
+    }
+  Open(start);
+  Select(0, 0, 1, 2);
+  Tool(CTableDlg::ID_H_LEFT);
+  CTableParam t = dlg->TableFromView();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      SCOPED_TRACE(std::to_string(i) + std::to_string(j));
+      EXPECT_EQ(t.GetAt(i).GetAt(j).HAlign(), i < 2 ? 0 : 1);
+      EXPECT_EQ(t.GetAt(i).GetAt(j).VAlign(), j) << "the vertical part kept";
+    }
+  Tool(CTableDlg::ID_V_BOTTOM);
+  t = dlg->TableFromView();
+  EXPECT_EQ(t.GetAt(0).GetAt(0).VAlign(), 2);
+  EXPECT_EQ(t.GetAt(0).GetAt(0).HAlign(), 0);
+  EXPECT_EQ(t.GetAt(2).GetAt(0).VAlign(), 0) << "outside the selection";
+
+  // Text height typed into the size box: 4.5 mm, 23 pixels at zoom 1.
+  const double outside = t.GetAt(2).GetAt(0).m_dTextHeight;
+  TypeInto(dlg->SizeBox(), "4.5");
+  t = dlg->TableFromView();
+  EXPECT_DOUBLE_EQ(t.GetAt(0).GetAt(0).m_dTextHeight, 4.5);
+  EXPECT_DOUBLE_EQ(t.GetAt(1).GetAt(2).m_dTextHeight, 4.5);
+  EXPECT_DOUBLE_EQ(t.GetAt(2).GetAt(0).m_dTextHeight, outside);
+  ASSERT_NE(Grid().GetCell(R(1), C(2))->GetFont(), nullptr);
+  EXPECT_EQ(Grid().GetCell(R(1), C(2))->GetFont()->lfHeight, 23);
+
+  // Kinds: formula cells are handed over as formulas, the button pressed.
+  Tool(CTableDlg::ID_KIND_FORMULA);
+  EXPECT_TRUE(Pressed(CTableDlg::ID_KIND_FORMULA));
+  EXPECT_FALSE(Pressed(CTableDlg::ID_KIND_TEXT));
+  t = dlg->TableFromView();
+  EXPECT_EQ(t.GetAt(0).GetAt(0).m_nType, 6);
+  EXPECT_EQ(t.GetAt(1).GetAt(2).m_nType, 6);
+  EXPECT_EQ(t.GetAt(2).GetAt(2).m_nType, 0);
+  Tool(CTableDlg::ID_KIND_IMAGE);
+  // Without a picture an image cell is handed over as text; the grid keeps its kind.
+  EXPECT_EQ(Grid().GetCell(R(0), C(0))->GetType(), 1);
+  EXPECT_EQ(Grid().GetCell(R(1), C(2))->GetType(), 1);
+  // Choosing an image cell turns the size box into picture scales.
+  Select(2, 2, 2, 2);
+  EXPECT_EQ(dlg->m_nSizeComboMode, 0);
+  EXPECT_TRUE(Pressed(CTableDlg::ID_KIND_TEXT));
+  EXPECT_TRUE(Pressed(CTableDlg::ID_V_BOTTOM)) << "column 2 is bottom-aligned";
+  Select(0, 0, 0, 0);
+  EXPECT_EQ(dlg->m_nSizeComboMode, 1);
+  EXPECT_EQ(dlg->SizeBox()->currentText(), "100%");
+  EXPECT_TRUE(Pressed(CTableDlg::ID_KIND_IMAGE));
+  struct Scale {
+    const char* typed;
+    double scale;
+  };
+  for (const Scale& s : {Scale{"250", 1.0}, Scale{"1", 0.05}, Scale{"40", 0.4}}) {
+    TypeInto(dlg->SizeBox(), s.typed);
+    EXPECT_DOUBLE_EQ(Grid().GetCell(R(0), C(0))->GetPreImage().m_dScale, s.scale) << s.typed;
+  }
+  // Deleting the pictures leaves text cells; the kind comes back without a picture.
+  sheettest::ChooseMenu(dlg, "图像", "删除");
+  EXPECT_EQ(dlg->TableFromView().GetAt(0).GetAt(0).m_nType, 0);
+  EXPECT_TRUE(Pressed(CTableDlg::ID_KIND_TEXT));
+}
+
+TEST_F(CTableDlgCommandsTest, ZoomIsKeptBoundedAndChangesOnlyPixels) {
+  struct Stored {
+    const char* value;
+    const char* shown;
+  };
+  for (const Stored& s : {Stored{"0.01", "5%"}, Stored{"100", "6400%"}, Stored{"1.25", "125%"}}) {
+    CloseEditor();
+    plat::WriteProfileStrings(sett, CTableDlg::kZoomSection, {{CTableDlg::kZoomKey, s.value}});
+    Open(Table3x3Sized());
+    EXPECT_EQ(dlg->ZoomBox()->currentText().toStdString(), s.shown) << s.value;
+  }
+  CloseEditor();
+  plat::WriteProfileStrings(sett, CTableDlg::kZoomSection, {{CTableDlg::kZoomKey, "1"}});
+  Open(Table3x3Sized());
+  EXPECT_EQ(Grid().GetColumnWidth(C(1), true), 100) << "20 mm at 5 pixels a millimetre";
+  TypeInto(dlg->ZoomBox(), "150");
+  EXPECT_EQ(Grid().GetColumnWidth(C(1), true), 150);
+  EXPECT_EQ(dlg->ZoomBox()->currentText(), "150%");
+  EXPECT_NEAR(dlg->TableFromView().m_aColWidth[1], 20.0, 0.21) << "the table keeps its millimetres";
+  dlg->DestroyWindow();
+  dlg = nullptr;
+  quortest::SettleRounds();
+  std::string stored;
+  ASSERT_TRUE(plat::ReadProfileString(sett, CTableDlg::kZoomSection, CTableDlg::kZoomKey, stored));
+  EXPECT_EQ(stored, "1.50");
+}
+
+TEST_F(CTableDlgCommandsTest, PartOfATableHidesStructureCommandsUntilMadeWhole) {
+  Open(Table3x3Sized(), 0);
+  for (int id : {CTableDlg::ID_MERGE, CTableDlg::ID_UNMERGE, CTableDlg::ID_H_FLIP, CTableDlg::ID_ROWH,
+                 CTableDlg::ID_LOAD_SAVE, CTableDlg::ID_TITLE_INS, CTableDlg::ID_IMPORT})
+    EXPECT_FALSE(dlg->BarAction(id)->isVisible()) << id;
+  EXPECT_FALSE(sheettest::MenuEnabled(dlg, "插入", "行 (在上方)"));
+  EXPECT_FALSE(sheettest::MenuEnabled(dlg, "编辑", "水平翻转"));
+  EXPECT_TRUE(sheettest::MenuEnabled(dlg, "编辑", "复制"));
+  // Its keys do nothing either.
+  Select(0, 0, 0, 0);
+  QTest::keyClick(dlg->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+  quortest::SettleRounds();
+  EXPECT_EQ(dlg->TableFromView().m_nRow, 3);
+  ASSERT_TRUE(dlg->BarAction(CTableDlg::ID_EDIT2NEW)->isVisible());
+  Tool(CTableDlg::ID_EDIT2NEW);
+  EXPECT_TRUE(dlg->BarAction(CTableDlg::ID_MERGE)->isVisible());
+  EXPECT_FALSE(dlg->BarAction(CTableDlg::ID_EDIT2NEW)->isVisible());
+  EXPECT_TRUE(sheettest::MenuEnabled(dlg, "插入", "行 (在上方)"));
+  const CTableParam t = dlg->TableFromView();
+  EXPECT_EQ(t.m_nRow, 3);
+  EXPECT_EQ(Text(t, 2, 2), "22") << "the table unchanged";
+}
+
+TEST_F(CTableDlgCommandsTest, OutputTextReplacementIsSwitchedKeptAndConvertsBothWays) {
+  TableGlobeInfo()->m_TurnText.RemoveAll();
+  TableGlobeInfo()->m_TurnText.Add(BillItem("Φ", "%%c", ""));
+  plat::WriteProfileStrings(sett, CTableDlg::kTurnSection, {{CTableDlg::kTurnKey, "0"}});
+  CTableParam start = Table3x3Sized();
+  start.GetItemPtr(0, 0)->m_sText = "%%c20";
+  Open(start);
+  EXPECT_FALSE(Pressed(CTableDlg::ID_TURN_TEXT));
+  EXPECT_EQ(Grid().GetCell(R(0), C(0))->GetText(), "%%c20") << "off: shown as drawn";
+  Tool(CTableDlg::ID_TURN_TEXT);
+  EXPECT_TRUE(Pressed(CTableDlg::ID_TURN_TEXT));
+  EXPECT_EQ(Grid().GetCell(R(0), C(0))->GetText(), "Φ20") << "on: shown as typed";
+  // Typed in the dialog's form, handed over in the drawing's.
+  Grid().GetCell(R(1), C(0))->SetText("Φ8");
+  EXPECT_EQ(Text(dlg->TableFromView(), 1, 0), "%%c8");
+  EXPECT_EQ(Text(dlg->TableFromView(), 0, 0), "%%c20");
+  dlg->OnOK();
+  std::string stored;
+  ASSERT_TRUE(plat::ReadProfileString(sett, CTableDlg::kTurnSection, CTableDlg::kTurnKey, stored));
+  EXPECT_EQ(stored, "1");
+  EXPECT_EQ(Text(dlg->m_TableParam, 0, 0), "%%c20");
+  // Reopened: pressed again. Switched off and reopened: released.
+  Open(start);
+  EXPECT_TRUE(Pressed(CTableDlg::ID_TURN_TEXT));
+  EXPECT_EQ(Grid().GetCell(R(0), C(0))->GetText(), "Φ20");
+  Tool(CTableDlg::ID_TURN_TEXT);
+  EXPECT_EQ(Grid().GetCell(R(0), C(0))->GetText(), "%%c20");
+  EXPECT_EQ(Text(dlg->TableFromView(), 0, 0), "%%c20") << "off: nothing converted back either";
+  dlg->OnOK();
+  Open(start);
+  EXPECT_FALSE(Pressed(CTableDlg::ID_TURN_TEXT));
+}
+
+TEST_F(CTableDlgCommandsTest, EnterAndEscapeNeverCloseTheEditor) {
+  Select(1, 1, 1, 1);
+  for (Qt::Key k : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Enter}) {
+    QTest::keyClick(dlg->windowHandle(), k);
+    quortest::SettleRounds();
+    EXPECT_TRUE(dlg->isVisible()) << k;
+    EXPECT_TRUE(dlg->HasWindow());
+  }
+  // Its menu closes it.
+  QPointer<CTableDlg> alive(dlg);
+  sheettest::ChooseMenu(dlg, "文件", "关闭");
+  quortest::SettleRounds();
+  EXPECT_TRUE(alive.isNull() || !alive->HasWindow());
+  dlg = alive.data();
+}
+
+}  // namespace
