@@ -263,6 +263,8 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
   m_pGrid = new CGridCtrl(0, 0, 0, 0, this);
   m_pGrid->SetUndoEnabled(true);
   m_pGrid->SetOwner(this);
+  // Row 0 names the columns by letter and column 0 numbers the rows.
+  m_pGrid->m_bNumberedHeader = true;
   // A pasted block that runs past the last row or column adds them.
   m_pGrid->m_bGrowRows = true;
   m_pGrid->m_bGrowCols = true;
@@ -319,6 +321,13 @@ void CTableDlg::ShowTable(CTableParam t) {
   GridNoDoing quiet(m_pGrid);
   m_pGrid->m_dScale = m_dZoom;
   m_pGrid->UpdateViewFromData(t);
+  m_pGrid->Refresh();
+}
+
+void CTableDlg::RedrawTitle() {
+  GridNoDoing quiet(m_pGrid);
+  m_pGrid->ResetScrollBars();
+  m_pGrid->DrawTableTitle();
   m_pGrid->Refresh();
 }
 
@@ -445,16 +454,18 @@ void CTableDlg::InsertLines(bool rows, bool after) {
       }
     }
   }
-  m_pGrid->Refresh();
+  RedrawTitle();
 }
 
 void CTableDlg::DeleteLines(bool rows) {
   const Range sel = Selection();
   if (!sel.Valid()) return;
-  GridDoing doing(m_pGrid);
-  for (int i = rows ? sel.r2 : sel.c2; i >= (rows ? sel.r1 : sel.c1); --i)
-    rows ? m_pGrid->DeleteRow(i) : m_pGrid->DeleteColumn(i);
-  m_pGrid->Refresh();
+  {
+    GridDoing doing(m_pGrid);
+    for (int i = rows ? sel.r2 : sel.c2; i >= (rows ? sel.r1 : sel.c1); --i)
+      rows ? m_pGrid->DeleteRow(i) : m_pGrid->DeleteColumn(i);
+  }
+  RedrawTitle();
 }
 
 void CTableDlg::Cut() {

@@ -140,6 +140,8 @@ class __attribute__((visibility("default"))) CTableDlg : public QDialog, public 
   };
   Range Selection() const;
   void ShowTable(CTableParam table);
+  // The column letters and row numbers again after lines came or went.
+  void RedrawTitle();
   void ApplyZoom(bool rewrite);
   void ShowZoom();
   void ShowTextSizes(double h);
