@@ -113,15 +113,26 @@ TEST_F(CDlgExcelImportPlace, BesideTheRunningSpreadsheetWhichComesForwardAndIsRe
   plat::ScopedUiHost scoped(&ui);
   RunSpreadsheet();
   // The other program's window is there once its title can be read.
-  QTRY_VERIFY_WITH_TIMEOUT(QProcess::execute("xwininfo", {"-name", "running.xlsx - Calc"}) == 0, 10000);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [] {
+        QProcess info;
+        info.setStandardErrorFile(QProcess::nullDevice());
+        info.setStandardOutputFile(QProcess::nullDevice());
+        info.start("xwininfo", {"-name", "running.xlsx - Calc"});
+        return info.waitForFinished(5000) && info.exitCode() == 0;
+      },
+      10000));
   OpenWindow();
+  // The window opens with the keyboard (the timer has not run yet).
+  EXPECT_EQ(FocusedXWindow(), static_cast<xcb_window_t>(dlg->winId()));
   const QRect at = dlg->frameGeometry();
   EXPECT_EQ(at.x() + at.width() + 30, 40 + 700) << "30 pixels in from the spreadsheet's right edge";
   EXPECT_EQ(at.y(), (30 + 500 - at.height()) / 2);
   ASSERT_NE(dlg->m_nSpreadsheetWnd, 0u);
   quortest::SaveShot(QGuiApplication::primaryScreen()->grabWindow(0), "sheet_import_beside");
   // A moment later the spreadsheet has the keyboard, so the person selects there.
-  QTRY_COMPARE_WITH_TIMEOUT(FocusedXWindow(), static_cast<xcb_window_t>(dlg->m_nSpreadsheetWnd), 5000);
+  const xcb_window_t sheetWnd = dlg->m_nSpreadsheetWnd;
+  EXPECT_TRUE(QTest::qWaitFor([sheetWnd] { return FocusedXWindow() == sheetWnd; }, 5000));
 
   // No workbook named: the running spreadsheet's selection, then its whole sheet.
   dlg->activateWindow();
