@@ -29,6 +29,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "Quorsheet/ui/CTableInitDlg.h"
 #include "QuorView/ImageSetup.h"
+#include "QuorView/JText.h"
 #include "platform/Profile.h"
 #include "Quorsheet/CPickCADTable.h"
 #include "Quorsheet/CQSGlobeInfo.h"
@@ -310,6 +311,11 @@ void CTableDlg::InitDialog() {
   if (plat::ReadProfileString(CQSGlobeInfo::GetSettFile(), kTurnSection, kTurnKey, stored) && !stored.empty())
     turn = std::atoi(stored.c_str());
   m_pGrid->m_bDrawText = turn != 0;
+  // An editor that answers its caller confirms instead of drawing.
+  if (auto* buttons = findChild<QDialogButtonBox*>())
+    buttons->button(QDialogButtonBox::Ok)
+        ->setText(QString::fromUtf8(m_nFunctionMode == 1 || m_nFunctionMode == 2 ? "确 定" : "绘 制"));
+  if (!m_sWindowName.empty()) setWindowTitle(QString::fromStdString(m_sWindowName));
   OnInitToolBarMenu();
   ShowTable(m_TableParam);
   m_pGrid->ResetDo();
@@ -499,7 +505,16 @@ void CTableDlg::SetKind(int kind) {
     GridDoing doing(m_pGrid, sel.r1, sel.c1, sel.r2, sel.c2);
     for (int r = sel.r1; r <= sel.r2; ++r)
       for (int c = sel.c1; c <= sel.c2; ++c)
-        if (CGridCellBase* cell = m_pGrid->GetCell(r, c)) cell->SetType(kind);
+        if (CGridCellBase* cell = m_pGrid->GetCell(r, c)) {
+          // A picture that is one text and nothing else gives its text back.
+          if (kind == 0 && cell->GetType() == 1 && cell->GetText().empty()) {
+            ImageSetup picture = cell->GetPreImage();
+            JImageArray& items = picture.m_Database.m_ImageArray;
+            if (items.GetSize() == 1 && items[0] && items[0]->IsA() == "TEXT")
+              if (auto* text = dynamic_cast<JText*>(items[0])) cell->SetText(text->m_sText);
+          }
+          cell->SetType(kind);
+        }
   }
   m_pGrid->Refresh();
   SyncKind(kind);

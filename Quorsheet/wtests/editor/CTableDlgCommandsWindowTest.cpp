@@ -19,6 +19,8 @@
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorShots.h"
 #include "QuorTestUtil.h"
+#include "QuorView/JLine.h"
+#include "QuorView/JText.h"
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/ui/CTableDlg.h"
 #include "platform/Profile.h"
@@ -263,6 +265,30 @@ TEST_F(CTableDlgCommandsTest, AlignmentKindsAndSizesOfTheSelection) {
   sheettest::ChooseMenu(dlg, "图像", "删除");
   EXPECT_EQ(dlg->TableFromView().GetAt(0).GetAt(0).m_nType, 0);
   EXPECT_TRUE(Pressed(CTableDlg::ID_KIND_TEXT));
+}
+
+TEST_F(CTableDlgCommandsTest, ATextCellTakesTheTextOfAPictureThatIsOneText) {
+  CTableParam start = Table3x3Sized();
+  auto picture = [](sCellText& cell, std::vector<JImage*> items) {
+    cell.m_sText.clear();
+    cell.m_nType = 1;
+    for (JImage* i : items) cell.m_Database.AddImgToDb(i);
+  };
+  auto* abc = new JText;
+  abc->m_sText = "ABC";
+  auto* two = new JText;
+  two->m_sText = "DEF";
+  picture(*start.GetItemPtr(0, 0), {abc});
+  picture(*start.GetItemPtr(0, 1), {two, new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 1, 0), "0")});
+  Open(start);
+  ASSERT_EQ(Grid().GetCell(R(0), C(0))->GetType(), 1);
+  Select(0, 0, 0, 2);
+  Tool(CTableDlg::ID_KIND_TEXT);
+  const CTableParam t = dlg->TableFromView();
+  EXPECT_EQ(Text(t, 0, 0), "ABC");
+  EXPECT_EQ(Text(t, 0, 1), "") << "a picture of two entities gives no text";
+  EXPECT_EQ(Text(t, 0, 2), "02") << "a text cell keeps its own";
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(Grid().GetCell(R(0), C(c))->GetType(), 0);
 }
 
 TEST_F(CTableDlgCommandsTest, ZoomIsKeptBoundedAndChangesOnlyPixels) {
