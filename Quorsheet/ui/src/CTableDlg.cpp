@@ -839,19 +839,13 @@ void CTableDlg::SaveAsHeader() {
 }
 
 void CTableDlg::InsertHeader() {
-  std::string name;
-  if (!plat::Ui().Prompt("表头名称:", "插入表头", name)) return;
-  const std::vector<CSheetFiles::Template> all = CSheetFiles::List(m_sFolder);
-  const CSheetFiles::Template* t = CSheetFiles::Find(all, name);
-  CTableTitleParam title;
-  if (!t || !CSheetFiles::ReadTemplate(*t, title)) {
-    plat::Ui().MessageBox("找不到表头：" + name, "Quorsheet", plat::MB_OK | plat::MB_ICONWARNING);
-    return;
-  }
-  CTableParam table(title);
-  table.ReviseParam();
-  m_pGrid->UpdateViewFromData(table);
-  m_pGrid->Refresh();
+  m_pGrid->EndEditing(false);
+  // A header template or a blank table replaces what the grid shows; the table's link
+  // and where it came from stay.
+  CTableInitDlg dlg(m_sFolder, this);
+  dlg.setWindowTitle(QString::fromUtf8("插入表头"));
+  if (dlg.exec() != QDialog::Accepted) return;
+  ShowTable(dlg.m_Result);
 }
 
 void CTableDlg::ManageHeaders() {

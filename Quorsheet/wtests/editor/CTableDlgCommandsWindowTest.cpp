@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -23,6 +27,7 @@
 #include "QuorView/JText.h"
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/ui/CTableDlg.h"
+#include "Quorsheet/ui/CTableInitDlg.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -289,6 +294,34 @@ TEST_F(CTableDlgCommandsTest, ATextCellTakesTheTextOfAPictureThatIsOneText) {
   EXPECT_EQ(Text(t, 0, 1), "") << "a picture of two entities gives no text";
   EXPECT_EQ(Text(t, 0, 2), "02") << "a text cell keeps its own";
   for (int c = 0; c < 3; ++c) EXPECT_EQ(Grid().GetCell(R(0), C(c))->GetType(), 0);
+}
+
+TEST_F(CTableDlgCommandsTest, InsertingABlankHeaderReplacesTheGridAndKeepsTheLink) {
+  dlg->m_LinkExcelInfo.m_sPath = "/kept/book.xlsx";
+  dlg->m_nOpenMode = 2;
+  QTimer::singleShot(100, [] {
+    auto* d = dynamic_cast<CTableInitDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    QWindow* w = d->windowHandle();
+    for (auto [box, value] : {std::pair{d->m_pRows, "4"}, std::pair{d->m_pCols, "3"},
+                              std::pair{d->m_pRowHeight, "8"}, std::pair{d->m_pColWidth, "20"}}) {
+      box->setFocus();
+      box->selectAll();
+      for (const char* c = value; *c; ++c) QTest::keyClick(w, *c);
+      QTest::keyClick(w, Qt::Key_Tab);
+    }
+    QPushButton* ok = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(w, Qt::LeftButton, {}, ok->mapTo(d, ok->rect().center()));
+  });
+  sheettest::ChooseMenu(dlg, "工具", "插入表头");
+  const CTableParam t = dlg->TableFromView();
+  ASSERT_EQ(t.m_nRow, 4);
+  ASSERT_EQ(t.m_nCol, 3);
+  for (double h : t.m_aRowHeight) EXPECT_NEAR(h, 8.0, 0.21);
+  for (double w : t.m_aColWidth) EXPECT_NEAR(w, 20.0, 0.21);
+  EXPECT_EQ(Text(t, 0, 0), "");
+  EXPECT_EQ(dlg->m_LinkExcelInfo.m_sPath, "/kept/book.xlsx");
+  EXPECT_EQ(dlg->m_nOpenMode, 2);
 }
 
 TEST_F(CTableDlgCommandsTest, ZoomIsKeptBoundedAndChangesOnlyPixels) {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QTimer>
@@ -15,6 +19,7 @@
 #include "QuorTestUtil.h"
 #include "Quorsheet/CSheetFiles.h"
 #include "Quorsheet/ui/CTableDlg.h"
+#include "Quorsheet/ui/CTableInitDlg.h"
 #include "UiRecorder.h"
 
 namespace {
@@ -148,7 +153,24 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
   dlg->ShowNormal();
   dlg->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
-  ui.promptAnswers = {{true, "Head"}};
+  // Chosen in the new-table dialog that opens under the caption of the command.
+  QTimer::singleShot(100, [] {
+    auto* d = dynamic_cast<CTableInitDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle().toStdString(), "插入表头");
+    d->m_pName->setFocus();
+    QTest::keyClick(d->windowHandle(), Qt::Key_Down);  // the template after the blank entry
+    EXPECT_EQ(d->m_pName->currentText().toStdString(), "Head");
+    // The header may grow by rows: asked for just its own two.
+    if (d->m_pRows->isEnabled()) {
+      d->m_pRows->setFocus();
+      d->m_pRows->selectAll();
+      QTest::keyClick(d->windowHandle(), '2');
+      QTest::keyClick(d->windowHandle(), Qt::Key_Tab);
+    }
+    QPushButton* ok = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, ok->mapTo(d, ok->rect().center()));
+  });
   Key(Qt::Key_T);
   t = dlg->TableFromView();
   EXPECT_EQ(t.m_nRow, 2);
