@@ -20,6 +20,7 @@
 
 #include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorCtrl/window/CWndOpr.h"
+#include "QuorFrame/ui/CDlgImage.h"
 #include "QuorFrame/ui/CDlgTurnText.h"
 #include "QuorGrid/CTableCompose.h"
 #include "QuorGrid/CTableTitleParam.h"
@@ -89,7 +90,10 @@ const std::vector<Menu>& Menus() {
       {"图像(&M)",
        {{CTableDlg::ID_IMAGE_SELECT, "选择(&S)", QKeySequence(Qt::CTRL | Qt::Key_P)},
         {CTableDlg::ID_IMAGE_DRAW, "绘制(&D)", QKeySequence(Qt::CTRL | Qt::Key_D)},
-        {CTableDlg::ID_IMAGE_DELETE, "删除(&E)", {}}}},
+        {CTableDlg::ID_IMAGE_DELETE, "删除(&E)", {}},
+        {0, "", {}},
+        {CTableDlg::ID_IMAGE_CONFIG, "设置图像(&O)", {}},
+        {CTableDlg::ID_IMAGE_BATCH, "批量设置(&B)", {}}}},
       {"工具(&T)",
        {{CTableDlg::ID_TURN_DLG, "输出替换(&T)", {}},
         {0, "", {}},
@@ -406,6 +410,8 @@ void CTableDlg::RunCommand(int id) {
     case ID_IMAGE_SELECT: PickPicture(); break;
     case ID_IMAGE_DRAW: DrawPictures(); break;
     case ID_IMAGE_DELETE: DeleteImages(); break;
+    case ID_IMAGE_CONFIG: ImageSettings(false); break;
+    case ID_IMAGE_BATCH: ImageSettings(true); break;
     case ID_TURN_DLG: EditTurnText(); break;
     case ID_TURN_TEXT: ToggleTurnText(); break;
     case ID_TITLE_INS: InsertHeader(); break;
@@ -555,6 +561,49 @@ void CTableDlg::DeleteImages() {
   }
   m_pGrid->Refresh();
   SyncKind(0);
+}
+
+void CTableDlg::ImageSettings(bool batch) {
+  const Range sel = Selection();
+  if (!sel.Valid()) return;
+  CGridCellBase* first = nullptr;
+  for (int c = sel.c1; c <= sel.c2 && !first; ++c) {
+    CGridCellBase* cell = m_pGrid->GetCell(sel.r1, c);
+    const bool covered = cell && cell->IsMerged() && cell->GetMergeCellID().IsValid() &&
+                         (cell->GetMergeCellID().row != sel.r1 || cell->GetMergeCellID().col != c);
+    if (cell && (cell->GetType() == 1 || cell->GetType() == 5) && !covered) first = cell;
+  }
+  if (!first) {
+    m_pGrid->Refresh();
+    return;
+  }
+  CDlgImage dlg(this);
+  dlg.m_sTitle = batch ? "批量设置图像" : "设置图像";
+  dlg.m_bColor = first->GetImageColor();
+  dlg.m_nBackground = first->GetImageWOrB();
+  dlg.m_viewCtrl.UpdatePreview(first->GetPreImage());
+  // The dialog's one button confirms; closing its window does not.
+  bool confirmed = false;
+  connect(&dlg.m_btnClose, &QPushButton::clicked, &dlg, [&confirmed] { confirmed = true; });
+  dlg.exec();
+  if (confirmed) {
+    GridDoing doing(m_pGrid, sel.r1, sel.c1, sel.r2, sel.c2);
+    auto apply = [&dlg](CGridCellBase* cell, bool whole) {
+      cell->SetImageColor(dlg.m_bColor);
+      cell->SetImageWOrB(dlg.m_nBackground);
+      ImageSetup picture = whole ? dlg.m_viewCtrl.m_image : cell->GetPreImage();
+      picture.m_bFitAll = dlg.m_bWholeCheck;
+      cell->SetPreImage(picture);
+    };
+    if (!batch) {
+      apply(first, true);
+    } else {
+      for (int r = sel.r1; r <= sel.r2; ++r)
+        for (int c = sel.c1; c <= sel.c2; ++c)
+          if (CGridCellBase* cell = m_pGrid->GetCell(r, c); cell && cell->GetType() == 1) apply(cell, false);
+    }
+  }
+  m_pGrid->Refresh();
 }
 
 void CTableDlg::OnSelectFontSize() {

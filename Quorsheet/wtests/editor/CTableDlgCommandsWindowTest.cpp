@@ -28,6 +28,7 @@
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/ui/CTableDlg.h"
 #include "Quorsheet/ui/CTableInitDlg.h"
+#include "QuorFrame/ui/CDlgImage.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -322,6 +323,63 @@ TEST_F(CTableDlgCommandsTest, InsertingABlankHeaderReplacesTheGridAndKeepsTheLin
   EXPECT_EQ(Text(t, 0, 0), "");
   EXPECT_EQ(dlg->m_LinkExcelInfo.m_sPath, "/kept/book.xlsx");
   EXPECT_EQ(dlg->m_nOpenMode, 2);
+}
+
+// Chooses white paper and monochrome in the picture dialog, through its window, and
+// confirms with its button (or closes its window when confirm is false).
+void AnswerImageDialog(const char* caption, bool confirm) {
+  QTimer::singleShot(100, [caption, confirm] {
+    auto* d = dynamic_cast<CDlgImage*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle().toStdString(), caption);
+    QWindow* w = d->windowHandle();
+    for (int id : {int(CDlgImage::IDC_COLOR), int(CDlgImage::IDC_WHITE)}) {
+      QWidget* c = d->GetDlgItem(id);
+      ASSERT_NE(c, nullptr) << id;
+      QTest::mouseClick(w, Qt::LeftButton, {}, c->mapTo(d, QPoint(6, c->height() / 2)));
+    }
+    if (confirm)
+      QTest::mouseClick(w, Qt::LeftButton, {}, d->m_btnClose.mapTo(d, d->m_btnClose.rect().center()));
+    else
+      w->close();
+  });
+}
+
+TEST_F(CTableDlgCommandsTest, PictureSettingsForOneCellOrEveryImageCellSelected) {
+  CTableParam start = Table3x3Sized();
+  for (int c = 0; c < 2; ++c) {
+    sCellText& cell = *start.GetItemPtr(0, c);
+    cell.m_nType = 1;
+    cell.m_sText.clear();
+    cell.m_Database.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(10, 5 + c, 0), "0"));
+  }
+  Open(start);
+  CGridCellBase* a = Grid().GetCell(R(0), C(0));
+  CGridCellBase* b = Grid().GetCell(R(0), C(1));
+  ASSERT_EQ(b->GetType(), 1);
+  const int colour = a->GetImageColor();
+  // Closed without confirming: nothing changes.
+  Select(0, 0, 0, 0);
+  AnswerImageDialog("设置图像", false);
+  sheettest::ChooseMenu(dlg, "图像", "设置图像");
+  EXPECT_EQ(a->GetImageColor(), colour);
+  // Confirmed: the first image cell alone takes the settings.
+  AnswerImageDialog("设置图像", true);
+  sheettest::ChooseMenu(dlg, "图像", "设置图像");
+  EXPECT_NE(a->GetImageColor(), colour);
+  EXPECT_EQ(b->GetImageColor(), colour);
+  // Batch: every image cell of the selection, the text cell left alone.
+  Select(0, 0, 0, 2);
+  AnswerImageDialog("批量设置图像", true);
+  sheettest::ChooseMenu(dlg, "图像", "批量设置");
+  EXPECT_EQ(b->GetImageColor(), a->GetImageColor());
+  EXPECT_EQ(b->GetImageWOrB(), a->GetImageWOrB());
+  EXPECT_EQ(Grid().GetCell(R(0), C(2))->GetType(), 0);
+  EXPECT_EQ(b->GetPreImage().m_Database.m_ImageArray.GetSize(), 1) << "its own picture kept";
+  // A selection without image cells opens nothing.
+  Select(1, 0, 2, 2);
+  sheettest::ChooseMenu(dlg, "图像", "设置图像");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(CTableDlgCommandsTest, ZoomIsKeptBoundedAndChangesOnlyPixels) {

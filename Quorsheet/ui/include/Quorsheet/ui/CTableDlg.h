@@ -26,7 +26,8 @@ class __attribute__((visibility("default"))) CTableDlg : public QDialog, public 
     ID_KIND_FORMULA = 32887, ID_H_LEFT = 32857, ID_H_CENTER = 32858, ID_H_RIGHT = 32859,
     ID_V_TOP = 32860, ID_V_CENTER = 32861, ID_V_BOTTOM = 32862, ID_SIZE_BOX = 32863,
     ID_MERGE = 32864, ID_UNMERGE = 32865, ID_TURN_TEXT = 32866, ID_EDIT2NEW = 32868,
-    ID_LOAD_SAVE = 32871, ID_ZOOM_BOX = 32883, ID_UNDO = 32900,
+    ID_LOAD_SAVE = 32871, ID_ZOOM_BOX = 32883, ID_UNDO = 32900, ID_IMAGE_CONFIG = 32889,
+    ID_IMAGE_BATCH = 32891,
   };
   // Where the switch of the output text replacement and the zoom are kept.
   static constexpr const char* kTurnSection = "FKEY_TURNTEXT_CFG";
@@ -80,6 +81,9 @@ class __attribute__((visibility("default"))) CTableDlg : public QDialog, public 
   // -1 keeps that part of each cell's alignment.
   void SetAlignment(int h, int v);
   void DeleteImages();
+  // The picture settings of the first image cell of the selection's first row: for it
+  // alone (its picture and view too), or for every image cell selected (batch).
+  void ImageSettings(bool batch);
   // The size box's number as the selection's text height or picture scale.
   void OnSelectFontSize();
   // The zoom box read; rewriting its text only when the edit is done.
