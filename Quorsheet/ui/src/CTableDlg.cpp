@@ -26,6 +26,7 @@
 #include "QuorGrid/CTableTitleParam.h"
 #include "QuorGrid/grid/GridDoing.h"
 #include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorCADStd/CCADSTDGlobeInfo.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "Quorsheet/ui/CTableInitDlg.h"
@@ -279,7 +280,11 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
   buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("取 消"));
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-  connect(buttons, &QDialogButtonBox::rejected, this, [this] { DestroyWindow(); });
+  // Cancel hands nothing over and runs nothing.
+  connect(buttons, &QDialogButtonBox::rejected, this, [this] {
+    m_sFollowUp.clear();
+    DestroyWindow();
+  });
   std::string zoom;
   if (plat::ReadProfileString(CQSGlobeInfo::GetSettFile(), kZoomSection, kZoomKey, zoom))
     m_dZoom = std::atof(zoom.c_str());
@@ -302,10 +307,12 @@ void CTableDlg::DestroyWindow() {
   char zoom[32];
   std::snprintf(zoom, sizeof zoom, "%.2f", m_dZoom);
   plat::WriteProfileStrings(CQSGlobeInfo::GetSettFile(), kZoomSection, {{kZoomKey, zoom}});
-  if (QSGlobeInfo()) {
-    if (QSGlobeInfo()->m_pEditor == this) QSGlobeInfo()->m_pEditor = nullptr;
-    if (m_nFunctionMode == 2) QSGlobeInfo()->m_bFunctionTable = 0;
+  if (m_nFunctionMode == 2 || m_nFunctionMode == 3) {
+    RunFollowUp();
+    if (STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kEditorWindow, m_sWndKey) == this)
+      STDGlobeInfo()->WndRemoveKey(CQSGlobeInfo::kEditorWindow, m_sWndKey, 0);
   }
+  if (QSGlobeInfo() && QSGlobeInfo()->m_pEditor == this) QSGlobeInfo()->m_pEditor = nullptr;
   deleteLater();
 }
 
@@ -936,16 +943,39 @@ void CTableDlg::OnOK() {
   t.ReviseParam();
   m_TableParam = t;
   CSheetFiles::AutoSave(t, m_sFolder);
-  if (QSGlobeInfo()) {
-    QSGlobeInfo()->m_LastTable = t;
-    if (m_nFunctionMode == 2) {
+  if (QSGlobeInfo()) QSGlobeInfo()->m_LastTable = t;
+  if (m_nFunctionMode == 2 || m_nFunctionMode == 3) {
+    if (QSGlobeInfo()) {
       QSGlobeInfo()->m_FunctionTable = t;
       QSGlobeInfo()->m_bFunctionTable = 1;
     }
+    // The caller's follow-up runs as the window goes.
+    if (m_nFunctionMode == 3) return;
+    if (!m_sFollowUp.empty()) {
+      DestroyWindow();
+      return;
+    }
   }
-  const std::string command = m_nFunctionMode == 2 && !m_sFollowUp.empty() ? m_sFollowUp
-                              : m_nOpenMode == 2                          ? std::string("QS_TABLE_EDIT")
-                                                                          : std::string("QS_TABLE_DRAW");
-  if (acDocManager && acDocManager->curDocument())
-    acDocManager->sendStringToExecute(acDocManager->curDocument(), (command + "\n").c_str());
+  if (!HasDocument()) return;
+  m_nFunctionMode == 2 ? Minimize() : Hide();
+  const char* command = m_nOpenMode == 2 ? "QS_TABLE_EDIT\n" : "QS_TABLE_DRAW\n";
+  acDocManager->sendStringToExecute(acDocManager->curDocument(), command);
+}
+
+void CTableDlg::RunFollowUp() {
+  CQSGlobeInfo* g = QSGlobeInfo();
+  const std::string followUp = std::move(m_sFollowUp);
+  m_sFollowUp.clear();
+  if (!g || !g->m_bFunctionTable || followUp.empty()) {
+    if (g) g->m_bFunctionTable = 0;
+    return;
+  }
+  if (m_nFollowUpKind == 1) {
+    STDGlobeInfo()->RunFunction(followUp, "", "", "", "", "", "");
+    g->m_bFunctionTable = 0;
+  } else if (!CADSTDGlobeInfo() || !CADSTDGlobeInfo()->RunACmd(followUp, "<>", "<>", "<>", "<>", "<>", "<>")) {
+    g->m_bFunctionTable = 0;
+  }
+  // A command runs later, from the command line: the confirmed table waits for it (the
+  // drawing command takes it).
 }

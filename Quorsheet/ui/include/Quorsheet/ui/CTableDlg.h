@@ -154,6 +154,8 @@ class __attribute__((visibility("default"))) CTableDlg : public QDialog, public 
   void SyncAlign(int h, int v);
   void SyncKind(int kind);
   bool HasDocument() const;
+  // As a caller's editor goes: its follow-up, when a table was confirmed.
+  void RunFollowUp();
 
   CGridCtrl* m_pGrid = nullptr;
   QMenuBar* m_pMenuBar = nullptr;
