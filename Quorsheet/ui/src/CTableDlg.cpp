@@ -286,7 +286,8 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
     DestroyWindow();
   });
   std::string zoom;
-  if (plat::ReadProfileString(CQSGlobeInfo::GetSettFile(), kZoomSection, kZoomKey, zoom))
+  // An empty value is no stored zoom.
+  if (plat::ReadProfileString(CQSGlobeInfo::GetSettFile(), kZoomSection, kZoomKey, zoom) && !zoom.empty())
     m_dZoom = std::atof(zoom.c_str());
   m_dZoom = std::clamp(m_dZoom, 0.05, 64.0);
   m_pGrid->m_dScale = m_dZoom;

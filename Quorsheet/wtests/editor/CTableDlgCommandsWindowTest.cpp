@@ -53,17 +53,21 @@ class CTableDlgCommandsTest : public ::testing::Test {
   void SetUp() override {
     quortest::GLApp();
     sett = CQSGlobeInfo::GetSettFile();
-    plat::ReadProfileString(sett, CTableDlg::kZoomSection, CTableDlg::kZoomKey, oldZoom);
-    plat::ReadProfileString(sett, CTableDlg::kTurnSection, CTableDlg::kTurnKey, oldTurn);
+    hadZoom = plat::ReadProfileString(sett, CTableDlg::kZoomSection, CTableDlg::kZoomKey, oldZoom);
+    hadTurn = plat::ReadProfileString(sett, CTableDlg::kTurnSection, CTableDlg::kTurnKey, oldTurn);
     oldPairs = TableGlobeInfo()->m_TurnText;
     Open(Table3x3Sized());
   }
   void TearDown() override {
     if (dlg) dlg->DestroyWindow();
     quortest::SettleRounds();
-    plat::WriteProfileStrings(sett, CTableDlg::kZoomSection, {{CTableDlg::kZoomKey, oldZoom}});
-    plat::WriteProfileStrings(sett, CTableDlg::kTurnSection, {{CTableDlg::kTurnKey, oldTurn}});
+    Restore(CTableDlg::kZoomSection, CTableDlg::kZoomKey, hadZoom, oldZoom);
+    Restore(CTableDlg::kTurnSection, CTableDlg::kTurnKey, hadTurn, oldTurn);
     TableGlobeInfo()->m_TurnText = oldPairs;
+  }
+  // The settings as they were, an absent key removed again.
+  void Restore(const char* section, const char* key, bool had, const std::string& value) {
+    plat::WritePrivateProfileString(section, key, had ? value.c_str() : nullptr, sett.c_str());
   }
   void CloseEditor() {
     if (dlg) dlg->DestroyWindow();
@@ -115,6 +119,7 @@ class CTableDlgCommandsTest : public ::testing::Test {
   }
 
   std::string sett, oldZoom, oldTurn;
+  bool hadZoom = false, hadTurn = false;
   BillRecord oldPairs;
   CTableDlg* dlg = nullptr;
 };
@@ -387,7 +392,7 @@ TEST_F(CTableDlgCommandsTest, ZoomIsKeptBoundedAndChangesOnlyPixels) {
     const char* value;
     const char* shown;
   };
-  for (const Stored& s : {Stored{"0.01", "5%"}, Stored{"100", "6400%"}, Stored{"1.25", "125%"}}) {
+  for (const Stored& s : {Stored{"0.01", "5%"}, Stored{"100", "6400%"}, Stored{"1.25", "125%"}, Stored{"", "100%"}}) {
     CloseEditor();
     plat::WriteProfileStrings(sett, CTableDlg::kZoomSection, {{CTableDlg::kZoomKey, s.value}});
     Open(Table3x3Sized());

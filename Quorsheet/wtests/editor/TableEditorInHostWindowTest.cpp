@@ -35,7 +35,7 @@ TEST(TableEditorInHost, TypedTextIsDrawnThroughTheReplacementOnlyWhenItIsOn) {
   cadhost::Host& host = cadhost::Host::Current();
   const std::string sett = CQSGlobeInfo::GetSettFile();
   std::string oldTurn;
-  plat::ReadProfileString(sett, CTableDlg::kTurnSection, CTableDlg::kTurnKey, oldTurn);
+  const bool hadTurn = plat::ReadProfileString(sett, CTableDlg::kTurnSection, CTableDlg::kTurnKey, oldTurn);
   const BillRecord oldPairs = TableGlobeInfo()->m_TurnText;
   TableGlobeInfo()->m_TurnText.RemoveAll();
   TableGlobeInfo()->m_TurnText.Add(BillItem("Φ", "%%c", ""));
@@ -114,7 +114,8 @@ TEST(TableEditorInHost, TypedTextIsDrawnThroughTheReplacementOnlyWhenItIsOn) {
     acDocManager->closeDocument(acDocManager->curDocument());
   }
   TableGlobeInfo()->m_TurnText = oldPairs;
-  plat::WriteProfileStrings(sett, CTableDlg::kTurnSection, {{CTableDlg::kTurnKey, oldTurn}});
+  plat::WritePrivateProfileString(CTableDlg::kTurnSection, CTableDlg::kTurnKey, hadTurn ? oldTurn.c_str() : nullptr,
+                                  sett.c_str());
 }
 
 }  // namespace
