@@ -23,6 +23,7 @@
 #include "QuorFrame/ui/CDlgImage.h"
 #include "QuorFrame/ui/CDlgTurnText.h"
 #include "QuorGrid/CTableCompose.h"
+#include "QuorGrid/CTableGlobeInfo.h"
 #include "QuorGrid/CTableTitleParam.h"
 #include "QuorGrid/grid/GridDoing.h"
 #include "QuorGrid/ui/CGridCtrl.h"
@@ -171,6 +172,26 @@ std::string ShortText(int id, const char* tip) {
   return tip;
 }
 
+// The language file's keys of the menu's titles (by position) and items.
+const char* const kTitleKeys[] = {"IDS_MENU_FILE",  "IDS_MENU_EDIT",  "IDS_MENU_INSERT", "IDS_MENU_FORMAT",
+                                  "IDS_MENU_IMAGE", "IDS_MENU_TOOLS", "IDS_MENU_HELP"};
+const std::pair<int, const char*> kItemKeys[] = {
+    {CTableDlg::ID_NEW, "IDS_MENUITEM_NEW"},         {CTableDlg::ID_OPEN, "IDS_MENUITEM_OPEN"},
+    {CTableDlg::ID_EDIT, "IDS_MENUITEM_EDIT"},       {CTableDlg::ID_SAVE, "IDS_MENUITEM_SAVE"},
+    {CTableDlg::ID_IMPORT, "IDS_MENUITEM_EXCEL_IMPORT"}, {CTableDlg::ID_EXPORT, "IDS_MENUITEM_EXCEL_EXPORT"},
+    {CTableDlg::ID_CLOSE, "IDS_MENUITEM_CLOSE"},     {CTableDlg::ID_CUT, "IDS_MENUITEM_CUT"},
+    {CTableDlg::ID_COPY, "IDS_MENUITEM_COPY"},       {CTableDlg::ID_PASTE, "IDS_MENUITEM_PASTE"},
+    {CTableDlg::ID_DEL_ROW, "IDS_MENUITEM_DEL_ROW"}, {CTableDlg::ID_DEL_COL, "IDS_MENUITEM_DEL_COL"},
+    {CTableDlg::ID_H_FLIP, "IDS_MENUITEM_H_FLIP"},   {CTableDlg::ID_V_FLIP, "IDS_MENUITEM_V_FLIP"},
+    {CTableDlg::ID_IN_ROW, "IDS_MENUITEM_IN_ROW"},   {CTableDlg::ID_IN_B_ROW, "IDS_MENUITEM_IN_B_ROW"},
+    {CTableDlg::ID_IN_COL, "IDS_MENUITEM_IN_COL"},   {CTableDlg::ID_IN_B_COL, "IDS_MENUITEM_IN_B_COL"},
+    {CTableDlg::ID_ROWH, "IDS_MENUITEM_ROWH"},       {CTableDlg::ID_COLW, "IDS_MENUITEM_COLW"},
+    {CTableDlg::ID_IMAGE_SELECT, "IDS_MENUITEM_IMAGE_SELECT"}, {CTableDlg::ID_IMAGE_DRAW, "IDS_MENUITEM_IMAGE_DRAW"},
+    {CTableDlg::ID_IMAGE_DELETE, "IDS_MENUITEM_IMAGE_DELETE"}, {CTableDlg::ID_TURN_DLG, "IDS_MENUITEM_TURN"},
+    {CTableDlg::ID_TITLE_INS, "IDS_MENUITEM_TITLE_INS"}, {CTableDlg::ID_TITLE_ADD, "IDS_MENUITEM_TITLE_ADD"},
+    {CTableDlg::ID_TITLE_MAN, "IDS_MENUITEM_TITLE_MAN"},
+};
+
 // Commands that change a table's structure: only for a whole table.
 bool WholeOnly(int id) {
   switch (id) {
@@ -254,6 +275,7 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(bar);
     return bar;
   };
+  SetMenuStrings();
   m_pFileBar = makeBar(kFileBar, "fileBar");
   m_pEditBar = makeBar(kEditBar, "editBar");
   m_pZoomBox = PlaceBox(m_pFileBar, ID_ZOOM_BOX, this);
@@ -347,6 +369,23 @@ void CTableDlg::RedrawTitle() {
   m_pGrid->ResetScrollBars();
   m_pGrid->DrawTableTitle();
   m_pGrid->Refresh();
+}
+
+void CTableDlg::SetMenuStrings() {
+  // A key the language file lacks keeps the menu's own text.
+  const CLanguage& language = TableGlobeInfo()->m_Language;
+  const QList<QAction*> titles = m_pMenuBar->actions();
+  for (int i = 0; i < titles.size() && i < static_cast<int>(std::size(kTitleKeys)); ++i) {
+    std::string text = titles[i]->text().toStdString();
+    language.LoadString(kTitleKeys[i], text);
+    titles[i]->setText(QString::fromStdString(text));
+  }
+  for (const auto& [id, key] : kItemKeys)
+    if (QAction* a = MenuAction(id)) {
+      std::string text = a->text().toStdString();
+      language.LoadString(key, text);
+      a->setText(QString::fromStdString(text));
+    }
 }
 
 QAction* CTableDlg::MenuAction(int id) const {

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
+#include <filesystem>
 #include <functional>
 
 #include "../SheetWindowUtil.h"
@@ -468,6 +469,26 @@ TEST_F(CTableDlgCommandsTest, OutputTextReplacementIsSwitchedKeptAndConvertsBoth
   dlg->OnOK();
   Open(start);
   EXPECT_FALSE(Pressed(CTableDlg::ID_TURN_TEXT));
+}
+
+TEST_F(CTableDlgCommandsTest, MenuTextsComeFromTheLanguageFileWhereItHasThem) {
+  const std::string file = TableGlobeInfo()->m_Language.GetCurLanguagePath();
+  const bool existed = std::filesystem::exists(file);
+  ASSERT_TRUE(plat::WritePrivateProfileString("String", "IDS_MENU_EDIT", "Edit", file.c_str()));
+  ASSERT_TRUE(plat::WritePrivateProfileString("String", "IDS_MENUITEM_CUT", "Cut", file.c_str()));
+  Open(Table3x3Sized());
+  EXPECT_TRUE(sheettest::MenuEnabled(dlg, "Edit", "Cut"));
+  EXPECT_EQ(dlg->MenuAction(CTableDlg::ID_COPY)->text().toStdString(), "复制(&C)\tCtrl+C") << "no key: its own text";
+  EXPECT_EQ(dlg->MenuAction(CTableDlg::ID_IMAGE_CONFIG)->text().toStdString(), "设置图像(&O)");
+  // Chosen by its new text.
+  const QString clip = QGuiApplication::clipboard()->text();
+  Select(1, 1, 1, 1);
+  sheettest::ChooseMenu(dlg, "Edit", "Cut");
+  EXPECT_EQ(Text(dlg->TableFromView(), 1, 1), "");
+  QGuiApplication::clipboard()->setText(clip);
+  plat::WritePrivateProfileString("String", "IDS_MENU_EDIT", nullptr, file.c_str());
+  plat::WritePrivateProfileString("String", "IDS_MENUITEM_CUT", nullptr, file.c_str());
+  if (!existed) std::filesystem::remove(file);
 }
 
 TEST_F(CTableDlgCommandsTest, EnterAndEscapeNeverCloseTheEditor) {

@@ -121,6 +121,8 @@ class __attribute__((visibility("default"))) CTableDlg : public QDialog, public 
   void SaveFile();
   // A picked part of a table becomes a whole one: its structure commands come back.
   void Edit2New();
+  // The menu's texts from the language file.
+  void SetMenuStrings();
   // Shows the bars and menu items of a whole table or of part of one.
   void OnInitToolBarMenu();
   // Takes the grid's table, auto-saves it and asks the host to draw it.
