@@ -26,7 +26,8 @@ inline void ChooseMenu(QWidget* w, const QString& menu, const QString& entry) {
   w->raise();
   w->activateWindow();
   quortest::SettleRounds();
-  QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, bar->mapTo(w, bar->actionGeometry(top).center()));
+  QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
+                    bar->mapTo(w, bar->actionGeometry(top).center()));
   quortest::SettleRounds();
   auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(popup, nullptr) << "the menu " << menu.toStdString() << " opens";
@@ -34,7 +35,8 @@ inline void ChooseMenu(QWidget* w, const QString& menu, const QString& entry) {
   for (QAction* a : popup->actions())
     if (a->text().startsWith(entry)) item = a;
   ASSERT_NE(item, nullptr) << entry.toStdString();
-  QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, popup->actionGeometry(item).center());
+  QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
+                    popup->actionGeometry(item).center());
   quortest::SettleRounds(2);
 }
 
@@ -55,7 +57,8 @@ inline void ClickTool(QWidget* w, QToolBar* bar, QAction* a) {
   ASSERT_NE(a, nullptr);
   QWidget* button = bar->widgetForAction(a);
   ASSERT_NE(button, nullptr);
-  QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, button->mapTo(w, button->rect().center()));
+  QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
+                    button->mapTo(w, button->rect().center()));
   quortest::SettleRounds(2);
 }
 

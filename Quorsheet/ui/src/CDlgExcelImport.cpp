@@ -1,24 +1,25 @@
 #include "Quorsheet/ui/CDlgExcelImport.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QScreen>
-#include <QTimer>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 #include "QuorCtrl/window/CWndOpr.h"
 #include "QuorGrid/CTableGlobeInfo.h"
 #include "Quorsheet/CPickCADTable.h"
-#include "SpreadsheetWindow.h"
 #include "Quorsheet/CQSGlobeInfo.h"
+#include "SpreadsheetWindow.h"
 #include "cadhost/AcApDocManager.h"
 #include "platform/UiHooks.h"
 
-CDlgExcelImport::CDlgExcelImport(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+CDlgExcelImport::CDlgExcelImport(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
   setObjectName("DlgExcelImport");
   setWindowTitle("Excel 导入");
   setModal(false);
@@ -72,7 +73,8 @@ void CDlgExcelImport::InitDialog() {
   if (!pending.m_sFilePath.empty()) {
     m_pFile->setText(QString::fromStdString(pending.m_sFilePath));
     LoadSheets();
-    if (pending.m_nSheet >= 1 && pending.m_nSheet <= m_pSheet->count()) m_pSheet->setCurrentIndex(pending.m_nSheet - 1);
+    if (pending.m_nSheet >= 1 && pending.m_nSheet <= m_pSheet->count())
+      m_pSheet->setCurrentIndex(pending.m_nSheet - 1);
     pending.Reset();
   }
   const std::string book = sheetwin::RunningBookName();
@@ -97,9 +99,8 @@ void CDlgExcelImport::InitDialog() {
     auto* timer = new QTimer(this);
     timer->setObjectName("forward");
     timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this, book] {
-      sheetwin::BringForward(sheetwin::FindWindowShowing(book).id);
-    });
+    connect(timer, &QTimer::timeout, this,
+            [this, book] { sheetwin::BringForward(sheetwin::FindWindowShowing(book).id); });
     timer->start(100);
   }
 }
@@ -121,15 +122,16 @@ void CDlgExcelImport::LoadSheets() {
   m_pSheet->clear();
   const std::string file = m_pFile->text().toStdString();
   if (file.empty()) return;
-  for (const std::string& n : CPickCADTable::SheetNames(file)) m_pSheet->addItem(QString::fromStdString(n));
+  for (const std::string& n : CPickCADTable::SheetNames(file))
+    m_pSheet->addItem(QString::fromStdString(n));
 }
 
 void CDlgExcelImport::Import(bool wholeSheet) {
   const std::string file = m_pFile->text().toStdString();
   // No workbook named: the running spreadsheet's selection or sheet, when one runs.
   if (file.empty() && !sheetwin::RunningBookName().empty()) {
-    if (CPickCADTable::ImportRunning(wholeSheet ? 1 : 0, m_TableParam, m_LinkExcelInfo) == 1 && acDocManager &&
-        acDocManager->curDocument())
+    if (CPickCADTable::ImportRunning(wholeSheet ? 1 : 0, m_TableParam, m_LinkExcelInfo) == 1 &&
+        acDocManager && acDocManager->curDocument())
       acDocManager->sendStringToExecute(acDocManager->curDocument(), "QS_EXCEL_IMPORTING\n");
     return;
   }
@@ -137,7 +139,8 @@ void CDlgExcelImport::Import(bool wholeSheet) {
   const std::string range = wholeSheet ? std::string() : m_pRange->text().trimmed().toStdString();
   if (file.empty() || m_pSheet->currentIndex() < 0) return;
   // Only a table that was read goes to the editor.
-  if (CPickCADTable::ImportRange(file, m_pSheet->currentIndex() + 1, range, m_TableParam, m_LinkExcelInfo) != 1)
+  if (CPickCADTable::ImportRange(file, m_pSheet->currentIndex() + 1, range, m_TableParam,
+                                 m_LinkExcelInfo) != 1)
     return;
   if (acDocManager && acDocManager->curDocument())
     acDocManager->sendStringToExecute(acDocManager->curDocument(), "QS_EXCEL_IMPORTING\n");

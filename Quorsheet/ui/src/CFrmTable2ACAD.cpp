@@ -38,7 +38,8 @@ void CFrmTable2ACAD::CreateFrame(CFrmTable2ACAD*& pFrame, QWidget* pParent) {
 void CFrmTable2ACAD::OnDrawimage() {
   // The draw command belongs to another plug-in; a name of our own, typed as is.
   if (acDocManager && acDocManager->curDocument())
-    acDocManager->sendStringToExecute(acDocManager->curDocument(), (std::string(kDrawCommand) + "\n").c_str());
+    acDocManager->sendStringToExecute(acDocManager->curDocument(),
+                                      (std::string(kDrawCommand) + "\n").c_str());
 }
 
 void CFrmTable2ACAD::OnCloseFrame() {

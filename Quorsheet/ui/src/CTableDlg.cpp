@@ -1,11 +1,5 @@
 #include "Quorsheet/ui/CTableDlg.h"
 
-#include <algorithm>
-
-#include "Quorsheet/ui/CSetupRowColDlg.h"
-#include "Quorsheet/ui/CTableHeaderMangerDlg.h"
-#include "Quorsheet/ui/CTitleAddDlg.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,9 +9,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "QuorCADStd/CCADSTDGlobeInfo.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorCtrl/window/CWndOpr.h"
 #include "QuorFrame/ui/CDlgImage.h"
@@ -27,17 +23,19 @@
 #include "QuorGrid/CTableTitleParam.h"
 #include "QuorGrid/grid/GridDoing.h"
 #include "QuorGrid/ui/CGridCtrl.h"
-#include "QuorCADStd/CCADSTDGlobeInfo.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
-#include "Quorsheet/ui/CTableInitDlg.h"
 #include "QuorView/ImageSetup.h"
 #include "QuorView/JText.h"
-#include "platform/Profile.h"
 #include "Quorsheet/CPickCADTable.h"
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/CSheetFiles.h"
+#include "Quorsheet/ui/CSetupRowColDlg.h"
+#include "Quorsheet/ui/CTableHeaderMangerDlg.h"
+#include "Quorsheet/ui/CTableInitDlg.h"
+#include "Quorsheet/ui/CTitleAddDlg.h"
 #include "cadhost/AcApDocManager.h"
+#include "platform/Profile.h"
 #include "platform/UiHooks.h"
 
 namespace {
@@ -116,55 +114,80 @@ struct Button {
 };
 // The bars (there are no bitmaps: a button says what it does, and so does its tip).
 const std::vector<Button> kFileBar = {
-    {CTableDlg::ID_NEW, "新建表格", false},      {CTableDlg::ID_OPEN, "打开表格", false},
-    {CTableDlg::ID_SAVE, "保存表格", false},     {0, "", false},
-    {CTableDlg::ID_EDIT, "编辑表格", false},     {0, "", false},
-    {CTableDlg::ID_IMPORT, "导入EXCEL", false},  {CTableDlg::ID_EXPORT, "导出EXCEL", false},
-    {0, "", false},                              {CTableDlg::ID_TITLE_INS, "插入表头", false},
-    {CTableDlg::ID_TITLE_ADD, "保存表头", false}, {CTableDlg::ID_TITLE_MAN, "表头管理", false},
-    {0, "", false},                              {CTableDlg::ID_KIND_TEXT, "文字", true},
-    {CTableDlg::ID_KIND_IMAGE, "图片", true},    {CTableDlg::ID_KIND_FORMULA, "公式", true},
-    {0, "", false},                              {CTableDlg::ID_IMAGE_SELECT, "选入CAD图像", false},
-    {CTableDlg::ID_IMAGE_DRAW, "绘制CAD图像", false}, {CTableDlg::ID_IMAGE_DELETE, "删除CAD图像", false},
-    {0, "", false},                              {CTableDlg::ID_ZOOM_BOX, "显示比例", false},
-    {0, "", false},                              {CTableDlg::ID_H_FLIP, "水平翻转", false},
-    {CTableDlg::ID_V_FLIP, "垂直翻转", false},   {0, "", false},
+    {CTableDlg::ID_NEW, "新建表格", false},
+    {CTableDlg::ID_OPEN, "打开表格", false},
+    {CTableDlg::ID_SAVE, "保存表格", false},
+    {0, "", false},
+    {CTableDlg::ID_EDIT, "编辑表格", false},
+    {0, "", false},
+    {CTableDlg::ID_IMPORT, "导入EXCEL", false},
+    {CTableDlg::ID_EXPORT, "导出EXCEL", false},
+    {0, "", false},
+    {CTableDlg::ID_TITLE_INS, "插入表头", false},
+    {CTableDlg::ID_TITLE_ADD, "保存表头", false},
+    {CTableDlg::ID_TITLE_MAN, "表头管理", false},
+    {0, "", false},
+    {CTableDlg::ID_KIND_TEXT, "文字", true},
+    {CTableDlg::ID_KIND_IMAGE, "图片", true},
+    {CTableDlg::ID_KIND_FORMULA, "公式", true},
+    {0, "", false},
+    {CTableDlg::ID_IMAGE_SELECT, "选入CAD图像", false},
+    {CTableDlg::ID_IMAGE_DRAW, "绘制CAD图像", false},
+    {CTableDlg::ID_IMAGE_DELETE, "删除CAD图像", false},
+    {0, "", false},
+    {CTableDlg::ID_ZOOM_BOX, "显示比例", false},
+    {0, "", false},
+    {CTableDlg::ID_H_FLIP, "水平翻转", false},
+    {CTableDlg::ID_V_FLIP, "垂直翻转", false},
+    {0, "", false},
     {CTableDlg::ID_HELP, "帮助", false},
 };
 const std::vector<Button> kEditBar = {
-    {CTableDlg::ID_CUT, "剪 切", false},          {CTableDlg::ID_COPY, "复 制", false},
-    {CTableDlg::ID_PASTE, "粘 贴", false},        {0, "", false},
-    {CTableDlg::ID_H_LEFT, "左对齐", true},       {CTableDlg::ID_H_CENTER, "水平中对齐", true},
-    {CTableDlg::ID_H_RIGHT, "右对齐", true},      {0, "", false},
-    {CTableDlg::ID_V_TOP, "上对齐", true},        {CTableDlg::ID_V_CENTER, "垂直中对齐", true},
-    {CTableDlg::ID_V_BOTTOM, "下对齐", true},     {0, "", false},
-    {CTableDlg::ID_SIZE_BOX, "文字高度、图形缩放比例", false}, {0, "", false},
-    {CTableDlg::ID_MERGE, "合并单元格", false},   {CTableDlg::ID_UNMERGE, "拆分单元格", false},
-    {0, "", false},                               {CTableDlg::ID_TURN_TEXT, "使用输出文本替换", true},
-    {CTableDlg::ID_TURN_DLG, "设置输出文本替换内容", false}, {0, "", false},
-    {CTableDlg::ID_EDIT2NEW, "转换为新建表格状态", false}, {CTableDlg::ID_ROWH, "输入行高", false},
-    {CTableDlg::ID_COLW, "输入列宽", false},      {0, "", false},
+    {CTableDlg::ID_CUT, "剪 切", false},
+    {CTableDlg::ID_COPY, "复 制", false},
+    {CTableDlg::ID_PASTE, "粘 贴", false},
+    {0, "", false},
+    {CTableDlg::ID_H_LEFT, "左对齐", true},
+    {CTableDlg::ID_H_CENTER, "水平中对齐", true},
+    {CTableDlg::ID_H_RIGHT, "右对齐", true},
+    {0, "", false},
+    {CTableDlg::ID_V_TOP, "上对齐", true},
+    {CTableDlg::ID_V_CENTER, "垂直中对齐", true},
+    {CTableDlg::ID_V_BOTTOM, "下对齐", true},
+    {0, "", false},
+    {CTableDlg::ID_SIZE_BOX, "文字高度、图形缩放比例", false},
+    {0, "", false},
+    {CTableDlg::ID_MERGE, "合并单元格", false},
+    {CTableDlg::ID_UNMERGE, "拆分单元格", false},
+    {0, "", false},
+    {CTableDlg::ID_TURN_TEXT, "使用输出文本替换", true},
+    {CTableDlg::ID_TURN_DLG, "设置输出文本替换内容", false},
+    {0, "", false},
+    {CTableDlg::ID_EDIT2NEW, "转换为新建表格状态", false},
+    {CTableDlg::ID_ROWH, "输入行高", false},
+    {CTableDlg::ID_COLW, "输入列宽", false},
+    {0, "", false},
     {CTableDlg::ID_LOAD_SAVE, "读取自动保存的存档", false},
 };
 
 // What a button says: its tip, shortened where the tip is long (there are no bitmaps).
 std::string ShortText(int id, const char* tip) {
   static const std::pair<int, const char*> kShort[] = {
-      {CTableDlg::ID_NEW, "新建"},          {CTableDlg::ID_OPEN, "打开"},
-      {CTableDlg::ID_SAVE, "保存"},         {CTableDlg::ID_EDIT, "编辑"},
-      {CTableDlg::ID_IMPORT, "导入"},       {CTableDlg::ID_EXPORT, "导出"},
-      {CTableDlg::ID_TITLE_INS, "插表头"},  {CTableDlg::ID_TITLE_ADD, "存表头"},
-      {CTableDlg::ID_TITLE_MAN, "表头"},    {CTableDlg::ID_IMAGE_SELECT, "选图"},
-      {CTableDlg::ID_IMAGE_DRAW, "绘图"},   {CTableDlg::ID_IMAGE_DELETE, "删图"},
-      {CTableDlg::ID_H_FLIP, "左右翻"},     {CTableDlg::ID_V_FLIP, "上下翻"},
-      {CTableDlg::ID_CUT, "剪"},            {CTableDlg::ID_COPY, "复制"},
-      {CTableDlg::ID_PASTE, "贴"},          {CTableDlg::ID_H_LEFT, "左"},
-      {CTableDlg::ID_H_CENTER, "中"},       {CTableDlg::ID_H_RIGHT, "右"},
-      {CTableDlg::ID_V_TOP, "上"},          {CTableDlg::ID_V_CENTER, "居中"},
-      {CTableDlg::ID_V_BOTTOM, "下"},       {CTableDlg::ID_MERGE, "合并"},
-      {CTableDlg::ID_UNMERGE, "拆分"},      {CTableDlg::ID_TURN_TEXT, "替换"},
-      {CTableDlg::ID_TURN_DLG, "替换表"},   {CTableDlg::ID_EDIT2NEW, "整表"},
-      {CTableDlg::ID_ROWH, "行高"},         {CTableDlg::ID_COLW, "列宽"},
+      {CTableDlg::ID_NEW, "新建"},         {CTableDlg::ID_OPEN, "打开"},
+      {CTableDlg::ID_SAVE, "保存"},        {CTableDlg::ID_EDIT, "编辑"},
+      {CTableDlg::ID_IMPORT, "导入"},      {CTableDlg::ID_EXPORT, "导出"},
+      {CTableDlg::ID_TITLE_INS, "插表头"}, {CTableDlg::ID_TITLE_ADD, "存表头"},
+      {CTableDlg::ID_TITLE_MAN, "表头"},   {CTableDlg::ID_IMAGE_SELECT, "选图"},
+      {CTableDlg::ID_IMAGE_DRAW, "绘图"},  {CTableDlg::ID_IMAGE_DELETE, "删图"},
+      {CTableDlg::ID_H_FLIP, "左右翻"},    {CTableDlg::ID_V_FLIP, "上下翻"},
+      {CTableDlg::ID_CUT, "剪"},           {CTableDlg::ID_COPY, "复制"},
+      {CTableDlg::ID_PASTE, "贴"},         {CTableDlg::ID_H_LEFT, "左"},
+      {CTableDlg::ID_H_CENTER, "中"},      {CTableDlg::ID_H_RIGHT, "右"},
+      {CTableDlg::ID_V_TOP, "上"},         {CTableDlg::ID_V_CENTER, "居中"},
+      {CTableDlg::ID_V_BOTTOM, "下"},      {CTableDlg::ID_MERGE, "合并"},
+      {CTableDlg::ID_UNMERGE, "拆分"},     {CTableDlg::ID_TURN_TEXT, "替换"},
+      {CTableDlg::ID_TURN_DLG, "替换表"},  {CTableDlg::ID_EDIT2NEW, "整表"},
+      {CTableDlg::ID_ROWH, "行高"},        {CTableDlg::ID_COLW, "列宽"},
       {CTableDlg::ID_LOAD_SAVE, "存档"},
   };
   for (const auto& [key, text] : kShort)
@@ -173,45 +196,71 @@ std::string ShortText(int id, const char* tip) {
 }
 
 // The language file's keys of the menu's titles (by position) and items.
-const char* const kTitleKeys[] = {"IDS_MENU_FILE",  "IDS_MENU_EDIT",  "IDS_MENU_INSERT", "IDS_MENU_FORMAT",
-                                  "IDS_MENU_IMAGE", "IDS_MENU_TOOLS", "IDS_MENU_HELP"};
+const char* const kTitleKeys[] = {"IDS_MENU_FILE",   "IDS_MENU_EDIT",  "IDS_MENU_INSERT",
+                                  "IDS_MENU_FORMAT", "IDS_MENU_IMAGE", "IDS_MENU_TOOLS",
+                                  "IDS_MENU_HELP"};
 const std::pair<int, const char*> kItemKeys[] = {
-    {CTableDlg::ID_NEW, "IDS_MENUITEM_NEW"},         {CTableDlg::ID_OPEN, "IDS_MENUITEM_OPEN"},
-    {CTableDlg::ID_EDIT, "IDS_MENUITEM_EDIT"},       {CTableDlg::ID_SAVE, "IDS_MENUITEM_SAVE"},
-    {CTableDlg::ID_IMPORT, "IDS_MENUITEM_EXCEL_IMPORT"}, {CTableDlg::ID_EXPORT, "IDS_MENUITEM_EXCEL_EXPORT"},
-    {CTableDlg::ID_CLOSE, "IDS_MENUITEM_CLOSE"},     {CTableDlg::ID_CUT, "IDS_MENUITEM_CUT"},
-    {CTableDlg::ID_COPY, "IDS_MENUITEM_COPY"},       {CTableDlg::ID_PASTE, "IDS_MENUITEM_PASTE"},
-    {CTableDlg::ID_DEL_ROW, "IDS_MENUITEM_DEL_ROW"}, {CTableDlg::ID_DEL_COL, "IDS_MENUITEM_DEL_COL"},
-    {CTableDlg::ID_H_FLIP, "IDS_MENUITEM_H_FLIP"},   {CTableDlg::ID_V_FLIP, "IDS_MENUITEM_V_FLIP"},
-    {CTableDlg::ID_IN_ROW, "IDS_MENUITEM_IN_ROW"},   {CTableDlg::ID_IN_B_ROW, "IDS_MENUITEM_IN_B_ROW"},
-    {CTableDlg::ID_IN_COL, "IDS_MENUITEM_IN_COL"},   {CTableDlg::ID_IN_B_COL, "IDS_MENUITEM_IN_B_COL"},
-    {CTableDlg::ID_ROWH, "IDS_MENUITEM_ROWH"},       {CTableDlg::ID_COLW, "IDS_MENUITEM_COLW"},
-    {CTableDlg::ID_IMAGE_SELECT, "IDS_MENUITEM_IMAGE_SELECT"}, {CTableDlg::ID_IMAGE_DRAW, "IDS_MENUITEM_IMAGE_DRAW"},
-    {CTableDlg::ID_IMAGE_DELETE, "IDS_MENUITEM_IMAGE_DELETE"}, {CTableDlg::ID_TURN_DLG, "IDS_MENUITEM_TURN"},
-    {CTableDlg::ID_TITLE_INS, "IDS_MENUITEM_TITLE_INS"}, {CTableDlg::ID_TITLE_ADD, "IDS_MENUITEM_TITLE_ADD"},
+    {CTableDlg::ID_NEW, "IDS_MENUITEM_NEW"},
+    {CTableDlg::ID_OPEN, "IDS_MENUITEM_OPEN"},
+    {CTableDlg::ID_EDIT, "IDS_MENUITEM_EDIT"},
+    {CTableDlg::ID_SAVE, "IDS_MENUITEM_SAVE"},
+    {CTableDlg::ID_IMPORT, "IDS_MENUITEM_EXCEL_IMPORT"},
+    {CTableDlg::ID_EXPORT, "IDS_MENUITEM_EXCEL_EXPORT"},
+    {CTableDlg::ID_CLOSE, "IDS_MENUITEM_CLOSE"},
+    {CTableDlg::ID_CUT, "IDS_MENUITEM_CUT"},
+    {CTableDlg::ID_COPY, "IDS_MENUITEM_COPY"},
+    {CTableDlg::ID_PASTE, "IDS_MENUITEM_PASTE"},
+    {CTableDlg::ID_DEL_ROW, "IDS_MENUITEM_DEL_ROW"},
+    {CTableDlg::ID_DEL_COL, "IDS_MENUITEM_DEL_COL"},
+    {CTableDlg::ID_H_FLIP, "IDS_MENUITEM_H_FLIP"},
+    {CTableDlg::ID_V_FLIP, "IDS_MENUITEM_V_FLIP"},
+    {CTableDlg::ID_IN_ROW, "IDS_MENUITEM_IN_ROW"},
+    {CTableDlg::ID_IN_B_ROW, "IDS_MENUITEM_IN_B_ROW"},
+    {CTableDlg::ID_IN_COL, "IDS_MENUITEM_IN_COL"},
+    {CTableDlg::ID_IN_B_COL, "IDS_MENUITEM_IN_B_COL"},
+    {CTableDlg::ID_ROWH, "IDS_MENUITEM_ROWH"},
+    {CTableDlg::ID_COLW, "IDS_MENUITEM_COLW"},
+    {CTableDlg::ID_IMAGE_SELECT, "IDS_MENUITEM_IMAGE_SELECT"},
+    {CTableDlg::ID_IMAGE_DRAW, "IDS_MENUITEM_IMAGE_DRAW"},
+    {CTableDlg::ID_IMAGE_DELETE, "IDS_MENUITEM_IMAGE_DELETE"},
+    {CTableDlg::ID_TURN_DLG, "IDS_MENUITEM_TURN"},
+    {CTableDlg::ID_TITLE_INS, "IDS_MENUITEM_TITLE_INS"},
+    {CTableDlg::ID_TITLE_ADD, "IDS_MENUITEM_TITLE_ADD"},
     {CTableDlg::ID_TITLE_MAN, "IDS_MENUITEM_TITLE_MAN"},
 };
 
 // Commands that change a table's structure: only for a whole table.
 bool WholeOnly(int id) {
   switch (id) {
-    case CTableDlg::ID_DEL_ROW: case CTableDlg::ID_DEL_COL: case CTableDlg::ID_IN_ROW:
-    case CTableDlg::ID_IN_COL: case CTableDlg::ID_IN_B_ROW: case CTableDlg::ID_IN_B_COL:
-    case CTableDlg::ID_ROWH: case CTableDlg::ID_COLW: case CTableDlg::ID_TITLE_INS:
-    case CTableDlg::ID_NEW: case CTableDlg::ID_OPEN: case CTableDlg::ID_IMPORT:
-    case CTableDlg::ID_H_FLIP: case CTableDlg::ID_V_FLIP: case CTableDlg::ID_MERGE:
-    case CTableDlg::ID_UNMERGE: case CTableDlg::ID_LOAD_SAVE:
+    case CTableDlg::ID_DEL_ROW:
+    case CTableDlg::ID_DEL_COL:
+    case CTableDlg::ID_IN_ROW:
+    case CTableDlg::ID_IN_COL:
+    case CTableDlg::ID_IN_B_ROW:
+    case CTableDlg::ID_IN_B_COL:
+    case CTableDlg::ID_ROWH:
+    case CTableDlg::ID_COLW:
+    case CTableDlg::ID_TITLE_INS:
+    case CTableDlg::ID_NEW:
+    case CTableDlg::ID_OPEN:
+    case CTableDlg::ID_IMPORT:
+    case CTableDlg::ID_H_FLIP:
+    case CTableDlg::ID_V_FLIP:
+    case CTableDlg::ID_MERGE:
+    case CTableDlg::ID_UNMERGE:
+    case CTableDlg::ID_LOAD_SAVE:
       return true;
     default:
       return false;
   }
 }
 
-const char* const kTextSizes[] = {"2", "2.5", "3", "3.5", "4", "4.5", "5", "5.5", "6",
-                                  "6.5", "7", "7.5", "8", "8.5", "9", "9.5", "10"};
+const char* const kTextSizes[] = {"2",   "2.5", "3",   "3.5", "4",   "4.5", "5",   "5.5", "6",
+                                  "6.5", "7",   "7.5", "8",   "8.5", "9",   "9.5", "10"};
 const char* const kImageScales[] = {"100%", "90%", "80%", "70%", "60%", "50%",
-                                    "40%", "30%", "25%", "20%", "15%", "10%"};
-const char* const kZooms[] = {"10%", "25%", "50%", "75%", "100%", "125%", "150%", "175%", "200%", "400%", "800%"};
+                                    "40%",  "30%", "25%", "20%", "15%", "10%"};
+const char* const kZooms[] = {"10%",  "25%",  "50%",  "75%",  "100%", "125%",
+                              "150%", "175%", "200%", "400%", "800%"};
 
 // Leading number of a box's text; a "%" ends it, anything unreadable is 0.
 double ReadNumber(const QString& text) { return std::atof(text.toUtf8().constData()); }
@@ -283,10 +332,13 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
   m_pSizeBox = PlaceBox(m_pEditBar, ID_SIZE_BOX, this);
   ShowTextSizes(3.0);
   connect(m_pZoomBox, &QComboBox::activated, this, [this](int) { OnSelectViewZoomed(); });
-  connect(m_pZoomBox->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { OnSelectViewZooming(); });
-  connect(m_pZoomBox->lineEdit(), &QLineEdit::editingFinished, this, [this] { OnSelectViewZoomed(); });
+  connect(m_pZoomBox->lineEdit(), &QLineEdit::textEdited, this,
+          [this](const QString&) { OnSelectViewZooming(); });
+  connect(m_pZoomBox->lineEdit(), &QLineEdit::editingFinished, this,
+          [this] { OnSelectViewZoomed(); });
   connect(m_pSizeBox, &QComboBox::activated, this, [this](int) { OnSelectFontSize(); });
-  connect(m_pSizeBox->lineEdit(), &QLineEdit::editingFinished, this, [this] { OnSelectFontSize(); });
+  connect(m_pSizeBox->lineEdit(), &QLineEdit::editingFinished, this,
+          [this] { OnSelectFontSize(); });
 
   m_pGrid = new CGridCtrl(0, 0, 0, 0, this);
   m_pGrid->SetUndoEnabled(true);
@@ -309,7 +361,8 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
   });
   std::string zoom;
   // An empty value is no stored zoom.
-  if (plat::ReadProfileString(CQSGlobeInfo::GetSettFile(), kZoomSection, kZoomKey, zoom) && !zoom.empty())
+  if (plat::ReadProfileString(CQSGlobeInfo::GetSettFile(), kZoomSection, kZoomKey, zoom) &&
+      !zoom.empty())
     m_dZoom = std::atof(zoom.c_str());
   m_dZoom = std::clamp(m_dZoom, 0.05, 64.0);
   m_pGrid->m_dScale = m_dZoom;
@@ -320,8 +373,6 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
 CTableDlg::~CTableDlg() {
   if (QSGlobeInfo() && QSGlobeInfo()->m_pEditor == this) QSGlobeInfo()->m_pEditor = nullptr;
 }
-
-
 
 void CTableDlg::DestroyWindow() {
   if (m_bGone) return;
@@ -342,13 +393,15 @@ void CTableDlg::DestroyWindow() {
 void CTableDlg::InitDialog() {
   int turn = m_pGrid->m_bDrawText ? 1 : 0;
   std::string stored;
-  if (plat::ReadProfileString(CQSGlobeInfo::GetSettFile(), kTurnSection, kTurnKey, stored) && !stored.empty())
+  if (plat::ReadProfileString(CQSGlobeInfo::GetSettFile(), kTurnSection, kTurnKey, stored) &&
+      !stored.empty())
     turn = std::atoi(stored.c_str());
   m_pGrid->m_bDrawText = turn != 0;
   // An editor that answers its caller confirms instead of drawing.
   if (auto* buttons = findChild<QDialogButtonBox*>())
     buttons->button(QDialogButtonBox::Ok)
-        ->setText(QString::fromUtf8(m_nFunctionMode == 1 || m_nFunctionMode == 2 ? "确 定" : "绘 制"));
+        ->setText(
+            QString::fromUtf8(m_nFunctionMode == 1 || m_nFunctionMode == 2 ? "确 定" : "绘 制"));
   if (!m_sWindowName.empty()) setWindowTitle(QString::fromStdString(m_sWindowName));
   OnInitToolBarMenu();
   ShowTable(m_TableParam);
@@ -431,52 +484,143 @@ void CTableDlg::RunCommand(int id) {
   // A command of a whole table does nothing on part of one, whatever reached it.
   if (!m_bWholeTable && WholeOnly(id)) return;
   switch (id) {
-    case ID_NEW: NewTable(); break;
-    case ID_OPEN: OpenFile(); break;
-    case ID_EDIT: EditFromDrawing(); break;
-    case ID_SAVE: SaveFile(); break;
-    case ID_IMPORT: ImportExcel(); break;
-    case ID_EXPORT: ExportExcel(); break;
-    case ID_CLOSE: close(); break;
-    case ID_UNDO: UndoEdit(); break;
-    case ID_CUT: Cut(); break;
-    case ID_COPY: Copy(); break;
-    case ID_PASTE: Paste(); break;
-    case ID_DEL_ROW: DeleteLines(true); break;
-    case ID_DEL_COL: DeleteLines(false); break;
-    case ID_H_FLIP: Flip(true); break;
-    case ID_V_FLIP: Flip(false); break;
-    case ID_IN_ROW: InsertLines(true, false); break;
-    case ID_IN_B_ROW: InsertLines(true, true); break;
-    case ID_IN_COL: InsertLines(false, false); break;
-    case ID_IN_B_COL: InsertLines(false, true); break;
-    case ID_ROWH: SetRowHeight(); break;
-    case ID_COLW: SetColWidth(); break;
-    case ID_MERGE: MergeCells(); break;
-    case ID_UNMERGE: UnmergeCells(); break;
-    case ID_IMAGE_SELECT: PickPicture(); break;
-    case ID_IMAGE_DRAW: DrawPictures(); break;
-    case ID_IMAGE_DELETE: DeleteImages(); break;
-    case ID_IMAGE_CONFIG: ImageSettings(false); break;
-    case ID_IMAGE_BATCH: ImageSettings(true); break;
-    case ID_TURN_DLG: EditTurnText(); break;
-    case ID_TURN_TEXT: ToggleTurnText(); break;
-    case ID_TITLE_INS: InsertHeader(); break;
-    case ID_TITLE_ADD: SaveAsHeader(); break;
-    case ID_TITLE_MAN: ManageHeaders(); break;
-    case ID_LOAD_SAVE: SwapAutoSave(); break;
-    case ID_HELP: STDGlobeInfo()->ShowHelpFile(0); break;
-    case ID_KIND_TEXT: SetKind(0); break;
-    case ID_KIND_IMAGE: SetKind(1); break;
-    case ID_KIND_FORMULA: SetKind(6); break;
-    case ID_H_LEFT: SetAlignment(0, -1); break;
-    case ID_H_CENTER: SetAlignment(1, -1); break;
-    case ID_H_RIGHT: SetAlignment(2, -1); break;
-    case ID_V_TOP: SetAlignment(-1, 0); break;
-    case ID_V_CENTER: SetAlignment(-1, 1); break;
-    case ID_V_BOTTOM: SetAlignment(-1, 2); break;
-    case ID_EDIT2NEW: Edit2New(); break;
-    default: break;
+    case ID_NEW:
+      NewTable();
+      break;
+    case ID_OPEN:
+      OpenFile();
+      break;
+    case ID_EDIT:
+      EditFromDrawing();
+      break;
+    case ID_SAVE:
+      SaveFile();
+      break;
+    case ID_IMPORT:
+      ImportExcel();
+      break;
+    case ID_EXPORT:
+      ExportExcel();
+      break;
+    case ID_CLOSE:
+      close();
+      break;
+    case ID_UNDO:
+      UndoEdit();
+      break;
+    case ID_CUT:
+      Cut();
+      break;
+    case ID_COPY:
+      Copy();
+      break;
+    case ID_PASTE:
+      Paste();
+      break;
+    case ID_DEL_ROW:
+      DeleteLines(true);
+      break;
+    case ID_DEL_COL:
+      DeleteLines(false);
+      break;
+    case ID_H_FLIP:
+      Flip(true);
+      break;
+    case ID_V_FLIP:
+      Flip(false);
+      break;
+    case ID_IN_ROW:
+      InsertLines(true, false);
+      break;
+    case ID_IN_B_ROW:
+      InsertLines(true, true);
+      break;
+    case ID_IN_COL:
+      InsertLines(false, false);
+      break;
+    case ID_IN_B_COL:
+      InsertLines(false, true);
+      break;
+    case ID_ROWH:
+      SetRowHeight();
+      break;
+    case ID_COLW:
+      SetColWidth();
+      break;
+    case ID_MERGE:
+      MergeCells();
+      break;
+    case ID_UNMERGE:
+      UnmergeCells();
+      break;
+    case ID_IMAGE_SELECT:
+      PickPicture();
+      break;
+    case ID_IMAGE_DRAW:
+      DrawPictures();
+      break;
+    case ID_IMAGE_DELETE:
+      DeleteImages();
+      break;
+    case ID_IMAGE_CONFIG:
+      ImageSettings(false);
+      break;
+    case ID_IMAGE_BATCH:
+      ImageSettings(true);
+      break;
+    case ID_TURN_DLG:
+      EditTurnText();
+      break;
+    case ID_TURN_TEXT:
+      ToggleTurnText();
+      break;
+    case ID_TITLE_INS:
+      InsertHeader();
+      break;
+    case ID_TITLE_ADD:
+      SaveAsHeader();
+      break;
+    case ID_TITLE_MAN:
+      ManageHeaders();
+      break;
+    case ID_LOAD_SAVE:
+      SwapAutoSave();
+      break;
+    case ID_HELP:
+      STDGlobeInfo()->ShowHelpFile(0);
+      break;
+    case ID_KIND_TEXT:
+      SetKind(0);
+      break;
+    case ID_KIND_IMAGE:
+      SetKind(1);
+      break;
+    case ID_KIND_FORMULA:
+      SetKind(6);
+      break;
+    case ID_H_LEFT:
+      SetAlignment(0, -1);
+      break;
+    case ID_H_CENTER:
+      SetAlignment(1, -1);
+      break;
+    case ID_H_RIGHT:
+      SetAlignment(2, -1);
+      break;
+    case ID_V_TOP:
+      SetAlignment(-1, 0);
+      break;
+    case ID_V_CENTER:
+      SetAlignment(-1, 1);
+      break;
+    case ID_V_BOTTOM:
+      SetAlignment(-1, 2);
+      break;
+    case ID_EDIT2NEW:
+      Edit2New();
+      break;
+    default:
+      break;
   }
 }
 
@@ -500,7 +644,8 @@ void CTableDlg::InsertLines(bool rows, bool after) {
   if (!sel.Valid()) return;
   const int first = rows ? sel.r1 : sel.c1, last = rows ? sel.r2 : sel.c2;
   std::vector<int> sizes;
-  for (int i = first; i <= last; ++i) sizes.push_back(rows ? m_pGrid->GetRowHeight(i, true) : m_pGrid->GetColumnWidth(i, true));
+  for (int i = first; i <= last; ++i)
+    sizes.push_back(rows ? m_pGrid->GetRowHeight(i, true) : m_pGrid->GetColumnWidth(i, true));
   const int n = static_cast<int>(sizes.size());
   {
     GridDoing doing(m_pGrid);
@@ -541,8 +686,8 @@ void CTableDlg::Flip(bool horizontal) {
   m_pGrid->EndEditing(false);
   CTableParam t = TableFromView();
   GridDoing doing(m_pGrid);
-  m_pGrid->SetSelectedRange(m_pGrid->GetFixedRowCount(), m_pGrid->GetFixedColumnCount(), m_pGrid->GetRowCount() - 1,
-                            m_pGrid->GetColumnCount() - 1);
+  m_pGrid->SetSelectedRange(m_pGrid->GetFixedRowCount(), m_pGrid->GetFixedColumnCount(),
+                            m_pGrid->GetRowCount() - 1, m_pGrid->GetColumnCount() - 1);
   m_pGrid->UnMergeSelectedCells();
   horizontal ? CTableCompose::TurnHorData(t) : CTableCompose::TurnVerData(t);
   t.ReviseParam();
@@ -647,7 +792,8 @@ void CTableDlg::ImageSettings(bool batch) {
     } else {
       for (int r = sel.r1; r <= sel.r2; ++r)
         for (int c = sel.c1; c <= sel.c2; ++c)
-          if (CGridCellBase* cell = m_pGrid->GetCell(r, c); cell && cell->GetType() == 1) apply(cell, false);
+          if (CGridCellBase* cell = m_pGrid->GetCell(r, c); cell && cell->GetType() == 1)
+            apply(cell, false);
     }
   }
   m_pGrid->Refresh();
@@ -777,7 +923,8 @@ void CTableDlg::EditFromDrawing() {
 }
 
 void CTableDlg::ImportExcel() {
-  if (HasDocument()) acDocManager->sendStringToExecute(acDocManager->curDocument(), "QS_EXCEL_IMPORT\n");
+  if (HasDocument())
+    acDocManager->sendStringToExecute(acDocManager->curDocument(), "QS_EXCEL_IMPORT\n");
 }
 
 void CTableDlg::closeEvent(QCloseEvent* e) {
@@ -837,7 +984,8 @@ namespace {
 void SendForEditor(const CSheetEditor& e, const char* command) {
   if (!acDocManager || !acDocManager->curDocument()) return;
   STDGlobeInfo()->SetParameter(e.RegistryKey(), 0);
-  acDocManager->sendStringToExecute(acDocManager->curDocument(), (std::string(command) + "\n").c_str());
+  acDocManager->sendStringToExecute(acDocManager->curDocument(),
+                                    (std::string(command) + "\n").c_str());
 }
 }  // namespace
 
@@ -850,10 +998,6 @@ void CTableDlg::DrawPictures() {
       return;
     }
 }
-
-
-
-
 
 void CTableDlg::UnmergeCells() {
   GridDoing doing(m_pGrid);
@@ -886,17 +1030,21 @@ void CTableDlg::MergeCells() {
 
 void CTableDlg::ApplySize(int mode, double mm) {
   const CCellRange sel = m_pGrid->GetSelectedCellRange();
-  CCellRange r = sel.IsValid() ? sel : CCellRange(m_pGrid->GetFocusCell().row, m_pGrid->GetFocusCell().col,
-                                                 m_pGrid->GetFocusCell().row, m_pGrid->GetFocusCell().col);
+  CCellRange r = sel.IsValid()
+                     ? sel
+                     : CCellRange(m_pGrid->GetFocusCell().row, m_pGrid->GetFocusCell().col,
+                                  m_pGrid->GetFocusCell().row, m_pGrid->GetFocusCell().col);
   if (!r.IsValid()) return;
   CTableParam t = TableFromView();
   t.ReviseParam();
   const int r0 = m_pGrid->GetFixedRowCount(), c0 = m_pGrid->GetFixedColumnCount();
   GridDoing doing(m_pGrid);
   if (mode == 0) {
-    for (int i = std::max(0, r.GetMinRow() - r0); i <= r.GetMaxRow() - r0 && i < t.m_nRow; ++i) t.m_aRowHeight[i] = mm;
+    for (int i = std::max(0, r.GetMinRow() - r0); i <= r.GetMaxRow() - r0 && i < t.m_nRow; ++i)
+      t.m_aRowHeight[i] = mm;
   } else {
-    for (int j = std::max(0, r.GetMinCol() - c0); j <= r.GetMaxCol() - c0 && j < t.m_nCol; ++j) t.m_aColWidth[j] = mm;
+    for (int j = std::max(0, r.GetMinCol() - c0); j <= r.GetMaxCol() - c0 && j < t.m_nCol; ++j)
+      t.m_aColWidth[j] = mm;
   }
   m_pGrid->UpdateViewFromData(t);
   m_pGrid->SetSelectedRange(r);
@@ -906,7 +1054,9 @@ void CTableDlg::ApplySize(int mode, double mm) {
 void CTableDlg::SetRowHeight() {
   CTableParam t = TableFromView();
   const int row = std::max(0, m_pGrid->GetFocusCell().row - m_pGrid->GetFixedRowCount());
-  const int now = row < static_cast<int>(t.m_aRowHeight.size()) ? static_cast<int>(t.m_aRowHeight[row] + 0.5) : 8;
+  const int now = row < static_cast<int>(t.m_aRowHeight.size())
+                      ? static_cast<int>(t.m_aRowHeight[row] + 0.5)
+                      : 8;
   CSetupRowColDlg dlg(0, now, this);
   if (dlg.exec() == QDialog::Accepted) ApplySize(0, dlg.Value());
 }
@@ -914,7 +1064,9 @@ void CTableDlg::SetRowHeight() {
 void CTableDlg::SetColWidth() {
   CTableParam t = TableFromView();
   const int col = std::max(0, m_pGrid->GetFocusCell().col - m_pGrid->GetFixedColumnCount());
-  const int now = col < static_cast<int>(t.m_aColWidth.size()) ? static_cast<int>(t.m_aColWidth[col] + 0.5) : 20;
+  const int now = col < static_cast<int>(t.m_aColWidth.size())
+                      ? static_cast<int>(t.m_aColWidth[col] + 0.5)
+                      : 20;
   CSetupRowColDlg dlg(1, now, this);
   if (dlg.exec() == QDialog::Accepted) ApplySize(1, dlg.Value());
 }
@@ -974,11 +1126,13 @@ void CTableDlg::SaveFile() {
   if (!plat::Ui().FileDialog(req, chosen) || chosen.empty()) return;
   CTableParam t = TableFromView();
   if (!t.SaveFile(chosen.front()))
-    plat::Ui().MessageBox("表格文件写入失败：" + chosen.front(), "Quorsheet", plat::MB_OK | plat::MB_ICONWARNING);
+    plat::Ui().MessageBox("表格文件写入失败：" + chosen.front(), "Quorsheet",
+                          plat::MB_OK | plat::MB_ICONWARNING);
 }
 
 void CTableDlg::OnOK() {
-  plat::WriteProfileStrings(CQSGlobeInfo::GetSettFile(), kTurnSection, {{kTurnKey, TurnTextOn() ? "1" : "0"}});
+  plat::WriteProfileStrings(CQSGlobeInfo::GetSettFile(), kTurnSection,
+                            {{kTurnKey, TurnTextOn() ? "1" : "0"}});
   CTableParam t = TableFromView();
   t.ReviseParam();
   m_TableParam = t;
@@ -1013,7 +1167,8 @@ void CTableDlg::RunFollowUp() {
   if (m_nFollowUpKind == 1) {
     STDGlobeInfo()->RunFunction(followUp, "", "", "", "", "", "");
     g->m_bFunctionTable = 0;
-  } else if (!CADSTDGlobeInfo() || !CADSTDGlobeInfo()->RunACmd(followUp, "<>", "<>", "<>", "<>", "<>", "<>")) {
+  } else if (!CADSTDGlobeInfo() ||
+             !CADSTDGlobeInfo()->RunACmd(followUp, "<>", "<>", "<>", "<>", "<>", "<>")) {
     g->m_bFunctionTable = 0;
   }
   // A command runs later, from the command line: the confirmed table waits for it (the

@@ -1,11 +1,12 @@
 #include "SpreadsheetWindow.h"
 
+#include <xcb/xcb.h>
+
 #include <QGuiApplication>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
-#include <xcb/xcb.h>
 
 #include "platform/OfficeExcel.h"
 
@@ -19,12 +20,15 @@ xcb_connection_t* Connection() {
 
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
   std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> r(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr), &free);
+      xcb_intern_atom_reply(
+          c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
+      &free);
   return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 std::string Title(xcb_connection_t* c, xcb_window_t w, xcb_atom_t netName, xcb_atom_t utf8) {
-  for (auto [prop, type] : {std::pair{netName, utf8}, std::pair{xcb_atom_t(XCB_ATOM_WM_NAME), xcb_atom_t(XCB_ATOM_STRING)}}) {
+  for (auto [prop, type] : {std::pair{netName, utf8},
+                            std::pair{xcb_atom_t(XCB_ATOM_WM_NAME), xcb_atom_t(XCB_ATOM_STRING)}}) {
     if (prop == XCB_ATOM_NONE) continue;
     std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> r(
         xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, type, 0, 1024), nullptr), &free);
@@ -36,8 +40,8 @@ std::string Title(xcb_connection_t* c, xcb_window_t w, xcb_atom_t netName, xcb_a
 }
 
 std::vector<xcb_window_t> Children(xcb_connection_t* c, xcb_window_t w) {
-  std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> r(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr),
-                                                             &free);
+  std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> r(
+      xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr), &free);
   if (!r) return {};
   const xcb_window_t* kids = xcb_query_tree_children(r.get());
   return std::vector<xcb_window_t>(kids, kids + xcb_query_tree_children_length(r.get()));
@@ -50,11 +54,12 @@ bool Viewable(xcb_connection_t* c, xcb_window_t w) {
 }
 
 QRect Frame(xcb_connection_t* c, xcb_window_t w, xcb_window_t root) {
-  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr),
-                                                               &free);
+  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> g(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr), &free);
   if (!g) return {};
   std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> t(
-      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr), &free);
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr),
+      &free);
   // The outer edges, its border included.
   const int b = g->border_width;
   const int x = (t ? t->dst_x : g->x) - b, y = (t ? t->dst_y : g->y) - b;
@@ -75,7 +80,8 @@ Found FindWindowShowing(const std::string& fileName) {
     std::vector<xcb_window_t> candidates{*it};
     for (xcb_window_t k : Children(c, *it)) candidates.push_back(k);
     for (xcb_window_t w : candidates)
-      if (Title(c, w, netName, utf8).find(fileName) != std::string::npos) return {w, Frame(c, *it, root)};
+      if (Title(c, w, netName, utf8).find(fileName) != std::string::npos)
+        return {w, Frame(c, *it, root)};
   }
   return {};
 }
@@ -95,7 +101,8 @@ void BringForward(std::uint32_t id) {
   ev.type = Atom(c, "_NET_ACTIVE_WINDOW");
   ev.data.data32[0] = 2;
   ev.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+  xcb_send_event(c, 0, screen->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&ev));
   xcb_flush(c);
 }

@@ -2,6 +2,7 @@
 // running spreadsheet (which comes forward a moment later) or at the screen's right,
 // and from the running spreadsheet's selection or a workbook file named.
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -12,7 +13,6 @@
 #include <QTimer>
 #include <QWindow>
 #include <memory>
-#include <xcb/xcb.h>
 
 #include "QuorCtrl/window/CWndOpr.h"
 #include "QuorGLTestApp.h"
@@ -32,7 +32,8 @@ xcb_window_t FocusedXWindow() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11) return 0;
   std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> r(
-      xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr), &free);
+      xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr),
+      &free);
   return r ? r->focus : 0;
 }
 
@@ -40,7 +41,8 @@ class CDlgExcelImportPlace : public ::testing::Test {
  protected:
   void SetUp() override {
     quortest::GLApp();
-    CWndOpr::ClearSaveWindowPlace(nullptr, CQSGlobeInfo::kImportWindow, CQSGlobeInfo::GetSettFile());
+    CWndOpr::ClearSaveWindowPlace(nullptr, CQSGlobeInfo::kImportWindow,
+                                  CQSGlobeInfo::GetSettFile());
     dir = quortest::FreshDir("sheetimportplace");
     book = dir + "/running.xlsx";
     std::string out;
@@ -59,7 +61,8 @@ class CDlgExcelImportPlace : public ::testing::Test {
       shower.kill();
       shower.waitForFinished(5000);
     }
-    CWndOpr::ClearSaveWindowPlace(nullptr, CQSGlobeInfo::kImportWindow, CQSGlobeInfo::GetSettFile());
+    CWndOpr::ClearSaveWindowPlace(nullptr, CQSGlobeInfo::kImportWindow,
+                                  CQSGlobeInfo::GetSettFile());
   }
   void OpenWindow() {
     dlg = new CDlgExcelImport;
@@ -81,7 +84,8 @@ class CDlgExcelImportPlace : public ::testing::Test {
     app.ActiveSheet().GetRange("B2:C3").Select();
     app.SetUserControl(true);
     ASSERT_EQ(Application::GetActive(), app);
-    shower.start("xmessage", {"-title", "running.xlsx - Calc", "-geometry", "700x500+40+30", "-bw", "0", "workbook"});
+    shower.start("xmessage", {"-title", "running.xlsx - Calc", "-geometry", "700x500+40+30", "-bw",
+                              "0", "workbook"});
     ASSERT_TRUE(shower.waitForStarted(5000));
   }
 
@@ -146,7 +150,8 @@ TEST_F(CDlgExcelImportPlace, BesideTheRunningSpreadsheetWhichComesForwardAndIsRe
   EXPECT_EQ(dlg->m_LinkExcelInfo.m_nCol1, 2);
   EXPECT_EQ(dlg->m_LinkExcelInfo.m_nCol2, 3);
   EXPECT_EQ(dlg->m_LinkExcelInfo.m_nSheet, 1);
-  EXPECT_TRUE(plat::office::SamePath(dlg->m_LinkExcelInfo.m_sPath, book)) << dlg->m_LinkExcelInfo.m_sPath;
+  EXPECT_TRUE(plat::office::SamePath(dlg->m_LinkExcelInfo.m_sPath, book))
+      << dlg->m_LinkExcelInfo.m_sPath;
   ClickButton(dlg->m_pImportSheet);
   EXPECT_EQ(dlg->m_TableParam.m_nRow, 4);
   EXPECT_EQ(dlg->m_TableParam.m_nCol, 3);
@@ -159,9 +164,10 @@ TEST_F(CDlgExcelImportPlace, BesideTheRunningSpreadsheetWhichComesForwardAndIsRe
   // A workbook typed in is read instead.
   const std::string other = dir + "/other.xlsx";
   std::string out;
-  ASSERT_EQ(quortest::RunPython("import sys, openpyxl\nwb = openpyxl.Workbook()\nwb.active['A1'] = 'file'\n"
-                                "wb.save(sys.argv[1])\n",
-                                {other}, out),
+  ASSERT_EQ(quortest::RunPython(
+                "import sys, openpyxl\nwb = openpyxl.Workbook()\nwb.active['A1'] = 'file'\n"
+                "wb.save(sys.argv[1])\n",
+                {other}, out),
             0);
   dlg->m_pFile->setFocus();
   for (char c : other) QTest::keyClick(dlg->windowHandle(), c);

@@ -6,18 +6,19 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTimer>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <filesystem>
 #include <functional>
 
 #include "../SheetWindowUtil.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
+#include "QuorFrame/ui/CDlgImage.h"
 #include "QuorGLTestApp.h"
 #include "QuorGrid/CTableGlobeInfo.h"
 #include "QuorGrid/grid/CGridCellBase.h"
@@ -29,7 +30,6 @@
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/ui/CTableDlg.h"
 #include "Quorsheet/ui/CTableInitDlg.h"
-#include "QuorFrame/ui/CDlgImage.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -99,7 +99,8 @@ class CTableDlgCommandsTest : public ::testing::Test {
     // A click inside a selection would start a drag: start from outside it.
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, At(r1, c1));
     quortest::SettleRounds();
-    if (r2 != r1 || c2 != c1) QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, Qt::ShiftModifier, At(r2, c2));
+    if (r2 != r1 || c2 != c1)
+      QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, Qt::ShiftModifier, At(r2, c2));
     quortest::SettleRounds();
   }
   void Tool(int id) {
@@ -111,7 +112,8 @@ class CTableDlgCommandsTest : public ::testing::Test {
   // Typed into a bar's box, ended with Enter.
   void TypeInto(QComboBox* box, const std::string& text) {
     QLineEdit* edit = box->lineEdit();
-    QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, edit->mapTo(dlg, QPoint(4, edit->height() / 2)));
+    QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {},
+                      edit->mapTo(dlg, QPoint(4, edit->height() / 2)));
     quortest::SettleRounds();
     QTest::keyClick(dlg->windowHandle(), Qt::Key_A, Qt::ControlModifier);
     for (char ch : text) QTest::keyClick(dlg->windowHandle(), ch);
@@ -129,12 +131,14 @@ TEST_F(CTableDlgCommandsTest, RowsAndColumnsGoAroundTheSelectionWithItsSizes) {
   struct Case {
     const char* entry;
     bool rows;
-    int newAt;   // first new line
-    int oldAt;   // where the old first selected line (index 1) went
+    int newAt;  // first new line
+    int oldAt;  // where the old first selected line (index 1) went
   };
   // Lines 1 and 2 selected (10 and 12 mm, 20 and 30 mm).
-  const Case cases[] = {{"行 (在上方)", true, 1, 3}, {"行 (在下方)", true, 3, 1},
-                        {"列 (在左侧)", false, 1, 3}, {"列 (在右侧)", false, 3, 1}};
+  const Case cases[] = {{"行 (在上方)", true, 1, 3},
+                        {"行 (在下方)", true, 3, 1},
+                        {"列 (在左侧)", false, 1, 3},
+                        {"列 (在右侧)", false, 3, 1}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.entry);
     Open(Table3x3Sized());
@@ -345,7 +349,8 @@ void AnswerImageDialog(const char* caption, bool confirm) {
       QTest::mouseClick(w, Qt::LeftButton, {}, c->mapTo(d, QPoint(6, c->height() / 2)));
     }
     if (confirm)
-      QTest::mouseClick(w, Qt::LeftButton, {}, d->m_btnClose.mapTo(d, d->m_btnClose.rect().center()));
+      QTest::mouseClick(w, Qt::LeftButton, {},
+                        d->m_btnClose.mapTo(d, d->m_btnClose.rect().center()));
     else
       w->close();
   });
@@ -393,7 +398,8 @@ TEST_F(CTableDlgCommandsTest, ZoomIsKeptBoundedAndChangesOnlyPixels) {
     const char* value;
     const char* shown;
   };
-  for (const Stored& s : {Stored{"0.01", "5%"}, Stored{"100", "6400%"}, Stored{"1.25", "125%"}, Stored{"", "100%"}}) {
+  for (const Stored& s :
+       {Stored{"0.01", "5%"}, Stored{"100", "6400%"}, Stored{"1.25", "125%"}, Stored{"", "100%"}}) {
     CloseEditor();
     plat::WriteProfileStrings(sett, CTableDlg::kZoomSection, {{CTableDlg::kZoomKey, s.value}});
     Open(Table3x3Sized());
@@ -417,8 +423,9 @@ TEST_F(CTableDlgCommandsTest, ZoomIsKeptBoundedAndChangesOnlyPixels) {
 
 TEST_F(CTableDlgCommandsTest, PartOfATableHidesStructureCommandsUntilMadeWhole) {
   Open(Table3x3Sized(), 0);
-  for (int id : {CTableDlg::ID_MERGE, CTableDlg::ID_UNMERGE, CTableDlg::ID_H_FLIP, CTableDlg::ID_ROWH,
-                 CTableDlg::ID_LOAD_SAVE, CTableDlg::ID_TITLE_INS, CTableDlg::ID_IMPORT})
+  for (int id :
+       {CTableDlg::ID_MERGE, CTableDlg::ID_UNMERGE, CTableDlg::ID_H_FLIP, CTableDlg::ID_ROWH,
+        CTableDlg::ID_LOAD_SAVE, CTableDlg::ID_TITLE_INS, CTableDlg::ID_IMPORT})
     EXPECT_FALSE(dlg->BarAction(id)->isVisible()) << id;
   EXPECT_FALSE(sheettest::MenuEnabled(dlg, "插入", "行 (在上方)"));
   EXPECT_FALSE(sheettest::MenuEnabled(dlg, "编辑", "水平翻转"));
@@ -478,7 +485,8 @@ TEST_F(CTableDlgCommandsTest, MenuTextsComeFromTheLanguageFileWhereItHasThem) {
   ASSERT_TRUE(plat::WritePrivateProfileString("String", "IDS_MENUITEM_CUT", "Cut", file.c_str()));
   Open(Table3x3Sized());
   EXPECT_TRUE(sheettest::MenuEnabled(dlg, "Edit", "Cut"));
-  EXPECT_EQ(dlg->MenuAction(CTableDlg::ID_COPY)->text().toStdString(), "复制(&C)\tCtrl+C") << "no key: its own text";
+  EXPECT_EQ(dlg->MenuAction(CTableDlg::ID_COPY)->text().toStdString(), "复制(&C)\tCtrl+C")
+      << "no key: its own text";
   EXPECT_EQ(dlg->MenuAction(CTableDlg::ID_IMAGE_CONFIG)->text().toStdString(), "设置图像(&O)");
   // Chosen by its new text.
   const QString clip = QGuiApplication::clipboard()->text();

@@ -10,12 +10,12 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "QuorCADStd/CAcEntOpr.h"
 #include "QuorGLTestApp.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorProgramRun.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
-#include "QuorCADStd/CAcEntOpr.h"
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/ui/CTableDlg.h"
 #include "cadhost/AcApDocManager.h"
@@ -25,7 +25,9 @@
 
 namespace {
 
-std::string CallerModule(const char* name) { return (quortest::StageDir() / "bin" / name).string(); }
+std::string CallerModule(const char* name) {
+  return (quortest::StageDir() / "bin" / name).string();
+}
 
 int g_runs = 0;
 std::string g_seen;
@@ -64,7 +66,8 @@ class CallerEditorInHost : public ::testing::Test {
     t.GetItemPtr(1, 1)->m_sText = "asked";
     STDGlobeInfo()->SetFunctionItem(&t);
     STDGlobeInfo()->RunFunction(CQSGlobeInfo::kOpenFunction, followUp, "caller");
-    auto* dlg = dynamic_cast<CTableDlg*>(STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kEditorWindow, "caller"));
+    auto* dlg =
+        dynamic_cast<CTableDlg*>(STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kEditorWindow, "caller"));
     if (dlg) {
       dlg->activateWindow();
       EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
@@ -91,7 +94,8 @@ class CallerEditorInHost : public ::testing::Test {
 TEST_F(CallerEditorInHost, OkClosesAndTheDrawingFollowUpDrawsTheConfirmedTableOnce) {
   QPointer<CTableDlg> dlg = OpenForCaller("QS_TABLE_DRAW");
   ASSERT_TRUE(dlg);
-  EXPECT_EQ(dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text().toStdString(), "确 定");
+  EXPECT_EQ(dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text().toStdString(),
+            "确 定");
   Type(dlg, "done");
   Press(dlg, QDialogButtonBox::Ok);
   EXPECT_TRUE(dlg.isNull() || !dlg->HasWindow()) << "a caller's editor with a follow-up closes";
@@ -125,7 +129,8 @@ TEST_F(CallerEditorInHost, AFunctionFollowUpRunsOnceAndCancelRunsNothing) {
   t.m_aColWidth = {20.0};
   t.ReviseParam();
   QSGlobeInfo()->OpenOKTABLEDlg(t, "SheetTestFollowUp", "fn", 1);
-  QPointer<CTableDlg> dlg = dynamic_cast<CTableDlg*>(STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kEditorWindow, "fn"));
+  QPointer<CTableDlg> dlg =
+      dynamic_cast<CTableDlg*>(STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kEditorWindow, "fn"));
   ASSERT_TRUE(dlg);
   dlg->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));

@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <sstream>
 #include <QTest>
 #include <QWindow>
+#include <sstream>
 
 #include "../SheetWindowUtil.h"
 #include "QuorGLTestApp.h"
@@ -35,7 +35,8 @@ TEST(TableEditorInHost, TypedTextIsDrawnThroughTheReplacementOnlyWhenItIsOn) {
   cadhost::Host& host = cadhost::Host::Current();
   const std::string sett = CQSGlobeInfo::GetSettFile();
   std::string oldTurn;
-  const bool hadTurn = plat::ReadProfileString(sett, CTableDlg::kTurnSection, CTableDlg::kTurnKey, oldTurn);
+  const bool hadTurn =
+      plat::ReadProfileString(sett, CTableDlg::kTurnSection, CTableDlg::kTurnKey, oldTurn);
   const BillRecord oldPairs = TableGlobeInfo()->m_TurnText;
   TableGlobeInfo()->m_TurnText.RemoveAll();
   TableGlobeInfo()->m_TurnText.Add(BillItem("Φ", "%%c", ""));
@@ -73,7 +74,8 @@ TEST(TableEditorInHost, TypedTextIsDrawnThroughTheReplacementOnlyWhenItIsOn) {
     QTest::keyClick(w, '0');
     QTest::keyClick(w, Qt::Key_Return);
     quortest::SettleRounds(2);
-    ASSERT_EQ(grid->GetCell(grid->GetFixedRowCount(), grid->GetFixedColumnCount())->GetText(), "Φ20");
+    ASSERT_EQ(grid->GetCell(grid->GetFixedRowCount(), grid->GetFixedColumnCount())->GetText(),
+              "Φ20");
     quortest::SaveShot(dlg->grab(), k.on ? "sheet_host_editor_on" : "sheet_host_editor_off");
     // OK types the drawing command; it places the table at the point picked.
     QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
@@ -85,15 +87,17 @@ TEST(TableEditorInHost, TypedTextIsDrawnThroughTheReplacementOnlyWhenItIsOn) {
     ASSERT_EQ(db->saveAs(dxf.c_str()), Acad::eOk);
     std::string out;
     // Characters outside the file's code page are written as \U+ escapes.
-    ASSERT_EQ(quortest::RunPython("import sys, re, ezdxf\n"
-                                  "texts = [e for e in ezdxf.readfile(sys.argv[1]).modelspace() if e.dxftype() == 'TEXT']\n"
-                                  "print(len(texts))\n"
-                                  "t = [e for e in texts if e.dxf.text.endswith('20')]\n"
-                                  "print(re.sub(r'\\\\U\\+([0-9A-Fa-f]{4})', lambda m: chr(int(m.group(1), 16)),"
-                                  " t[0].dxf.text) if t else '-')\n"
-                                  "p = t[0].get_placement()[1] if t else (0, 0)\n"
-                                  "print('%.3f %.3f' % (p[0] - 512345.5, p[1] - 4012345.25))\n",
-                                  {dxf}, out),
+    ASSERT_EQ(quortest::RunPython(
+                  "import sys, re, ezdxf\n"
+                  "texts = [e for e in ezdxf.readfile(sys.argv[1]).modelspace() if e.dxftype() == "
+                  "'TEXT']\n"
+                  "print(len(texts))\n"
+                  "t = [e for e in texts if e.dxf.text.endswith('20')]\n"
+                  "print(re.sub(r'\\\\U\\+([0-9A-Fa-f]{4})', lambda m: chr(int(m.group(1), 16)),"
+                  " t[0].dxf.text) if t else '-')\n"
+                  "p = t[0].get_placement()[1] if t else (0, 0)\n"
+                  "print('%.3f %.3f' % (p[0] - 512345.5, p[1] - 4012345.25))\n",
+                  {dxf}, out),
               0)
         << out;
     std::istringstream lines(out);
@@ -107,15 +111,16 @@ TEST(TableEditorInHost, TypedTextIsDrawnThroughTheReplacementOnlyWhenItIsOn) {
     EXPECT_GT(dx, 0);
     EXPECT_LT(dy, 0);
     std::string stored;
-    ASSERT_TRUE(plat::ReadProfileString(sett, CTableDlg::kTurnSection, CTableDlg::kTurnKey, stored));
+    ASSERT_TRUE(
+        plat::ReadProfileString(sett, CTableDlg::kTurnSection, CTableDlg::kTurnKey, stored));
     EXPECT_EQ(stored, k.on ? "1" : "0");
     ASSERT_TRUE(acrxDynamicLinker->unloadModule(HostModule("QuorsheetUi.arx").c_str()));
     ASSERT_TRUE(acrxDynamicLinker->unloadModule(HostModule("Quorsheet.arx").c_str()));
     acDocManager->closeDocument(acDocManager->curDocument());
   }
   TableGlobeInfo()->m_TurnText = oldPairs;
-  plat::WritePrivateProfileString(CTableDlg::kTurnSection, CTableDlg::kTurnKey, hadTurn ? oldTurn.c_str() : nullptr,
-                                  sett.c_str());
+  plat::WritePrivateProfileString(CTableDlg::kTurnSection, CTableDlg::kTurnKey,
+                                  hadTurn ? oldTurn.c_str() : nullptr, sett.c_str());
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ class CFrmTable2ACADWindowTest : public ::testing::Test {
     module = (quortest::StageDir() / "bin" / "Quorsheet.arx").string();
     ASSERT_TRUE(acrxDynamicLinker->loadModule(module.c_str(), false));
     g_drawn = 0;
-    ASSERT_EQ(acedRegCmds->addCommand("SHEETFRAMETEST", "QD_DRAW", "QD_DRAW", 0, &CountDraw), Acad::eOk);
+    ASSERT_EQ(acedRegCmds->addCommand("SHEETFRAMETEST", "QD_DRAW", "QD_DRAW", 0, &CountDraw),
+              Acad::eOk);
   }
   void TearDown() override {
     for (QWidget* w : QApplication::topLevelWidgets())
