@@ -19,6 +19,7 @@
 #include "../SheetWindowUtil.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorFrame/ui/CDlgImage.h"
+#include "QuorFrame/ui/CDlgTurnText.h"
 #include "QuorGLTestApp.h"
 #include "QuorGrid/CTableGlobeInfo.h"
 #include "QuorGrid/grid/CGridCellBase.h"
@@ -476,6 +477,20 @@ TEST_F(CTableDlgCommandsTest, OutputTextReplacementIsSwitchedKeptAndConvertsBoth
   dlg->OnOK();
   Open(start);
   EXPECT_FALSE(Pressed(CTableDlg::ID_TURN_TEXT));
+
+  // Its list is edited in the replacement dialog, opened from the bar.
+  bool listed = false;
+  QTimer::singleShot(100, [&listed] {
+    auto* d = dynamic_cast<CDlgTurnText*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    CGridCtrl* g = d->GetGrid();
+    for (int r = 0; r < g->GetRowCount(); ++r)
+      for (int c = 0; c < g->GetColumnCount(); ++c)
+        if (g->GetCell(r, c) && g->GetCell(r, c)->GetText() == "%%c") listed = true;
+    d->windowHandle()->close();
+  });
+  Tool(CTableDlg::ID_TURN_DLG);
+  EXPECT_TRUE(listed) << "the dialog shows the pairs the editor converts with";
 }
 
 TEST_F(CTableDlgCommandsTest, MenuTextsComeFromTheLanguageFileWhereItHasThem) {
