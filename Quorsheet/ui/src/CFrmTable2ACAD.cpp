@@ -35,6 +35,12 @@ void CFrmTable2ACAD::CreateFrame(CFrmTable2ACAD*& pFrame, QWidget* pParent) {
   pFrame = frame;
 }
 
+void CFrmTable2ACAD::CloseAll() {
+  const std::set<const CFrmTable2ACAD*> frames = LiveFrames();
+  for (const CFrmTable2ACAD* f : frames)
+    if (LiveFrames().count(f)) const_cast<CFrmTable2ACAD*>(f)->close();
+}
+
 void CFrmTable2ACAD::OnDrawimage() {
   // The draw command belongs to another plug-in; a name of our own, typed as is.
   if (acDocManager && acDocManager->curDocument())

@@ -115,6 +115,22 @@ TEST_F(CFrmTable2ACADWindowTest, ClosingAFrameReleasesTheFrameTheSlotHolds) {
   ASSERT_TRUE(acrxDynamicLinker->loadModule(module.c_str(), false));
 }
 
+TEST_F(CFrmTable2ACADWindowTest, UnloadingTheWindowModuleClosesItsFrames) {
+  const std::string ui = (quortest::StageDir() / "bin" / "QuorsheetUi.arx").string();
+  ASSERT_TRUE(acrxDynamicLinker->loadModule(ui.c_str(), false));
+  CFrmTable2ACAD *a = nullptr, *b = nullptr;
+  CFrmTable2ACAD::CreateFrame(a, nullptr);
+  CFrmTable2ACAD::CreateFrame(b, nullptr);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(ShownFrames(), 2);
+  ASSERT_TRUE(acrxDynamicLinker->unloadModule(ui.c_str()));
+  int left = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (dynamic_cast<CFrmTable2ACAD*>(w)) ++left;
+  EXPECT_EQ(left, 0) << "not one left behind, shown or hidden";
+}
+
 TEST(CFrameTableImageCommands, ThePlainFrameCarriesNone) {
   quortest::GLApp();
   CFrameTable* plain = nullptr;

@@ -16,6 +16,9 @@ class __attribute__((visibility("default"))) CFrmTable2ACAD : public CFrameTable
   // none. pFrame is null when no window can be made.
   static void CreateFrame(CFrmTable2ACAD*& pFrame, QWidget* pParent);
 
+  // Closes every frame of this class: their code goes with the window module.
+  static void CloseAll();
+
   void OnDrawimage() override;
   void OnEditimage() override {}
   bool HasImageCommand(int id) const override { return id == ID_IMAGE_DRAW; }
