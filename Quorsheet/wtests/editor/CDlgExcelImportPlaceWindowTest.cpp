@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "QuorPython.h"
 #include "QuorShots.h"
 #include "QuorTestUtil.h"
+#include "QuorGrid/CTableGlobeInfo.h"
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/ui/CDlgExcelImport.h"
 #include "UiRecorder.h"
@@ -108,8 +110,14 @@ TEST_F(CDlgExcelImportPlace, WithoutASpreadsheetAtTheScreensRightAndAStoredPlace
   quortest::SettleRounds();
   dlg->DestroyWindow();
   quortest::SettleRounds();
+  // Another part of the suite asked for a workbook: the window names it, once.
+  TableGlobeInfo()->m_LinkExcel.m_sFilePath = book;
+  TableGlobeInfo()->m_LinkExcel.m_nSheet = 1;
   OpenWindow();
   EXPECT_EQ(dlg->frameGeometry().topLeft(), QPoint(77, 66));
+  EXPECT_EQ(dlg->m_pFile->text().toStdString(), book);
+  EXPECT_EQ(dlg->m_pSheet->count(), 1);
+  EXPECT_TRUE(TableGlobeInfo()->m_LinkExcel.m_sFilePath.empty());
 }
 
 TEST_F(CDlgExcelImportPlace, BesideTheRunningSpreadsheetWhichComesForwardAndIsRead) {
