@@ -960,8 +960,10 @@ std::size_t MergeCoplanar(const Mesh& m, std::vector<std::array<int, 3>>& tris, 
         }
         for (const auto& t : made[g]) moved += vol(t);
         for (const auto& t : gaps) moved += vol(t);
-        // Both twice and six times over: a volume over an area is a height.
-        ok = std::fabs(moved) / 3 <= 1e-2 * tol * size;
+        // Both twice and six times over: a volume over an area is a height, which may
+        // be a twentieth of the plane's reach on the mean (a cut corner a weld off a
+        // face, flattened, moves no more).
+        ok = std::fabs(moved) / 3 <= 1e-1 * tol * size;
       }
       if (!ok) {
         remake[g] = 0;
