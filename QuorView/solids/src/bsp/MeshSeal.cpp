@@ -859,10 +859,12 @@ std::size_t MergeCoplanar(const Mesh& m, std::vector<std::array<int, 3>>& tris, 
       if (a->second != e->second || b->second != c->second) continue;
       gone[v] = nearSegment(vi, a->second, b->second);
     }
+    // Every group is tried each round; a round that changed what goes is made again.
     bool again = false;
-    for (std::size_t g = 0; g < ng && !again; ++g) {
+    for (std::size_t g = 0; g < ng; ++g) {
       made[g].clear();
       if (!remake[g]) continue;
+      bool redo = false;
       // The outline's loops with the remaining corners.
       std::vector<std::vector<int>> loops;
       // Where corners left the outline: with these the new triangles close up against
@@ -887,7 +889,7 @@ std::size_t MergeCoplanar(const Mesh& m, std::vector<std::array<int, 3>>& tris, 
         while (first < k && gone[static_cast<std::size_t>(all[first])]) ++first;
         if (first == k) {
           remake[g] = 0;
-          again = true;
+          redo = true;
           break;
         }
         for (std::size_t i = 1; i <= k; ++i) {
@@ -899,16 +901,19 @@ std::size_t MergeCoplanar(const Mesh& m, std::vector<std::array<int, 3>>& tris, 
           gaps.push_back({all[lo % k], w, all[(first + i + 1) % k]});
           if (!nearSegment(w, all[lo % k], all[hi % k])) {
             keep[static_cast<std::size_t>(w)] = 1;
-            again = true;
+            redo = true;
           }
         }
       }
-      if (again) break;
+      if (redo) {
+        again = true;
+        continue;
+      }
       // Holes are left as they are.
       if (loops.size() != 1 || loops[0].size() < 3) {
         remake[g] = 0;
         again = true;
-        break;
+        continue;
       }
       const std::vector<int>& loop = loops[0];
       // The outline in the group's plane, counter-clockwise about its normal.
