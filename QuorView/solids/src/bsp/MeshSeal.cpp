@@ -994,14 +994,25 @@ std::size_t MergeCoplanar(const Mesh& m, std::vector<std::array<int, 3>>& tris, 
   // Two remade groups that wrap round each other can both cut along one diagonal:
   // those that meet at an edge left unmatched keep their triangles, and the rest
   // are made again.
-  EdgeCount count(3 * out.size());
-  for (const auto& t : out)
-    for (std::size_t i = 0; i < 3; ++i) ++count.Get(EdgeKey(t[i], t[(i + 1) % 3]), 0);
+  // Only the new triangles' edges can be unmatched: an untouched triangle keeps its
+  // neighbours, or meets a remade group along its outline, which the new triangles hold.
+  std::size_t fresh = 0;
+  for (std::size_t g = 0; g < ng; ++g)
+    if (remake[g]) fresh += made[g].size();
+  EdgeCount count(3 * fresh + 1);
+  for (std::size_t g = 0; g < ng; ++g)
+    if (remake[g])
+      for (const auto& t : made[g])
+        for (std::size_t i = 0; i < 3; ++i) ++count.Get(EdgeKey(t[i], t[(i + 1) % 3]), 0);
+  auto untouched = [&](int a, int b) {
+    const int* t = onEdge.Find(EdgeKey(a, b));
+    return t && *t >= 0 && !remake[static_cast<std::size_t>(group[static_cast<std::size_t>(*t)])] ? 1 : 0;
+  };
   std::vector<char> atOpen(nv, 0);
   bool open = false;
   count.ForEach([&](std::uint64_t key, int c) {
     const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
-    if (c != 1 || CountOf(count, b, a) != 1) {
+    if (c != 1 || untouched(a, b) || CountOf(count, b, a) + untouched(b, a) != 1) {
       atOpen[static_cast<std::size_t>(a)] = atOpen[static_cast<std::size_t>(b)] = 1;
       open = true;
     }
