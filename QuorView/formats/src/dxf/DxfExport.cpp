@@ -48,7 +48,7 @@ namespace {
 
 using quorview::kPi;
 constexpr unsigned long kModelSpaceRecord = 0x1F;  // dxflib's model-space block record
-constexpr unsigned long kPaperSpaceRecord = 0x1E;  // and its paper-space one
+constexpr unsigned long kPaperSpaceRecord = 0x1B;  // and its paper-space one (0x1E is its layout)
 constexpr unsigned long kStandardStyle = 0x11;
 
 using quorview::FinitePoint;
