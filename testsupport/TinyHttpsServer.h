@@ -75,6 +75,22 @@ class TinyHttpsServer {
     routes_[path] = body;
     announced_[path] = length;
   }
+  // Answers path with 401 unless the request brings this user name and password
+  // (basic authentication).
+  void RequireLogin(const std::string& path, const std::string& user, const std::string& password) {
+    std::lock_guard<std::mutex> lock(mu_);
+    const std::string plain = user + ":" + password;
+    std::string b64(4 * ((plain.size() + 2) / 3) + 1, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()),
+                                  reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()));
+    b64.resize(static_cast<size_t>(n));
+    logins_[path] = "Authorization: Basic " + b64 + "\r\n";
+  }
+  // The request heads read so far, in order.
+  std::vector<std::string> Heads() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return heads_;
+  }
   std::string Url(const std::string& path) const {
     return "https://127.0.0.1:" + std::to_string(port_) + path;
   }
@@ -156,19 +172,27 @@ class TinyHttpsServer {
         std::string body = "not found";
         int status = 404;
         size_t length = 0;
+        std::string extra;
         {
           std::lock_guard<std::mutex> lock(mu_);
+          heads_.push_back(head.substr(0, head.find("\r\n\r\n") + 2));
           auto it = routes_.find(path);
           if (it != routes_.end()) {
             body = it->second;
             status = 200;
           }
+          auto login = logins_.find(path);
+          if (status == 200 && login != logins_.end() && head.find(login->second) == std::string::npos) {
+            body = "login required";
+            status = 401;
+            extra = "WWW-Authenticate: Basic realm=\"Quorvid\"\r\n";
+          }
           auto cut = announced_.find(path);
-          length = cut != announced_.end() ? cut->second : body.size();
+          length = cut != announced_.end() && status == 200 ? cut->second : body.size();
         }
         std::string out =
             "HTTP/1.1 " + std::to_string(status) +
-            " X\r\nConnection: close\r\nContent-Length: " + std::to_string(length) +
+            " X\r\nConnection: close\r\n" + extra + "Content-Length: " + std::to_string(length) +
             "\r\n\r\n" + body;
         size_t off = 0;
         while (off < out.size()) {
@@ -193,8 +217,10 @@ class TinyHttpsServer {
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<int> served_{0};
-  std::mutex mu_;
+  mutable std::mutex mu_;
   std::map<std::string, std::string> routes_;
+  std::map<std::string, std::string> logins_;
+  std::vector<std::string> heads_;
   std::map<std::string, size_t> announced_;
   std::thread thread_;
   std::vector<std::thread> handlers_;

@@ -17,7 +17,9 @@ class LOADQUORCAD_EXPORT CLoadGlobeInfo {
   void Init(const std::string& loaderFile);
   // Takes exactly the folders Init added out of the support path again.
   void Close();
-  std::string GetArxListFile() const { return m_sRootPath + "Acad.rx"; }
+  // The user's copy of the load list, which the configuration program and the host edit
+  // and read; the install's own list until the user has one.
+  std::string GetArxListFile() const;
   std::string GetSharedPath() const { return m_sRootPath + "Sys/"; }
 
   std::string m_sRootPath;  // ends in "/"

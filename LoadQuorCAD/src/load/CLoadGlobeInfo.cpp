@@ -8,6 +8,7 @@
 
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcadApplication.h"
+#include "platform/Folders.h"
 #include "platform/Registry.h"
 
 namespace loadquorcad {
@@ -118,6 +119,13 @@ CLoadGlobeInfo::~CLoadGlobeInfo() = default;
 CLoadGlobeInfo* LoadGlobeInfo() {
   static CLoadGlobeInfo info;
   return &info;
+}
+
+std::string CLoadGlobeInfo::GetArxListFile() const {
+  const std::string user = plat::ConfigDir() + "/Acad.rx";
+  struct stat st;
+  if (::stat(user.c_str(), &st) == 0) return user;
+  return m_sRootPath + "Acad.rx";
 }
 
 void CLoadGlobeInfo::Init(const std::string& loaderFile) {

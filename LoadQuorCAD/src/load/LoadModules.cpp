@@ -8,6 +8,7 @@
 
 #include "LoadQuorCAD/CLoadGlobeInfo.h"
 #include "LoadQuorCAD/LoadList.h"
+#include "cadhost/AcApDocManager.h"
 #include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcRxDynamicLinker.h"
 #include "cadhost/acedads.h"
@@ -70,6 +71,19 @@ class PassScope {
   std::string cwd_;
 };
 
+// The LISP files of the last load pass, named again in every drawing made or opened
+// after it: there they would have been loaded too, and this host runs none.
+class CLoadDocReactor : public AcApDocManagerReactor {
+ public:
+  void documentCreated(AcApDocument* doc) override {
+    for (const std::string& f : m_aLispFiles)
+      acutPrintf("\n%s is a LISP file, which this host does not run: not loaded in %s.\n", f.c_str(),
+                 doc ? doc->docTitle() : "the new drawing");
+  }
+  std::vector<std::string> m_aLispFiles;
+};
+CLoadDocReactor* g_reactor = nullptr;
+
 const char* KindName(ModuleKind k) {
   switch (k) {
     case ModuleKind::kVba: return "a VBA project";
@@ -80,6 +94,7 @@ const char* KindName(ModuleKind k) {
 
 void LoadEntry(const CLoadGlobeInfo& g, const std::string& entry) {
   const ModuleKind kind = loadquorcad::KindOf(entry);
+  if (kind == ModuleKind::kLisp && g_reactor) g_reactor->m_aLispFiles.push_back(g.GetSharedPath() + entry);
   if (kind != ModuleKind::kModule) {
     // This host runs no VBA, .NET or LISP: said once a pass, nothing queued.
     acutPrintf("\n%s is %s, which this host does not run: not loaded.\n", entry.c_str(), KindName(kind));
@@ -126,6 +141,7 @@ int LoadModules(int force, int load) {
   if (!force && ::strcasecmp(loadquorcad::ReadProfileSwitch(g.m_sArxName).c_str(), "TRUE") != 0) return 0;
   if (load) ReadList(g);
   const PassScope scope(g.m_sArxPath);
+  if (g_reactor) g_reactor->m_aLispFiles.clear();
   std::vector<std::string> work = g.m_aModules;
   if (load) {
     for (const std::string& e : work) LoadEntry(g, e);
@@ -145,6 +161,8 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acedRegCmds->addCommand("QUORVID", "QEA", "QEA", flags, CmdUnload);
       acedRegCmds->addCommand("QUORVID", "RELOADQUORVID", "RELOADQUORVID", flags, CmdReload);
       LoadGlobeInfo()->Init(acrxAppPath(appId));
+      g_reactor = new CLoadDocReactor;
+      acDocManager->addReactor(g_reactor);
       LoadModules(0, 1);
       break;
     }
@@ -152,6 +170,13 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acedRegCmds->removeGroup("QUORVID");
       CLoadGlobeInfo& g = *LoadGlobeInfo();
       g.Close();
+      // The reactor is this module's code: it leaves the document manager before the
+      // module goes.
+      if (g_reactor) {
+        acDocManager->removeReactor(g_reactor);
+        delete g_reactor;
+        g_reactor = nullptr;
+      }
       for (auto it = g.m_aModules.rbegin(); it != g.m_aModules.rend(); ++it)
         if (loadquorcad::KindOf(*it) == ModuleKind::kModule && acrxDynamicLinker->find(it->c_str()))
           acrxDynamicLinker->unloadModule(it->c_str(), false);

@@ -70,8 +70,30 @@ class CCADSetupGlobeInfo {
   // The folders the host is told to trust: the loader's folder and the shared plug-in
   // folder "Sys" beside it when it exists; nothing above them.
   std::vector<std::string> TrustedFolders(const std::string& installPath) const;
+  // The load list the loader and the host read: the user's copy, which is the one written
+  // (a read-only install cannot take changes). Until it exists the install's own list is
+  // read.
   std::string GetArxListFile() const;
+  std::string GetShippedArxListFile() const { return GetRootPath() + "Acad.rx"; }
+  std::string ArxListFileToRead() const;
+  // Makes the user's copy from the install's list when there is none yet (for editing
+  // it by hand); false when it cannot be written.
+  bool EnsureUserArxList() const;
   std::string GetScriptProgram() const { return m_sInstallPath + "QuorScript"; }
+  // The install's folders (the root is the folder above the programs); the support
+  // folders are made when asked for.
+  std::string GetRootPath() const;
+  std::string GetSupportPath() const;
+  std::string GetShxFontPath() const;
+  std::string GetFontPath() const;
+  std::string GetMenuPath() const;
+  std::string GetHelpFile() const { return GetRootPath() + "Help/Quorvid.chm"; }
+  // Where the host's text engine finds the user's shape fonts first.
+  static std::string HostShapeFontFolder();
+  // Copies the package's shape fonts for the host and its TrueType faces into the
+  // user's font folder, each only when no file of its name is there. False (with a
+  // message) when a font could not be copied.
+  bool InstallFonts();
   std::string GetHostProgram() const { return m_sInstallPath + "QuorHost"; }
   bool HasScriptProgram() const;
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "QuorCADSetup/SetupDesktop.h"
 #include "QuorCADSetup/SetupRegistry.h"
 #include "cadhost/HostProfile.h"
 #include "platform/Folders.h"
@@ -86,7 +87,54 @@ bool CCADSetupGlobeInfo::IsSafeName(const std::string& name) {
   return true;
 }
 
-std::string CCADSetupGlobeInfo::GetArxListFile() const { return m_sInstallPath + "../Acad.rx"; }
+std::string CCADSetupGlobeInfo::GetArxListFile() const { return plat::ConfigDir() + "/Acad.rx"; }
+
+std::string CCADSetupGlobeInfo::ArxListFileToRead() const {
+  const std::string user = GetArxListFile();
+  struct stat st;
+  return ::stat(user.c_str(), &st) == 0 ? user : GetShippedArxListFile();
+}
+
+bool CCADSetupGlobeInfo::EnsureUserArxList() const {
+  const std::string user = GetArxListFile();
+  struct stat st;
+  if (::stat(user.c_str(), &st) == 0) return true;
+  std::string text;
+  plat::ReadWholeFile(GetShippedArxListFile(), text);  // none shipped: an empty list
+  plat::MakeDirs(plat::ConfigDir());
+  return plat::WriteFileAtomic(user, text);
+}
+
+namespace {
+std::string Made(const std::string& folder) {
+  plat::MakeDirs(folder);  // a read-only install keeps what it has
+  return folder;
+}
+}  // namespace
+
+std::string CCADSetupGlobeInfo::GetRootPath() const {
+  const fs::path up = fs::path(NoSlash(m_sInstallPath)).parent_path();
+  return NoSlash(up.string()) + "/";
+}
+
+std::string CCADSetupGlobeInfo::GetSupportPath() const { return Made(GetRootPath() + "Support/"); }
+std::string CCADSetupGlobeInfo::GetShxFontPath() const { return Made(GetRootPath() + "Support/ShxFonts/"); }
+std::string CCADSetupGlobeInfo::GetFontPath() const { return Made(GetRootPath() + "Support/Fonts/"); }
+std::string CCADSetupGlobeInfo::GetMenuPath() const { return Made(GetRootPath() + "Support/Menu/"); }
+std::string CCADSetupGlobeInfo::HostShapeFontFolder() { return plat::DataDir() + "/Support/ShxFonts/"; }
+
+bool CCADSetupGlobeInfo::InstallFonts() {
+  std::vector<std::string> copied, failed;
+  // Shape fonts go to the host, so only when there is one to take them.
+  setupdesk::CopyFonts(GetShxFontPath(), m_aProducts.empty() ? std::string() : HostShapeFontFolder(), GetFontPath(),
+                       setupdesk::UserFontFolder(), copied, failed);
+  if (failed.empty()) return true;
+  std::string text = "以下字体文件无法安装：";
+  for (const std::string& f : failed) text += "\n" + f;
+  m_sError = text;
+  Tell(text);
+  return false;
+}
 
 bool CCADSetupGlobeInfo::HasScriptProgram() const { return IsFile(GetScriptProgram()); }
 
@@ -111,7 +159,8 @@ void CCADSetupGlobeInfo::Init(const std::string& installFolder) {
   m_aArxFiles.clear();
   m_bListDamaged = false;
   std::string listText;
-  if (plat::ReadWholeFile(GetArxListFile(), listText)) {
+  const std::string listFile = ArxListFileToRead();
+  if (plat::ReadWholeFile(listFile, listText)) {
     std::size_t lines = 0;
     std::size_t start = 0;
     while (start < listText.size()) {
@@ -121,10 +170,10 @@ void CCADSetupGlobeInfo::Init(const std::string& installFolder) {
       if (line.find_first_not_of(" \t\r") != std::string::npos) ++lines;
       start = nl + 1;
     }
-    const int read = m_aArxFiles.LoadIni(GetArxListFile());
+    const int read = m_aArxFiles.LoadIni(listFile);
     if (!read || m_aArxFiles.size() != lines || listText.find('\0') != std::string::npos) {
       m_bListDamaged = true;
-      m_sError = "加载列表 " + GetArxListFile() + " 已损坏，本次不会改写它。";
+      m_sError = "加载列表 " + listFile + " 已损坏，本次不会改写它。";
       Tell(m_sError);
     }
   }
@@ -291,6 +340,7 @@ bool CCADSetupGlobeInfo::RegisterProduct() {
     m_sError = "部分注册信息无法写入。";
     Tell(m_sError);
   }
+  if (m_aProducts.m_bInstallFonts) ok = InstallFonts() && ok;
   return ok;
 }
 
@@ -373,12 +423,47 @@ bool CCADSetupGlobeInfo::IsRunOutside() const {
   return v.empty() || v == "1";
 }
 
-// The file types themselves are the install's desktop entry and MIME type; what is
-// kept here are the switches the script program reads.
+namespace {
+
+// The script program's file type: the store's keys (the program's path quoted, so a
+// folder with blanks names no other program), and the desktop entry and MIME type the
+// desktop opens it by.
+bool WriteFileType(const setupdesk::FileType& type, const std::string& program, bool editor, int icon,
+                   std::string& why) {
+  const std::string key = type.ext;
+  bool ok = setupreg::SetText(plat::HKEY_CLASSES_ROOT, key + "\\DefaultIcon", nullptr, program + "," + std::to_string(icon));
+  ok = setupreg::SetText(plat::HKEY_CLASSES_ROOT, key + "\\shell\\open\\command", nullptr,
+                         "\"" + program + "\"" + (editor ? " /p" : "") + " \"%1\"") &&
+       ok;
+  if (!ok) why = "注册表中的 " + key + " 无法写入";
+  std::vector<std::string> args;
+  if (editor) args.push_back("/p");
+  return setupdesk::Associate(type, program, args, why) && ok;
+}
+
+bool RemoveFileType(const setupdesk::FileType& type, std::string& why) {
+  const bool ok = setupreg::DeleteTree(plat::HKEY_CLASSES_ROOT, type.ext);
+  if (!ok) why = "注册表中的 " + std::string(type.ext) + " 无法删除";
+  return setupdesk::Dissociate(type, why) && ok;
+}
+
+}  // namespace
+
 void CCADSetupGlobeInfo::ApplySwitches(int removeQcf, int mode, int removeMni, int runOutside) {
   if (!HasScriptProgram()) return;
+  const int openMode = mode == -1 ? GetOpenScript() : mode;
+  std::string why;
+  bool ok = removeQcf ? RemoveFileType(setupdesk::QcfType(), why)
+                      : WriteFileType(setupdesk::QcfType(), GetScriptProgram(), openMode == 1, 1, why);
+  ok = (removeMni ? RemoveFileType(setupdesk::MniType(), why)
+                  : WriteFileType(setupdesk::MniType(), GetScriptProgram(), false, 0, why)) &&
+       ok;
   setupreg::SetText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "OpenScript", std::to_string(mode));
   setupreg::SetText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "OpenQcf", std::to_string(removeQcf));
   setupreg::SetText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "OpenMni", std::to_string(removeMni));
   setupreg::SetText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "OpenExe", std::to_string(runOutside));
+  if (!ok) {
+    m_sError = "文件关联未能全部完成：" + why;
+    Tell(m_sError);
+  }
 }

@@ -11,15 +11,21 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "CEditCheckListBox.h"
+#include "CSetupBanner.h"
 #include "CSetupTreeList.h"
 #include "QuorCADSetup/CCADSetupGlobeInfo.h"
+#include "platform/Folders.h"
 #include "platform/Opener.h"
+#include "platform/Profile.h"
 #include "platform/UiHooks.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -36,6 +42,53 @@ QPushButton* Button(const char* text, const char* name, QWidget* parent) {
 }
 
 }  // namespace
+
+const std::vector<PluginAddItem>& PluginAddItems() {
+  static const std::vector<PluginAddItem> items = {
+      {"(&K).添加 QuorHost 插件 so, lsp, fas, vlx", "QuorHost 插件, LISP (*.so,*.lsp,*.fas,*.vlx)|*.so;*.lsp;*.fas;*.vlx||",
+       "", -1},
+      {"(&A).添加 lsp, vlx, fas, dvb", "LISP,VLISP,VBA(*.lsp,*.vlx,*.fas,*.dvb)|*.lsp;*.vlx;*.fas;*.dvb||", "Sys", 2},
+      {"(&B).添加 QuorHost R14 arx, dbx, VC++依赖dll", "QuorHost R14 (*.arx,*.dbx,*.dll{VC依赖})|*.arx;*.dbx;*.dll||",
+       "Sys14", 0},
+      {"(&C).添加 QuorHost 2000/2002 arx, dbx, VC++依赖dll",
+       "QuorHost 2000/02 (*.arx,*.dbx,*.dll{VC依赖})|*.arx;*.dbx;*.dll||", "Sys15", 0},
+      {"(&D).添加 QuorHost 2004/2005/2006 arx, dbx, VC++依赖dll",
+       "QuorHost 2004/05/06 (*.arx,*.dbx,*.dll{VC依赖})|*.arx;*.dbx;*.dll||", "Sys16", 0},
+      {"(&E).添加 QuorHost 32位 2007/2008/2009 arx, dbx, VC++依赖dll",
+       "QuorHost 32位 2007/08/09 (*.arx,*.dbx,*.dll{VC依赖})|*.arx;*.dbx;*.dll||", "Sys17", 0},
+      {"(&F).添加 QuorHost 32位 2010/2011/2012 arx, dbx, VC++依赖dll",
+       "QuorHost 32位 2010/11/12 (*.arx,*.dbx,*.dll{VC依赖})|*.arx;*.dbx;*.dll||", "Sys18", 0},
+      {"(&G).添加 QuorHost 32位 2013/2014 arx, dbx, VC++依赖dll",
+       "QuorHost 32位 2013/14 (*.arx,*.dbx,*.dll{VC依赖})|*.arx;*.dbx;*.dll||", "Sys19", 0},
+      {"(&H).添加 QuorHost 32位 2015 arx, dbx, VC++依赖dll",
+       "QuorHost 32位 2015/16 (*.arx,*.dbx,*.dll{VC依赖})|*.arx;*.dbx;*.dll||", "Sys20", 0},
+      {"(&L).添加 QuorHost 64位 2008/2009 arx, dbx, VC++依赖dll",
+       "QuorHost 64位 2008/09 (*.arx,*.dbx,*.dll{VC依赖})|*.arx;*.dbx;*.dll||", "Sys17x64", 0},
+      {"(&M).添加 QuorHost 64位 2010/2011/2012 arx, dbx, VC++依赖dll",
+       "QuorHost 64位 2010/11/12 (*.arx,*.dbx,*.dll{VC依赖})|*.arx;*.dbx;*.dll||", "Sys18x64", 0},
+      {"(&N).添加 QuorHost 64位 2013/2014 arx, dbx, VC++依赖dll",
+       "QuorHost 64位 2013/14 (*.arx,*.dbx,*.dll{VC依赖})|*.arx;*.dbx;*.dll||", "Sys19x64", 0},
+      {"(&O).添加 QuorHost 64位 2015 arx, dbx, VC++依赖dll",
+       "QuorHost 64位 2015/16 (*.arx,*.dbx,*.dll{VC依赖})|*.arx;*.dbx;*.dll||", "Sys20x64", 0},
+      {"(&Q).添加 QuorHost 2006 dll(.NET程序集)", "QuorHost 2006 .NET程序集 (*.dll)|*.dll||", "Sys16", 1},
+      {"(&R).添加 QuorHost 32位 2007/2008/2009 dll(.NET程序集)", "QuorHost 32位 2007/08/09 .NET程序集 (*.dll)|*.dll||",
+       "Sys17", 1},
+      {"(&S).添加 QuorHost 32位 2010/2011/2012 dll(.NET程序集)", "QuorHost 32位 2010/11/12 .NET程序集 (*.dll)|*.dll||",
+       "Sys18", 1},
+      {"(&T).添加 QuorHost 32位 2013/2014 dll(.NET程序集)", "QuorHost 32位 2013/14 .NET程序集 (*.dll)|*.dll||", "Sys19",
+       1},
+      {"(&U).添加 QuorHost 32位 2015 dll(.NET程序集)", "QuorHost 32位 2015/16 .NET程序集 (*.dll)|*.dll||", "Sys20", 1},
+      {"(&W).添加 QuorHost 64位 2008/2009 dll(.NET程序集)", "QuorHost 64位 2008/09 .NET程序集 (*.dll)|*.dll||",
+       "Sys17x64", 1},
+      {"(&X).添加 QuorHost 64位 2010/2011/2012 dll(.NET程序集)", "QuorHost 64位 2010/11/12 .NET程序集 (*.dll)|*.dll||",
+       "Sys18x64", 1},
+      {"(&Y).添加 QuorHost 64位 2013/2014 dll(.NET程序集)", "QuorHost 64位 2013/14 .NET程序集 (*.dll)|*.dll||",
+       "Sys19x64", 1},
+      {"(&Z).添加 QuorHost 64位 2015 dll(.NET程序集)", "QuorHost 64位 2015/16 .NET程序集 (*.dll)|*.dll||", "Sys20x64",
+       1},
+  };
+  return items;
+}
 
 CCADSetupDlg::CCADSetupDlg(CCADSetupGlobeInfo& g, QWidget* parent) : QDialog(parent), m_g(g) {
   setObjectName("CCADSetupDlg");
@@ -87,21 +140,32 @@ CCADSetupDlg::CCADSetupDlg(CCADSetupGlobeInfo& g, QWidget* parent) : QDialog(par
   m_pFonts->setObjectName("installFonts");
   m_pStart = new QCheckBox(QString::fromUtf8("立即启动"), box);
   m_pStart->setObjectName("startNow");
+  auto* shx = new QToolButton(box);
+  shx->setObjectName("shxFolder");
+  shx->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+  shx->setToolTip(QString::fromUtf8("查看"));
   grid->addWidget(m_pMni, 0, 0);
   grid->addWidget(m_pQcf, 0, 1);
   grid->addWidget(m_pRunWindow, 0, 2);
   grid->addWidget(m_pEditor, 0, 3);
   grid->addWidget(m_pOutside, 1, 0);
   grid->addWidget(m_pFonts, 1, 1);
+  grid->addWidget(shx, 1, 2, Qt::AlignRight);
   grid->addWidget(m_pStart, 1, 3);
-  top->addWidget(box);
+  auto* lower = new QHBoxLayout;
+  auto* banner = new CSetupBanner(WebSite(), this);
+  lower->addWidget(banner);
+  lower->addWidget(box, 1);
+  top->addLayout(lower);
 
   auto* buttons = new QHBoxLayout;
   QPushButton* script = Button("QuorvidQuorcode编译器", "scriptProgram", this);
+  QPushButton* help = Button("帮 助", "help", this);
   QPushButton* ok = Button("确 定", "ok", this);
   QPushButton* cancel = Button("取 消", "cancel", this);
   buttons->addWidget(script);
   buttons->addStretch(1);
+  buttons->addWidget(help);
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   top->addLayout(buttons);
@@ -117,7 +181,21 @@ CCADSetupDlg::CCADSetupDlg(CCADSetupGlobeInfo& g, QWidget* parent) : QDialog(par
     QListWidgetItem* it = m_pPlugins->itemAt(at);
     QMenu menu(this);
     menu.setObjectName("pluginMenu");
-    QAction* add = menu.addAction(QString::fromUtf8("添加插件(&A)"));
+    QMenu* add = menu.addMenu(QString::fromUtf8("添加插件(&A)"));
+    add->setObjectName("pluginAddMenu");
+    const std::vector<PluginAddItem>& items = PluginAddItems();
+    std::vector<QAction*> adds;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      // Groups: this host's, scripts, 32-bit and 64-bit modules, 32-bit and 64-bit assemblies.
+      auto group = [&](std::size_t k) {
+        const bool x64 = std::string(items[k].folder).find("x64") != std::string::npos;
+        return items[k].kind < 0 ? 0 : items[k].kind == 2 ? 1 : 2 + 2 * items[k].kind + (x64 ? 1 : 0);
+      };
+      if (i > 0 && group(i) != group(i - 1)) add->addSeparator();
+      adds.push_back(add->addAction(QString::fromUtf8(items[i].text)));
+    }
+    menu.addSeparator();
+    QAction* menus = menu.addAction(QString::fromUtf8("设置菜单工具条(&B)"));
     QAction* listFile = menu.addAction(QString::fromUtf8("手动修改配置文件(&V)"));
     QAction* edit = it ? menu.addAction(QString::fromUtf8("重命名(&R)")) : nullptr;
     QAction* del = nullptr;
@@ -129,11 +207,15 @@ CCADSetupDlg::CCADSetupDlg(CCADSetupGlobeInfo& g, QWidget* parent) : QDialog(par
     const int row = it ? m_pPlugins->row(it) : -1;
     QAction* chosen = menu.exec(m_pPlugins->viewport()->mapToGlobal(at));
     if (!chosen) return;
-    if (chosen == add) AddPlugins(row);
-    if (chosen == listFile) plat::OpenWithDesktop(m_g.GetArxListFile());
+    for (std::size_t i = 0; i < adds.size(); ++i)
+      if (chosen == adds[i]) AddPlugins(row, static_cast<int>(i));
+    if (chosen == menus) plat::OpenWithDesktop(m_g.GetMenuPath());
+    if (chosen == listFile && m_g.EnsureUserArxList()) plat::OpenWithDesktop(m_g.GetArxListFile());
     if (chosen == edit) m_pPlugins->BeginEdit();
     if (chosen == del) DeletePlugin(row);
   });
+  connect(help, &QPushButton::clicked, this, &CCADSetupDlg::ShowHelp);
+  connect(shx, &QToolButton::clicked, this, [this] { plat::OpenWithDesktop(m_g.GetShxFontPath()); });
 
   FillVersionList();
   FillPluginList();
@@ -148,10 +230,25 @@ CCADSetupDlg::CCADSetupDlg(CCADSetupGlobeInfo& g, QWidget* parent) : QDialog(par
                        static_cast<QWidget*>(m_pEditor)})
       w->setEnabled(false);
   }
-  // Fonts come with the install's font folder here; the box stays for the choice.
-  m_pFonts->setEnabled(false);
-  m_pFonts->setToolTip(QString::fromUtf8("字体随安装一起提供，无需另行安装。"));
-  resize(760, 460);
+  m_pFonts->setToolTip(QString::fromUtf8("TrueType 字体装入您的字体文件夹，形字体供 QuorHost 使用；已有的同名字体不会被覆盖。"));
+  help->setVisible(::access(m_g.GetHelpFile().c_str(), R_OK) == 0);
+  resize(760, 480);
+}
+
+std::string CCADSetupDlg::WebSite() const {
+  char buf[1024] = {0};
+  plat::GetPrivateProfileString("Update", "Server", "", buf, sizeof buf, (plat::ConfigDir() + "/QuorvidSetup.ini").c_str());
+  std::string site = buf;
+  // Only a web address opens from here.
+  if (site.rfind("https://", 0) != 0 && site.rfind("http://", 0) != 0) site = "https://www.quorvid.com";
+  return site;
+}
+
+void CCADSetupDlg::ShowHelp() {
+  const std::string file = m_g.GetHelpFile();
+  if (::access(file.c_str(), R_OK) == 0 && plat::OpenWithDesktop(file)) return;
+  plat::Ui().MessageBox("没有找到帮助文件，请登录 " + WebSite() + " 重新下载！", "Quorvid软件",
+                        plat::MB_OK | plat::MB_ICONINFORMATION);
 }
 
 void CCADSetupDlg::FillVersionList() {
@@ -238,13 +335,26 @@ std::string FileOfListName(const CCADSetupGlobeInfo& g, const std::string& name)
 
 }  // namespace
 
-void CCADSetupDlg::AddPlugins(int beforeRow) {
+namespace {
+
+std::string LowerExt(const std::string& name) {
+  std::string ext = fs::path(name).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+}  // namespace
+
+void CCADSetupDlg::AddPlugins(int beforeRow, int item) {
+  const std::vector<PluginAddItem>& items = PluginAddItems();
+  if (item < 0 || item >= static_cast<int>(items.size())) return;
+  const PluginAddItem& what = items[static_cast<std::size_t>(item)];
   ReadPluginList();
   plat::FileDialogRequest req;
   req.open = true;
   req.multiSelect = true;
   req.title = "添加插件";
-  req.filter = "QuorHost 插件, LISP (*.so,*.lsp,*.fas,*.vlx)|*.so;*.lsp;*.fas;*.vlx||";
+  req.filter = what.filter;
   std::vector<std::string> chosen;
   if (!plat::Ui().FileDialog(req, chosen)) return;
   int added = 0;
@@ -255,7 +365,19 @@ void CCADSetupDlg::AddPlugins(int beforeRow) {
                             plat::MB_OK | plat::MB_ICONWARNING);
       continue;
     }
-    const PluginPlace place = PlaceOf(m_g, name);
+    const std::string ext = LowerExt(name);
+    PluginPlace place;
+    bool listed = true;
+    if (what.kind < 0) {
+      place = PlaceOf(m_g, name);
+    } else {
+      // The oldest generations kept their runtime libraries in the shared folder.
+      const bool shared = what.kind == 0 && ext == ".dll" &&
+                          (std::string(what.folder) == "Sys14" || std::string(what.folder) == "Sys15");
+      place = {m_g.GetRootPath() + (shared ? "Sys" : what.folder) + "/", name};
+      // A module's runtime library is copied but never loaded by itself.
+      listed = !(what.kind == 0 && ext == ".dll");
+    }
     std::error_code ec;
     fs::create_directories(place.folder, ec);
     const fs::path target = fs::path(place.folder) / name;
@@ -265,7 +387,7 @@ void CCADSetupDlg::AddPlugins(int beforeRow) {
                             plat::MB_OK | plat::MB_ICONERROR);
       continue;
     }
-    if (m_g.m_aArxFiles.hasFile(place.listName) >= 0) continue;
+    if (!listed || m_g.m_aArxFiles.hasFile(place.listName) >= 0) continue;
     JArxFile line;
     line.m_sName = place.listName;
     line.m_sInfo = fs::path(name).stem().string();
@@ -297,8 +419,11 @@ void CCADSetupDlg::DeletePlugin(int row) {
     const std::string name = f.m_sName.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     // Only plain names: a list line never deletes a file outside the install.
     if (CCADSetupGlobeInfo::IsSafeName(name)) {
-      const std::string path = FileOfListName(m_g, name);
-      if (fs::is_regular_file(path)) files.push_back(path);
+      std::vector<std::string> candidates{FileOfListName(m_g, name), m_g.GetRootPath() + "Sys/" + name};
+      for (int gen = 14; gen <= 18; ++gen) candidates.push_back(m_g.GetRootPath() + "Sys" + std::to_string(gen) + "/" + name);
+      for (const std::string& path : candidates)
+        if (fs::is_regular_file(path) && std::find(files.begin(), files.end(), path) == files.end())
+          files.push_back(path);
     }
     if (comma == std::string::npos) break;
     start = comma + 1;
@@ -328,7 +453,7 @@ void CCADSetupDlg::accept() {
   // A list that cannot be written says so itself; registration still follows. A damaged
   // one is never written over.
   if (m_g.m_bListDamaged)
-    plat::Ui().MessageBox("加载列表 " + m_g.GetArxListFile() + " 已损坏，没有改写；插件的更改未保存。", "Quorvid软件",
+    plat::Ui().MessageBox("加载列表 " + m_g.ArxListFileToRead() + " 已损坏，没有改写；插件的更改未保存。", "Quorvid软件",
                           plat::MB_OK | plat::MB_ICONWARNING);
   else
     m_g.m_aArxFiles.SaveIni(m_g.GetArxListFile());
@@ -336,6 +461,11 @@ void CCADSetupDlg::accept() {
 }
 
 void CCADSetupDlg::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1) {
+    e->accept();
+    ShowHelp();
+    return;
+  }
   // Enter and Esc belong to the in-place editors, never to the dialog.
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
     e->accept();

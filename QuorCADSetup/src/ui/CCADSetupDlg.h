@@ -4,6 +4,8 @@
 // switches. Nothing reaches the registry from here: OK saves the load list and hands the
 // choices back to the start-up, which registers.
 #include <QDialog>
+#include <string>
+#include <vector>
 
 #include "QuorCADSetup/CadSetupStart.h"
 
@@ -12,6 +14,17 @@ class CSetupTreeList;
 class CEditCheckListBox;
 class QCheckBox;
 class QRadioButton;
+
+// One entry of the plug-in menu's "add" part: what the file dialog offers, the folder
+// of the install root the files go to, and their kind (0 modules with their runtime
+// libraries, 1 assemblies, 2 scripts; -1 this host's own modules, beside the loader).
+struct PluginAddItem {
+  const char* text;
+  const char* filter;
+  const char* folder;
+  int kind;
+};
+const std::vector<PluginAddItem>& PluginAddItems();
 
 class CCADSetupDlg : public QDialog {
   Q_OBJECT
@@ -29,9 +42,12 @@ class CCADSetupDlg : public QDialog {
   // Copies the rows back into the product data and the plug-in rows into the load list.
   void ReadVersionList();
   void ReadPluginList();
-  // Copies chosen plug-in files into the install and lists them, before the row given
-  // (-1: at the end).
-  void AddPlugins(int beforeRow);
+  // Copies the files chosen for the add entry (PluginAddItems) into the install and
+  // lists them, before the row given (-1: at the end).
+  void AddPlugins(int beforeRow, int item = 0);
+  // Help: the help file when there is one, else where to get it.
+  void ShowHelp();
+  std::string WebSite() const;
   // Removes the load-list line the plug-in row shows, after asking.
   void DeletePlugin(int row);
 

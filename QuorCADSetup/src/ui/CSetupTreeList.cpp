@@ -46,10 +46,27 @@ void CTreeGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, cons
   }
 }
 
+CListCellEdit::CListCellEdit(QWidget* parent) : QLineEdit(parent) {
+  setObjectName("cellEdit");
+  setFrame(true);
+  connect(this, &QLineEdit::textEdited, this, &CListCellEdit::Widen);
+}
+
+void CListCellEdit::Widen() {
+  const int need = fontMetrics().horizontalAdvance(text()) + 5 + 2 * 4;  // the frame's own margins
+  if (need <= width() || !parentWidget()) return;
+  const int room = parentWidget()->rect().right() + 1 - x();
+  resize(std::min(need, std::max(room, width())), height());
+}
+
 QWidget* CTreeGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& opt,
                                          const QModelIndex& index) const {
   const QVariant choices = index.data(kChoicesRole);
-  if (!choices.isValid()) return QStyledItemDelegate::createEditor(parent, opt, index);
+  if (!choices.isValid()) {
+    auto* edit = new CListCellEdit(parent);
+    edit->setFont(opt.font);
+    return edit;
+  }
   auto* list = new CInPlaceChoiceList(choices.toStringList(), parent);
   int widest = 0;
   for (const QString& c : choices.toStringList()) widest = std::max(widest, list->fontMetrics().horizontalAdvance(c));
@@ -61,6 +78,16 @@ QWidget* CTreeGridDelegate::createEditor(QWidget* parent, const QStyleOptionView
     emit self->closeEditor(list);
   });
   return list;
+}
+
+void CTreeGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opt,
+                                             const QModelIndex& index) const {
+  // A box widened by typing keeps its width when the view lays its editors out again.
+  const int wide = editor->width();
+  QStyledItemDelegate::updateEditorGeometry(editor, opt, index);
+  if (qobject_cast<CListCellEdit*>(editor) && editor->property("placed").toBool() && wide > editor->width())
+    editor->resize(wide, editor->height());
+  editor->setProperty("placed", true);
 }
 
 void CTreeGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -176,4 +203,42 @@ void CSetupTreeList::OnItemChanged(QTreeWidgetItem* item, int column) {
   };
   down(item);
   m_bPropagating = false;
+}
+
+void CSetupTreeList::drawBranches(QPainter* p, const QRect& rect, const QModelIndex& index) const {
+  const int indent = indentation();
+  int depth = 0;
+  for (QModelIndex a = index.parent(); a.isValid(); a = a.parent()) ++depth;
+  const int levels = depth + (rootIsDecorated() ? 1 : 0);
+  if (levels == 0) return;
+  // Column k of the branch area holds the lines of level k; the item's own is the last.
+  auto column = [&](int level) { return rect.right() + 1 - (levels - level) * indent; };
+  const int cy = rect.center().y();
+  const int own = rootIsDecorated() ? depth : depth - 1;
+  p->save();
+  p->setPen(QPen(TreeLineColour(), 1, Qt::SolidLine));
+  if (depth > 0) {
+    const int x = column(own) + indent / 2;
+    const bool later = index.sibling(index.row() + 1, 0).isValid();
+    p->drawLine(x, rect.top(), x, later ? rect.bottom() : cy);
+    p->drawLine(x, cy, column(own) + indent, cy);
+    // Ancestors below the root with a later sibling continue through this row.
+    int level = own - 1;
+    for (QModelIndex a = index.parent(); a.isValid() && a.parent().isValid(); a = a.parent(), --level) {
+      if (!a.sibling(a.row() + 1, 0).isValid()) continue;
+      const int ax = column(level) + indent / 2;
+      p->drawLine(ax, rect.top(), ax, rect.bottom());
+    }
+  }
+  if (model()->hasChildren(index)) {
+    const int x = column(own) + indent / 2;
+    const QRect box(x - 4, cy - 4, 9, 9);
+    p->setPen(QPen(BoxColour(), 1));
+    p->setBrush(Qt::white);
+    p->drawRect(box);
+    p->setPen(QPen(Qt::black, 1));
+    p->drawLine(x - 2, cy, x + 2, cy);
+    if (!isExpanded(index)) p->drawLine(x, cy - 2, x, cy + 2);
+  }
+  p->restore();
 }

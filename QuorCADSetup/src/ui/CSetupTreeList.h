@@ -3,6 +3,7 @@
 // boxes (ticking an item ticks its whole subtree), texts shortened with "..." to fit
 // their cells, and cells that offer a choice list in place.
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -40,6 +41,18 @@ class CTreeGridDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
+};
+
+// The edit box over a text cell: it grows to the right while the typed text needs it,
+// at most to the list's right edge.
+class CListCellEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  CListCellEdit(QWidget* parent);
+  // The width the box takes for its text: the text plus 5 pixels when that is wider
+  // than now, never past the right edge of the parent's area.
+  void Widen();
 };
 
 class CSetupTreeList : public QTreeWidget {
@@ -58,9 +71,16 @@ class CSetupTreeList : public QTreeWidget {
   // Every item, depth first.
   QList<QTreeWidgetItem*> AllItems() const;
 
+ // The colours of the tree lines and of the plus/minus box.
+  static QColor TreeLineColour() { return QColor(192, 192, 192); }
+  static QColor BoxColour() { return QColor(198, 198, 198); }
+
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  // Dotless tree lines from each item to its parent's level and a plus/minus box on
+  // items with children; root items get no lines.
+  void drawBranches(QPainter* p, const QRect& rect, const QModelIndex& index) const override;
 
  private:
   void OnItemChanged(QTreeWidgetItem* item, int column);

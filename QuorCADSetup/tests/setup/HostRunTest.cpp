@@ -52,3 +52,50 @@ TEST_F(RegisteredHost, TheProfileSwitchDecidesTheStartPass) {
 }
 
 }  // namespace
+
+namespace {
+
+// One load list: what the setup saves is the user's copy, and that copy is the one the
+// loader in the session reads; the install's own list stays as shipped and is read
+// only while the user has no copy.
+TEST_F(RegisteredHost, TheLoaderReadsTheListTheSetupSaves) {
+  const std::string shipped = install + "../Acad.rx", user = config + "/Acad.rx";
+  const std::string shippedText = setuptest::ReadFile(shipped);
+  CCADSetupGlobeInfo g;
+  g.Init(install);
+  ASSERT_TRUE(g.RegisterProduct());
+  EXPECT_NE(RunHost("").find("module A started"), std::string::npos) << "the shipped list, no copy yet";
+
+  ASSERT_EQ(g.m_aArxFiles.hasFile("A.arx"), 0);
+  g.m_aArxFiles[0].m_sInfo = "module A, renamed";
+  ASSERT_EQ(g.m_aArxFiles.SaveIni(g.GetArxListFile()), 1);  // as the dialog's OK saves it
+  EXPECT_EQ(setuptest::ReadFile(shipped), shippedText);
+  CCADSetupGlobeInfo h;
+  h.Init(install);
+  ASSERT_FALSE(h.m_aArxFiles.empty());
+  EXPECT_EQ(h.m_aArxFiles[0].m_sInfo, "module A, renamed") << "the next run reads the user's copy";
+
+  // The host loads the user's list's modules from its own folder, where this test's A
+  // is not; a copy that loads nothing for the host and that the loader refuses shows
+  // which file the loader reads.
+  setuptest::WriteFile(user, "A.arx=0,\xFF\xFF\n");
+  const std::string out = RunHost("");
+  EXPECT_NE(out.find("Unable to load arx list " + user + ": its text is neither UTF-8 nor GBK."), std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("module A started"), std::string::npos) << out;
+  ASSERT_TRUE(h.UnregisterProduct());
+}
+
+// The setup's add menu puts script files into the list; the host starts all the same
+// (a LISP line is no module of its own) and the loader gets the list.
+TEST_F(RegisteredHost, AScriptLineOfTheListDoesNotStopTheHost) {
+  CCADSetupGlobeInfo g;
+  g.Init(install);
+  ASSERT_TRUE(g.RegisterProduct());
+  setuptest::WriteFile(config + "/Acad.rx", "tools.lsp=1,tools\r\nA.arx=0,module A\r\nLoadQuorCAD.so=101,the loader\r\n");
+  const std::string out = RunHost("");
+  EXPECT_EQ(out.find("was not loaded"), std::string::npos) << out;
+  ASSERT_TRUE(g.UnregisterProduct());
+}
+
+}  // namespace

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "QuorCADSetup/CCADSetupGlobeInfo.h"
@@ -36,8 +39,15 @@ class SetupTree : public ::testing::Test {
     root = plat::UniqueTempPath("setup-tree");
     config = root + "/config";
     fs::create_directories(config);
-    oldConfig = std::getenv("QUORVID_CONFIG_DIR") ? std::getenv("QUORVID_CONFIG_DIR") : "";
-    ::setenv("QUORVID_CONFIG_DIR", config.c_str(), 1);
+    // The per-user folders the setup writes: settings, data, fonts, file types.
+    for (const auto& [name, dir] : {std::pair<const char*, std::string>{"QUORVID_CONFIG_DIR", config},
+                                    {"QUORVID_DATA_DIR", root + "/data"},
+                                    {"XDG_DATA_HOME", root + "/xdgdata"},
+                                    {"XDG_CONFIG_HOME", root + "/xdgconfig"}}) {
+      const char* old = std::getenv(name);
+      savedEnv.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+      ::setenv(name, dir.c_str(), 1);
+    }
     install = root + "/Quor vid & Co/bin/";
     for (const char* p : {"QuorHost", "LoadQuorCAD.so", "QuorScript"}) WriteFile(install + p, "#!/bin/sh\n", true);
     release = "Software\\Quorvid\\QuorHost\\R24.1";
@@ -46,8 +56,13 @@ class SetupTree : public ::testing::Test {
     setupreg::SetText(plat::HKEY_CURRENT_USER, release + "\\Profiles", nullptr, "<<Unnamed Profile>>");
   }
   void TearDown() override {
-    ::setenv("QUORVID_CONFIG_DIR", oldConfig.c_str(), 1);
-    if (oldConfig.empty()) ::unsetenv("QUORVID_CONFIG_DIR");
+    for (const auto& [name, old] : savedEnv) {
+      if (old)
+        ::setenv(name.c_str(), old->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+    savedEnv.clear();
     std::error_code ec;
     fs::remove_all(root, ec);
   }
@@ -72,7 +87,8 @@ class SetupTree : public ::testing::Test {
 
   plat::UiRecorder ui;
   plat::ScopedUiHost scope{&ui};
-  std::string root, config, oldConfig, install, release;
+  std::string root, config, install, release;
+  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv;
 };
 
 }  // namespace setuptest

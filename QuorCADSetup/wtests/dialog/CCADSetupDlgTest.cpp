@@ -12,6 +12,10 @@
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QTimer>
+#include <QFileDialog>
+#include <QToolButton>
+#include <QLabel>
+#include <algorithm>
 #include <QScreen>
 #include <QWindow>
 #include <QTest>
@@ -19,6 +23,7 @@
 #include <fstream>
 
 #include "CEditCheckListBox.h"
+#include "SetupUiHost.h"
 #include "CSetupTreeList.h"
 #include "QuorCADSetup/CCADSetupGlobeInfo.h"
 #include "QuorCADSetup/SetupRegistry.h"
@@ -52,28 +57,43 @@ bool WaitFor(F cond) {
   return cond();
 }
 
-// Right-clicks at a point of the plug-in list and picks the menu entry of that text;
-// false when the menu has no such entry.
-bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QString& entry) {
+// Right-clicks at a point of the plug-in list and picks the menu entry of that text,
+// through the submenus named before it; false when a menu has no such entry.
+bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QStringList& path, const char* shot = nullptr) {
   bool picked = false, done = false;
+  int depth = 0;
+  QMenu* opened = nullptr;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu || !menu->isVisible()) return;
-    poll.stop();
+    if (!menu || !menu->isVisible() || menu == opened) return;
+    QAction* hit = nullptr;
     for (QAction* a : menu->actions())
-      if (a->text() == entry) {
-        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(a).center());
-        picked = true;
-      }
-    if (!picked) menu->close();
-    done = true;
+      if (a->text() == path[depth]) hit = a;
+    if (!hit) {
+      while (QWidget* w = QApplication::activePopupWidget()) w->close();
+      poll.stop();
+      done = true;
+      return;
+    }
+    if (shot && depth + 1 == path.size()) quortest::SaveShot(menu->grab(), shot);
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(hit).center());
+    if (++depth == path.size()) {
+      picked = true;
+      poll.stop();
+      done = true;
+    } else {
+      opened = menu;  // the submenu is the next popup
+    }
   });
   poll.start(20);
   Click(list->viewport(), at, Qt::RightButton);
   WaitFor([&] { return done; });
   quortest::Settle(20);
   return picked;
+}
+bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QString& entry) {
+  return PickFromMenu(list, at, QStringList{entry});
 }
 
 class SetupDialog : public ::testing::Test {
@@ -180,13 +200,23 @@ TEST_F(SetupDialog, VersionsPluginsAndOk) {
   quortest::Settle(50);
   EXPECT_EQ(plugins->item(1)->checkState(), Qt::Checked);
 
+  // The fonts box is the person's to tick; OK hands it to the registration.
+  auto* fonts = dlg.findChild<QCheckBox*>("installFonts");
+  Click(fonts, QPoint(5, fonts->height() / 2));
+  EXPECT_TRUE(fonts->isChecked());
+
   quortest::SaveShot(dlg.grab(), "CCADSetupDlg");
 
   Click(dlg.findChild<QPushButton*>("ok"));
   quortest::Settle(50);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  std::string list;
-  plat::ReadWholeFile(install + "../Acad.rx", list);
+  EXPECT_EQ(g.m_aProducts.m_bInstallFonts, 1);
+  // The user's copy is written, the one the loader and the host read; the install's
+  // own list stays as shipped.
+  std::string list, shipped;
+  plat::ReadWholeFile(install + "../Acad.rx", shipped);
+  EXPECT_EQ(shipped.rfind("QuorCADStd.so=1,标准库\nQuorcode.so=0", 0), 0u) << shipped;
+  plat::ReadWholeFile(config + "/Acad.rx", list);
   // The list keeps its lines, in the list file's own line ends.
   EXPECT_EQ(list,
             "QuorCADStd.so=1,标准库2\r\nQuorcode.so=1,脚本插件\r\nAlways.so=2,always\r\n"
@@ -205,7 +235,8 @@ TEST_F(SetupDialog, PluginsAreAddedBeforeTheRowAndDeletedWithTheirFiles) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
   CEditCheckListBox* plugins = dlg.PluginList();
   ui.fileDialogAnswers = {{true, {outside + "/Roads.so", outside + "/tools.lsp"}}};
-  ASSERT_TRUE(PickFromMenu(plugins, plugins->visualItemRect(plugins->item(1)).center(), QString::fromUtf8("添加插件(&A)")));
+  ASSERT_TRUE(PickFromMenu(plugins, plugins->visualItemRect(plugins->item(1)).center(),
+                           {QString::fromUtf8("添加插件(&A)"), QString::fromUtf8(PluginAddItems()[0].text)}));
   ASSERT_EQ(plugins->count(), 5);
   EXPECT_EQ(plugins->item(1)->text(), "Roads");
   EXPECT_EQ(plugins->item(2)->text(), "tools");
@@ -274,6 +305,226 @@ TEST_F(SetupDialog, EscLeavesCellsAndEntriesAsTheyWere) {
   EXPECT_EQ(plugins->item(0)->checkState(), Qt::Checked);
 }
 
+// Each generation's entry copies into its own plug-in folder; one list line a file.
+TEST_F(SetupDialog, PerGenerationEntriesCopyIntoTheirFolders) {
+  const std::string outside = root + "/chosen", inst = root + "/inst/";
+  fs::create_directories(outside);
+  for (const char* f : {"Roads.arx", "Helper.dll", "Net.dll"}) std::ofstream(outside + "/" + f) << f;
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CEditCheckListBox* plugins = dlg.PluginList();
+  const int rows = plugins->count();
+  const QPoint below(20, plugins->viewport()->height() - 5);
+  const QString add = QString::fromUtf8("添加插件(&A)");
+  auto entry = [](const char* folder, int kind) {
+    for (const PluginAddItem& it : PluginAddItems())
+      if (std::string(it.folder) == folder && it.kind == kind) return QString::fromUtf8(it.text);
+    return QString();
+  };
+  ASSERT_EQ(PluginAddItems().size(), 22u) << "this host's own and the 21 generations";
+  struct Step {
+    const char* file;
+    const char* folder;
+    int kind;
+    const char* landsIn;
+  } steps[] = {
+      {"Roads.arx", "Sys18", 0, "Sys18"},
+      {"Roads.arx", "Sys18x64", 0, "Sys18x64"},  // copied again, no second line
+      {"Helper.dll", "Sys15", 0, "Sys"},         // a runtime library of the oldest ones: shared, unlisted
+      {"Net.dll", "Sys18", 1, "Sys18"},          // an assembly: listed
+  };
+  for (const Step& st : steps) {
+    ui.fileDialogAnswers = {{true, {outside + "/" + st.file}}};
+    ASSERT_TRUE(PickFromMenu(plugins, below, {add, entry(st.folder, st.kind)}, "CCADSetupDlg-addmenu")) << st.folder;
+    EXPECT_TRUE(fs::exists(inst + st.landsIn + "/" + st.file)) << st.file << " in " << st.landsIn;
+    ASSERT_FALSE(ui.fileDialogs.empty());
+    EXPECT_NE(ui.fileDialogs.back().filter.find(st.kind == 1 ? "*.dll||" : "*.arx;*.dbx;*.dll||"), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(inst + "Sys15/Helper.dll"));
+  ASSERT_EQ(plugins->count(), rows + 2);
+  EXPECT_EQ(plugins->item(rows)->text(), "Roads");
+  EXPECT_EQ(plugins->item(rows + 1)->text(), "Net");
+  const int pos = g.m_aArxFiles.GetRealPosByView(rows + 1);
+  ASSERT_GE(pos, 0);
+  EXPECT_EQ(g.m_aArxFiles[static_cast<std::size_t>(pos)].m_sName, "Net.dll");
+  EXPECT_EQ(g.m_aArxFiles[static_cast<std::size_t>(pos)].m_nFlag, 1);
+
+  // Deleting finds the files in the shared folder and the older generations' folders.
+  ui.messages.clear();
+  ui.messageAnswers = {plat::IDOK, plat::IDYES};
+  ASSERT_TRUE(PickFromMenu(plugins, plugins->visualItemRect(plugins->item(rows)).center(), QString::fromUtf8("删除该插件(&D)")));
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].text, "删除插件对应的\n" + inst + "Sys18/Roads.arx\n文件吗?");
+  EXPECT_FALSE(fs::exists(inst + "Sys18/Roads.arx"));
+  EXPECT_TRUE(fs::exists(inst + "Sys18x64/Roads.arx"));
+}
+
+// The help button, F1, the banner and the folder buttons, each through the window, with
+// the desktop opener replaced by a recorder.
+TEST_F(SetupDialog, HelpBannerAndFolderButtonsOpenWhatTheyName) {
+  const std::string log = root + "/opened.txt", script = root + "/opener.sh";
+  std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << log << "'; done\n";
+  ::chmod(script.c_str(), 0755);
+  const char* oldOpener = std::getenv("QUORVID_OPENER");
+  const std::string savedOpener = oldOpener ? oldOpener : "";
+  ::setenv("QUORVID_OPENER", script.c_str(), 1);
+  std::ofstream(config + "/QuorvidSetup.ini") << "[Update]\nServer=https://updates.quorvid.test\n";
+  auto opened = [&](std::size_t lines) {
+    std::string text;
+    WaitFor([&] {
+      text.clear();
+      plat::ReadWholeFile(log, text);
+      return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= lines;
+    });
+    return text;
+  };
+  {
+    CCADSetupDlg dlg(g);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_FALSE(dlg.findChild<QPushButton*>("help")->isVisible()) << "no help file installed";
+    ui.messages.clear();
+    Key(&dlg, Qt::Key_F1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "没有找到帮助文件，请登录 https://updates.quorvid.test 重新下载！");
+    EXPECT_TRUE(dlg.isVisible());
+  }
+  std::ofstream((fs::create_directories(install + "../Help"), install + "../Help/Quorvid.chm")) << "help";
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  QPushButton* help = dlg.findChild<QPushButton*>("help");
+  ASSERT_TRUE(help->isVisible());
+  Click(help);
+  EXPECT_EQ(opened(1), root + "/inst/Help/Quorvid.chm\n");
+  Click(dlg.findChild<QLabel*>("banner"));
+  EXPECT_EQ(opened(2), root + "/inst/Help/Quorvid.chm\nhttps://updates.quorvid.test\n");
+  fs::remove(log);
+  Click(dlg.findChild<QToolButton*>("shxFolder"));
+  EXPECT_EQ(opened(1), root + "/inst/Support/ShxFonts\n");
+  EXPECT_TRUE(fs::is_directory(install + "../Support/ShxFonts"));
+  fs::remove(log);
+  ASSERT_TRUE(PickFromMenu(dlg.PluginList(), QPoint(20, 10), QString::fromUtf8("设置菜单工具条(&B)")));
+  EXPECT_EQ(opened(1), root + "/inst/Support/Menu\n");
+  EXPECT_TRUE(ui.messages.size() <= 1u);
+  quortest::SaveShot(dlg.grab(), "CCADSetupDlg-buttons");
+  if (oldOpener)
+    ::setenv("QUORVID_OPENER", savedOpener.c_str(), 1);
+  else
+    ::unsetenv("QUORVID_OPENER");
+}
+
+// The program's own message host shows a real file dialog (the headless one it stands
+// on answers every file dialog with "cancelled").
+TEST_F(SetupDialog, TheProgramsFileDialogTakesTheChosenFile) {
+  const std::string chosen = root + "/chosen/Survey.lsp";
+  fs::create_directories(root + "/chosen");
+  std::ofstream(chosen) << "(princ)";
+  SetupUiHost host;
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CEditCheckListBox* plugins = dlg.PluginList();
+  const int rows = plugins->count();
+  QStringList filters;
+  bool typed = false;
+  QTimer drive;
+  QObject::connect(&drive, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible() || typed || !d->windowHandle() || !d->windowHandle()->isExposed()) return;
+    typed = true;
+    filters = d->nameFilters();
+    auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->hasFocus()) << "the dialog opens with the name field to type in";
+    for (QChar c : QString::fromStdString(chosen)) QTest::keyClick(d->windowHandle(), c.toLatin1());
+    QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+  });
+  drive.start(50);
+  ASSERT_TRUE(PickFromMenu(plugins, QPoint(20, plugins->viewport()->height() - 5),
+                           {QString::fromUtf8("添加插件(&A)"), QString::fromUtf8(PluginAddItems()[1].text)}));
+  WaitFor([&] { return plugins->count() > rows; });
+  drive.stop();
+  EXPECT_TRUE(typed);
+  ASSERT_FALSE(filters.isEmpty());
+  EXPECT_EQ(filters[0], "LISP,VLISP,VBA(*.lsp,*.vlx,*.fas,*.dvb) (*.lsp *.vlx *.fas *.dvb)");
+  ASSERT_EQ(plugins->count(), rows + 1);
+  EXPECT_EQ(plugins->item(rows)->text(), "Survey");
+  EXPECT_TRUE(fs::exists(root + "/inst/Sys/Survey.lsp"));
+}
+
+// Counts the pixels of a colour in a column band of an image's rows.
+int CountColour(const QImage& img, const QRect& area, const QColor& c) {
+  int n = 0;
+  const QRect r = area.intersected(img.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) n += img.pixelColor(x, y) == c ? 1 : 0;
+  return n;
+}
+
+// The version list draws its tree: a box with a plus or a minus on the product row, and
+// lines from each profile to it; the root row has no lines.
+TEST_F(SetupDialog, TheVersionListDrawsTreeLinesAndBoxes) {
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CSetupTreeList* versions = dlg.VersionList();
+  QTreeWidgetItem* product = versions->topLevelItem(0);
+  ASSERT_EQ(product->childCount(), 2);
+  const int indent = versions->indentation();
+  const QRect productRow = versions->visualItemRect(product);
+  const QRect productBranch(0, productRow.top(), indent, productRow.height());
+  const int cx = indent / 2, cy = productRow.center().y();
+  auto image = [&] { return versions->viewport()->grab().toImage(); };
+  QImage img = image();
+  EXPECT_GT(CountColour(img, productBranch, CSetupTreeList::BoxColour()), 20) << "the box outline";
+  EXPECT_EQ(CountColour(img, productBranch, CSetupTreeList::TreeLineColour()), 0) << "a root row has no lines";
+  EXPECT_GE(CountColour(img, QRect(cx, cy - 2, 1, 5), Qt::black), 5) << "collapsed: a plus";
+
+  Click(versions->viewport(), QPoint(cx, cy));
+  ASSERT_TRUE(WaitFor([&] { return product->isExpanded(); }));
+  quortest::Settle(50);
+  img = image();
+  EXPECT_LE(CountColour(img, QRect(cx, cy - 2, 1, 2), Qt::black), 0) << "expanded: a minus";
+  EXPECT_GE(CountColour(img, QRect(cx - 2, cy, 5, 1), Qt::black), 5);
+  const QRect first = versions->visualItemRect(product->child(0)), last = versions->visualItemRect(product->child(1));
+  const int lx = indent + indent / 2;
+  // The first profile's line runs on to the next one; the last one's ends at its middle.
+  EXPECT_EQ(CountColour(img, QRect(lx, first.top(), 1, first.height()), CSetupTreeList::TreeLineColour()),
+            first.height());
+  EXPECT_EQ(CountColour(img, QRect(lx, last.top(), 1, last.height()), CSetupTreeList::TreeLineColour()),
+            last.center().y() - last.top() + 1);
+  EXPECT_GE(CountColour(img, QRect(lx, last.center().y(), indent / 2, 1), CSetupTreeList::TreeLineColour()),
+            indent / 2 - 1) << "the elbow";
+  quortest::SaveShot(dlg.grab(), "CCADSetupDlg-tree");
+}
+
+// Enter on a row edits its label in a box that widens as the text grows, up to the
+// list's right edge.
+TEST_F(SetupDialog, TheLabelEditBoxWidensWithItsText) {
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CSetupTreeList* versions = dlg.VersionList();
+  QTreeWidgetItem* product = versions->topLevelItem(0);
+  product->setExpanded(false);
+  Click(versions->viewport(), versions->visualItemRect(product).center());
+  Key(versions, Qt::Key_Return);
+  CListCellEdit* edit = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (edit = versions->findChild<CListCellEdit*>()) && edit->isVisible(); }));
+  const int before = edit->width();
+  QTest::keyClick(edit->window()->windowHandle(), Qt::Key_End);
+  Type(edit, "_survey_site_with_a_name_long_enough_to_need_a_far_wider_box_than_its_cell_at_all");
+  quortest::Settle(30);
+  EXPECT_GT(edit->width(), before);
+  EXPECT_LE(edit->geometry().right(), versions->viewport()->rect().right());
+  EXPECT_GE(edit->geometry().right(), versions->viewport()->rect().right() - 1) << "stopped at the edge";
+  QTest::keyClick(edit->window()->windowHandle(), Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return !versions->findChild<CListCellEdit*>(); }));
+  EXPECT_TRUE(product->text(0).endsWith("at_all")) << product->text(0).toStdString();
+}
+
 TEST_F(SetupDialog, OkNeverWritesOverADamagedList) {
   const std::string damaged = "A.arx=1,a\n=1,a line the list cannot hold\nB.arx=0,b\n";
   std::ofstream(install + "../Acad.rx", std::ios::trunc) << damaged;
@@ -291,6 +542,7 @@ TEST_F(SetupDialog, OkNeverWritesOverADamagedList) {
   std::string list;
   plat::ReadWholeFile(install + "../Acad.rx", list);
   EXPECT_EQ(list, damaged);
+  EXPECT_FALSE(fs::exists(config + "/Acad.rx")) << "no copy made of a damaged list";
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("已损坏"), std::string::npos);
 }

@@ -61,6 +61,23 @@ class QUORCADSTD_EXPORT AcJScript {
   static AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, AcArray<AcDbObjectId>& ids, int reuse,
                                                AcGePoint3d* insertion);
 
+  // ---- drawn scripts marked in the drawing ----
+  // Marks drawn entities as the output of the collector's script: gathered into an
+  // anonymous group when group is not 0, the script and its run path kept in the
+  // extension dictionary of the first, which is returned (null for an empty list).
+  static AcDbObjectId SetXDataInfo(CRunJScriptOut& out, AcArray<AcDbObjectId>& ids, int group);
+  static AcDbObjectId SetXDataInfo(const JScript& script, AcArray<AcDbObjectId>& ids, int group);
+  // Marks as above without grouping, and keeps the placement point as extended data of
+  // the first entity; 1 when stored.
+  static int SetXData(const AcArray<AcDbObjectId>& ids, const JScript& script, const AcGePoint3d& at);
+  // An earlier drawing of a script among the ids: 3 a script entity, 1 marked entities,
+  // 2 marked entities of a group (also found through another member); 0 none. found is
+  // the entity that carries the script.
+  static int GetScriptXData(const AcArray<AcDbObjectId>& ids, AcDbObjectId& found);
+  // The handle text of that entity ("" when none) and, when asked, the entities drawn
+  // with it.
+  static std::string GetScriptEntKey(const AcArray<AcDbObjectId>& ids, AcArray<AcDbObjectId>* related = nullptr);
+
   // "AcDbBulidScriptStart", "AcDbBulidScriptEnd": nothing to do inside the host.
   static void BulidScriptStart();
   static void BulidScriptEnd();
@@ -84,6 +101,10 @@ class QUORCADSTD_EXPORT AcJScript {
   // results the count and the plan corners of what was read.
   static void DEMFace();
   static void Elevation();
+  // "QC_Triangle", "QC_Contour": 0 point list, 1 longest edge; without a list the
+  // drawing's elevation points.
+  static void Triangle();
+  static void JContour();
 
   // ---- booleans on carried host solids ----
   // "QC_AcadBoolOper": 0 code (0 union, 1 intersection, 2 subtraction), 1 base, 2 tools.
@@ -156,6 +177,36 @@ class QUORCADSTD_EXPORT AcJScript {
   // "QC_AcadGetXData", "QC_AcadSetXData": as the block names above.
   static void EntityGetXData();
   static void EntitySetXData();
+
+  // ---- the drawing's state ----
+  // "QC_GetTextWidth": 0 text, 1 text style, 2 height, 3 width factor; the width.
+  static void GetTextWidth();
+  // "QC_AcadGetVar": 0 name; the host variable as text ("AcDb" for the empty name,
+  // "PLATFORM" "QUOR" when the run's host-geometry switch is 0).
+  static void GetVar();
+  // "QC_AcadSetVar": 0 name, 2 value, written in the variable's kind; "1" or "0".
+  static void SetVar();
+  // "QC_AcadPrintf": 0 text on the command line.
+  static void Printf();
+  // "QC_AcadSelectPoint": 0 prompt, 1 base point; "1" and the point, or "0".
+  static void GetPoint();
+  // "QC_AcadGetLayer", "QC_AcadSetLayer": the current layer; "1" or "0" for the set.
+  static void GetLayer();
+  static void SetLayer();
+  // "QC_AcadGetViewRect": the view's two corners. "QC_AcadSetViewRect": 0, 1 corners
+  // shown. "QC_AcadSetView": 0 ids, their box shown. "QC_AcViewMove": 0 the view's new
+  // centre.
+  static void GetViewRect();
+  static void SetViewRect();
+  static void SetView();
+  static void MoveAcadDwgView();
+  // "QC_SetDoc": 0 document name or path made current; "1" or "0".
+  static void SetDoc();
+  // "QC_SearchAlt": 0 plan point; "1", its height by the drawing's elevation-point
+  // blocks and the point at that height, or "0" with fewer than three of them near.
+  static void SearchAlt();
+  // "QC_AcadRadiEnt": 0 ids, 1 seconds; the drawing entities they stand for blink.
+  static void RadiEnt();
 
   // ---- drawing files and documents ----
   static void FileNew();

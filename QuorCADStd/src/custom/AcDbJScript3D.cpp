@@ -7,6 +7,7 @@
 
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcOpr.h"
+#include "QuorCADStd/CCADSTDGlobeInfo.h"
 #include "QuorFrame/JVariableArray.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JMatrix.h"
@@ -262,8 +263,11 @@ bool AcDbJScript3D::subWorldDraw(AcGiWorldDraw* draw) {
   AcArray<void*> copies = ExplodeEntity(0, nullptr, draw, &m_nViewKind);
   if (copies.isEmpty()) return false;
   AcGiSubEntityTraits& traits = draw->subEntityTraits();
+  // Entities that only carry a tool tip's text are drawn when tool tips are switched on.
+  const bool tips = CADSTDGlobeInfo()->GetAttViewTip() == 1;
   for (int i = 0; i < copies.length(); ++i) {
     auto* e = static_cast<AcDbEntity*>(copies[i]);
+    if (!tips && !CAcOpr::GetXdata(e, "TOOLTIP").empty()) continue;
     if (!e->layerId().isNull()) traits.setLayer(e->layerId());
     if (!e->linetypeId().isNull()) {
       traits.setLineType(e->linetypeId());
@@ -377,7 +381,12 @@ Acad::ErrorStatus AcDbJScript3D::subMoveGripPointsAt(const AcDbIntArray& indices
     const int row = grips[static_cast<size_t>(g)].second;
     AcGePoint3d p;
     if (!GripPoint(v, row, p)) continue;
-    SetGripPoint(v, row, p + offset);
+    // The variable's projection takes the drag in the drawing's plan into the plane or
+    // along the line its point belongs to (an elevation, a slope line). The shift to the
+    // grip's place and back cancels out.
+    const JPoint3d d =
+        JVariable::MovePtByProject(v.m_sUnit, JPoint3d(offset.x, offset.y, offset.z));
+    SetGripPoint(v, row, p + AcGeVector3d(d.x, d.y, d.z));
     m_bReDraw = 1;
     const int before = m_script.m_nRun4;
     m_script.m_nRun4 = g + 1;

@@ -10,10 +10,13 @@
 #include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcTextStyle.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
+#include "QuorFrame/CLuaVarReadBack.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/CallJScript.h"
+#include "QuorView/JDimLinear.h"
 #include "ScriptOutToHost.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbText.h"
@@ -48,6 +51,27 @@ void CodeOf(const JScript& script, std::string& text, int depth) {
 
 bool Has2D3D(const JScript& script) {
   return script.IsValidAct(-1) && script.GetAction(-1).m_b2D3D;
+}
+
+// Before the display lists are made: dimensions take the run's dimension style and
+// scale, and come with their exploded lines and arrows (no texts, the dimension keeps its
+// own) marked "ForWorldDraw", shown as plain geometry beside the dimension.
+void PrepareDimensions(JDatabase& db) {
+  if (db.m_DimStyle.m_font.StyleName.empty())
+    db.m_DimStyle.m_font = db.m_FontArray.GetStyleBySymbol("尺寸标注");
+  JImageArray& list = db.m_ImageArray;
+  for (int i = list.GetSize() - 1; i >= 0; --i) {
+    JImage* img = list[i];
+    if (!img || img->IsA() != JDimLinear::desc()) continue;
+    auto* dim = static_cast<JDimLinear*>(img);
+    if (dim->m_style.m_sName.empty()) dim->m_style = db.m_DimStyle;
+    if (!dim->m_sScaleSymbol.empty() && db.m_DimScaleArray.GetSize() > 0)
+      dim->m_scale = db.m_DimScaleArray.GetStyleBySymbol(dim->m_sScaleSymbol);
+    JImageArray pieces = dim->explode();
+    pieces.DelByType("TEXT", 1, 1);
+    pieces.SetXData("ForWorldDraw", "-1");
+    list.Append(pieces);
+  }
 }
 
 void Say(const std::string& why) {
@@ -93,6 +117,11 @@ int AcDbJScript3D::ExecuteScriptIn(CRunJScriptOut& out, int databaseRun,
   s.m_asRunLines1.push_back(threeD ? "nCustom3D = 1;" : "nCustom3D = 0;");
   out.m_nOutMode = 2;
   s.m_bPreviewRun = 0;
+  // The script is kept in the drawing, even when trusted: no programs, no native code,
+  // no commands typed into the host, writes only in the run's temporary folder.
+  CLuaRestricted::Scope restricted;
+  // What the script assigned to its variables stays with the entity.
+  CLuaVarReadBack::Scope readBack;
   const int ok = CLuaScript::ExecuteScript(s, out);
   m_sLastError = ok                     ? std::string()
                  : out.m_sError.empty() ? std::string("the script did not run")
@@ -113,8 +142,9 @@ int AcDbJScript3D::ExecuteScript3D(CRunJScriptOut& out, int databaseRun,
 }
 
 AcArray<void*> AcDbJScript3D::Create2dEntity(CRunJScriptOut& out, std::vector<std::string>& lines,
-                                             AcGePoint3d*, int) {
+                                             AcGePoint3d*, int forDrawing) {
   if (!ExecuteScript2D(out, 0, lines)) return {};
+  if (forDrawing) PrepareDimensions(out.m_db);
   AcArray<void*> made = cadstdcustom::ScriptOutToHost(out.m_db, database());
   CAcEntOpr::RemoveNullPtr(made);
   return made;
@@ -271,6 +301,7 @@ int AcDbJScript3D::RunHandler(const std::string& handler) const {
   out.m_script.m_asRunLines2 = {handler + "()"};
   out.m_script.SetCurrentAction(-1);
   out.m_nOutMode = 2;
+  CLuaRestricted::Scope restricted;
   const int ok = CLuaScript::ExecuteScript(out.m_script, out);
   if (!ok) Say(out.m_sError);
   return ok;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "QuorCADStd/CAcJImage.h"
 #include "QuorView/JArc.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/JLine.h"
@@ -89,7 +90,13 @@ AcArray<void*> ScriptOutToHost(JDatabase& out, AcDbDatabase* target) {
     JImage* img = images[i];
     if (!img || img->m_bErase) continue;
     AcDbEntity* e = Convert(img);
-    if (!e) continue;
+    if (!e) {
+      // Dimensions, solids, hatches, blocks and the rest: the library's conversion of
+      // one model entity, which makes the same entity the drawing gets.
+      CAcJImage::CreateJImage2AcDb(img, e, target);
+      if (e) made.append(e);
+      continue;
+    }
     const AcDbObjectId layer = LayerIn(target, img->m_sLayer);
     if (!layer.isNull()) e->setLayer(layer);
     if (img->m_nColor >= 0 && img->m_nColor <= 256)

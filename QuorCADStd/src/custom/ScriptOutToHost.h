@@ -1,7 +1,8 @@
 #pragma once
 // The plain entities of a run's output database as host entities that belong to no
-// drawing: what a script entity keeps and shows. Lines, arcs, circles, polylines, texts
-// and points; other kinds are left out.
+// drawing: what a script entity keeps and shows. Lines (a zero-length one too: read back,
+// it asks for a new run), arcs, circles, polylines, texts and points are made here; every
+// other kind by the library's conversion of one model entity, as the drawing gets it.
 #include "QuorView/JDatabase.h"
 #include "cadhost/AcArray.h"
 #include "cadhost/AcDbDatabase.h"

@@ -79,12 +79,25 @@ void AcJScript::Cad2Dwg() {
   CSTDGlobeInfo* reg = STDGlobeInfo();
   reg->SetResult("0");
   if (!acDocManager || !acDocManager->curDocument()) return;
+  // The script's window gets out of the user's way while entities are picked, and comes
+  // back on every way out; one the user closed meanwhile is said, not shown again.
+  const bool hadWindow = RunningScript()->FindWnd() != nullptr;
+  auto windowGone = [&] {
+    if (!hadWindow || RunningScript()->FindWnd()) return false;
+    plat::Ui().MessageBox("对话框已关闭，请打开后再操作!", "", 0);
+    return true;
+  };
+  FrameHide();
+  struct ShowAgain {
+    ~ShowAgain() { AcJScript::FrameShow(); }
+  } showAgain;
   AcArray<AcDbObjectId> ids;
   CAcEntOpr::GetSelIdArray(ids, "");
-  if (ids.length() == 0) return;
+  if (windowGone() || ids.length() == 0) return;
   ads_point picked;
   // A cancelled point keeps the variable as it was and says so.
-  if (acedGetPoint(nullptr, "\n请输入插入点:", picked) != RTNORM) return;
+  const int rc = acedGetPoint(nullptr, "\n请输入插入点:", picked);
+  if (windowGone() || rc != RTNORM) return;
   AcGePoint3d base;
   CAcOpr::Ucs2Wcs(AcGePoint3d(picked[0], picked[1], picked[2]), base, 0);
   const CAcDocLock lock;

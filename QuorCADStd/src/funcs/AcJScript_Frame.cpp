@@ -9,12 +9,14 @@
 #include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcJImage.h"
+#include "QuorCADStd/CAcOpr.h"
 #include "QuorFrame/CJDwgSet.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/JScript.h"
+#include "QuorStd/CJSysVar.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JDatabase.h"
@@ -85,6 +87,22 @@ const Entry kEntries[] = {
     {"QC_DEMPoint", &AcJScript::DEMPoint},
     {"QC_DEMFace", &AcJScript::DEMFace},
     {"QC_Elevation", &AcJScript::Elevation},
+    {"QC_Triangle", &AcJScript::Triangle},
+    {"QC_Contour", &AcJScript::JContour},
+    {"QC_GetTextWidth", &AcJScript::GetTextWidth},
+    {"QC_AcadSelectPoint", &AcJScript::GetPoint},
+    {"QC_AcadGetVar", &AcJScript::GetVar},
+    {"QC_AcadSetVar", &AcJScript::SetVar},
+    {"QC_AcadPrintf", &AcJScript::Printf},
+    {"QC_AcadSetView", &AcJScript::SetView},
+    {"QC_AcadSetViewRect", &AcJScript::SetViewRect},
+    {"QC_AcadGetViewRect", &AcJScript::GetViewRect},
+    {"QC_AcadRadiEnt", &AcJScript::RadiEnt},
+    {"QC_SetDoc", &AcJScript::SetDoc},
+    {"QC_AcadGetLayer", &AcJScript::GetLayer},
+    {"QC_AcadSetLayer", &AcJScript::SetLayer},
+    {"QC_AcViewMove", &AcJScript::MoveAcadDwgView},
+    {"QC_SearchAlt", &AcJScript::SearchAlt},
 };
 
 // What each registered name ran before this module took it (null: nothing).
@@ -93,9 +111,50 @@ struct Taken {
   Function mine;
   Function before;
 };
+// Never destroyed: the unload gives the names back, and it may come from a host's exit
+// handler after this library's statics have gone.
 std::vector<Taken>& TakenNames() {
-  static std::vector<Taken> taken;
-  return taken;
+  static auto* const taken = new std::vector<Taken>;
+  return *taken;
+}
+
+// Items of the entity's bill replace those of the same name or are added. The bill's own
+// merge copies a bill of the same length whole, which would drop the script's own items
+// (its option set, layer and colour) for an entity that has as many.
+void MergeBill(BillRecord& into, const BillRecord& from) {
+  for (const BillItem& item : from) {
+    const int pos = into.FindByName(item.m_sName, 0);
+    if (pos >= 0)
+      into[pos] = item;
+    else
+      into.push_back(item);
+  }
+}
+
+// Whether drawn entities are gathered into a group: the suite's variable, on when unset.
+int DrawGroupSwitch() {
+  int group = 1;
+  int v = 0;
+  if (CJSysVar::GetVar("SYS_QC_DRAW_GROUP", v)) group = v;
+  return group;
+}
+
+// A script entity that keeps an option set learns its handle, and the drawing's current
+// options name it: a new entity under the script's name, an updated one renamed.
+void NoteOptionHandle(AcDbJScript3D* entity, JScript& kept, bool fresh) {
+  std::string handle;
+  CAcOpr::ObjectIdToHandleStr(entity, handle);
+  if (handle.empty()) return;
+  kept.m_variables.SetValue("handle", handle, 0);
+  const std::string name = kept.m_variables.GetValue("name");
+  if (name.empty()) return;
+  BillRecord options;
+  CAcDwgSet::GetCurrentOptions(options, nullptr);
+  if (fresh)
+    options.SetValueByName(name, handle, 0);
+  else
+    options.SetNameByValue(handle, name, 0);
+  CAcDwgSet::SetCurrentOptions(options, nullptr);
 }
 
 }  // namespace
@@ -210,14 +269,16 @@ AcArray<AcDbObjectId> AcJScript::DrawScriptImage(CRunJScriptOut& out, AcArray<Ac
   if (act.m_nKind != JAction::kDrawing) return result;
   if (!act.m_bGrips) {
     CAcJImage::DrawScriptOut(result, out.m_db, nullptr, reuse);
+    // Marked, so that the drawing can be picked as this script's later on.
+    SetXDataInfo(out, result, DrawGroupSwitch());
     return result;
   }
 
   AcDbJScript3D* entity = nullptr;
-  if (reuse) {
-    for (int i = 0; i < ids.length() && !entity; ++i) {
-      AcDbEntity* e = nullptr;
-      if (acdbOpenObject(e, ids[i], AcDb::kForWrite) != Acad::eOk || !e) continue;
+  AcDbObjectId found;
+  if (reuse && GetScriptXData(ids, found) == 3) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, found, AcDb::kForWrite) == Acad::eOk && e) {
       entity = AcDbJScript3D::cast(e);
       if (!entity) e->close();
     }
@@ -235,7 +296,7 @@ AcArray<AcDbObjectId> AcJScript::DrawScriptImage(CRunJScriptOut& out, AcArray<Ac
   JImageArray& outs = out.m_db.m_ImageArray;
   if (fresh) {
     for (int i = 0; i < outs.GetSize(); ++i)
-      if (outs[i]) kept->m_bill.SetData(outs[i]->m_Bill);
+      if (outs[i]) MergeBill(kept->m_bill, outs[i]->m_Bill);
     if (outs.GetSize() > 0 && outs[0]) {
       entity->setLayer(outs[0]->m_sLayer.c_str(), true, false);
       CAcEntOpr::SetColorIndex(entity, outs[0]->m_nColor);
@@ -265,6 +326,7 @@ AcArray<AcDbObjectId> AcJScript::DrawScriptImage(CRunJScriptOut& out, AcArray<Ac
     }
     result.append(id);
   }
+  if (kept->m_bill.FindByName("CURRENT_OPTION") >= 0) NoteOptionHandle(entity, *kept, fresh);
   entity->close();
   return result;
 }

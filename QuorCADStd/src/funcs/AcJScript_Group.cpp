@@ -58,6 +58,10 @@ JQcGroup* AcJScript::QcGroup(const std::string& ids, const std::string& scriptPa
   group->m_nAction = act != -1 ? act : group->m_script.m_nCurAction;
   CLuaScript::InitVar(group->m_script.m_variables, values);
   group->ReadVarInfo();
+  // The run's box takes in the instance where it stands now: a member moved after it was
+  // drawn is not in the box the output list kept.
+  const JBoundingBox box = group->GetBox();
+  if (box.isValid(0.0)) db->m_ImageArray.m_Box.AddBox(box);
   STDGlobeInfo()->SetResult(NumberText(id));
   return group;
 }

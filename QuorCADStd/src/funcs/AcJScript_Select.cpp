@@ -19,14 +19,18 @@
 namespace {
 
 // The new model entities' ids, in selection order; ids that cannot be opened are left
-// out.
-CIntArray Wrap(const AcArray<AcDbObjectId>& ids) {
+// out. The keep-whole switch (parameter keepParam above 0) marks each in the entity's
+// second working value, its expansion flag: 0 asks that a script entity become one
+// script instance without its member geometry.
+CIntArray Wrap(const AcArray<AcDbObjectId>& ids, int keepParam) {
+  const int expand = AcJScript::ParamInt(keepParam) > 0 ? 0 : 1;
   CIntArray made;
   JDatabase* db = AcJScript::RunDatabase();
   if (!db) return made;
   for (int i = 0; i < ids.length(); ++i) {
     JImage* e = nullptr;
     if (!CAcJImage::AddAcDb2JImage(ids[i], e) || !e) continue;
+    e->m_nWork2 = expand;
     made.push_back(db->AddImgToDb(e));
   }
   return made;
@@ -48,9 +52,9 @@ JPoint3d PointParam(int i) {
 }
 
 // "1" and the ids, or "0" when nothing was taken.
-void AnswerIds(const AcArray<AcDbObjectId>& ids, bool ranges) {
+void AnswerIds(const AcArray<AcDbObjectId>& ids, bool ranges, int keepParam) {
   CSTDGlobeInfo* reg = STDGlobeInfo();
-  const CIntArray made = ids.length() ? Wrap(ids) : CIntArray();
+  const CIntArray made = ids.length() ? Wrap(ids, keepParam) : CIntArray();
   if (made.empty()) {
     reg->SetResult("0");
     return;
@@ -76,7 +80,7 @@ void AcJScript::EntitySelectSingle() {
   }
   AcArray<AcDbObjectId> one;
   one.append(id);
-  const CIntArray made = Wrap(one);
+  const CIntArray made = Wrap(one, 2);
   if (made.empty()) {
     reg->SetResult("0");
     return;
@@ -91,7 +95,7 @@ void AcJScript::EntitySelectMultiple() {
   Prompt(ParamText(0));
   AcArray<AcDbObjectId> ids;
   CAcEntOpr::GetSelIdArray(ids, ParamText(1));
-  AnswerIds(ids, true);
+  AnswerIds(ids, true, 3);
 }
 
 void AcJScript::EntitySelect2Point() {
@@ -106,7 +110,7 @@ void AcJScript::EntitySelect2Point() {
   } else {
     ids = CAcLayerOpr::GetEntByDxfName("", filter, nullptr);
   }
-  AnswerIds(ids, false);
+  AnswerIds(ids, false, 5);
 }
 
 void AcJScript::EntitySelectRect() {
@@ -134,7 +138,7 @@ void AcJScript::EntitySelectDwg() {
     open = 1;
   }
   const AcArray<AcDbObjectId> ids = CAcLayerOpr::GetEntByDxfName(ParamText(0), ParamText(1), db);
-  if (ids.length()) AnswerIds(ids, false);
+  if (ids.length()) AnswerIds(ids, false, 3);
   // The wrapped entities carry copies; a side database read here goes.
   if (found && !open) delete db;
 }

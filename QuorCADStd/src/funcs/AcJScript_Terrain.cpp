@@ -127,3 +127,22 @@ void AcJScript::Elevation() {
   }
   CRunJImage::Elevation(points);
 }
+
+void AcJScript::Triangle() {
+  // Without a point list the drawing's elevation points are the set.
+  if (!ParamText(0).empty()) {
+    CRunJImage::Triangle();
+    return;
+  }
+  JPoint3dArray points = DrawnElevations();
+  CRunJImage::Triangle(points);
+}
+
+void AcJScript::JContour() {
+  if (!ParamText(0).empty()) {
+    CRunJImage::JContour();
+    return;
+  }
+  JPoint3dArray points = DrawnElevations();
+  CRunJImage::JContour(points);
+}

@@ -145,6 +145,8 @@ std::string CCADSTDGlobeInfo::GetACmdParameter(int i) const {
 }
 
 CCADSTDGlobeInfo* CADSTDGlobeInfo() {
-  static CCADSTDGlobeInfo info;
-  return &info;
+  // Never destroyed: a host made on first use unloads the module from its exit handler,
+  // after this library's own statics have gone, and the unload still stops through it.
+  static CCADSTDGlobeInfo* const info = new CCADSTDGlobeInfo;
+  return info;
 }

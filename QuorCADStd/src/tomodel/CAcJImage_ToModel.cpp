@@ -300,7 +300,8 @@ void CAcJImage::AcDbEntity2JImage() {
     if (kind == "TEXT") CoverText3DSolid(static_cast<JText*>(holder));
     if ((kind != "IMAGE" && kind != "TEXT") || !holder->m_pPlatform) continue;
     auto* carried = static_cast<AcDbEntity*>(holder->m_pPlatform);
-    CIntArray ids = AcDbEntityToJImage(db, carried, 0);
+    // A holder whose expansion flag is 0 keeps a script entity whole.
+    CIntArray ids = AcDbEntityToJImage(db, carried, holder->m_nWork2 == 0 ? 1 : 0);
     // The carried entity is the holder's own copy, in no drawing.
     holder = db->m_ImageArray[id];
     holder->m_pPlatform = nullptr;

@@ -84,8 +84,9 @@ void BlinkTick(plat::HWND, unsigned, plat::UINT_PTR id, std::uint32_t tick) {
 }  // namespace
 
 CAcEntRad& CAcEntRad::The() {
-  static CAcEntRad blinker;
-  return blinker;
+  // Never destroyed: the module's unload stops the blinking, from a host's exit handler too.
+  static CAcEntRad* const blinker = new CAcEntRad;
+  return *blinker;
 }
 
 void CAcEntRad::KillBlinkTimer() {

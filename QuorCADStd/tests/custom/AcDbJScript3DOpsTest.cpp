@@ -132,6 +132,73 @@ TEST_F(ScriptEntityOps, PointVariablesAreGripsAndMovingOneRunsTheScript) {
   e->close();
 }
 
+// A grip drag reaches a point through its variable's projection: taken into the plane
+// or onto the line the point belongs to; the same at the origin and at the site.
+TEST_F(ScriptEntityOps, ADraggedGripMovesItsPointAsItsProjectionSays) {
+  struct Case {
+    const char* projection;
+    AcGeVector3d drag;
+    AcGeVector3d moved;
+  } cases[] = {
+      {"", {1, 2, 0}, {1, 2, 0}},
+      {"P0,0,1,0", {1, 2, 0}, {1, 2, 0}},         // the plan plane itself
+      {"P1,0,0,0", {0, 2, 3}, {3, 2, 0}},         // a vertical plane facing east
+      {"P0,0,1,5", {1, 2, 0}, {1, 2, 5}},         // a plan plane 5 up
+      {"L0,0,1,0,0,0", {3, 4, 0}, {0, 0, 5}},     // a vertical line: up by the drag
+      {"L0,0,1,0,0,0", {-3, -4, 0}, {0, 0, -5}},  // and down for a drag south-west
+      {"L1,0,0,0,0,0", {3, 4, 0}, {3, 0, 0}},     // an east-west line
+  };
+  struct Place {
+    AcGePoint3d centre, align;
+    std::string p;
+  } places[] = {
+      {AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 0), "3,4,1"},
+      {AcGePoint3d(500000, 4000000, 0), AcGePoint3d(500000, 4000000, 0), "500003,4000004,1"}};
+  for (const Place& at : places) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.projection) + " at " + at.p);
+      AcDbDatabase db(true, true);
+      JScript s = ToPoint(at.p);
+      s.m_variables[0].m_sUnit = c.projection;
+      JVariable rows(2, "", "rows", "");
+      rows.m_nStat = 3;
+      rows.m_sUnit = c.projection;
+      JPoint3dArray one;
+      JPoint3d p0;
+      p0.SetDataByString(at.p, ",");
+      one.Add(p0);
+      rows.SetValue(one, 0);
+      s.m_variables.Add(rows);
+      auto* e = new AcDbJScript3D;
+      e->SetScript(s);
+      e->SetCenter(at.centre);
+      e->SetAlign(at.align);
+      AppendToModel(&db, e);
+      ASSERT_EQ(e->ReDraw(1), 1) << e->LastRunError();
+      const AcGePoint3d before(p0.x, p0.y, p0.z);
+      const double tol = 1e-9 * (1 + before.asVector().length());
+      for (int grip : {0, 1}) {  // the point variable and the table's row
+        AcDbIntArray which;
+        which.append(grip);
+        ASSERT_EQ(e->moveGripPointsAt(which, c.drag), Acad::eOk);
+      }
+      JPoint3d got;
+      got.SetDataByString(e->GetScriptPtr()->m_variables.GetValue("p"), ",");
+      EXPECT_LT(AcGePoint3d(got.x, got.y, got.z).distanceTo(before + c.moved), tol)
+          << e->GetScriptPtr()->m_variables.GetValue("p");
+      JPoint3dArray back;
+      e->GetScriptPtr()->m_variables[1].GetValue(back, 0);
+      ASSERT_EQ(back.GetSize(), 1);
+      EXPECT_LT(AcGePoint3d(back[0].x, back[0].y, back[0].z).distanceTo(before + c.moved), tol);
+      // The script ran again with the moved point.
+      const AcDbLine* l = FirstLine(e->PlanEntities());
+      ASSERT_NE(l, nullptr);
+      EXPECT_LT(l->endPoint().distanceTo(before + c.moved), tol);
+      e->close();
+    }
+  }
+}
+
 TEST_F(ScriptEntityOps, ListingShowsTheCentreAndVariablesUnlessTheScriptLists) {
   AcDbDatabase db(true, true);
   auto* e = new AcDbJScript3D;

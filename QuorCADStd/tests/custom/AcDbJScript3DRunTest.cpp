@@ -3,6 +3,7 @@
 // with a drawing runs only under the host's trust rule.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -11,7 +12,9 @@
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
 #include "cadhost/AcDbCircle.h"
+#include "cadhost/AcDbDimension.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbMText.h"
 #include "cadhost/AcDbText.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/DrawingScripts.h"
@@ -82,6 +85,72 @@ TEST_F(ScriptEntityRun, AChangedVariableRunsTheScriptAgain) {
   e->close();
 }
 
+// What the script leaves in its variables stays with the entity: assigned in Lua or set
+// through JSetVar; a failed run leaves them as they were.
+TEST_F(ScriptEntityRun, VariablesTheRunChangedStayWithTheEntity) {
+  auto scriptWith = [](std::vector<std::string> code) {
+    code.insert(code.end(), customtest::kRowOfLines.begin(), customtest::kRowOfLines.end());
+    JScript s = RowOfLines(3, code);
+    quortest::AddVariable(s, 0, "m", "1");
+    quortest::AddVariable(s, 1, "label", "before");
+    JVariable p(1, "0,0,0", "p", "");
+    p.m_nStat = 1;
+    s.m_variables.Add(p);
+    quortest::AddVariable(s, 0, "kept", "2");
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> code;
+    const char *n, *m, *label, *p;
+  } cases[] = {
+      {"assigned in Lua",
+       {"m = 7.25", "label = 'after'", "p = point(500000.125, 4000000.5, 12)",
+        "n = math.min(n, 2)"},
+       "2",
+       "7.25",
+       "after",
+       "500000.125,4000000.5,12"},
+      {"set through JSetVar, its global untouched",
+       {"JSetVar('m', '9')", "JSetVar('p', '1,2,3')"},
+       "3",
+       "9",
+       "before",
+       "1,2,3"},
+      {"a value of another kind is not taken",
+       {"m = 'seven'", "p = 5", "label = {}"},
+       "3",
+       "1",
+       "before",
+       "0,0,0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* e = new AcDbJScript3D;
+    e->SetScript(scriptWith(c.code));
+    AppendToModel(&db, e);
+    ASSERT_EQ(e->ReDraw(1), 1) << e->LastRunError();
+    const JVariableArray& v = e->GetScriptPtr()->m_variables;
+    EXPECT_EQ(v.GetValue("n"), c.n);
+    EXPECT_EQ(v.GetValue("m"), c.m);
+    EXPECT_EQ(v.GetValue("label"), c.label);
+    EXPECT_EQ(v.GetValue("p"), c.p);
+    EXPECT_EQ(v.GetValue("kept"), "2");
+    ExpectRow(Lines(e->PlanEntities()), std::stoi(c.n), AcGePoint3d::kOrigin);
+    e->close();
+  }
+  // A run that fails after assigning keeps the variables it started with.
+  auto* e = new AcDbJScript3D;
+  e->SetScript(scriptWith({"m = 8", "label = 'half'"}));
+  AppendToModel(&db, e);
+  ASSERT_EQ(e->ReDraw(1), 1);
+  *e->GetScriptPtr() = scriptWith({"m = 99", "error('no ground')"});
+  e->SetReDraw(1);
+  EXPECT_EQ(e->ReDraw(1), 0);
+  EXPECT_EQ(e->GetScriptPtr()->m_variables.GetValue("m"), "1");
+  e->close();
+}
+
 TEST_F(ScriptEntityRun, NoRebuildWhileAnotherScriptRuns) {
   auto* e = new AcDbJScript3D;
   e->SetScript(RowOfLines(2));
@@ -129,6 +198,61 @@ TEST_F(ScriptEntityRun, ATwoAndThreeDimensionalActionKeepsBothLists) {
   ExpectRow(Lines(shown), 2, kCentres[1]);
   CAcEntOpr::DeleteEntity(shown);
   e->close();
+}
+
+// Dimensions of the display lists come with their exploded lines and arrows, without
+// texts; what an explode hands out is the script's own output only.
+TEST_F(ScriptEntityRun, ShownDimensionsComeWithTheirLinesAndArrowsButNoTexts) {
+  struct Kinds {
+    int dims = 0, texts = 0, lines = 0, dimLines = 0, others = 0;
+  };
+  // dimLines: lines along the dimension line, 3 above the measured points.
+  auto kinds = [](const AcArray<void*>& list, const AcGePoint3d& at) {
+    Kinds k;
+    for (int i = 0; i < list.length(); ++i) {
+      auto* e = static_cast<AcDbEntity*>(list[i]);
+      if (AcDbDimension::cast(e)) {
+        ++k.dims;
+      } else if (AcDbText::cast(e) || AcDbMText::cast(e)) {
+        ++k.texts;
+      } else if (auto* l = AcDbLine::cast(e)) {
+        ++k.lines;
+        const double tol = 1e-9 * (1 + at.asVector().length());
+        if (std::abs(l->startPoint().y - (at.y + 3)) < tol &&
+            std::abs(l->endPoint().y - (at.y + 3)) < tol)
+          ++k.dimLines;
+      } else {
+        ++k.others;
+      }
+    }
+    return k;
+  };
+  for (const AcGePoint3d& centre : kCentres) {
+    SCOPED_TRACE(centre.x);
+    auto* e = new AcDbJScript3D;
+    e->SetScript(RowOfLines(
+        0, {"outputimage('LINE=|=0,-5,0=|=10,-5,0=|=0=|=3')",
+            "outputimage('DIM=|=1=|=0=|=0,0,0=|=10,0,0=|=5,3,0=|=0=|==|==|=5=|=Standard=|==|=0=|="
+            "0,0,0=|=0,0,0=|=0=|=0,0,1')"}));
+    e->SetCenter(centre);
+    AppendToModel(&db, e);
+    ASSERT_EQ(e->ReDraw(1), 1) << e->LastRunError();
+    AcArray<void*> shown = e->ExplodeEntity(0, nullptr, nullptr, nullptr);
+    const Kinds k = kinds(shown, centre);
+    CAcEntOpr::DeleteEntity(shown);
+    EXPECT_EQ(k.dims, 1);
+    EXPECT_EQ(k.texts, 0) << "the dimension's text is the dimension's own";
+    EXPECT_GE(k.dimLines, 1) << "its dimension line";
+    EXPECT_GE(k.lines, 3) << "the script's line, the extension lines and the dimension line";
+
+    AcArray<void*> exploded = e->ExplodeEntity(1, nullptr, nullptr, nullptr);
+    const Kinds x = kinds(exploded, centre);
+    CAcEntOpr::DeleteEntity(exploded);
+    EXPECT_EQ(x.dims, 1);
+    EXPECT_EQ(x.lines, 1) << "a fresh run for the drawing: the script's line alone";
+    EXPECT_EQ(x.dimLines + x.texts + x.others, 0);
+    e->close();
+  }
 }
 
 TEST_F(ScriptEntityRun, AFailingRunKeepsTheLastDrawingAndSaysWhy) {

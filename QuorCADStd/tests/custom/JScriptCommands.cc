@@ -1,7 +1,8 @@
 // Commands a test loads beside QuorCADStd.arx to work with script entities as the script
 // plug-in would: place one from a script file, change a variable of every script entity
-// and let it redraw, write what the entities show into a drawing of its own, and count
-// them. Built as its own module; not part of the library.
+// and let it redraw, write what the entities show into a drawing of its own, count
+// them, make a UCS current and drag a grip picked in it. Built as its own module; not
+// part of the library.
 #include <string>
 
 #include "QuorCADStd/AcDbJScript3D.h"
@@ -15,6 +16,7 @@
 #include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcRxDynamicLinker.h"
 #include "cadhost/acedads.h"
+#include "cadhost/acedhost.h"
 
 namespace {
 
@@ -85,6 +87,49 @@ void Show() {
     acutPrintf("cannot write %s: %s\n", path, out.lastFileError().c_str());
 }
 
+// A user coordinate system from its origin and the ends of its x and y axes (world
+// points), made current as a user makes one before editing in an elevation.
+void SetUcs() {
+  ads_point o, x, y;
+  if (acedGetPoint(nullptr, "\nOrigin: ", o) != RTNORM) return;
+  if (acedGetPoint(nullptr, "\nPoint on the x axis: ", x) != RTNORM) return;
+  if (acedGetPoint(nullptr, "\nPoint on the y axis: ", y) != RTNORM) return;
+  const AcGePoint3d origin(o[0], o[1], o[2]);
+  AcGeMatrix3d m;
+  m.setCoordSystem(origin, (AcGePoint3d(x[0], x[1], x[2]) - origin).normal(),
+                   (AcGePoint3d(y[0], y[1], y[2]) - origin).normal(),
+                   (AcGePoint3d(x[0], x[1], x[2]) - origin)
+                       .crossProduct(AcGePoint3d(y[0], y[1], y[2]) - origin)
+                       .normal());
+  acedSetCurrentUCS(m);
+}
+
+// A grip of every script entity dragged from one point to another, both picked in the
+// current UCS: the host hands the entity the drag as a world offset.
+void DragGrip() {
+  int grip = 0;
+  ads_point from, to, wFrom, wTo;
+  if (acedGetInt("\nGrip: ", &grip) != RTNORM) return;
+  if (acedGetPoint(nullptr, "\nFrom: ", from) != RTNORM) return;
+  if (acedGetPoint(from, "\nTo: ", to) != RTNORM) return;
+  resbuf ucs{}, wcs{};
+  ucs.restype = wcs.restype = RTSHORT;
+  ucs.resval.rint = 1;
+  wcs.resval.rint = 0;
+  acedTrans(from, &ucs, &wcs, 0, wFrom);
+  acedTrans(to, &ucs, &wcs, 0, wTo);
+  const AcGeVector3d offset(wTo[0] - wFrom[0], wTo[1] - wFrom[1], wTo[2] - wFrom[2]);
+  AcDbIntArray indices;
+  indices.append(grip);
+  for (const AcDbObjectId& id : ModelIds()) {
+    AcDbJScript3D* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
+    e->moveGripPointsAt(indices, offset);
+    acutPrintf("dragged: p=%s\n", e->GetScriptPtr()->m_variables.GetValue("p").c_str());
+    e->close();
+  }
+}
+
 void Count() {
   int entities = 0, proxies = 0;
   std::string values;
@@ -114,6 +159,8 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acedRegCmds->addCommand("JSCRIPTTEST", "JSSET", "JSSET", ACRX_CMD_MODAL, SetVariable);
       acedRegCmds->addCommand("JSCRIPTTEST", "JSSHOW", "JSSHOW", ACRX_CMD_MODAL, Show);
       acedRegCmds->addCommand("JSCRIPTTEST", "JSCOUNT", "JSCOUNT", ACRX_CMD_MODAL, Count);
+      acedRegCmds->addCommand("JSCRIPTTEST", "JSUCS", "JSUCS", ACRX_CMD_MODAL, SetUcs);
+      acedRegCmds->addCommand("JSCRIPTTEST", "JSGRIP", "JSGRIP", ACRX_CMD_MODAL, DragGrip);
       break;
     case AcRx::kUnloadAppMsg:
       acedRegCmds->removeGroup("JSCRIPTTEST");

@@ -120,6 +120,106 @@ TEST_F(ScriptEntityInHost, PlacedSavedReopenedChangedAndSavedAgain) {
   EXPECT_EQ(Python(kAudit, {v2}), "errors 0\ncustom 1\n");
 }
 
+// A script entity's script runs restricted even when the user placed it: no programs,
+// no writes outside the run's temporary folder. The same code run by QuorScript (the
+// suite's own full state) does both.
+TEST_F(ScriptEntityInHost, ItsScriptStartsNoProgramAndWritesNoFileOutsideItsTemporaryFolder) {
+  const std::string written = dir + "/written.txt", executed = dir + "/executed.txt";
+  std::vector<std::string> code = {
+      "local f = io.open('" + written + "', 'w')", "if f then f:write('x') f:close() end",
+      "pcall(os.execute, 'touch " + executed + "')", "local g = assert(io.open(os.tmpname(), 'w'))",
+      "g:write('scratch') g:close()"};
+  code.insert(code.end(), customtest::kRowOfLines.begin(), customtest::kRowOfLines.end());
+  JScript s = customtest::RowOfLines(3, code);
+  s.m_sFilePath = qcf;
+  ASSERT_EQ(s.SaveFile(qcf, 0), 1);
+  const std::string v1 = Placed();
+  EXPECT_FALSE(fs::exists(written));
+  EXPECT_FALSE(fs::exists(executed));
+  EXPECT_EQ(Python(kAudit, {v1}), "errors 0\ncustom 1\n");
+
+  std::string lua = std::string(quortest::kQcPrelude) + "\nn = 3\n";
+  for (const std::string& line : code) lua += line + "\n";
+  quortest::WriteFile(dir + "/code.lua", lua);
+  ProgramResult q = quortest::RunArgv({Staged("QuorScript"), "/pt", qcf, dir + "/code.lua"}, dir);
+  ASSERT_EQ(q.status, 0) << q.out << q.err;
+  EXPECT_TRUE(fs::exists(written));
+  EXPECT_TRUE(fs::exists(executed));
+}
+
+// A grip dragged while a turned or a tilted UCS is current: the host hands the drag over
+// as a world offset, and the point moves by it as the variable's projection says. ezdxf's
+// UCS gives the world offset of the two picked points.
+TEST_F(ScriptEntityInHost, AGripDraggedInATurnedOrTiltedUcsMovesItsPointAsItsProjectionSays) {
+  const char* const kExpected = R"(
+import sys, math, ezdxf
+from ezdxf.math import UCS, Vec3
+shown, proj = sys.argv[1], sys.argv[2]
+o, x, y = (Vec3([float(v) for v in a.split(',')]) for a in sys.argv[3:6])
+ucs = UCS(origin=o, ux=(x - o).normalize(), uy=(y - o).normalize())
+d = ucs.to_wcs(Vec3(3, 4, 0)) - ucs.to_wcs(Vec3(0, 0, 0))
+if proj.startswith('L'):  # the vertical line: plan drags lift the point by their length
+    r = math.hypot(d.x, d.y)
+    d = Vec3(0, 0, d.z if abs(d.z) >= 1e-5 else (r if d.x + d.y >= 0 else -r))
+want = Vec3(500000, 4000000, 0) + Vec3(3, 4, 1) + d
+end = [l.dxf.end for l in ezdxf.readfile(shown).modelspace().query('LINE')][0]
+print('ok' if end.isclose(want, abs_tol=1e-6) else 'got %s want %s' % (end, want))
+)";
+  struct Case {
+    const char* what;
+    const char* projection;
+    const char* origin;
+    const char* xAxis;
+    const char* yAxis;
+  } cases[] = {
+      {"turned a quarter, free point", "", "500010,4000020,0", "500010,4000021,0",
+       "500009,4000020,0"},
+      {"front elevation, free point", "", "500000,4000000,0", "500001,4000000,0",
+       "500000,4000000,1"},
+      {"turned, point on a vertical line", "L0,0,1,0,0,0", "500010,4000020,0", "500010,4000021,0",
+       "500009,4000020,0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JScript s = quortest::MakeScript(
+        qcf, {{"outputimage('LINE=|=0,0,0=|=' .. p.x .. ',' .. p.y .. ',' .. p.z .. '=|=0=|=3')"}});
+    JVariable p(1, "3,4,1", "p", "");
+    p.m_nStat = 1;
+    p.m_sUnit = c.projection;
+    s.m_variables.Add(p);
+    ASSERT_EQ(s.SaveFile(qcf, 0), 1);
+    const std::string drawing = dir + "/grip" + std::to_string(runs) + ".dxf";
+    const std::string shown = dir + "/grip-shown" + std::to_string(runs) + ".dxf";
+    ProgramResult r =
+        Host("JSPLACE\n\"" + qcf + "\"\n500000,4000000,0\nJSUCS\n" + c.origin + "\n" + c.xAxis +
+                 "\n" + c.yAxis + "\nJSGRIP\n0\n0,0,0\n3,4,0\nJSSHOW\n\"" + shown + "\"\n",
+             drawing, "");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("dragged: p="), std::string::npos) << r.out;
+    EXPECT_EQ(Python(kExpected, {shown, c.projection, c.origin, c.xAxis, c.yAxis}), "ok\n")
+        << r.out;
+    EXPECT_EQ(Python(kAudit, {drawing}), "errors 0\ncustom 1\n");
+  }
+}
+
+// A script that keeps its parameter in range: the value it left is the entity's, saved
+// with the drawing and found there when it is opened again.
+TEST_F(ScriptEntityInHost, AValueTheScriptLeftInItsVariableIsSavedWithTheEntity) {
+  std::vector<std::string> code = {"n = math.min(n, 4)"};
+  code.insert(code.end(), customtest::kRowOfLines.begin(), customtest::kRowOfLines.end());
+  JScript s = customtest::RowOfLines(3, code);
+  s.m_sFilePath = qcf;
+  ASSERT_EQ(s.SaveFile(qcf, 0), 1);
+  const std::string v1 = Placed();
+  ProgramResult r = Host("JSSET\nn\n9\n", v1, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("re-run: 4 kept"), std::string::npos) << r.out;
+  r = Host("JSCOUNT\n", v1, "");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("script entities 1 proxies 0 n=4/4"), std::string::npos) << r.out;
+  EXPECT_EQ(Python(kAudit, {v1}), "errors 0\ncustom 1\n");
+}
+
 TEST_F(ScriptEntityInHost, AReceivedDrawingDoesNotRunItsScriptAndSaysSoOnce) {
   const std::string v1 = Placed();
   const std::string received = dir + "/mail/site.dxf";

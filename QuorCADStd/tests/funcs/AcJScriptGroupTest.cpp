@@ -45,6 +45,34 @@ TEST_F(GroupRun, AnInstanceHoldsCopiesAndItsSourcesGoWhenTheResultsAreShown) {
   EXPECT_EQ(bare->m_script.m_actions.GetSize(), 0);
 }
 
+// The run's box takes in an instance where its members stand now, also for a member the
+// script moved after drawing it; at the origin and at survey coordinates.
+TEST_F(GroupRun, TheRunsBoxTakesInTheInstanceWhereItStands) {
+  for (const double x0 : {0.0, 512345.5}) {
+    SCOPED_TRACE(x0);
+    const double y0 = x0 > 0 ? 4012345.25 : 0.0;
+    const std::string at = std::to_string(x0) + "," + std::to_string(y0);
+    const std::string code =
+        "outputimage('LINE=|=" + at + ",0=|=' .. (" + std::to_string(x0) + " + 5) .. '," + std::to_string(y0) +
+        ",0=|=0=|=3') local m = qc('MatrixOpr', 'move', '0,0,0', '100,200,0') qc('TransformOpr', 'image', m, '0')"
+        " print(qc('AddQcGroup', '0', '', '', '', -1, 0))";
+    script = JScript();
+    ASSERT_EQ(Run({code}, "/scripts/moved.qcf"), 1);
+    ASSERT_EQ(lines.size(), 1u);
+    auto* group = dynamic_cast<JQcGroup*>(out.m_db.OpenId(std::atoi(lines[0].c_str())));
+    ASSERT_NE(group, nullptr);
+    const JBoundingBox member = group->GetBox();
+    ASSERT_TRUE(member.isValid(0.0));
+    const double tol = 1e-9 * std::max(1.0, x0 + y0);
+    EXPECT_NEAR(member.ptMin.x, x0 + 100, tol) << "the copy stands where the member was moved to";
+    EXPECT_NEAR(member.ptMin.y, y0 + 200, tol);
+    const JBoundingBox& run = out.m_db.m_ImageArray.m_Box;
+    EXPECT_GE(run.ptMax.x, member.ptMax.x - tol);
+    EXPECT_GE(run.ptMax.y, member.ptMax.y - tol);
+    EXPECT_LE(run.ptMin.x, member.ptMin.x + tol);
+  }
+}
+
 TEST_F(GroupRun, PublishingReplacesTheScriptEntitiesThatAreThere) {
   auto place = [&](double x) {
     auto* e = new AcDbJScript3D;

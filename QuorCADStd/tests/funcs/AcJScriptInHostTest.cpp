@@ -47,6 +47,51 @@ TEST_F(ScriptInHost, TheCommandGetsItsArgumentsAndTheDrawingItsLines) {
             "512345.500 4012345.250 5.000\n");
 }
 
+// Drawn as a user draws a script in the host: the two lines are one group and the first
+// carries the script and the file it ran from, as the saved drawing shows the peer.
+TEST_F(ScriptInHost, TheDrawnLinesAreGroupedAndCarryTheirScript) {
+  const std::string dxf = dir + "/marked.dxf";
+  const quortest::ProgramResult r =
+      Host("outputimage('LINE=|=512345.5,4012345.25,0=|=512349.5,4012348.25,0=|=0=|=3')\n"
+           "outputimage('LINE=|=512345.5,4012345.25,0=|=512345.5,4012350.25,0=|=0=|=3')",
+           dxf);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("drawn 2"), std::string::npos) << r.out;
+  EXPECT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
+                               "doc = ezdxf.readfile(sys.argv[1])\n"
+                               "lines = list(doc.modelspace().query('LINE'))\n"
+                               "groups = [sorted(e.dxf.handle for e in g) for n, g in doc.groups]\n"
+                               "print(len(lines), groups == [sorted(l.dxf.handle for l in lines)])\n"
+                               "for l in lines:\n"
+                               "    if l.has_extension_dict:\n"
+                               "        d = l.get_extension_dict()\n"
+                               "        code = bytes.fromhex(''.join(v for c, v in d['QuorcodeXDict'].tags))\n"
+                               "        line = 'LINE=|=512345.5'\n"
+                               "        print('%.3f' % l.dxf.end.y, any(line.encode(c) in code for c in ('utf-16-le', 'utf-8')),"
+                               " [v for c, v in d['QuorcodeXDictRunPath'].tags] == [sys.argv[2]])\n",
+                               {dxf, dir + "/cmd.qcf"}),
+            "2 True\n4012348.250 True True\n");
+}
+
+// A script sets the drawing's current layer and a variable and reads them back; the
+// saved drawing's header names the layer to the peer.
+TEST_F(ScriptInHost, TheDrawingsLayerAndVariablesAreTheScriptsToSet) {
+  const std::string dxf = dir + "/state.dxf";
+  const quortest::ProgramResult r =
+      Host("qc('AcadAddLayer', 'Road', 2, '', 0)\n"
+           "qc('AcadPrintf', '\\nset ' .. qc('AcadSetLayer', 'Road') .. qc('AcadSetVar', 'PDMODE', 0, '35')"
+           " .. qc('AcadSetLayer', 'Nope') .. ' ' .. qc('AcadGetLayer') .. ' ' .. qc('AcadGetVar', 'PDMODE') .. '\\n')\n"
+           "outputimage('LINE=|=512345.5,4012345.25,0=|=512349.5,4012348.25,0=|=0=|=3')",
+           dxf);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("set 110 Road 35"), std::string::npos) << r.out;
+  EXPECT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
+                               "doc = ezdxf.readfile(sys.argv[1])\n"
+                               "print(doc.header['$CLAYER'], doc.layers.get('Road').color)\n",
+                               {dxf}),
+            "Road 2\n");
+}
+
 TEST_F(ScriptInHost, ACommandWithALineBreakOrAnotherWordIsNotSent) {
   const quortest::ProgramResult r =
       Host("qc('AcadCommand', 'QR_FUNCSARGS|a\\nQR_FUNCSARGS', 'x')\n"

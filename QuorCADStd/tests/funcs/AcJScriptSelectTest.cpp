@@ -4,6 +4,8 @@
 
 #include "FuncsTestUtil.h"
 #include "QuorCADStd/CAcGeo3D.h"
+#include "QuorCADStd/CAcJImage.h"
+#include "QuorFrame/JQcGroup.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
 #include "cadhost/AcDbCircle.h"
@@ -72,6 +74,67 @@ TEST_P(Selecting, ADrawingFileIsReadBesideTheCurrentOneOrTheCurrentIsTaken) {
   EXPECT_EQ(CarriedKinds(), (std::vector<std::string>{"AcDbCircle", "AcDbCircle"}));
   EXPECT_EQ(Call("qc('AcadSelectDwg', '0', 'LINE,CIRCLE', '', 0)"), "1|0:1:2:3");
   EXPECT_EQ(Call("qc('AcadSelectDwg', '', 'CIRCLE', 'missing.dxf', 0)"), "1|0") << "the current drawing's circle";
+}
+
+// A script entity taken with the keep-whole switch becomes one script instance without
+// its member geometry when the run's entities are made model geometry; without it, the
+// instance holds the entity's kept geometry.
+TEST_P(Selecting, TheKeepWholeSwitchKeepsAScriptEntityAsOneInstance) {
+  auto* script = new AcDbJScript3D;
+  script->setDatabaseDefaults(db());
+  script->SetScript(quortest::MakeScript("/scripts/kept.qcf", {{"-- kept geometry only"}}));
+  script->SetCenter(p + AcGeVector3d(50, 50, 0));
+  AcArray<void*> plan, none;
+  // Kept as drawn about the entity's centre.
+  plan.append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0)));
+  plan.append(new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(4, 1, 0)));
+  script->SetKeptEntities(plan, none);
+  cadstdtest::Append(db()->modelSpaceId(), script);
+  // The conversion as the plug-in registers it, for this test only.
+  const std::string conversion = "ACADENTITY_TO_JIMAGE";
+  ASSERT_FALSE(STDGlobeInfo()->HasFunction(conversion));
+  STDGlobeInfo()->AddFunction(conversion, &CAcJImage::AcDbEntity2JImage);
+  struct Unregister {
+    std::string name;
+    ~Unregister() { STDGlobeInfo()->DelFunction(name); }
+  } unregister{conversion};
+  const std::string window = "'" + At(45, 45) + "', '" + At(60, 60) + "', 1";
+  const struct {
+    std::string typed;
+    std::string call;
+    int members;
+  } cases[] = {{"", "qc('AcadSelect2Point', '', '', " + window + ", 1)", 0},
+               {"", "qc('AcadSelect2Point', '', '', " + window + ", 0)", 2},
+               {"", "qc('AcadSelect2Point', '', '', " + window + ")", 2},
+               {"", "qc('AcadSelectDwg', '', '', '', 3)", 0},
+               {"", "qc('AcadSelectDwg', '', '', '', -1)", 2},
+               {At(52, 50) + "\n", "qc('AcadSelectSingle', '', '', 1)", 0},
+               {At(52, 50) + "\n", "qc('AcadSelectSingle', '', '', 0)", 2},
+               {"ALL\n\n", "qc('AcadSelectMultiple', '', '', '', 2)", 0},
+               {"ALL\n\n", "qc('AcadSelectMultiple', '', '', '', 0)", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    if (!c.typed.empty()) host.SendString(c.typed);
+    std::string got = Call(c.call);
+    // A pick's point and a range of ids are not what the conversion reads.
+    if (got.find('|', 2) != std::string::npos) got = got.substr(0, got.find('|', 2));
+    const size_t range = got.find('-');
+    if (range != std::string::npos) {
+      const int from = std::atoi(got.substr(2, range - 2).c_str()), to = std::atoi(got.substr(range + 1).c_str());
+      got = "1|";
+      for (int i = from; i <= to; ++i) got += (i > from ? ":" : "") + std::to_string(i);
+    }
+    ASSERT_EQ(got.rfind("1|", 0), 0u) << got;
+    ASSERT_EQ(STDGlobeInfo()->RunFunction(conversion, std::vector<std::string>{got.substr(2)}, &out.m_db, 1),
+              1);
+    int instances = 0;
+    for (int i = 0; i < out.m_db.m_ImageArray.GetSize(); ++i)
+      if (auto* g = dynamic_cast<JQcGroup*>(out.m_db.m_ImageArray[i])) {
+        ++instances;
+        EXPECT_EQ(g->m_aChildren.GetSize(), c.members);
+      }
+    EXPECT_EQ(instances, 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(OriginAndSite, Selecting, ::testing::Values(AcGePoint3d::kOrigin, funcstest::kSite));

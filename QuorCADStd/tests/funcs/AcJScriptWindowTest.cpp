@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "FuncsTestUtil.h"
+#include "QuorCADStd/CAcGeo3D.h"
 #include "QuorFrame/IScriptVarWnd.h"
+#include "QuorFrame/JVariable.h"
+#include "cadhost/AcDbLine.h"
+#include "platform/UiHooks.h"
 
 namespace {
 
@@ -25,6 +29,39 @@ class RunWindow : public IScriptVarWnd {
 
  private:
   int kind_;
+};
+
+// A window the user closes while it is hidden: it leaves the registry as it goes.
+class ClosingWindow : public RunWindow {
+ public:
+  explicit ClosingWindow(const char* name) : RunWindow(IScriptVarWnd::kScriptWindow), name_(name) {}
+
+ protected:
+  void OnShown(bool show) override {
+    RunWindow::OnShown(show);
+    if (!show) STDGlobeInfo()->WndRemoveKey(name_, "", 0);
+  }
+
+ private:
+  const char* name_;
+};
+
+// Remembers the boxes shown, answers OK and says nothing on the terminal.
+class FrameSayingUi : public plat::HeadlessUiHost {
+ public:
+  FrameSayingUi() : m_before(&plat::Ui()) {
+    echo = false;
+    plat::SetUiHost(this);
+  }
+  ~FrameSayingUi() override { plat::SetUiHost(m_before); }
+  int MessageBox(const std::string& text, const std::string&, unsigned) override {
+    shown.push_back(text);
+    return plat::IDOK;
+  }
+  std::vector<std::string> shown;
+
+ private:
+  plat::UiHost* m_before;
 };
 
 class PlainWindow : public CRegWnd {
@@ -87,6 +124,53 @@ TEST_F(FrameWindow, WithoutAScriptWindowTheCallsDoNothing) {
   ASSERT_EQ(RunIn(code), 1);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "0|");
+}
+
+// Picking entities for a drawing variable: the window steps aside for the pick and comes
+// back whatever the user does, a kept drawing, no pick or a cancelled base point.
+TEST_F(FrameWindow, PickingForADrawingVariableHidesTheWindowAndShowsItOnEveryWayOut) {
+  const AcGePoint3d at = funcstest::kSite;
+  cadstdtest::Append(db()->modelSpaceId(), new AcDbLine(at, at + AcGeVector3d(4, 0, 0)));
+  quortest::AddVariable(script, 0, "dwg", "");
+  const struct {
+    const char* typed;
+    const char* answer;
+    bool kept;
+  } cases[] = {{"ALL\n\n@\n", "1", true}, {"\n", "0", false}, {"ALL\n\n\n", "0", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    RunWindow w(IScriptVarWnd::kScriptWindow);
+    Register(&w);
+    script.m_variables[script.m_variables.FindVariableByName("dwg")].m_aData.clear();
+    std::string typed = c.typed;
+    const size_t mark = typed.find('@');
+    if (mark != std::string::npos) typed.replace(mark, 1, CAcGeo3D::SetAcGePoint3D(at));
+    host.SendString(typed);
+    ASSERT_EQ(RunIn({"print(qc('Cad2Dwg', 'dwg', 0))"}), 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], c.answer);
+    EXPECT_EQ(w.shown, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(w.IsScriptWndShown());
+    const JVariable& var = script.m_variables[script.m_variables.FindVariableByName("dwg")];
+    EXPECT_EQ(!var.m_aData.empty(), c.kept);
+    STDGlobeInfo()->WndRemoveKey(kName, "", 0);
+  }
+}
+
+TEST_F(FrameWindow, AWindowClosedDuringThePickIsSaidAndNothingIsKept) {
+  const AcGePoint3d at = funcstest::kSite;
+  cadstdtest::Append(db()->modelSpaceId(), new AcDbLine(at, at + AcGeVector3d(4, 0, 0)));
+  quortest::AddVariable(script, 0, "dwg", "");
+  FrameSayingUi ui;
+  ClosingWindow w(kName);
+  Register(&w);
+  host.SendString("ALL\n\n" + CAcGeo3D::SetAcGePoint3D(at) + "\n");
+  ASSERT_EQ(RunIn({"print(qc('Cad2Dwg', 'dwg', 0))"}), 1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "0");
+  EXPECT_EQ(w.shown, (std::vector<bool>{false})) << "a closed window is not shown again";
+  EXPECT_EQ(ui.shown, (std::vector<std::string>{"对话框已关闭，请打开后再操作!"}));
+  EXPECT_TRUE(script.m_variables[script.m_variables.FindVariableByName("dwg")].m_aData.empty());
 }
 
 // Registered under the names scripts call; what they answer is nothing, never the answer

@@ -5,6 +5,7 @@
 #include "cadhost/CadHost.h"
 
 #include "cadhost/HostDocumentViews.h"
+#include "cadhost/TypedTextNotice.h"
 #include "HostWindowImpl.h"
 
 namespace {
@@ -54,6 +55,7 @@ LRESULT SendMessageW(HWND window, unsigned message, WPARAM, LPARAM lParam) {
   const std::string text = TypedText(static_cast<const char16_t*>(data->lpData), data->cbData / 2);
   if (text.empty()) return 1;
   cadhost::Host::Current().SendString(text);
+  cadhost::NoticeTypedText();
   return 1;
 }
 

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -57,6 +58,11 @@ std::vector<std::string> LoadListModules() {
   if (!list.empty()) JArxFileArray::ReadModuleNames(list, names);  // a missing list is no list
   const std::string folder = JArxFileArray::GetModuleFolder();
   for (const std::string& n : names) {
+    // Script and assembly lines of the list are the loader's to run; a session loads
+    // only modules (a LISP file is no module, and would end the start as one missing).
+    std::string ext = n.substr(n.find_last_of('.') == std::string::npos ? n.size() : n.find_last_of('.'));
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".arx" && ext != ".dbx" && ext != ".so") continue;
     const std::string p = JArxFileArray::GetModulePath(folder, n);
     if (!p.empty()) paths.push_back(p);
   }

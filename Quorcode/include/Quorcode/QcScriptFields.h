@@ -8,8 +8,9 @@ namespace qc {
 // Where the script's drawing stands.
 inline JPoint3d& InsertPoint(JScript& s) { return s.m_pt1; }
 inline const JPoint3d& InsertPoint(const JScript& s) { return s.m_pt1; }
-// Cleared before a run that should count as a fresh one.
-inline int& RunFlag(JScript& s) { return s.m_nRun3; }
+// The run counter (scripts read it as nExeTime): cleared before a run that should count
+// as a first one, as the CAD library does before it runs a script in the drawing.
+inline int& RunFlag(JScript& s) { return s.m_nRun2; }
 // Which point variable the user is placing (from 1); scripts read it as nDragPos.
 inline int& PointStep(JScript& s) { return s.m_nRun4; }
 // 2 while the placement previews; scripts read it as nCustomDrag.

@@ -161,23 +161,13 @@ void AddOnlyACADScript(std::vector<std::string>& lines) {
   AcJScript::AddOnlyACADScript(lines);
 }
 
+// The marks are the CAD library's, so every drawer of scripts writes the same entries.
 AcDbObjectId SetXDataInfo(const JScript& script, AcArray<AcDbObjectId>& ids, int group) {
-  if (ids.length() == 0) return AcDbObjectId::kNull;
-  if (group) CAcEntAdd::AddGroup(ids, Working(), "*a");
-  const AcDbObjectId head = ids[0];
-  std::string text;
-  JScript copy(script);
-  copy.SaveString(text, 0, 0);
-  CAcOpr::SetXDict(head, "QuorcodeXDict", text);
-  CAcOpr::SetXDict(head, "QuorcodeXDictRunPath", StripTmpSuffix(script.m_sFilePath));
-  return head;
+  return AcJScript::SetXDataInfo(script, ids, group);
 }
 
 int SetXData(const AcArray<AcDbObjectId>& ids, const JScript& script) {
-  AcArray<AcDbObjectId> copy = ids;
-  const AcDbObjectId head = SetXDataInfo(script, copy, 0);
-  if (head.isNull()) return 0;
-  return CAcOpr::SetXdata(head, "QuorcodeXData", PointText(ToAcGe(InsertPoint(script))));
+  return AcJScript::SetXData(ids, script, ToAcGe(InsertPoint(script)));
 }
 
 AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, const AcArray<AcDbObjectId>& oldIds,

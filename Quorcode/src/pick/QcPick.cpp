@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "QuorCADStd/AcDbJScript3D.h"
+#include "QuorCADStd/AcJScript.h"
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorCADStd/CCADSTDGlobeInfo.h"
@@ -20,23 +21,6 @@ namespace qc {
 namespace {
 
 constexpr const char* kNotScript = "\n不是QuorvidQuorcode脚本图形，请重试！";
-
-bool CarriesScript(AcDbObjectId id) {
-  AcDbObject* obj = nullptr;
-  if (acdbOpenObject(obj, id, AcDb::kForRead) != Acad::eOk || !obj) return false;
-  std::string text;
-  const bool has = CAcOpr::GetXDict(obj, "QuorcodeXDict", text) && !text.empty();
-  obj->close();
-  return has;
-}
-
-bool IsScriptEntity(AcDbObjectId id) {
-  AcDbEntity* e = nullptr;
-  if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk || !e) return false;
-  const bool is = AcDbJScript3D::cast(e) != nullptr;
-  e->close();
-  return is;
-}
 
 std::string FileName(const std::string& path) {
   const size_t cut = path.find_last_of("/\\");
@@ -54,45 +38,13 @@ std::string SafeName(std::string name) {
 
 }  // namespace
 
+// Found as the CAD library finds them, which also reads what earlier releases wrote.
 int GetScriptXData(const AcArray<AcDbObjectId>& ids, AcDbObjectId& head) {
-  for (int i = 0; i < ids.length(); ++i)
-    if (IsScriptEntity(ids[i])) {
-      head = ids[i];
-      return 3;
-    }
-  for (int i = 0; i < ids.length(); ++i) {
-    if (CarriesScript(ids[i])) {
-      head = ids[i];
-      return CAcEntOpr::GetGroupId(ids[i]).isNull() ? 1 : 2;
-    }
-    // A member of a group whose head carries the script.
-    AcArray<AcDbObjectId> members;
-    const AcDbObjectId group = CAcEntOpr::GetGroupId(ids[i]);
-    if (group.isNull() || !CAcEntOpr::GetGroupIdArray(members, group)) continue;
-    for (int k = 0; k < members.length(); ++k)
-      if (CarriesScript(members[k])) {
-        head = members[k];
-        return 2;
-      }
-  }
-  return 0;
+  return AcJScript::GetScriptXData(ids, head);
 }
 
 std::string GetScriptEntKey(const AcArray<AcDbObjectId>& ids, AcArray<AcDbObjectId>* related) {
-  AcDbObjectId head;
-  const int kind = GetScriptXData(ids, head);
-  if (!kind) return "";
-  if (related) {
-    if (kind == 2) {
-      CAcEntOpr::GetGroupIdArray(*related, CAcEntOpr::GetGroupId(head));
-    } else {
-      *related = kind == 3 ? AcArray<AcDbObjectId>() : ids;
-      if (kind == 3) related->append(head);
-    }
-  }
-  std::string key;
-  CAcOpr::ObjectIdToHandleStr(head, key);
-  return key;
+  return AcJScript::GetScriptEntKey(ids, related);
 }
 
 int ReadDrawnScript(AcDbObjectId head, int kind, JScript& script) {

@@ -13,6 +13,7 @@
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorCADStd/CCADSTDGlobeInfo.h"
 #include "QuorCADStd/CJsCode.h"
+#include "QuorFrame/CFrameParam.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunningScript.h"
@@ -408,9 +409,9 @@ void Menu() {
   Focus();
 }
 
-void Index() {
-  if (!STDGlobeInfo()->RunFunction("QC_BulidMniMenu")) Print(kNoWindow);
-}
+// The frame library's index image menu: it asks for the folder, writes the menu there
+// and opens it.
+void Index() { CFrameParam::BulidMniMenu(); }
 
 void Store() { STDGlobeInfo()->RunFunction("QC_OpenQcStore", "", "", "", "", "", ""); }
 

@@ -177,4 +177,32 @@ TEST_F(QcJig, QcRunPlacesThePointVariableWithTheJig) {
   l->close();
 }
 
+// Each point variable's placement counts its runs from the first (the script's
+// nExeTime), so the drawing placed at the end is run with the count of the last point's
+// previews: here two, a move and the pick, whatever the first point took.
+TEST_F(QcJig, EveryPointCountsItsRunsFromTheFirst) {
+  JScript s = quortest::MakeScript(
+      "/scripts/count.qcf", {{"outputimage('LINE=|=0,0,0=|=' .. (nExeTime + 1) .. ',0,0=|=0=|=3')"}});
+  qctest::AddPoint(s, "P", "0,0,0");
+  qctest::AddPoint(s, "Q", "0,0,0");
+  s.m_actions[0].m_bDragDraw = 1;
+  s.m_actions[0].m_bDragLast = 0;
+  const std::string dir = quortest::FreshDir("qcjigcount");
+  ASSERT_TRUE(s.SaveFile(dir + "/c.qcf", 0));
+  QcGlobeInfo()->WriteIni("QC_RUN", "sQcfFile", dir + "/c.qcf");
+  QcGlobeInfo()->WriteIni("QC_RUN", "sTxtFile", "");
+  Move(kSite + AcGeVector3d(1, 0, 0));
+  Move(kSite + AcGeVector3d(2, 0, 0));
+  Pick(kSite + AcGeVector3d(3, 0, 0));
+  Move(kSite + AcGeVector3d(4, 0, 0));
+  Pick(kSite + AcGeVector3d(5, 0, 0));
+  EXPECT_TRUE(host.RunCommand("QC_RUN_LAST"));
+  AcArray<AcDbObjectId> ids = CAcEntOpr::GetAllEntId(db);
+  ASSERT_EQ(ids.length(), 1);
+  AcDbLine* l = nullptr;
+  ASSERT_EQ(acdbOpenObject(l, ids[0], AcDb::kForRead), Acad::eOk);
+  EXPECT_NEAR(l->endPoint().x - l->startPoint().x, 3.0, 1e-9);
+  l->close();
+}
+
 }  // namespace

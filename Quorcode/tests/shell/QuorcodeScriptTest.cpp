@@ -94,4 +94,19 @@ TEST(QuorcodeScript, HeadlessQcEditRefusesTheDrawingsScriptAndSaysSo) {
   EXPECT_EQ(qctest::PeerLines(r.dxf, kSite.x, kSite.y), "");
 }
 
+// Without a window the opening commands say so and change nothing: the row placed first
+// is all the saved drawing holds, and the remembered file is the typed one.
+TEST(QuorcodeScript, HeadlessOpeningCommandsSayThereIsNoWindow) {
+  const std::string place = "QC_RUN\n\"row.qcf\"\n\n" + At({0, 0, 0}) + "\n";
+  HeadlessRun r = RunHeadless("qcnowin", qctest::RowScript(1),
+                              place + "QC_MODIFY\n\"row.qcf\"\nQC_CODE\nW\n" + At({-1, -1, 0}) + "\n" +
+                                  At({1, 6, 0}) + "\n\n" + At({0, 0, 0}) + "\nQC_DRAW\nQC_SCRIPT\n");
+  ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
+  size_t said = 0;
+  for (size_t at = r.result.out.find("没有窗口"); at != std::string::npos; at = r.result.out.find("没有窗口", at + 1))
+    ++said;
+  EXPECT_EQ(said, 4u) << r.result.out;
+  EXPECT_EQ(qctest::PeerLines(r.dxf, kSite.x, kSite.y), "LINE 0.000 0.000 0.000 5.000\n");
+}
+
 }  // namespace

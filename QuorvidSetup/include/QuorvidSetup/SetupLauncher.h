@@ -2,6 +2,7 @@
 // The role QuorvidSetup takes from the name it runs under, and the program a launcher
 // copy starts.
 #include <string>
+#include <vector>
 
 enum class SetupRole { Settings, Uninstall, Launcher };
 
@@ -19,3 +20,14 @@ int SetupInstallState(const std::string& installFolder);
 // then without a trailing "x64", then without a trailing "QuorModel", with "/" added;
 // with the box ticked "QuorModel" (+ "x64" for 64 bits) and "/" are appended.
 std::string SetupFolderWithSuffix(const std::string& current, bool makeFolder, bool x64);
+
+// The shared libraries this process loaded from the folder of its own program (the
+// ones a copy of the program needs beside it).
+std::vector<std::string> SetupLibrariesBesideProgram(const std::string& programFile);
+// Puts the configuration program (and the libraries beside it) into a new install
+// folder, so the install can be configured from there: each file that the folder does
+// not have yet, written beside its target and renamed into place; a file the install
+// already has (the package's own) stays. Nothing is done when program already lies in
+// folder. False with why when a file could not be written.
+bool CopySetupInto(const std::string& programFile, const std::vector<std::string>& libraries,
+                   const std::string& folder, std::string& why);

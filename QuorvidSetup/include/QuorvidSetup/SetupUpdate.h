@@ -19,8 +19,11 @@ struct SetupUpdateSettings {
   std::string publicKey;  // Ed25519 public key in hexadecimal; empty: packages unsigned
   long connectTimeoutMs = 15000;
   long readTimeoutMs = 30000;
+  // The login a server that answers 401 takes: the user name may be a setting, the
+  // password is only ever given in the session (and kept in memory).
+  std::string userName;
   // The settings file ConfigDir()/QuorvidSetup.ini, section "Update": Server, CAFile,
-  // PublicKey, ConnectTimeoutMs, ReadTimeoutMs.
+  // PublicKey, ConnectTimeoutMs, ReadTimeoutMs, UserName.
   static SetupUpdateSettings FromSettings();
   static std::string SettingsFile();
   std::string VersionUrl() const { return server + "/Ins/QuorModel.ver"; }
@@ -40,6 +43,14 @@ struct SetupVersionFile {
   // False (with why) for a file that is not a version line followed by package lines.
   bool Parse(const std::string& text, std::string& why);
 };
+
+// Asked when the update server wants a login (401): user holds the name to offer and
+// gets the one typed; false when the person declined. Without an asker (a run without a
+// window) nobody is asked and the transfer fails with a message.
+using SetupLoginAsker = std::function<bool(const std::string& server, std::string& user, std::string& password)>;
+SetupLoginAsker& SetupAskLogin();
+// Forgets the login given in this session.
+void ForgetSetupLogin();
 
 // Compares dotted versions part by part as numbers: 1 when a is newer, -1 when b is,
 // 0 when equal (missing parts count as 0). -2 when either is not a dotted number.

@@ -1,6 +1,11 @@
 #include "QuorvidSetup/SetupLauncher.h"
 
+#include <link.h>
 #include <strings.h>
+
+#include <filesystem>
+
+#include "platform/Folders.h"
 
 SetupRole SetupRoleOf(const std::string& title, const std::string& word) {
   if (word == "uninstall") return SetupRole::Uninstall;
@@ -17,6 +22,7 @@ std::string SetupLauncherTarget(const std::string& installFolder, const std::str
 }
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 bool IsDir(const std::string& p) {
@@ -44,4 +50,66 @@ std::string SetupFolderWithSuffix(const std::string& current, bool makeFolder, b
   if (base.empty() || (base.back() != '/' && base.back() != '\\')) base += "/";
   if (makeFolder) base += std::string("QuorModel") + (x64 ? "x64" : "") + "/";
   return base;
+}
+
+namespace {
+struct LibScan {
+  std::string folder;
+  std::vector<std::string> found;
+};
+int OneLibrary(dl_phdr_info* info, size_t, void* data) {
+  auto* scan = static_cast<LibScan*>(data);
+  if (!info->dlpi_name || !*info->dlpi_name) return 0;
+  const std::filesystem::path p(info->dlpi_name);
+  std::error_code ec;
+  if (std::filesystem::equivalent(p.parent_path(), scan->folder, ec)) scan->found.push_back(p.string());
+  return 0;
+}
+}  // namespace
+
+std::vector<std::string> SetupLibrariesBesideProgram(const std::string& programFile) {
+  LibScan scan;
+  scan.folder = std::filesystem::path(programFile).parent_path().string();
+  dl_iterate_phdr(OneLibrary, &scan);
+  return scan.found;
+}
+
+bool CopySetupInto(const std::string& programFile, const std::vector<std::string>& libraries,
+                   const std::string& folder, std::string& why) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path self(programFile);
+  if (fs::equivalent(self.parent_path(), folder, ec)) return true;
+  std::vector<std::string> files{programFile};
+  files.insert(files.end(), libraries.begin(), libraries.end());
+  for (const std::string& f : files) {
+    const fs::path target = fs::path(folder) / fs::path(f).filename();
+    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    std::string data;
+    if (!plat::ReadWholeFile(f, data)) {
+      why = f + " 无法读取";
+      return false;
+    }
+    std::string temp;
+    const int fd = plat::OpenTempBeside(target.string(), temp);
+    if (fd < 0) {
+      why = "无法写入 " + target.string();
+      return false;
+    }
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < data.size();) {
+      const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+      ok = n > 0;
+      if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ::fchmod(fd, 0755) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) fs::rename(temp, target, ec);
+    if (!ok || ec) {
+      fs::remove(temp, ec);
+      why = "无法写入 " + target.string();
+      return false;
+    }
+  }
+  return true;
 }

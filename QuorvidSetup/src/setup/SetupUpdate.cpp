@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +61,7 @@ SetupUpdateSettings SetupUpdateSettings::FromSettings() {
   while (!s.server.empty() && s.server.back() == '/') s.server.pop_back();
   s.caFile = Ini("CAFile", f);
   s.publicKey = Ini("PublicKey", f);
+  s.userName = Ini("UserName", f);
   const std::string c = Ini("ConnectTimeoutMs", f), r = Ini("ReadTimeoutMs", f);
   if (!c.empty() && std::atol(c.c_str()) > 0) s.connectTimeoutMs = std::atol(c.c_str());
   if (!r.empty() && std::atol(r.c_str()) > 0) s.readTimeoutMs = std::atol(r.c_str());
@@ -277,6 +279,57 @@ bool InstallSetupPackage(const std::string& zip, const std::string& installFolde
   return true;
 }
 
+namespace {
+
+// The login the person gave in this session; never written anywhere.
+struct SessionLogin {
+  std::string server, user, password;
+};
+SessionLogin& Session() {
+  static SessionLogin login;
+  return login;
+}
+
+// Runs a transfer, and again with a login while the server answers 401 and the person
+// gives one (three tries). The login goes only to https servers (the transfer refuses
+// it otherwise) and only into the request, never into a message.
+CHttpFetch::Result WithLogin(const SetupUpdateSettings& s, DownloadOptions o,
+                             const std::function<CHttpFetch::Result(const DownloadOptions&)>& run, std::string& why) {
+  SessionLogin& session = Session();
+  if (session.server == s.server && !session.user.empty()) {
+    o.userName = session.user;
+    o.password = session.password;
+  }
+  CHttpFetch::Result r = run(o);
+  for (int tries = 0; r.status == 401 && tries < 3; ++tries) {
+    std::string user = o.userName.empty() ? s.userName : o.userName, password;
+    if (!SetupAskLogin() || !SetupAskLogin()(s.server, user, password) || user.empty()) {
+      why = "更新服务器要求登录（用户名和密码），没有登录就不能下载。";
+      return r;
+    }
+    o.userName = user;
+    o.password = password;
+    r = run(o);
+    if (r.ok) session = {s.server, user, password};
+  }
+  if (r.status == 401) why = "更新服务器不接受此用户名和密码。";
+  std::fill(o.password.begin(), o.password.end(), '\0');
+  return r;
+}
+
+}  // namespace
+
+SetupLoginAsker& SetupAskLogin() {
+  static SetupLoginAsker asker;
+  return asker;
+}
+
+void ForgetSetupLogin() {
+  SessionLogin& s = Session();
+  std::fill(s.password.begin(), s.password.end(), '\0');
+  s = SessionLogin();
+}
+
 bool FetchVersionFile(const SetupUpdateSettings& s, SetupVersionFile& v, std::string& why) {
   if (s.server.rfind("https://", 0) != 0) {
     why = "更新服务器必须使用 https 地址：" + s.server;
@@ -287,11 +340,16 @@ bool FetchVersionFile(const SetupUpdateSettings& s, SetupVersionFile& v, std::st
   o.connectTimeoutMs = s.connectTimeoutMs;
   o.readTimeoutMs = s.readTimeoutMs;
   o.maxTextBytes = 1 << 16;
-  CHttpFetch fetch(o);
-  std::string body;
-  const CHttpFetch::Result r = fetch.ToText(s.VersionUrl(), body);
+  std::string body, login;
+  const CHttpFetch::Result r = WithLogin(
+      s, o,
+      [&](const DownloadOptions& with) {
+        CHttpFetch fetch(with);
+        return fetch.ToText(s.VersionUrl(), body);
+      },
+      login);
   if (!r.ok) {
-    why = "网络连接失败! " + r.error;
+    why = login.empty() ? "网络连接失败! " + r.error : login;
     return false;
   }
   return v.Parse(body, why);
@@ -336,25 +394,31 @@ SetupUpdateResult FetchAndInstall(const SetupUpdateSettings& s, const SetupVersi
   o.readTimeoutMs = s.readTimeoutMs;
   // Never more than the package line announced.
   o.maxFileBytes = info.size;
-  CHttpFetch fetch(o);
   bool cancelled = false;
-  fetch.m_fnProgress = [&](std::int64_t done, std::int64_t total) {
-    if (progress && !progress(done, total > 0 ? total : info.size)) cancelled = true;
-    return !cancelled;
-  };
   const std::string file = plat::UniqueTempPath("Data", ".cab");
   struct Remove {
     std::string f;
     ~Remove() { ::unlink(f.c_str()); }
   } remove{file};
-  const CHttpFetch::Result r = fetch.ToFile(s.PackageUrl(x64), file);
+  std::string login;
+  const CHttpFetch::Result r = WithLogin(
+      s, o,
+      [&](const DownloadOptions& with) {
+        CHttpFetch fetch(with);
+        fetch.m_fnProgress = [&](std::int64_t done, std::int64_t total) {
+          if (progress && !progress(done, total > 0 ? total : info.size)) cancelled = true;
+          return !cancelled;
+        };
+        return fetch.ToFile(s.PackageUrl(x64), file);
+      },
+      login);
   if (cancelled) {
     res.cancelled = true;
     res.message = "下载已取消，没有更改已安装的文件。";
     return res;
   }
   if (!r.ok) {
-    res.message = "下载失败：" + r.error + "。没有更改已安装的文件。";
+    res.message = (login.empty() ? "下载失败：" + r.error + "。" : login) + "没有更改已安装的文件。";
     return res;
   }
   std::string why;

@@ -8,18 +8,23 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <unistd.h>
 
 #include "CHttpDownloadDlg.h"
+#include "CSetupBanner.h"
 #include "CSetupTreeList.h"
 #include "QuorvidSetup/SetupLauncher.h"
+#include "platform/Folders.h"
 #include "platform/Opener.h"
 #include "platform/UiHooks.h"
 
 CSetupDlg::CSetupDlg(const std::string& installFolder, JHostProductArray& hosts, QWidget* parent)
-    : QDialog(parent), m_sInstallFolder(installFolder), m_hosts(hosts) {
+    : QDialog(parent), m_sInstallFolder(installFolder), m_hosts(hosts), m_sProgramFile(plat::ProgramFile()) {
   setObjectName("CSetupDlg");
+  m_pLogin = std::make_unique<CSetupLoginDlg::Scope>(this);
   setWindowTitle(QString::fromUtf8("Quorvid模型 -- 软件设置"));
   auto* top = new QVBoxLayout(this);
 
@@ -37,17 +42,34 @@ CSetupDlg::CSetupDlg(const std::string& installFolder, JHostProductArray& hosts,
   check->setAutoDefault(false);
   m_pFolder = new QLineEdit(QString::fromStdString(installFolder), update);
   m_pFolder->setObjectName("installFolder");
+  auto* browse = new QToolButton(update);
+  browse->setObjectName("browseFolder");
+  browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+  browse->setToolTip(QString::fromUtf8("点击选择目录!"));
   m_pMakeFolder = new QCheckBox(QString::fromUtf8("创建个文件夹"), update);
   m_pMakeFolder->setObjectName("makeFolder");
-  u->addWidget(m_pVersion, 1);
-  u->addWidget(m_pFolder, 1);
-  u->addWidget(m_pBitness);
-  u->addWidget(m_pMakeFolder);
-  u->addWidget(check);
+  auto* banner = new CSetupBanner(SetupUpdateSettings::FromSettings().server, update);
+  // The banner on the left; the version line (or the new folder) above the bitness,
+  // the folder box and the button.
+  u->addWidget(banner);
+  auto* right = new QVBoxLayout;
+  auto* first = new QHBoxLayout;
+  first->addWidget(m_pVersion, 1);
+  first->addWidget(m_pFolder, 1);
+  first->addWidget(browse);
+  auto* second = new QHBoxLayout;
+  second->addWidget(m_pBitness);
+  second->addWidget(m_pMakeFolder);
+  second->addStretch(1);
+  second->addWidget(check);
+  right->addLayout(first);
+  right->addLayout(second);
+  u->addLayout(right, 1);
   top->addWidget(update);
   m_bInstalled = SetupInstallState(installFolder) >= 0;
   m_pFolder->setVisible(!m_bInstalled);
   m_pMakeFolder->setVisible(!m_bInstalled);
+  browse->setVisible(!m_bInstalled);
   if (!m_bInstalled) {
     check->setText(QString::fromUtf8("安 装"));
     m_pVersion->hide();
@@ -59,6 +81,9 @@ CSetupDlg::CSetupDlg(const std::string& installFolder, JHostProductArray& hosts,
       m_pFolder->setText(QString::fromStdString(want));
   };
   connect(m_pMakeFolder, &QCheckBox::toggled, this, suffix);
+  connect(browse, &QToolButton::clicked, this, [this, suffix] {
+    if (BrowseFolder()) suffix();
+  });
   connect(m_pFolder, &QLineEdit::textEdited, this, suffix);
 
   auto* addins = new QGroupBox(QString::fromUtf8("插件设置"), this);
@@ -116,6 +141,17 @@ CSetupDlg::CSetupDlg(const std::string& installFolder, JHostProductArray& hosts,
   resize(560, m_bInstalled ? 520 : minimumSizeHint().height());
 }
 
+bool CSetupDlg::BrowseFolder() {
+  plat::FileDialogRequest req;
+  req.pickFolder = true;
+  req.title = "输出目录";
+  req.initialPath = m_pFolder->text().toStdString();
+  std::vector<std::string> chosen;
+  if (!plat::Ui().FileDialog(req, chosen) || chosen.empty()) return false;
+  m_pFolder->setText(QString::fromStdString(chosen.front()));
+  return true;
+}
+
 void CSetupDlg::FillHostList() {
   m_pHosts->clear();
   for (const JHostProduct& h : m_hosts) m_pHosts->InsertRootItem(QString::fromStdString(h.GetDisplayName()), h.m_bLoad);
@@ -142,7 +178,14 @@ SetupUpdateResult CSetupDlg::OnCheckUpdate() {
     std::string folder = m_pFolder->text().toStdString();
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     r = InstallFresh(s, folder, x64, window);
-    if (r.ok) m_sInstallFolder = folder;
+    if (r.ok) {
+      m_sInstallFolder = folder;
+      // The new install is configured from its own copy of this program.
+      std::string why;
+      if (!CopySetupInto(m_sProgramFile, SetupLibrariesBesideProgram(m_sProgramFile), folder, why))
+        plat::Ui().MessageBox("软件已安装，但配置程序未能复制到 " + folder + "：" + why, "Quorvid软件",
+                              plat::MB_OK | plat::MB_ICONWARNING);
+    }
   }
   m_pVersion->setText(
       QString::fromUtf8("当前版本：%1").arg(QString::fromStdString(InstalledSetupVersion(m_sInstallFolder))));

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 
+#include "QuorFrame/CHttpFetch.h"
 #include "QuorStd/CAutoUpdater.h"
 #include "QuorStd/ZipKit.h"
 #include "TinyHttpsServer.h"
@@ -269,6 +270,110 @@ TEST(DownloadTexts, CountsBeyondThirtyTwoBits) {
   EXPECT_EQ(DownloadTimeLeftText(25'000'000, 100'000'000, 30000.0), "1 分 30 秒 (23.84 MB 的 95.37 MB 复制)");
   EXPECT_EQ(DownloadRateText(2.048), "2.00 KB/秒");
   EXPECT_EQ(DownloadRateText(0.5), "500 Bytes/秒");
+}
+
+}  // namespace
+
+namespace {
+
+// A server that wants a login: asked for only on its 401, sent only over https, kept
+// for the session's next transfer, and never part of a message.
+class LoginUpdate : public PackageUpdate {
+ protected:
+  void SetUp() override {
+    PackageUpdate::SetUp();
+    ForgetSetupLogin();
+    saved = SetupAskLogin();
+    for (const char* path : {"/Ins/QuorModel.ver", "/download.php?key=61"})
+      server->RequireLogin(path, "surveyor", "pa:ss wörd");
+    Offer("5.7.1", package, package);
+  }
+  void TearDown() override {
+    SetupAskLogin() = saved;
+    ForgetSetupLogin();
+    PackageUpdate::TearDown();
+  }
+  bool MessagesHold(const std::string& text) const {
+    for (const plat::UiRecorder::Message& m : ui.messages)
+      if (m.text.find(text) != std::string::npos) return true;
+    return false;
+  }
+  SetupLoginAsker saved;
+  std::vector<std::pair<std::string, std::string>> answers;  // user, password; taken front first
+  int asked = 0;
+  std::string askedServer, offeredUser;
+  void Answer() {
+    SetupAskLogin() = [this](const std::string& srv, std::string& user, std::string& password) {
+      ++asked;
+      askedServer = srv;
+      offeredUser = user;
+      if (answers.empty()) return false;
+      user = answers.front().first;
+      password = answers.front().second;
+      answers.erase(answers.begin());
+      return true;
+    };
+  }
+};
+
+TEST_F(LoginUpdate, ALoginIsAskedForAndKeptForThePackage) {
+  settings.userName = "from-settings";
+  answers = {{"surveyor", "wrong"}, {"surveyor", "pa:ss wörd"}};
+  Answer();
+  const SetupUpdateResult r = RunUpdate();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(asked, 2) << "a wrong password asks again; the package download asks no more";
+  EXPECT_EQ(askedServer, settings.server);
+  EXPECT_EQ(offeredUser, "surveyor");
+  std::string text;
+  plat::ReadWholeFile(install + "/Sys20x64/QuorModel", text);
+  EXPECT_EQ(text, "new program");
+  EXPECT_FALSE(MessagesHold("pa:ss")) << "no message names the password";
+  // The first request goes without a login: nothing is sent before the server asks.
+  const std::vector<std::string> heads = server->Heads();
+  ASSERT_GE(heads.size(), 3u);
+  EXPECT_EQ(heads[0].find("Authorization"), std::string::npos) << heads[0];
+}
+
+TEST_F(LoginUpdate, NoLoginMeansNoInstallAndAClearMessage) {
+  const auto before = Snapshot(install);
+  struct Case {
+    const char* name;
+    bool asker;
+    std::vector<std::pair<std::string, std::string>> answers;
+    const char* message;
+  } cases[] = {
+      {"nobody to ask", false, {}, "要求登录"},
+      {"declined", true, {}, "要求登录"},
+      {"three wrong passwords", true, {{"surveyor", "a"}, {"surveyor", "b"}, {"surveyor", "c"}}, "不接受"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetSetupLogin();
+    ui.messages.clear();
+    answers = c.answers;
+    if (c.asker)
+      Answer();
+    else
+      SetupAskLogin() = SetupLoginAsker();
+    const SetupUpdateResult r = RunUpdate();
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+    EXPECT_EQ(Snapshot(install), before);
+  }
+}
+
+TEST_F(LoginUpdate, ALoginIsNeverSentOverPlainHttp) {
+  DownloadOptions o;
+  o.userName = "surveyor";
+  o.password = "pa:ss wörd";
+  o.connectTimeoutMs = 500;
+  CHttpFetch fetch(o);
+  std::string body;
+  const CHttpFetch::Result r = fetch.ToText("http://127.0.0.1:9/Ins/QuorModel.ver", body);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "a user name and password are sent only over https");
+  EXPECT_EQ(r.status, 0);
 }
 
 }  // namespace

@@ -11,14 +11,18 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 
 #include "CHttpDownloadDlg.h"
+#include "CSetupLoginDlg.h"
 #include "CSetupTreeList.h"
 #include "QuorStd/CAutoUpdater.h"
 #include "QuorStd/ZipKit.h"
 #include "QuorShots.h"
+#include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
 #include "TinyHttpsServer.h"
 #include "UiRecorder.h"
@@ -122,7 +126,9 @@ TEST_F(SettingsWindow, UpdateButtonInstallsAndTheHostSwitchesAreKept) {
 
 TEST_F(SettingsWindow, NothingInstalledInstallsIntoTheChosenFolder) {
   const std::string fresh = root + "/Soft";
-  CSetupDlg dlg(fresh, hosts);
+  quortest::WriteFile(root + "/bin/QuorvidSetup", "the configuration program");
+  CSetupDlg dlg(root + "/Elsewhere", hosts);
+  dlg.SetProgramFile(root + "/bin/QuorvidSetup");
   dlg.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
   auto* folder = dlg.findChild<QLineEdit*>("installFolder");
@@ -130,6 +136,16 @@ TEST_F(SettingsWindow, NothingInstalledInstallsIntoTheChosenFolder) {
   auto* button = dlg.findChild<QPushButton*>("checkUpdate");
   ASSERT_TRUE(folder && box && button);
   EXPECT_TRUE(folder->isVisible());
+  // The folder button: the chosen folder, with the rule's "/", goes into the field; a
+  // cancelled choice leaves it.
+  ui.fileDialogAnswers = {{false, {}}, {true, {fresh}}};
+  Click(dlg.findChild<QToolButton*>("browseFolder"));
+  EXPECT_EQ(folder->text().toStdString(), root + "/Elsewhere");
+  Click(dlg.findChild<QToolButton*>("browseFolder"));
+  ASSERT_EQ(ui.fileDialogs.size(), 2u);
+  EXPECT_TRUE(ui.fileDialogs[1].pickFolder);
+  EXPECT_EQ(ui.fileDialogs[1].initialPath, root + "/Elsewhere");
+  EXPECT_EQ(folder->text().toStdString(), fresh + "/");
   EXPECT_FALSE(dlg.findChild<QPushButton*>("ok")->isVisible());
   EXPECT_EQ(button->text(), QString::fromUtf8("安 装"));
   Click(box, QPoint(5, box->height() / 2));
@@ -145,6 +161,66 @@ TEST_F(SettingsWindow, NothingInstalledInstallsIntoTheChosenFolder) {
   plat::ReadWholeFile(fresh + "/QuorModelx64/Sys20x64/QuorModel", program);
   EXPECT_EQ(program, "new");
   EXPECT_EQ(InstalledSetupVersion(fresh + "/QuorModelx64"), "5.7.2");
+  // The new install has its own configuration program.
+  plat::ReadWholeFile(fresh + "/QuorModelx64/QuorvidSetup", program);
+  EXPECT_EQ(program, "the configuration program");
+}
+
+TEST_F(SettingsWindow, AFailedFirstInstallLeavesNoProgramBehind) {
+  server->Serve("/Ins/QuorModel.ver", "5.7.2\nx64 " + std::to_string(package.size()) + " " +
+                                          std::string(64, '0') + "\n");
+  const std::string fresh = root + "/Soft/";
+  quortest::WriteFile(root + "/bin/QuorvidSetup", "the configuration program");
+  CSetupDlg dlg(fresh, hosts);
+  dlg.SetProgramFile(root + "/bin/QuorvidSetup");
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ui.messageAnswers = {plat::IDOK};
+  Click(dlg.findChild<QPushButton*>("checkUpdate"));
+  quortest::Settle(50);
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_NE(ui.messages.back().text.find("SHA-256"), std::string::npos) << ui.messages.back().text;
+  EXPECT_FALSE(fs::exists(fresh + "QuorvidSetup"));
+  EXPECT_FALSE(fs::exists(fresh + "Sys20x64"));
+}
+
+// A server that wants a login: the login window comes up over the settings window,
+// takes the name and the password typed into it, and the update goes on.
+TEST_F(SettingsWindow, TheLoginWindowTakesWhatIsTyped) {
+  ForgetSetupLogin();
+  for (const char* path : {"/Ins/QuorModel.ver", "/download.php?key=61"})
+    server->RequireLogin(path, "surveyor", "pa:ss word");
+  CSetupDlg dlg(install, hosts);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  int logins = 0;
+  bool masked = false;
+  QTimer drive;
+  QObject::connect(&drive, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<CSetupLoginDlg*>(QApplication::activeModalWidget());
+    if (!d || !d->windowHandle() || !d->windowHandle()->isExposed() || d->property("driven").toBool()) return;
+    d->setProperty("driven", true);
+    ++logins;
+    masked = d->findChild<QLineEdit*>("password")->echoMode() == QLineEdit::Password;
+    QWindow* w = d->windowHandle();
+    for (char c : std::string("surveyor")) QTest::keyClick(w, c);
+    QTest::keyClick(w, Qt::Key_Tab);
+    for (char c : std::string("pa:ss word")) QTest::keyClick(w, c);
+    quortest::SaveShot(d->grab(), "CSetupLoginDlg");
+    QTest::keyClick(w, Qt::Key_Return);
+  });
+  drive.start(30);
+  ui.messageAnswers = {plat::IDYES, plat::IDOK};
+  Click(dlg.findChild<QPushButton*>("checkUpdate"));
+  quortest::Settle(50);
+  drive.stop();
+  EXPECT_EQ(logins, 1);
+  EXPECT_TRUE(masked);
+  std::string program;
+  plat::ReadWholeFile(install + "/Sys20x64/QuorModel", program);
+  EXPECT_EQ(program, "new");
+  for (const plat::UiRecorder::Message& m : ui.messages) EXPECT_EQ(m.text.find("pa:ss"), std::string::npos);
+  ForgetSetupLogin();
 }
 
 TEST_F(SettingsWindow, CancelStopsTheDownloadAndChangesNothing) {

@@ -32,8 +32,8 @@ class QUORFRAME_EXPORT CLuaScript {
 
   // Opens a fresh state for the script at sScriptPath: a bounded allocator (MemoryLimit),
   // standard libraries, the search paths (never the current folder), the global
-  // functions and the cancel hook.
-  // False only when no state could be created.
+  // functions and the cancel hook; restricted while a CLuaRestricted::Scope lives on
+  // this thread. False only when no state could be created.
   bool Init(const std::string& sScriptPath);
   // Closes the state if there is one; always true.
   bool Close();

@@ -14,6 +14,7 @@
 #include <lua.hpp>
 
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/LuaArgs.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -68,6 +69,7 @@ void AddSearchEntry(std::string& path, const std::string& folder, const char* pa
 struct SearchPaths {
   std::string sPath;
   std::string sCPath;
+  bool bRestricted = false;  // a script kept in a drawing (CLuaRestricted)
 };
 
 SearchPaths ComposeSearchPaths(const std::string& scriptPath) {
@@ -338,6 +340,7 @@ int OpenState(lua_State* L) {
     lua_setfield(L, -2, reg->name);
   }
   lua_pop(L, 1);
+  if (sp->bRestricted) CLuaRestricted::Apply(L);
   return 0;
 }
 
@@ -479,7 +482,8 @@ bool CLuaScript::Init(const std::string& sScriptPath) {
     return 0;
   });
   HostSlot(L) = this;
-  const SearchPaths sp = ComposeSearchPaths(sScriptPath);
+  SearchPaths sp = ComposeSearchPaths(sScriptPath);
+  sp.bRestricted = CLuaRestricted::IsOn();
   lua_pushcfunction(L, &OpenState);
   lua_pushlightuserdata(L, const_cast<SearchPaths*>(&sp));
   if (lua_pcall(L, 1, 0, 0) != LUA_OK) {

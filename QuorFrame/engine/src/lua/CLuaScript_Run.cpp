@@ -8,6 +8,7 @@
 
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CLuaScript.h"
+#include "QuorFrame/CLuaVarReadBack.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/CRunningTempScript.h"
@@ -292,10 +293,14 @@ int CLuaScript::BuildScript(JScript& script, BillRecord& watch, std::vector<std:
   if (pProgress) pProgress->SetStep(10);
 
   int nResult = 0;
+  const bool readBack = CLuaVarReadBack::IsOn();
+  const std::vector<std::string> before =
+      readBack ? CLuaVarReadBack::Before(script.m_variables) : std::vector<std::string>();
   {
     quorlua::InProgressScope running(script.m_sFilePath, script.m_nCurAction);
     nResult = host.RunBuffer(chunk.Lines(), "") ? 1 : 0;
   }
+  if (nResult && readBack) CLuaVarReadBack::Apply(host.GetState(), script.m_variables, before);
   if (!nResult) {
     rs->m_pLua = nullptr;
     rs->m_bActive = 0;

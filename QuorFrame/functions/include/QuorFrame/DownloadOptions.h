@@ -24,4 +24,7 @@ struct QUORFRAME_EXPORT DownloadOptions {
   std::int64_t maxTextBytes = std::int64_t(16) << 20;
   // Certificate authorities trusted for https besides none: empty uses the system's.
   std::string caFile;
+  // Sent to the server with basic authentication, and only over https; never read from
+  // or written to a settings file.
+  std::string userName, password;
 };

@@ -118,8 +118,17 @@ bool SetUp(CURL* e, const DownloadOptions& o, const std::string& address, Sink& 
     r.error = "no transfer could be set up";
     return false;
   }
+  if (!o.userName.empty() && !https) {
+    r.error = "a user name and password are sent only over https";
+    return false;
+  }
   curl_easy_reset(e);
   errorBuffer[0] = 0;
+  if (!o.userName.empty()) {
+    curl_easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+    curl_easy_setopt(e, CURLOPT_USERNAME, o.userName.c_str());
+    curl_easy_setopt(e, CURLOPT_PASSWORD, o.password.c_str());
+  }
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   // A redirect never leaves https for plain http.

@@ -15,6 +15,7 @@
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/HostViews.h"
+#include "cadhost/TypedTextNotice.h"
 #include "platform/PainterDC.h"
 
 namespace cadhost {
@@ -76,6 +77,9 @@ void DrawingView::resizeEvent(QResizeEvent*) {
 
 void DrawingView::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
+  // A pick answers a command that asks for one; outside a command it would wait in the
+  // queue and become the next command's first answer.
+  if (host_.ActiveCommands().empty()) return;
   double x = 0, y = 0;
   display_.ToWorld(e->position().x(), e->position().y(), x, y);
   host_.Input().Pick(x, y, 0);
@@ -137,6 +141,8 @@ CadHostWindow::CadHostWindow(Host& host, QWidget* parent) : QMainWindow(parent),
     if (messageSink_) messageSink_(text);
   });
   host_.SetInputWaiter([this] { return WaitForInput(); });
+  // What a plug-in's window types runs now, as if typed here.
+  SetTypedTextNotice([this] { InputGiven(); });
   host_.Application().MainFrame()->Attach(static_cast<QWidget*>(this), "QuorHost");
   resize(900, 650);
 }
@@ -145,6 +151,7 @@ CadHostWindow::~CadHostWindow() {
   closing_ = true;
   if (wait_) wait_->quit();
   host_.SetInputWaiter(nullptr);
+  SetTypedTextNotice(nullptr);
   host_.SetPrintSink(nullptr);
   host_.SetMessageSink(messageSink_);
   host_.Application().MainFrame()->Detach(static_cast<QWidget*>(this));
