@@ -159,7 +159,6 @@ TEST_P(HostCreation, LoftsAreSolidOrAThickenedSurface) {
       EXPECT_LT(ext.minPoint().x, solidExt.minPoint().x - 0.1);
       EXPECT_GT(ext.maxPoint().x, solidExt.maxPoint().x + 0.1);
     }
-    delete made;
   }
 }
 
