@@ -8,6 +8,7 @@
 #include "QuorFrame/CRunJImage.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JImage.h"
+#include "QuorView/JPlatformOwner.h"
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JText.h"
 #include "cadhost/AcDb3dSolid.h"
@@ -52,15 +53,12 @@ void AcJScript::EntityBoolOper() {
     auto* baseCopy = AcDb3dSolid::cast(b->clone());
     auto* toolCopy = AcDb3dSolid::cast(t->clone());
     if (b->booleanOper(static_cast<AcDb::BoolOperType>(code), t) == Acad::eOk) {
-      delete t;
-      tool->m_pPlatform = nullptr;
+      quorview::DropPlatformObject(*tool);  // used up by the boolean
       delete baseCopy;
       delete toolCopy;
     } else {
-      delete b;
-      delete t;
-      base->m_pPlatform = baseCopy;
-      tool->m_pPlatform = toolCopy;
+      quorview::CarryPlatformObject(*base, baseCopy);
+      quorview::CarryPlatformObject(*tool, toolCopy);
     }
   }
 }
@@ -74,6 +72,5 @@ void AcJScript::EntityBoolSlice() {
   if (normal.length() < 1e-12) return;
   AcDb3dSolid* other = nullptr;
   if (solid->getSlice(AcGePlane(at, normal), true, other) != Acad::eOk) return;
-  delete solid;
-  e->m_pPlatform = other;
+  quorview::CarryPlatformObject(*e, other);
 }

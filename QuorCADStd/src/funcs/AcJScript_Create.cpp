@@ -19,6 +19,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
+#include "QuorView/JPlatformOwner.h"
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JRect.h"
@@ -50,7 +51,7 @@ void Carry(JImage* e, AcDbEntity* host) {
   AcDbExtents ext;
   if (host->getGeomExtents(ext) == Acad::eOk)
     e->m_Rect = JRect(CAcGeo3D::PointAcGe2J(ext.minPoint()), CAcGeo3D::PointAcGe2J(ext.maxPoint()), 1);
-  e->m_pPlatform = host;
+  quorview::CarryPlatformObject(*e, host);
 }
 
 void Dress(AcDbEntity* host, const std::string& layer, int colour) {

@@ -214,8 +214,7 @@ void SetDxf(JImage* e, AcDbEntity* carried) {
     const CAcDocLock lock;
     if (RunningScript()->IsPreview() == 0) {
       if (!WriteGroup(name, code, text, type)) return;
-      // Copies of the model entity may hold the same carried entity: let go, not freed.
-      e->m_pPlatform = nullptr;
+      // The changed drawing entity becomes the carried one, in place of the old.
       CAcJImage::AddAcDb2JImage(id, e);
       return;
     }
@@ -236,7 +235,6 @@ void SetDxf(JImage* e, AcDbEntity* carried) {
     ads_name copyName;
     if (!copyId.isNull() && acdbGetAdsName(copyName, copyId) == Acad::eOk && WriteGroup(copyName, code, text, type)) {
       const std::string handle = e->m_sPlatformHandle;
-      e->m_pPlatform = nullptr;
       CAcJImage::AddAcDb2JImage(copyId, e);
       e->m_sPlatformHandle = handle;
     }
@@ -279,12 +277,6 @@ void AcJScript::EntityOperation() {
   } else if (kind == "MOVEENT" || kind == "COPYENT" || kind == "MIRRORENT") {
     if (n != (kind == "MIRRORENT" ? 5u : 4u)) return;
     const AcGePoint3d from = PointOf(items[2]), to = PointOf(items[3]);
-    if (kind != "MOVEENT") {
-      // The entity copied from still holds the original.
-      auto* copy = AcDbEntity::cast(carried->clone());
-      if (!copy) return;
-      e->m_pPlatform = carried = copy;
-    }
     AcGeMatrix3d m;
     if (kind == "MIRRORENT")
       m.setToMirroring(AcGeLine3d(from, to));

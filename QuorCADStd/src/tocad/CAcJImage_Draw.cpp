@@ -16,6 +16,7 @@
 #include "QuorFrame/JQcGroup.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImageArray.h"
+#include "QuorView/JPlatformOwner.h"
 #include "ToCadParts.h"
 #include "cadhost/AcCmColor.h"
 #include "cadhost/AcDbSymbolTable.h"
@@ -26,9 +27,7 @@ namespace {
 
 // The carried host entity belongs to the model entity: released once it has been drawn.
 void TcReleaseCarried(JImage* e) {
-  if (!e || !e->m_pPlatform) return;
-  delete static_cast<AcDbEntity*>(e->m_pPlatform);
-  e->m_pPlatform = nullptr;
+  if (e) quorview::DropPlatformObject(*e);
 }
 
 void TcReleaseCarried(const JImageArray& list) {
@@ -122,16 +121,10 @@ AcArray<AcDbObjectId> CAcJImage::DrawJImage2AcDb(JDatabase& model, AcDbDatabase*
 AcArray<AcDbObjectId> CAcJImage::DrawJImage2AcDb(CIntArray ids, JDatabase& model,
                                                  AcDbDatabase* db) {
   JImageArray copies;
+  // Each copy carries a copy of its original's host entity, which goes with it.
   model.m_ImageArray.CloneById(copies, ids);
-  // A copy shares its original's carried entity: it draws a copy of its own.
-  for (int i = 0; i < copies.GetSize(); ++i) {
-    JImage* e = copies.GetAt(i);
-    if (e && e->m_pPlatform) e->m_pPlatform = static_cast<AcDbEntity*>(e->m_pPlatform)->clone();
-  }
   model.ViewForDatabase(copies, 0);
-  AcArray<AcDbObjectId> out = DrawJImage2AcDb(copies, db);
-  for (int i = 0; i < copies.GetSize(); ++i) TcReleaseCarried(copies.GetAt(i));
-  return out;
+  return DrawJImage2AcDb(copies, db);
 }
 
 void CAcJImage::DrawScriptOut(JDatabase& model, AcDbDatabase* db) {

@@ -8,6 +8,7 @@
 #include "QuorCADStd/CAcGeo3D.h"
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorView/JImageArray.h"
+#include "QuorView/JPlatformOwner.h"
 #include "QuorView/JQuat.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/JText.h"
@@ -219,7 +220,8 @@ void CAcJImage::CoverText3DSolid(JText* text) {
   AcDbExtents ext;
   solid->getGeomExtents(ext);
   text->m_Rect = CAcGeo3D::Ac2J(ext);
+  quorview::DropPlatformObject(*text);
   text->m_sPlatform = "AcDb";
   text->m_sPlatformData = "Text3D";
-  text->m_pPlatform = solid;
+  quorview::CarryPlatformObject(*text, solid);
 }

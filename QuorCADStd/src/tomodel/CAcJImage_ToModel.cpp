@@ -14,6 +14,7 @@
 #include "QuorView/JCircle.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JLine.h"
+#include "QuorView/JPlatformOwner.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/JText.h"
@@ -298,14 +299,13 @@ void CAcJImage::AcDbEntity2JImage() {
     const std::string kind = holder->IsA();
     // A 3-D text gets the host solid of its outlines first, and is read back as it.
     if (kind == "TEXT") CoverText3DSolid(static_cast<JText*>(holder));
-    if ((kind != "IMAGE" && kind != "TEXT") || !holder->m_pPlatform) continue;
+    if ((kind != "IMAGE" && kind != "TEXT") || holder->m_sPlatform != "AcDb" || !holder->m_pPlatform) continue;
     auto* carried = static_cast<AcDbEntity*>(holder->m_pPlatform);
     // A holder whose expansion flag is 0 keeps a script entity whole.
     CIntArray ids = AcDbEntityToJImage(db, carried, holder->m_nWork2 == 0 ? 1 : 0);
-    // The carried entity is the holder's own copy, in no drawing.
+    // The carried entity is the holder's own: converted, it goes.
     holder = db->m_ImageArray[id];
-    holder->m_pPlatform = nullptr;
-    if (carried->objectId().isNull()) delete carried;
+    quorview::DropPlatformObject(*holder);
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
       JImage* e = db->OpenId(*it);
       if (!e) continue;
@@ -332,11 +332,12 @@ int CAcJImage::AddAcDb2JImage(AcDbObjectId id, JImage*& entity) {
   AcDbEntity* e = nullptr;
   if (id.isNull() || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk || !e) return 0;
   if (!entity) entity = new JImage;
+  quorview::DropPlatformObject(*entity);
   entity->m_sLayer = e->layer();
   entity->m_nColor = e->colorIndex();
   entity->m_sPlatform = "AcDb";
   entity->m_sPlatformText.clear();
-  entity->m_pPlatform = e->clone();
+  quorview::CarryPlatformObject(*entity, AcDbEntity::cast(e->clone()));
   entity->m_sPlatformHandle = tomodel::HandleText(e);
   entity->m_sPlatformData = e->isA()->name();
   AcDbObjectId definition;

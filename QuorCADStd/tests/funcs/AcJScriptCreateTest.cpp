@@ -86,8 +86,6 @@ TEST_P(HostCreation, PrimitivesStandWhereTheDescriptorPutsThem) {
     JImage none;
     EXPECT_EQ(Made(none, d), nullptr) << d;
   }
-  delete static_cast<AcDbEntity*>(box.m_pPlatform);
-  delete static_cast<AcDbEntity*>(frustum.m_pPlatform);
 }
 
 TEST_P(HostCreation, APolylinesBulgesArePaddedToItsPoints) {
@@ -106,7 +104,6 @@ TEST_P(HostCreation, APolylinesBulgesArePaddedToItsPoints) {
   }
   EXPECT_EQ(i, 4);
   EXPECT_EQ(pl->colorIndex(), 2);
-  delete pl;
 }
 
 TEST_P(HostCreation, RegionsAndExtrusionsOfSeveralLoopsGoToCopies) {
@@ -162,7 +159,6 @@ TEST_P(HostCreation, LoftsAreSolidOrAThickenedSurface) {
       EXPECT_LT(ext.minPoint().x, solidExt.minPoint().x - 0.1);
       EXPECT_GT(ext.maxPoint().x, solidExt.maxPoint().x + 0.1);
     }
-    delete made;
   }
 }
 

@@ -149,7 +149,6 @@ TEST_F(DrawingRun, GroupsOfEntitiesMadeInTheRunComeFromTheCarriedEntity) {
   ask("SETDXF", {"62", "6"});
   EXPECT_EQ(pl->colorIndex(), 6);
   EXPECT_EQ(e.m_nColor, 6);
-  delete pl;
 }
 
 TEST_P(CarriedOps, APreviewLeavesTheDrawingEntityAsItWas) {

@@ -125,15 +125,20 @@ TEST_P(Selecting, TheKeepWholeSwitchKeepsAScriptEntityAsOneInstance) {
       for (int i = from; i <= to; ++i) got += (i > from ? ":" : "") + std::to_string(i);
     }
     ASSERT_EQ(got.rfind("1|", 0), 0u) << got;
-    ASSERT_EQ(STDGlobeInfo()->RunFunction(conversion, std::vector<std::string>{got.substr(2)}, &out.m_db, 1),
-              1);
-    int instances = 0;
-    for (int i = 0; i < out.m_db.m_ImageArray.GetSize(); ++i)
-      if (auto* g = dynamic_cast<JQcGroup*>(out.m_db.m_ImageArray[i])) {
-        ++instances;
-        EXPECT_EQ(g->m_aChildren.GetSize(), c.members);
-      }
-    EXPECT_EQ(instances, 1);
+    // A preview converts a copy of the run's output first, then the drawn result the
+    // output itself: both see the switch, and the first leaves the output as it was.
+    JDatabase preview = out.m_db;
+    for (JDatabase* converted : {&preview, &out.m_db}) {
+      SCOPED_TRACE(converted == &preview ? "preview" : "output");
+      ASSERT_EQ(STDGlobeInfo()->RunFunction(conversion, std::vector<std::string>{got.substr(2)}, converted, 1), 1);
+      int instances = 0;
+      for (int i = 0; i < converted->m_ImageArray.GetSize(); ++i)
+        if (auto* g = dynamic_cast<JQcGroup*>(converted->m_ImageArray[i])) {
+          ++instances;
+          EXPECT_EQ(g->m_aChildren.GetSize(), c.members);
+        }
+      EXPECT_EQ(instances, 1);
+    }
   }
 }
 

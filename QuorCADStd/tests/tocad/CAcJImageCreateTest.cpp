@@ -411,7 +411,7 @@ TEST(CAcJImageCreate, BlocksDefinitionsAndCarriedEntities) {
   EXPECT_EQ(AcDbLine::cast(copy.get())->endPoint(), AcGePoint3d(6, 6, 0));
   carried.m_sPlatform = "acdb";
   EXPECT_EQ(Convert(carried, w.db()), nullptr);
-  delete host;
+  carried.m_sPlatform = "AcDb";  // its own again, so it goes with the model entity
 }
 
 }  // namespace

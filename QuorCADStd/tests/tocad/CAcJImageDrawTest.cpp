@@ -295,8 +295,6 @@ TEST(CAcJImageDraw, CarriedEntitiesLeaveNoTrace) {
   EXPECT_EQ(model.m_ImageArray.GetSize(), 8);
   EXPECT_EQ(image->m_pPlatform, host) << "the model keeps its carried entity";
   EXPECT_EQ(host->endPoint(), AcGePoint3d(6, 6, 0));
-  delete host;
-  image->m_pPlatform = nullptr;
 }
 
 // A block kept as drawing-file bytes comes in through a file of the process's own

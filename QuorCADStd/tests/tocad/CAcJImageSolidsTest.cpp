@@ -262,7 +262,6 @@ TEST(CAcJImageSolids, ATextCarriesTheSolidOfItsOutlines) {
   solid->getGeomExtents(ext);
   EXPECT_EQ(t.m_Rect.left, ext.minPoint().x);
   EXPECT_EQ(t.m_Rect.top, ext.maxPoint().y);
-  delete solid;
   JText flat = Text3D("O", JPoint3d(0, 0, 0));
   flat.SetDepth(0);
   CAcJImage::CoverText3DSolid(&flat);

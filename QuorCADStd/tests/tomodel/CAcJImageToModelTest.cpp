@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "../CadStdTestUtil.h"
 #include "../custom/CustomTestUtil.h"
@@ -169,6 +170,7 @@ TEST(CAcJImageToModel, RegisteredConversionReplacesCarriedEntities) {
   holder->m_nColor = 5;
   auto* carried = new AcDbCircle(AcGePoint3d(1, 2, 0), AcGeVector3d::kZAxis, 3);
   carried->setColorIndex(2);
+  holder->m_sPlatform = "AcDb";
   holder->m_pPlatform = carried;
   db.AddImgToDb(holder);
   db.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), ""));  // carries nothing
@@ -184,6 +186,57 @@ TEST(CAcJImageToModel, RegisteredConversionReplacesCarriedEntities) {
   EXPECT_DOUBLE_EQ(circle->m_dRadius, 3);
   EXPECT_EQ(db.OpenId(0)->m_pPlatform, nullptr) << "the carried entity is released";
   EXPECT_EQ(circle->m_pPlatform, nullptr);
+}
+
+// A preview converts a copy of the run's output: each model entity carries a host
+// entity of its own, so converting either one, in either order, leaves the other's as
+// it was, and each frees its own.
+TEST(CAcJImageToModel, ConvertingACopyLeavesTheOriginalsCarriedEntityAlone) {
+  WorkingDrawing d;
+  const std::string name = "ACADENTITY_TO_JIMAGE";
+  STDGlobeInfo()->AddFunction(name, &CAcJImage::AcDbEntity2JImage);
+  struct Unregister {
+    std::string name;
+    ~Unregister() { STDGlobeInfo()->DelFunction(name); }
+  } unregister{name};
+  for (const AcGePoint3d at : {AcGePoint3d::kOrigin, AcGePoint3d(512345.25, 4012345.75, 131.5)}) {
+    const AcGePoint3d a = at + AcGeVector3d(1, 2, 0), b = at + AcGeVector3d(31, -18, 4);
+    const double tol = 1e-9 * (1 + at.asVector().length());
+    const AcDbObjectId id = Append(d.db()->modelSpaceId(), new AcDbLine(a, b));
+    for (const bool copyFirst : {true, false}) {
+      SCOPED_TRACE(copyFirst ? "the copy converted first" : "the original converted first");
+      JDatabase run;
+      JImage* holder = nullptr;
+      ASSERT_EQ(CAcJImage::AddAcDb2JImage(id, holder), 1);
+      run.AddImgToDb(holder);
+      auto preview = std::make_unique<JDatabase>(run);
+      ASSERT_NE(preview->m_ImageArray[0]->m_pPlatform, nullptr);
+      EXPECT_NE(preview->m_ImageArray[0]->m_pPlatform, run.m_ImageArray[0]->m_pPlatform);
+      JDatabase* order[] = {preview.get(), &run};
+      if (!copyFirst) std::swap(order[0], order[1]);
+      for (JDatabase* db : order) {
+        // The other one's carried line is still whole when this one is converted.
+        JDatabase* other = db == &run ? preview.get() : &run;
+        if (void* carried = other->m_ImageArray[0]->m_pPlatform) {
+          auto* kept = AcDbLine::cast(static_cast<AcDbEntity*>(carried));
+          ASSERT_TRUE(kept);
+          cadstdtest::ExpectNear(kept->startPoint(), a, "kept start");
+          cadstdtest::ExpectNear(kept->endPoint(), b, "kept end");
+        }
+        ASSERT_EQ(STDGlobeInfo()->RunFunction(name, std::vector<std::string>{"0"}, db, 1), 1);
+        EXPECT_EQ(STDGlobeInfo()->GetResult(0), "1");
+        auto* line = dynamic_cast<JLine*>(db->OpenId(1));
+        ASSERT_TRUE(line);
+        EXPECT_NEAR(line->m_StartPoint.x, a.x, tol);
+        EXPECT_NEAR(line->m_StartPoint.y, a.y, tol);
+        EXPECT_NEAR(line->m_EndPoint.x, b.x, tol);
+        EXPECT_NEAR(line->m_EndPoint.z, b.z, tol);
+        EXPECT_EQ(db->m_ImageArray[0]->m_pPlatform, nullptr) << "converted, the carried entity goes";
+      }
+      // The preview goes before the run's output, as a preview window's copy does.
+      preview.reset();
+    }
+  }
 }
 
 // A picked reference carries a copy of itself and, as drawing bytes, its own block's
@@ -214,7 +267,6 @@ TEST(CAcJImageToModel, WrapsAHostEntityAndCarriesTheReferencedBlock) {
   char handle[33];
   ASSERT_TRUE(id.handle().getIntoAsciiBuffer(handle, sizeof handle));
   EXPECT_EQ(wrapped->m_sPlatformHandle, handle);
-  delete copy;
 
   ASSERT_FALSE(wrapped->m_PlatformBytes.empty());
   const std::string file = quortest::FreshDir("wrapped") + "/door.dxf";
@@ -235,7 +287,6 @@ print(sorted(e.dxftype() for e in doc.modelspace()))
   std::unique_ptr<JImage> ownLine(line);
   ASSERT_EQ(CAcJImage::AddAcDb2JImage(id, line), 1);
   EXPECT_EQ(line->IsA(), "LINE");
-  delete static_cast<AcDbEntity*>(line->m_pPlatform);
   JImage* none = nullptr;
   EXPECT_EQ(CAcJImage::AddAcDb2JImage(AcDbObjectId::kNull, none), 0);
   EXPECT_EQ(none, nullptr);

@@ -211,10 +211,14 @@ struct Cloner {
     if (mapped(id)) return index[id.stub()];
     AcDbObject* o = nullptr;
     if (acdbOpenAcDbObject(o, id, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
-    AcRxClass* cls = o->isA();
-    AcDbObject* copy = AcDbObject::cast(cls ? cls->create() : nullptr);
-    if (!copy) {
+    // The object's own cloning (which tells its reactors), so a class that hands its
+    // copy something the file does not hold gets to; the ids are translated below.
+    AcDbObject* copy = nullptr;
+    const Acad::ErrorStatus made =
+        wblock ? o->wblockClone(nullptr, copy, map, primary) : o->deepClone(nullptr, copy, map, primary);
+    if (made != Acad::eOk || !copy) {
       o->close();
+      delete copy;
       return AcDbObjectId::kNull;
     }
     AcDbObjectId newId;
@@ -223,7 +227,6 @@ struct Cloner {
       delete copy;
       return AcDbObjectId::kNull;
     }
-    o->cadhostNotifyCopied(copy);
     o->close();
     copy->close();
     assign(id, newId, true, primary);

@@ -704,10 +704,14 @@ class Reader {
       } else if (std::any_of(defs.begin(), defs.end(), [&](const Def& d) { return d.btr == id; })) {
         fail(b.line, "block " + name + " is defined twice");
       }
-      AcDbBlockTableRecord* rec = block(id);
+      // The record is in the drawing by now: its setters want it open for write, and
+      // would otherwise leave the base point at 0 without a word.
+      AcDbBlockTableRecord* rec = nullptr;
+      if (acdbOpenObject(rec, id, AcDb::kForWrite) != Acad::eOk || !rec) fail(b.line, "block " + name + " cannot be set");
       rec->setOrigin(origin);
       if (!path.empty()) rec->setPathName(path.c_str());
       if (!comments.empty()) rec->setComments(comments.c_str());
+      rec->close();
       defs.push_back({id, i + 1, j});
       i = j;
     }

@@ -180,7 +180,7 @@ TEST(JImageRecord, UnknownVersionsFailAfterTheVersionWord) {
   }
 }
 
-TEST(JImageCopy, CloneKeepsIdentityButNotWorkingState) {
+TEST(JImageCopy, CloneKeepsIdentityAndTheExpansionFlagButNotOtherWorkingState) {
   JDatabase db;
   JImage a;
   a.m_nId = 4;
@@ -188,6 +188,7 @@ TEST(JImageCopy, CloneKeepsIdentityButNotWorkingState) {
   a.m_nColor = 2;
   a.m_nDisplayList = -100;
   a.m_nWork1 = 9;
+  a.m_nWork2 = 0;
   a.m_bSelect = 1;
   a.m_dHandleSize = 5;
   a.SetDatabase(&db);
@@ -203,6 +204,7 @@ TEST(JImageCopy, CloneKeepsIdentityButNotWorkingState) {
   EXPECT_EQ(c->m_pPlatform, &db);
   EXPECT_EQ(c->m_nDisplayList, -1);
   EXPECT_EQ(c->m_nWork1, 1);
+  EXPECT_EQ(c->m_nWork2, 0) << "a selection's keep-whole mark goes with the copy";
   EXPECT_EQ(c->m_bSelect, 0);
   EXPECT_EQ(c->m_dHandleSize, 1.0);
 

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
@@ -14,6 +16,7 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JImageRecord.h"
+#include "QuorView/JPlatformOwner.h"
 #include "QuorView/JRenderer.h"
 #include "platform/Archive.h"
 #include "platform/DrawDevice.h"
@@ -38,6 +41,76 @@ void SkipNextGuid(bool skip) { t_skipNextGuid = skip; }
 
 }  // namespace quorview_entity
 
+namespace {
+
+struct PlatformOwnerEntry {
+  std::string platform;
+  const JPlatformOwner* owner;
+};
+
+std::mutex& PlatformOwnersLock() {
+  static auto* lock = new std::mutex;  // never destroyed: entities may go after exit starts
+  return *lock;
+}
+
+std::vector<PlatformOwnerEntry>& PlatformOwners() {
+  static auto* owners = new std::vector<PlatformOwnerEntry>;
+  return *owners;
+}
+
+// The owner of what an entity of that platform carries; null when only pointed to.
+const JPlatformOwner* OwnerOf(const std::string& platform, const void* object) {
+  if (!object || platform.empty()) return nullptr;
+  return quorview::FindPlatformOwner(platform);
+}
+
+}  // namespace
+
+namespace quorview {
+
+const JPlatformOwner* SetPlatformOwner(const std::string& platform, const JPlatformOwner* owner) {
+  const std::lock_guard<std::mutex> hold(PlatformOwnersLock());
+  auto& owners = PlatformOwners();
+  for (auto it = owners.begin(); it != owners.end(); ++it) {
+    if (it->platform != platform) continue;
+    const JPlatformOwner* before = it->owner;
+    if (owner)
+      it->owner = owner;
+    else
+      owners.erase(it);
+    return before;
+  }
+  if (owner) owners.push_back({platform, owner});
+  return nullptr;
+}
+
+const JPlatformOwner* FindPlatformOwner(const std::string& platform) {
+  const std::lock_guard<std::mutex> hold(PlatformOwnersLock());
+  for (const PlatformOwnerEntry& e : PlatformOwners())
+    if (e.platform == platform) return e.owner;
+  return nullptr;
+}
+
+void CarryPlatformObject(JImage& e, void* object) {
+  if (object == e.m_pPlatform) return;
+  DropPlatformObject(e);
+  e.m_pPlatform = object;
+}
+
+void* TakePlatformObject(JImage& e) {
+  void* object = e.m_pPlatform;
+  e.m_pPlatform = nullptr;
+  return object;
+}
+
+void DropPlatformObject(JImage& e) {
+  void* object = TakePlatformObject(e);
+  if (const JPlatformOwner* owner = OwnerOf(e.m_sPlatform, object))
+    if (owner->release) owner->release(object);
+}
+
+}  // namespace quorview
+
 JImage::JImage() {
   if (quorview_entity::t_skipNextGuid)
     quorview_entity::t_skipNextGuid = false;
@@ -53,10 +126,19 @@ JImage::JImage(NoGuid) : plat::CObject() {}
 // Members that assignment leaves out keep their defaults in a copy.
 JImage::JImage(const JImage& other) : JImage(NoGuid{}) { *this = other; }
 
-JImage::~JImage() { ReleaseDisplayList(); }
+JImage::~JImage() {
+  ReleaseDisplayList();
+  quorview::DropPlatformObject(*this);
+}
 
 JImage& JImage::operator=(const JImage& other) {
   if (this == &other) return *this;
+  // A carried object its platform owns is copied: no two entities hold one object, so
+  // neither frees what the other still uses.
+  void* carried = other.m_pPlatform;
+  if (const JPlatformOwner* owner = OwnerOf(other.m_sPlatform, other.m_pPlatform))
+    carried = owner->copy ? owner->copy(other.m_pPlatform) : nullptr;
+  quorview::DropPlatformObject(*this);
   m_sReserve = other.m_sReserve;
   m_Box = other.m_Box;
   m_nDisplayMode = other.m_nDisplayMode;
@@ -83,7 +165,7 @@ JImage& JImage::operator=(const JImage& other) {
   m_nSelectColor = other.m_nSelectColor;
   m_sPlatform = other.m_sPlatform;
   m_sPlatformText = other.m_sPlatformText;
-  m_pPlatform = other.m_pPlatform;
+  m_pPlatform = carried;
   m_nPlatformIndex = other.m_nPlatformIndex;
   m_sPlatformHandle = other.m_sPlatformHandle;
   m_sPlatformData = other.m_sPlatformData;
@@ -94,7 +176,13 @@ JImage& JImage::operator=(const JImage& other) {
 
 void JImage::Serialize(plat::CArchive&) {}
 
-JImage* JImage::clone() const { return new JImage(*this); }
+// The copy keeps the expansion flag: a selection marks what it took with it, and
+// previews convert copies of the run's output.
+JImage* JImage::clone() const {
+  auto* copy = new JImage(*this);
+  copy->m_nWork2 = m_nWork2;
+  return copy;
+}
 
 JImage* JImage::deepClone() const { return clone(); }
 
@@ -123,6 +211,7 @@ void JImage::Reset() {
 }
 
 void JImage::ResetPlatform() {
+  quorview::DropPlatformObject(*this);
   m_sPlatform.clear();
   m_sPlatformText.clear();
   m_sPlatformHandle.clear();
