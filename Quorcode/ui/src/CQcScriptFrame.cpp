@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <optional>
 
 #include "QuorCADStd/CAcOpr.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "Quorcode/QcDraw.h"
@@ -124,7 +126,11 @@ void CQcScriptFrame::OnDraw() {
   script.m_asRunLines1.clear();
   qc::AddOnlyACADScript(script.m_asRunLines1);
   CRunJScriptOut out(script);
+  // A script re-opened from a drawn entity is the drawing's code: restricted.
+  std::optional<CLuaRestricted::Scope> restricted;
+  if (m_bEditFlag) restricted.emplace();
   if (!CLuaScript::ExecuteScript(out.m_script, out)) return;
+  restricted.reset();
   m_EditOut = out;
   m_bRunAgain = 0;
   STDGlobeInfo()->SetParameter(WindowKey(), 0);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Folders.h"
+#include "platform/UiHooks.h"
 
 namespace {
 
@@ -192,6 +193,24 @@ bool CLuaRestricted::MayWrite(const std::string& path) {
     if (c == '\\') c = '/';
   if (p.empty()) return false;
   return plat::IsInsideFolder(WritableFolder(), p);
+}
+
+bool CLuaRestricted::RefuseWrite(const std::string& what, const std::string& path,
+                                 std::string* message) {
+  if (!IsOn() || MayWrite(path)) return false;
+  const std::string why = what + ": " + (path.empty() ? std::string("(no path)") : path) +
+                          ": writing outside the run's temporary folder is " + kWhy;
+  plat::Ui().Diagnostic(why);
+  if (message) *message = why;
+  return true;
+}
+
+bool CLuaRestricted::RefuseProgram(const std::string& what, std::string* message) {
+  if (!IsOn()) return false;
+  const std::string why = what + ": starting a program is " + kWhy;
+  plat::Ui().Diagnostic(why);
+  if (message) *message = why;
+  return true;
 }
 
 void CLuaRestricted::Apply(lua_State* L) {
