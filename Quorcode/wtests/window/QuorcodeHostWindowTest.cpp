@@ -14,6 +14,7 @@
 
 #include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorGLTestApp.h"
 #include "QuorProgramRun.h"
 #include "QuorScriptRun.h"
@@ -113,8 +114,19 @@ std::vector<AcDbObjectId> LiveScripts(AcDbDatabase* db) {
   return out;
 }
 
+// Each run of the test's script notes its L and whether it ran restricted.
+std::vector<std::pair<std::string, bool>>& ProbedRuns() {
+  static std::vector<std::pair<std::string, bool>> runs;
+  return runs;
+}
+void RunProbe() {
+  ProbedRuns().emplace_back(STDGlobeInfo()->GetParameter(0), CLuaRestricted::IsOn());
+}
+
 TEST(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
   quortest::GLApp();
+  ProbedRuns().clear();
+  STDGlobeInfo()->AddFunction("QC_TestRunProbe", &RunProbe, 0);
   cadhost::Host host;
   ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
@@ -124,12 +136,17 @@ TEST(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
   plat::ScopedUiHost scoped(&ui);
   const bool confirmedExisted = std::filesystem::exists(cadhost::ConfirmedScriptsFile());
 
-  // A cross of half-width L around the point P, kept as the script entity.
+  // A cross of half-width L around the point P, kept as the script entity. Each run is
+  // noted and makes a folder named for L: a run from the file may, a re-edited drawn one
+  // may not.
+  const std::string dir = quortest::FreshDir("qcwindow");
   JScript s = quortest::MakeScript("/scripts/cross.qcf",
                                    {{"outputimage('LINE=|=' .. (P.x - L) .. ',' .. P.y .. ',0=|=' "
                                      ".. (P.x + L) .. ',' .. P.y .. ',0=|=0=|=3')",
                                      "outputimage('LINE=|=' .. P.x .. ',' .. (P.y - L) .. ',0=|=' "
-                                     ".. P.x .. ',' .. (P.y + L) .. ',0=|=0=|=3')"}});
+                                     ".. P.x .. ',' .. (P.y + L) .. ',0=|=0=|=3')",
+                                     "JCallFunction('TestRunProbe', L, '')",
+                                     "JCallFunction('mkdir', '" + dir + "/made' .. L, '')"}});
   quortest::AddVariable(s, 0, "L", "1");
   JVariable p(1, "0,0,0", "P", "");
   p.m_nStat = 1;
@@ -137,7 +154,6 @@ TEST(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
   s.m_actions[0].m_bDragDraw = 1;
   s.m_actions[0].m_bDragLast = 0;
   s.m_actions[0].m_bGrips = 1;
-  const std::string dir = quortest::FreshDir("qcwindow");
   ASSERT_TRUE(s.SaveFile(dir + "/cross.qcf", 0));
   {
     cadhost::CadHostWindow win(host);
@@ -227,10 +243,24 @@ TEST(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
     EXPECT_EQ(e->GetScript().GetValue("L"), "3");
     e->close();
     EXPECT_EQ(OpenFrame(), nullptr) << "the frame closes after an in-place redraw";
+    // The frame's runs of the file were full ones and made their folder; every run of the
+    // re-edited drawn script was restricted and made none.
+    ASSERT_FALSE(ProbedRuns().empty());
+    EXPECT_FALSE(ProbedRuns().front().second);
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/made" + ProbedRuns().front().first));
+    int edited = 0;
+    for (const auto& [l, restricted] : ProbedRuns()) {
+      if (l != "3") continue;
+      ++edited;
+      EXPECT_TRUE(restricted);
+    }
+    EXPECT_GT(edited, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/made3"));
 
     for (const char* m : {"QuorcodeUi.arx", "Quorcode.arx", "QuorCADStd.arx"})
       acrxDynamicLinker->unloadModule(Module(m).c_str());
   }
+  STDGlobeInfo()->DelFunction("QC_TestRunProbe");
   host.declinedDrawingScripts.clear();
   if (!confirmedExisted) std::filesystem::remove(cadhost::ConfirmedScriptsFile());
 }
