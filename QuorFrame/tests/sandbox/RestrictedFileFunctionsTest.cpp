@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunJSOffice.h"
 #include "QuorScriptRun.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
+#include "TinyHttpServer.h"
 #include "QuorView/JLine.h"
 #include "UiRecorder.h"
 #include "platform/Folders.h"
@@ -48,6 +51,13 @@ class RestrictedFileFunctions : public quortest::ScriptRunBase {
     // What the functions read lies outside: reading is never restricted.
     fs::create_directories(outside + "/src");
     quortest::WriteFile(outside + "/src/a.txt", "site data");
+    QImage tile(8, 4, QImage::Format_RGB32);
+    tile.fill(Qt::red);
+    ASSERT_TRUE(tile.save(QString::fromStdString(outside + "/tile.png")));
+    JScript lib = quortest::MakeScript(outside + "/lib.qcf", {{"print('lib')"}});
+    quortest::AddVariable(lib, 0, "Width", "12");
+    ASSERT_TRUE(lib.SaveFile(outside + "/lib.qcf", 0));
+    server.Serve("/plan.txt", "site plan");
   }
   void TearDown() override {
     std::error_code ec;
@@ -64,6 +74,7 @@ class RestrictedFileFunctions : public quortest::ScriptRunBase {
   }
 
   std::string outside, inside;
+  quortest::TinyHttpServer server;
   plat::UiRecorder ui;
   plat::ScopedUiHost host{&ui};
 };
@@ -78,7 +89,7 @@ struct WriteCase {
   std::string shows;
   // A file already at the target, changed by the write (empty: none there before).
   std::string existing;
-  // Given the target, prepares what the call needs (folders, the running script's file).
+  // Given the target, prepares what the call needs (folders, a file to change).
   std::function<void(const std::string& target)> prepare;
   // The running script's file is the target itself.
   bool scriptIsTarget = false;
@@ -135,6 +146,28 @@ TEST_F(RestrictedFileFunctions, WritesOnlyInsideTheRunsFolderWhileRestricted) {
                                          "print(qc('wordSave', " + T + "))"};
        },
        "bill.docx"},
+      {"QC_SaveBitmap",
+       [](const std::string& T) { return std::vector<std::string>{"print(qc('SaveBitmap', '', " + T + ", 64, 32))"}; },
+       "plan.png"},
+      {"QC_MergeBitmap",
+       [&](const std::string& T) {
+         const std::string tile = outside + "/tile.png";
+         return std::vector<std::string>{"print(qc('MergeBitmap', " + Lit(tile + "?" + tile) + ", " + T + ", 2))"};
+       },
+       "merged.png"},
+      {"QC_DownLoad",
+       [&](const std::string& T) {
+         return std::vector<std::string>{"print(qc('DownLoad', " + Lit(server.Url("/plan.txt")) + ", " + T + "))"};
+       },
+       "plan.txt"},
+      {"QC_QcfVarCopy",
+       [&](const std::string& T) {
+         return std::vector<std::string>{"qc('QcfVarCopy', " + Lit(outside + "/lib.qcf") + ", 'Width', " + T +
+                                         ", 'W')"};
+       },
+       "target.qcf", "", "", [](const std::string& target) {
+         ASSERT_TRUE(quortest::MakeScript(target, {{"print('t')"}}).SaveFile(target, 0));
+       }},
       {"QC_saveQcf (the running script's own file)",
        [](const std::string&) { return std::vector<std::string>{"print(qc('saveQcf'))"}; },
        "run.qcf", "", "not yet a script", nullptr, true},
@@ -155,14 +188,16 @@ TEST_F(RestrictedFileFunctions, WritesOnlyInsideTheRunsFolderWhileRestricted) {
       fs::create_directories(folder);
       if (!c.existing.empty()) quortest::WriteFile(target, c.existing);
       if (c.prepare) c.prepare(target);
+      const bool had = fs::is_regular_file(target);
+      const std::string before = had ? quortest::ReadFile(target) : std::string();
       ui.diagnostics.clear();
       Seed(new JLine(JPoint3d(500000.0, 4000000.0, 0), JPoint3d(500010.0, 4000005.0, 0), "0"));
       RunLines(restricted, c.lines(Lit(target)), c.scriptIsTarget ? target : folder + "/s.qcf");
       const bool refused = mode == 0;
-      if (c.existing.empty())
+      if (!had)
         EXPECT_EQ(fs::exists(shows), !refused) << out.m_sError;
       else
-        EXPECT_EQ(quortest::ReadFile(target) == c.existing, refused) << out.m_sError;
+        EXPECT_EQ(quortest::ReadFile(target) == before, refused) << out.m_sError;
       // The refusal names the target and why, once; nothing is said otherwise.
       if (refused) {
         EXPECT_EQ(ui.diagnostics.size(), 1u) << out.m_sError;
