@@ -214,6 +214,27 @@ TEST_F(RestrictedFileFunctions, WritesOnlyInsideTheRunsFolderWhileRestricted) {
   }
 }
 
+// The suite's settings store, where the host keeps the user's trusted folders too, is
+// neither written nor cleared by a restricted run.
+TEST_F(RestrictedFileFunctions, TheSettingsStoreIsNeitherWrittenNorClearedWhileRestricted) {
+  const std::string key = Lit("HKEY_CURRENT_USER\\Software\\Quorvid\\RestrictedTest");
+  const std::string write = "print('[' .. qc('regWrite', " + key + ", 'zone', '33', 0, 'string') .. ']')";
+  const std::string read = "print('[' .. qc('regRead', " + key + ", 'zone') .. ']')";
+  const std::string del = "print('[' .. qc('regDel', " + key + ", 'zone') .. ']')";
+  RunLines(true, {write, read}, "");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0], "[0]") << "refused";
+  EXPECT_EQ(lines[1], "[]");
+  EXPECT_EQ(ui.diagnostics.size(), 1u);
+  RunLines(false, {write, read}, "");
+  EXPECT_EQ(lines, (std::vector<std::string>{"[0]", "[33]"}));
+  RunLines(true, {del, read}, "");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "[33]") << "kept";
+  RunLines(false, {del, read}, "");
+  EXPECT_EQ(lines, (std::vector<std::string>{"[0]", "[]"}));
+}
+
 // A program the script starts runs outside every rule: a restricted run starts none,
 // wherever it would write.
 TEST_F(RestrictedFileFunctions, StartsNoProgramWhileRestricted) {
