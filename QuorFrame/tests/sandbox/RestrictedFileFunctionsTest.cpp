@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include "../ReplacedFunction.h"
 #include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunJSOffice.h"
@@ -252,6 +253,28 @@ TEST_F(RestrictedFileFunctions, StartsNoProgramWhileRestricted) {
       EXPECT_EQ(ui.diagnostics.size(), restricted ? 1u : 0u);
       fs::remove(target, ec);
     }
+  }
+}
+
+int g_typedLines = 0;
+void TypedLine() {
+  ++g_typedLines;
+  STDGlobeInfo()->SetResult("1");
+}
+
+// The control library's command line into the host, reached by its full name through
+// run(), types nothing from a restricted run either.
+TEST_F(RestrictedFileFunctions, TheControlLibrarysCommandLineTypesNothingWhileRestricted) {
+  frametest::ReplacedFunction line("QRCTRL_RUN_CAD_COMMAND", &TypedLine);
+  for (bool restricted : {false, true}) {
+    SCOPED_TRACE(restricted ? "restricted" : "full");
+    g_typedLines = 0;
+    std::optional<CLuaRestricted::Scope> scope;
+    if (restricted) scope.emplace();
+    script = JScript();
+    const int ok = Run({"run('QRCTRL_RUN_CAD_COMMAND', 'QC_RUN_LAST', '')"}, "");
+    EXPECT_EQ(ok, restricted ? 0 : 1) << out.m_sError;
+    EXPECT_EQ(g_typedLines, restricted ? 0 : 1);
   }
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CBatchProgressWnd.h"
 #include "QuorFrame/CHttpFetch.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/DownloadThreads.h"
 #include "QuorFrame/JMercatorTiles.h"
 #include "QuorStd/CAutoUpdater.h"

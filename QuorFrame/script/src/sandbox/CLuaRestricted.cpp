@@ -109,12 +109,13 @@ int QueryLocale(lua_State* L) {
   return CallReplaced(L);
 }
 
-// The suite's function that types commands into the CAD host: a command runs after the
-// script, outside its restrictions, and may run other scripts in full.
+// The suite's functions that type commands into the CAD host (the plug-in's and the
+// control library's): a command runs after the script, outside its restrictions, and may
+// run other scripts in full.
 bool SendsCommands(const char* name) {
   std::string n = name ? name : "";
   n = n.substr(0, n.find('>'));
-  return n == "AcadCommand" || n == "QC_AcadCommand";
+  return n == "AcadCommand" || n == "QC_AcadCommand" || n == "QRCTRL_RUN_CAD_COMMAND";
 }
 
 int CallSuite(lua_State* L) {
