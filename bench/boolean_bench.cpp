@@ -1,5 +1,7 @@
 // Booleans of mesh solids: two overlapping meshed spheres of about 1e4 and 1e5
-// triangles each, and a terrain slab of about 1e5 triangles cut by box solids. Each
+// triangles each, a terrain slab of about 1e5 triangles cut by box solids, and a box
+// with a through-cylinder whose caps lie in the box's faces (its result's triangles and
+// the thinnest of them, beside the peer's). Each
 // run builds the operands afresh (the operation replaces the first one's faces); the
 // faces of the result are reported as a counter. With QUOR_BENCH_PEERS the same
 // operands go through CGAL's corefinement on a Surface_mesh, for the ratio.
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -55,6 +58,8 @@ struct Outcome {
   double peakMb = 0;
   double faces = 0;
   double volume = 0;
+  double area = 0;
+  double thinnest = 0;  // smallest triangle height, in micrometres
   bool ok = false;
   char why[160] = {};
 };
@@ -103,7 +108,25 @@ void Report(benchmark::State& state, const Outcome& o) {
   state.counters["volume"] = o.volume;
   state.counters["result faces"] = o.faces;
   state.counters["peak MB"] = o.peakMb;
+  if (o.thinnest > 0) {
+    state.counters["area"] = o.area;
+    state.counters["thinnest um"] = o.thinnest;
+  }
 }
+
+// Area and the smallest height of a triangle (twice its area over its longest edge)
+// of triangles given by their corners, about a corner so far coordinates keep digits.
+struct TriangleStats {
+  double area = 0, thinnest = INFINITY;
+  void Add(const double a[3], const double b[3], const double c[3]) {
+    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const double w[3] = {c[0] - b[0], c[1] - b[1], c[2] - b[2]};
+    const double n = std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]);
+    const double longest = std::max({std::hypot(u[0], u[1], u[2]), std::hypot(v[0], v[1], v[2]), std::hypot(w[0], w[1], w[2])});
+    area += n / 2;
+    if (longest > 0) thinnest = std::min(thinnest, n / longest);
+  }
+};
 
 std::unique_ptr<JSolid> Sphere(double cx, double cy, double cz, double r, int rings, int segments) {
   auto s = std::make_unique<JSolid>();
@@ -239,6 +262,72 @@ void BM_TerrainBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_TerrainBoxes)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
+// A 10 m box and a cylinder of radius 3 through it, its caps in the box's top and
+// bottom, at the origin and at 4e7 m: arguments method, sides of the cylinder, far.
+std::unique_ptr<JSolid> Cylinder(double cx, double cy, double z0, double z1, double r, int n) {
+  auto s = std::make_unique<JSolid>();
+  auto at = [&](int k, double z) {
+    const double a = 2 * M_PI * (k % n) / n;
+    return JPoint3d(cx + r * std::cos(a), cy + r * std::sin(a), z);
+  };
+  JPoint3dArray bottom, top;
+  for (int k = 0; k < n; ++k) {
+    bottom.Add(at(n - k, z0));
+    top.Add(at(k, z1));
+  }
+  s->m_Faces.Add(JFace3d(JVertexArray(bottom)));
+  s->m_Faces.Add(JFace3d(JVertexArray(top)));
+  for (int k = 0; k < n; ++k) Quad(*s, at(k, z0), at(k + 1, z0), at(k + 1, z1), at(k, z1));
+  return s;
+}
+JPoint3d CapsOrigin(bool far) { return far ? JPoint3d(3.95e7, 4.0e6, 120) : JPoint3d(0, 0, 0); }
+
+void BM_CoplanarCaps(benchmark::State& state) {
+  const auto method = static_cast<BspTree::Method>(state.range(0));
+  const int n = static_cast<int>(state.range(1));
+  const JPoint3d o = CapsOrigin(state.range(2) != 0);
+  for (auto _ : state) {
+    const Outcome r = InChild([&] {
+      std::shared_ptr<JSolid> box = Box(o.x, o.y, o.z, o.x + 10, o.y + 10, o.z + 10);
+      std::shared_ptr<JSolid> drill = Cylinder(o.x + 5, o.y + 5, o.z, o.z + 10, 3, n);
+      return [box, drill, method, o](Outcome& out) {
+        std::string why;
+        out.ok = BoolOperator::booleanOper(method, box.get(), drill.get(), &why);
+        std::snprintf(out.why, sizeof out.why, "%s", why.c_str());
+        out.faces = box->m_Faces.GetSize();
+        TriangleStats t;
+        for (int f = 0; f < box->m_Faces.GetSize(); ++f) {
+          const JVertexArray& v = box->m_Faces[f].m_aVertex;
+          double c[3][3];
+          for (int k = 0; k < 3; ++k) {
+            const JPoint3d& p = v[k].m_ptPos;
+            c[k][0] = p.x - o.x;
+            c[k][1] = p.y - o.y;
+            c[k][2] = p.z - o.z;
+          }
+          t.Add(c[0], c[1], c[2]);
+        }
+        out.area = t.area;
+        out.thinnest = t.thinnest * 1e6;
+        double v = 0;
+        for (int f = 0; f < box->m_Faces.GetSize(); ++f) {
+          const JVertexArray& c = box->m_Faces[f].m_aVertex;
+          const JPoint3d a = c[0].m_ptPos - o, b = c[1].m_ptPos - o, d = c[2].m_ptPos - o;
+          v += a.x * (b.y * d.z - b.z * d.y) + a.y * (b.z * d.x - b.x * d.z) + a.z * (b.x * d.y - b.y * d.x);
+        }
+        out.volume = v / 6;
+      };
+    });
+    Report(state, r);
+  }
+}
+BENCHMARK(BM_CoplanarCaps)
+    ->ArgsProduct({{1, 2}, {34, 64}, {0, 1}})
+    ->ArgNames({"method", "sides", "far"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+
 #ifdef QUOR_BENCH_PEERS
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Surface = CGAL::Surface_mesh<Kernel::Point_3>;
@@ -322,6 +411,51 @@ void BM_TerrainBoxes_Peer(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TerrainBoxes_Peer)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+void BM_CoplanarCaps_Peer(benchmark::State& state) {
+  const auto method = static_cast<BspTree::Method>(state.range(0));
+  const int n = static_cast<int>(state.range(1));
+  const JPoint3d o = CapsOrigin(state.range(2) != 0);
+  for (auto _ : state) {
+    const Outcome r = InChild([&] {
+      auto box = std::make_shared<Surface>(ToSurface(*Box(o.x, o.y, o.z, o.x + 10, o.y + 10, o.z + 10)));
+      auto drill = std::make_shared<Surface>(ToSurface(*Cylinder(o.x + 5, o.y + 5, o.z, o.z + 10, 3, n)));
+      return [box, drill, method, o](Outcome& out) {
+        Surface res;
+        out.ok = PeerBoolean(method, *box, *drill, res);
+        out.faces = static_cast<double>(res.number_of_faces());
+        TriangleStats t;
+        double v = 0;
+        for (auto f : res.faces()) {
+          double c[3][3];
+          int k = 0;
+          for (auto h : CGAL::halfedges_around_face(res.halfedge(f), res)) {
+            const auto& p = res.point(res.target(h));
+            if (k < 3) {
+              c[k][0] = CGAL::to_double(p.x()) - o.x;
+              c[k][1] = CGAL::to_double(p.y()) - o.y;
+              c[k][2] = CGAL::to_double(p.z()) - o.z;
+            }
+            ++k;
+          }
+          t.Add(c[0], c[1], c[2]);
+          v += c[0][0] * (c[1][1] * c[2][2] - c[1][2] * c[2][1]) + c[0][1] * (c[1][2] * c[2][0] - c[1][0] * c[2][2]) +
+               c[0][2] * (c[1][0] * c[2][1] - c[1][1] * c[2][0]);
+        }
+        out.area = t.area;
+        out.thinnest = t.thinnest * 1e6;
+        out.volume = v / 6;
+      };
+    });
+    Report(state, r);
+  }
+}
+BENCHMARK(BM_CoplanarCaps_Peer)
+    ->ArgsProduct({{1, 2}, {34, 64}, {0, 1}})
+    ->ArgNames({"method", "sides", "far"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
 #endif
 
 }  // namespace

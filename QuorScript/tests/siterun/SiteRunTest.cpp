@@ -303,6 +303,8 @@ def origin(mesh):
 for m, mesh in enumerate(js['meshes']):
     t = origin(m)
     for prim in mesh['primitives']:
+        if prim.get('mode', 4) != 4:
+            continue
         pos = [(p[0] + t[0], p[1] + t[1], p[2] + t[2]) for p in read(prim['attributes']['POSITION'])]
         idx = [i[0] for i in read(prim['indices'])] if 'indices' in prim else list(range(len(pos)))
         up = down = atlevel = 0
@@ -334,6 +336,51 @@ TEST_F(SiteRun, ModelHoldsTheDesignSurfaceFacingUp) {
   }
   EXPECT_GE(meshes, 3) << r.out;
   EXPECT_EQ(withLevelTop, 1) << r.out;
+}
+
+// The model against the drawing: for each layer, the elevations of its curves and texts
+// in site.dxf (ezdxf) and of its nodes in site.glb (json and struct), and whether the
+// nodes are lines or faces. Layers differ only where the model has no such entity.
+const char* const kModelAgainstDrawing = R"(
+import sys, json, struct, collections, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+drawn = collections.defaultdict(set)
+for e in doc.modelspace():
+    t = e.dxftype()
+    if t == 'LWPOLYLINE': drawn[(e.dxf.layer, 'lines')].add(round(e.dxf.elevation, 2))
+    elif t == 'LINE': drawn[(e.dxf.layer, 'lines')].update({round(e.dxf.start.z, 2), round(e.dxf.end.z, 2)})
+    elif t == 'TEXT': drawn[(e.dxf.layer, 'faces')].add(round(e.dxf.insert.z, 2))
+d = open(sys.argv[2], 'rb').read()
+n = struct.unpack('<I', d[12:16])[0]
+js = json.loads(d[20:20 + n]); at = 20 + n
+blob = d[at + 8:at + 8 + struct.unpack('<I', d[at:at + 4])[0]]
+model = collections.defaultdict(set)
+for node in js['nodes']:
+    mesh = js['meshes'][node['mesh']]
+    t = node.get('translation', [0, 0, 0])
+    for prim in mesh['primitives']:
+        a = js['accessors'][prim['attributes']['POSITION']]
+        o = js['bufferViews'][a['bufferView']].get('byteOffset', 0) + a.get('byteOffset', 0)
+        ys = {round(struct.unpack_from('<3f', blob, o + 12 * j)[1] + t[1], 2) for j in range(a['count'])}
+        kind = 'lines' if prim.get('mode', 4) == 1 else 'faces'
+        # The names are the layers'.
+        if node.get('name') != mesh.get('name'): print('unnamed', node.get('name'), mesh.get('name'))
+        model[(node.get('name', ''), kind)] |= ys
+for key in sorted(drawn):
+    print('layer', key[0], key[1], sorted(drawn[key]) == sorted(model.get(key, ())), sorted(drawn[key])[:4], sorted(model.get(key, ()))[:4])
+)";
+
+TEST_F(SiteRun, ModelShowsCurvesAndTextsWhereTheDrawingHasThem) {
+  ASSERT_EQ(result_.status, 0) << result_.err;
+  const Result r = RunArgv({"/usr/bin/python3", "-c", kModelAgainstDrawing, dir_ + "/site.dxf", dir_ + "/site.glb"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("unnamed"), std::string::npos) << r.out;
+  // Every layer of flat curves and texts, contours, the road and its texts included.
+  for (const char* layer : {"Contour lines", "Contour major lines", "Contour text faces", "Road centre line lines",
+                            "Road text faces", "Text faces", "Platform lines", "Cut slope lines",
+                            "Fill slope lines"})
+    EXPECT_NE(r.out.find(std::string("layer ") + layer + " True"), std::string::npos) << layer << "\n" << r.out;
+  EXPECT_EQ(r.out.find(" False "), std::string::npos) << r.out;
 }
 
 // Run from another folder with relative folder names and under a decimal-comma locale,

@@ -672,3 +672,60 @@ TEST(BoolOperator, BoxCasesHoldAtSurveyCoordinates) {
     }
   }
 }
+namespace {
+
+// The solid with every face of four corners cut into two triangles.
+JSolid* HalvedQuads(JSolid* s) {
+  JFace3dArray faces;
+  for (int f = 0; f < s->m_Faces.GetSize(); ++f) {
+    const JVertexArray& v = s->m_Faces[f].m_aVertex;
+    if (v.GetSize() != 4) {
+      faces.Add(s->m_Faces[f]);
+      continue;
+    }
+    faces.Add(JFace3d(v[0].m_ptPos, v[1].m_ptPos, v[2].m_ptPos));
+    faces.Add(JFace3d(v[0].m_ptPos, v[2].m_ptPos, v[3].m_ptPos));
+  }
+  s->m_Faces = faces;
+  return s;
+}
+
+}  // namespace
+
+TEST(BoolOperator, CoplanarCapsLeaveNoSlivers) {
+  // A cylinder through a box, its caps in the box's top and bottom: the caps' pieces
+  // of both operands' faces come out as whole polygons. Intersection: two caps of n - 2
+  // triangles and a wall of 2 n; difference: what is left of the box. The sides as
+  // quadrilaterals or as triangles cut differently.
+  const double r = 3, h = 10;
+  const std::pair<int, bool> cases[] = {{16, false}, {34, false}, {64, false}, {16, true}, {34, true}};
+  for (const auto& [n, halved] : cases)
+    for (const JPoint3d& site : kSites) {
+      SCOPED_TRACE(::testing::Message() << "n " << n << (halved ? " halved" : "") << " at " << site.x);
+      const double prism = n / 2.0 * r * r * std::sin(2 * M_PI / n) * h;
+      const double side = 2 * r * std::sin(M_PI / n);
+      const double capArea = prism / h, wallArea = n * side * h;
+      for (const auto m : {BspTree::Intersection, BspTree::Difference}) {
+        SCOPED_TRACE(m);
+        std::unique_ptr<JSolid> box(Box(site.x, site.y, site.z, site.x + 10, site.y + 10, site.z + h));
+        std::unique_ptr<JSolid> drill(testsolid::Cylinder(site.x + 5, site.y + 5, site.z, site.z + h, r, n, 0));
+        if (halved) {
+          HalvedQuads(box.get());
+          HalvedQuads(drill.get());
+        }
+        std::string why;
+        ASSERT_TRUE(BoolOperator::booleanOper(m, box.get(), drill.get(), &why)) << why;
+        const bool inter = m == BspTree::Intersection;
+        EXPECT_NEAR(VolumeAbout(*box, site), inter ? prism : 1000 - prism, 1e-9 * 1000);
+        EXPECT_NEAR(mesh::Area(*box), inter ? 2 * capArea + wallArea : 600 - 2 * capArea + wallArea, 1e-7 * 600);
+        EXPECT_EQ(mesh::StrictOpenEdges(*box), 0);
+        // Thinner than the operands' own tolerance (a ten-thousandth of their size)
+        // is a sliver.
+        EXPECT_GT(mesh::ThinnestTriangle(*box), 1e-4 * h);
+        if (inter)
+          EXPECT_EQ(box->m_Faces.GetSize(), 4 * n - 4);
+        else  // the two holed faces need n + 4 triangles each at the least
+          EXPECT_LE(box->m_Faces.GetSize(), 2 * (4 * n + 16));
+      }
+    }
+}

@@ -536,3 +536,60 @@ for t in doc.modelspace().query("TEXT"):
   ASSERT_EQ(read.size(), std::size(cases));
   for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], cases[i].text);
 }
+
+namespace {
+
+// A text's mirror flags and the drawing's line-type scale go out and come back, read the
+// same by ezdxf; a drawing without the header keeps the scale of 1.
+TEST(DxfExport, MirrorFlagsAndTheDrawingsLineTypeScaleRoundTrip) {
+  JDatabase db;
+  db.m_dLineTypeScale = 0.25;
+  const int flags[] = {0, 2, 4, 6};
+  for (int f : flags) {
+    auto* t = new JText(JPoint3d(500000 + 10 * f, 4000000, 0), "F" + std::to_string(f), 0, 3, "", 2.0, 1.0);
+    t->m_nMirror = f;
+    db.AddImgToDb(t);
+  }
+  const std::string path = dxftest::Scratch("mirror.dxf");
+  ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
+  const char* script = R"PY(
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("ltscale", doc.header.get("$LTSCALE", 1.0))
+for t in doc.modelspace().query("TEXT"):
+    print("flags", t.dxf.text, t.dxf.get("text_generation_flag", 0))
+)PY";
+  const std::string out = Peer(script, {path});
+  const auto scale = Lines(out, "ltscale");
+  ASSERT_EQ(scale.size(), 1u) << out;
+  EXPECT_DOUBLE_EQ(std::stod(scale[0]), 0.25);
+  const auto seen = Lines(out, "flags");
+  ASSERT_EQ(seen.size(), std::size(flags)) << out;
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    EXPECT_EQ(seen[i], "F" + std::to_string(flags[i]) + " " + std::to_string(flags[i]));
+
+  JDatabase back;
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(back, path), 1);
+  EXPECT_DOUBLE_EQ(back.m_dLineTypeScale, 0.25);
+  std::vector<int> read;
+  for (int i = 0; i < back.m_ImageArray.GetSize(); ++i)
+    if (back.OpenId(i)->IsA() == "TEXT") read.push_back(static_cast<JText*>(back.OpenId(i))->m_nMirror);
+  EXPECT_EQ(read, std::vector<int>(std::begin(flags), std::end(flags)));
+
+  // Written by a program that leaves the variable out (or gives one that is no scale).
+  for (const char* header : {"", "  9\n$LTSCALE\n 40\n-2.0\n"}) {
+    const std::string bare = dxftest::Scratch("bare.dxf");
+    std::FILE* f = std::fopen(bare.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "  0\nSECTION\n  2\nHEADER\n%s  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+                    "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n  0\nENDSEC\n  0\nEOF\n",
+                 header);
+    std::fclose(f);
+    JDatabase plain;
+    plain.m_dLineTypeScale = 3;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(plain, bare), 1);
+    EXPECT_DOUBLE_EQ(plain.m_dLineTypeScale, 1.0);
+  }
+}
+
+}  // namespace

@@ -3,7 +3,9 @@
 // gives the expected points; every case runs at the origin and at survey coordinates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -312,6 +314,91 @@ TEST(DxfPlacement, PaperSpaceEntitiesStayOnPaperBothWays) {
     const std::string out = dxftest::Scratch("spaces-out.dxf");
     ASSERT_EQ(JDatabaseDxf::SaveDxf(db, out, CIntArray()), 1);
     EXPECT_EQ(Peer(kListSpaces, {out}), want);
+  }
+}
+
+namespace {
+
+// Each entity of the ENTITIES section with the name of the block record its owner
+// handle (group 330) names, as ezdxf's own tag reader sees the file: before loading,
+// which would put every entity under the layout it lies in whatever it says.
+const char* kListOwners = R"PY(
+from ezdxf.lldxf.tagger import ascii_tags_loader
+with open(sys.argv[1], encoding="cp1252", errors="replace") as f:
+    tags = list(ascii_tags_loader(f))
+# Structures: each "0" tag starts one, the tags up to the next belong to it.
+items, section = [], None
+for t in tags:
+    if t.code == 0:
+        items.append({"kind": t.value, "section": section, "tags": []})
+    elif items:
+        items[-1]["tags"].append(t)
+        if items[-1]["kind"] == "SECTION" and t.code == 2:
+            section = t.value
+def first(item, code, default=None):
+    return next((t.value for t in item["tags"] if t.code == code), default)
+records = {first(i, 5): first(i, 2) for i in items if i["kind"] == "BLOCK_RECORD"}
+for i in items:
+    if i["section"] == "ENTITIES" and i["kind"] not in ("SECTION", "ENDSEC"):
+        owner = first(i, 330)
+        print("owner %s %s %s" % (i["kind"], first(i, 67, "0"), records.get(owner, "?" + str(owner))))
+)PY";
+
+}  // namespace
+
+// Paper-space entities belong to the *Paper_Space block record (its layout points at
+// that record, not the other way round); model-space ones to *Model_Space.
+TEST(DxfPlacement, EveryEntityNamesTheBlockRecordOfItsSpace) {
+  for (const PlacementOrigin& o : kPlacementOrigins) {
+    SCOPED_TRACE("origin " + NumText(o.x));
+    JDatabase db;
+    db.AddImgToDb(new JLine(JPoint3d(o.x, o.y, 0), JPoint3d(o.x + 1, o.y, 0), "0"));
+    auto* line = new JLine(JPoint3d(o.x, o.y + 1, 0), JPoint3d(o.x + 420, o.y + 1, 0), "0");
+    line->m_nSpaceFlag = JDatabaseDxf::kPaperSpace;
+    db.AddImgToDb(line);
+    auto* text = new JText();
+    text->m_sText = "TITLE";
+    text->m_InsertPoint = JPoint3d(o.x + 10, o.y + 10, 0);
+    text->m_nSpaceFlag = JDatabaseDxf::kPaperSpace;
+    db.AddImgToDb(text);
+    auto* ring = new JCircle(JPoint3d(o.x + 5, o.y + 5, 0), 2, "0");
+    ring->m_nSpaceFlag = JDatabaseDxf::kPaperSpace;
+    db.AddImgToDb(ring);
+    const std::string out = dxftest::Scratch("owners.dxf");
+    ASSERT_EQ(JDatabaseDxf::SaveDxf(db, out, CIntArray()), 1);
+
+    // The raw pairs: block records by handle, then each entity's owner and space.
+    const dxftest::Groups g = dxftest::ReadGroups(out);
+    std::map<std::string, std::string> recordName;
+    for (std::size_t i = 0; i + 1 < g.size(); ++i) {
+      if (g[i].first != 0 || g[i].second != "BLOCK_RECORD") continue;
+      std::string handle;
+      for (std::size_t k = i + 1; k < g.size() && g[k].first != 0; ++k) {
+        if (g[k].first == 5) handle = g[k].second;
+        if (g[k].first == 2) recordName[handle] = g[k].second;
+      }
+    }
+    std::vector<std::string> raw;
+    bool inEntities = false;
+    for (std::size_t i = 0; i + 1 < g.size(); ++i) {
+      if (g[i].first == 2 && i > 0 && g[i - 1].second == "SECTION") inEntities = g[i].second == "ENTITIES";
+      if (!inEntities || g[i].first != 0 || g[i].second == "ENDSEC" || g[i].second == "SECTION") continue;
+      std::string owner = "?";
+      int paper = 0;
+      for (std::size_t k = i + 1; k < g.size() && g[k].first != 0; ++k) {
+        if (g[k].first == 330 && owner == "?") owner = recordName.count(g[k].second) ? recordName[g[k].second] : "?" + g[k].second;
+        if (g[k].first == 67) paper = std::stoi(g[k].second);
+      }
+      raw.push_back(g[i].second + " " + std::to_string(paper) + " " + owner);
+    }
+    std::sort(raw.begin(), raw.end());
+    EXPECT_EQ(raw, (std::vector<std::string>{"CIRCLE 1 *Paper_Space", "LINE 0 *Model_Space",
+                                             "LINE 1 *Paper_Space", "TEXT 1 *Paper_Space"}));
+
+    // ezdxf's tag reader on the same file agrees.
+    std::vector<std::string> peer = dxftest::PeerLines(Peer(kListOwners, {out}), "owner");
+    std::sort(peer.begin(), peer.end());
+    EXPECT_EQ(peer, raw);
   }
 }
 

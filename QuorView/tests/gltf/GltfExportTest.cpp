@@ -4,9 +4,15 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "GltfTestSupport.h"
 #include "QuorView/J3DFile.h"
+#include "QuorView/JCircle.h"
+#include "QuorView/JLine.h"
+#include "QuorView/JPolyLine.h"
 #include "QuorView/JText.h"
 #include "QuorView/JsonVar.h"
 #include "QuorView/TrueTypeFont.h"
@@ -372,4 +378,180 @@ TEST(GltfSurveyTest, BoxFarFromTheOriginKeepsItsCorners) {
       EXPECT_NEAR(hi[k], peer[3 + k], 1e-6) << o[0] << " axis " << k;
     }
   }
+}
+
+namespace {
+
+// Each node as an independent reader sees it (Python's json and struct): its name, its
+// mesh's name, the primitive's mode, the material's name, the corner count, and every
+// corner placed in the file's frame (floats plus the node's translation).
+const char* const kListNodes = R"PY(
+import json, struct, sys
+data = open(sys.argv[1], 'rb').read()
+jl = struct.unpack_from('<I', data, 12)[0]
+doc = json.loads(data[20:20 + jl].decode('utf-8'))
+binary = data[20 + jl + 8:]
+for node in doc['nodes']:
+    mesh = doc['meshes'][node['mesh']]
+    t = node.get('translation', [0, 0, 0])
+    for prim in mesh['primitives']:
+        acc = doc['accessors'][prim['attributes']['POSITION']]
+        at = doc['bufferViews'][acc['bufferView']].get('byteOffset', 0) + acc.get('byteOffset', 0)
+        pts = [struct.unpack_from('<3f', binary, at + 12 * i) for i in range(acc['count'])]
+        print('node', node.get('name', '-'), '|', mesh.get('name', '-'), '|', prim.get('mode', 4), '|',
+              doc['materials'][prim['material']].get('name', '-'), '|', acc['count'], '|',
+              ' '.join('%r' % (t[k] + p[k]) for p in pts for k in range(3)))
+)PY";
+
+struct PeerNode {
+  std::string name, mesh, material;
+  int mode = -1, count = 0;
+  std::vector<double> xyz;  // placed corners, Y-up
+};
+
+std::vector<PeerNode> PeerNodes(const std::string& path) {
+  std::string out;
+  quortest::RunPython(kListNodes, {path}, out);
+  std::vector<PeerNode> nodes;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("node ", 0) != 0) continue;
+    std::vector<std::string> f;
+    std::size_t at = 5;
+    for (std::size_t bar; (bar = line.find(" | ", at)) != std::string::npos; at = bar + 3)
+      f.push_back(line.substr(at, bar - at));
+    f.push_back(line.substr(at));
+    if (f.size() != 6) continue;
+    PeerNode n{f[0], f[1], f[3], std::stoi(f[2]), std::stoi(f[4]), {}};
+    std::istringstream v(f[5]);
+    for (double d; v >> d;) n.xyz.push_back(d);
+    nodes.push_back(std::move(n));
+  }
+  if (nodes.empty()) ADD_FAILURE() << "the Python reader failed: " << out;
+  return nodes;
+}
+
+}  // namespace
+
+// Curves come out as line primitives at their elevation, each mesh, node and colour
+// material named after the entity's layer; a solid stays triangles. Checked by the
+// validator and by an independent reader, at the origin and at survey coordinates.
+TEST_F(GltfExportTest, CurvesAreLinesNamedAfterTheirLayers) {
+  for (const JPoint3d o : {JPoint3d(0, 0, 0), JPoint3d(512345.5, 4012345.25, 0)}) {
+    SCOPED_TRACE(o.x);
+    JDatabase db;
+    db.AddImgToDb(new JLine(JPoint3d(o.x, o.y, 110), JPoint3d(o.x + 30, o.y + 40, 110), "Road tangent"));
+    JPoint3dArray pts;
+    pts.Add(JPoint3d(o.x + 1, o.y + 2, 104));
+    pts.Add(JPoint3d(o.x + 6, o.y + 2, 104));
+    pts.Add(JPoint3d(o.x + 6, o.y + 9, 104));
+    db.AddImgToDb(new JPolyLine(pts, 0, 0.0, "Contour", 1.0));
+    db.AddImgToDb(new JCircle(JPoint3d(o.x + 50, o.y + 50, 120), 5, "Ring"));
+    JSolid* box = gltftest::QuadBox(o.x, o.y, 100, o.x + 2, o.y + 3, 104);
+    box->m_sLayer = "Platform";
+    db.AddImgToDb(box);
+    CIntArray ids;
+    const std::string path = dir_ + "/curves.glb";
+    ASSERT_EQ(1, J3DFile::SaveGltfFile(path, ids, db, ""));
+    std::string report;
+    EXPECT_EQ(0, gltftest::Validate(path, &report)) << report;
+
+    const std::vector<PeerNode> nodes = PeerNodes(path);
+    ASSERT_EQ(nodes.size(), 4u);
+    const char* layers[] = {"Road tangent", "Contour", "Ring", "Platform"};
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(nodes[i].name, layers[i]);
+      EXPECT_EQ(nodes[i].mesh, layers[i]);
+      EXPECT_EQ(nodes[i].material, layers[i]);
+      EXPECT_EQ(nodes[i].mode, i < 3 ? 1 : 4) << layers[i];
+    }
+    // Y-up: (x, y, z) is written (x, z, -y). Floats about the node's centre keep well
+    // under a millimetre on pieces of tens of metres.
+    auto expectAt = [&](const PeerNode& n, std::size_t k, double x, double y, double z) {
+      ASSERT_GE(n.xyz.size(), 3 * k + 3);
+      EXPECT_NEAR(n.xyz[3 * k], x, 1e-4) << n.name << " corner " << k;
+      EXPECT_NEAR(n.xyz[3 * k + 1], z, 1e-4) << n.name << " corner " << k;
+      EXPECT_NEAR(n.xyz[3 * k + 2], -y, 1e-4) << n.name << " corner " << k;
+    };
+    ASSERT_EQ(nodes[0].count, 2);
+    expectAt(nodes[0], 0, o.x, o.y, 110);
+    expectAt(nodes[0], 1, o.x + 30, o.y + 40, 110);
+    // Two segments, each its two ends.
+    ASSERT_EQ(nodes[1].count, 4);
+    expectAt(nodes[1], 0, o.x + 1, o.y + 2, 104);
+    expectAt(nodes[1], 1, o.x + 6, o.y + 2, 104);
+    expectAt(nodes[1], 2, o.x + 6, o.y + 2, 104);
+    expectAt(nodes[1], 3, o.x + 6, o.y + 9, 104);
+    // The circle closes: pieces end to end round it, every corner on it.
+    const PeerNode& ring = nodes[2];
+    ASSERT_GE(ring.count, 2 * 24);
+    ASSERT_EQ(ring.count % 2, 0);
+    for (int k = 0; k < ring.count; ++k) {
+      const double x = ring.xyz[3 * k], up = ring.xyz[3 * k + 1], y = -ring.xyz[3 * k + 2];
+      EXPECT_NEAR(std::hypot(x - o.x - 50, y - o.y - 50), 5, 1e-4);
+      EXPECT_NEAR(up, 120, 1e-4);
+      if (k % 2 == 1 && k + 1 < ring.count)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(ring.xyz[3 * k + c], ring.xyz[3 * k + 3 + c]);
+    }
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(ring.xyz[c], ring.xyz[3 * (ring.count - 1) + c], 1e-4);
+
+    // Read back, the lines bring no solid: only the box returns.
+    JDatabase in;
+    EXPECT_EQ(J3DFile::LoadGltfFile(path, in, "").size(), 1u);
+  }
+}
+
+// A text comes out where the drawing has it, filled (triangles) or drawn in its
+// outlines alone (lines), far from the origin and well above zero.
+TEST_F(GltfExportTest, TextsKeepTheirElevationFilledOrOutlined) {
+  if (TrueTypeFontCache::ResolveFacePath("DejaVu Sans").empty()) GTEST_SKIP() << "no face";
+  for (const int fill : {1, 0}) {
+    SCOPED_TRACE(fill);
+    JDatabase db;
+    auto* t = new JText();
+    t->m_sText = "CUT 120";
+    t->m_Font.FontName = "DejaVu Sans";
+    t->m_dHeight = 2.5;
+    t->m_nFill = fill;
+    t->m_sLayer = "Text";
+    t->m_InsertPoint = JPoint3d(512345.5, 4012345.25, 114.4);
+    db.AddImgToDb(t);
+    CIntArray ids;
+    const std::string path = dir_ + "/text.glb";
+    ASSERT_EQ(1, J3DFile::SaveGltfFile(path, ids, db, ""));
+    std::string report;
+    EXPECT_EQ(0, gltftest::Validate(path, &report)) << report;
+    const std::vector<PeerNode> nodes = PeerNodes(path);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].mode, fill ? 4 : 1);
+    EXPECT_EQ(nodes[0].name, "Text");
+    ASSERT_GT(nodes[0].count, 20);
+    double lo = INFINITY, hi = -INFINITY, west = INFINITY, east = -INFINITY;
+    for (int k = 0; k < nodes[0].count; ++k) {
+      lo = std::min(lo, nodes[0].xyz[3 * k + 1]);
+      hi = std::max(hi, nodes[0].xyz[3 * k + 1]);
+      west = std::min(west, nodes[0].xyz[3 * k]);
+      east = std::max(east, nodes[0].xyz[3 * k]);
+    }
+    EXPECT_NEAR(lo, 114.4, 1e-4);
+    EXPECT_NEAR(hi, 114.4, 1e-4);
+    // Seven characters of a 2.5 m text, aligned on the insertion point.
+    EXPECT_LT(west, 512345.5 + 1);
+    EXPECT_GT(east, 512345.5 - 1);
+    EXPECT_GT(east - west, 7 * 1.0);
+    EXPECT_LT(east - west, 7 * 2.5);
+  }
+}
+
+// Curves with nothing to draw export nothing: no file, result 0.
+TEST_F(GltfExportTest, CurvesWithoutLengthWriteNoFile) {
+  JDatabase db;
+  db.AddImgToDb(new JLine(JPoint3d(5, 5, 5), JPoint3d(5, 5, 5), "0"));
+  JPoint3dArray one;
+  one.Add(JPoint3d(1, 1, 1));
+  db.AddImgToDb(new JPolyLine(one, 0, 0.0, "0", 1.0));
+  CIntArray ids;
+  EXPECT_EQ(0, J3DFile::SaveGltfFile(dir_ + "/nothing.glb", ids, db, ""));
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/nothing.glb"));
 }

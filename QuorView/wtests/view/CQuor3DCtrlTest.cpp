@@ -11,6 +11,7 @@
 #include <string>
 
 #include "QuorGLTestApp.h"
+#include "QuorShots.h"
 #include "QuorStd/CDataFile.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -20,6 +21,7 @@
 #include "QuorView/PreviewSnapshot.h"
 #include "QuorView/ViewGlobeInfo.h"
 #include "QuorView/ui/CQuor3DCtrl.h"
+#include "QuorView/ui/SharedOffscreenGL.h"
 #include "UiRecorder.h"
 #include "platform/Folders.h"
 
@@ -582,6 +584,149 @@ TEST_F(Ctrl3DTest, ClickTakesTheFrontEntityAndABandTakesAll) {
       if (name >= 1 && name <= 3) entities.insert(name);
     EXPECT_EQ(entities, (std::set<int>{1, 3}));
   }
+}
+
+}  // namespace
+
+// Terrain in tiles, each a solid of its own as a site model has them, seen from above
+// and turned: between tiles that share their edges no background shows, far from the
+// origin as at it.
+TEST_F(Ctrl3DTest, TerrainTilesMeetWithoutCracksAtSurveyCoordinates) {
+  ctrl.resize(400, 300);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  auto render = [this](double x0, double y0, const JVector& turn) {
+    JImageArray list;
+    constexpr int kTiles = 6, kCells = 15;  // 6 × 6 tiles of 15 m
+    for (int i = 0; i < kTiles; ++i)
+      for (int j = 0; j < kTiles; ++j) {
+        JSolid* tile = Terrain(x0 + i * kCells, y0 + j * kCells, kCells, 0);
+        list.Add(tile);
+      }
+    ctrl.UpdatePreview(list);
+    view().m_bShowNavigation = view().m_bShowButtons = 0;
+    view().m_camera.m_vRotate = turn;
+    view().FitAll();
+    // Zoomed in, so that a tile spans some 50 pixels and the ground fills the window.
+    view().m_camera.m_dDistance *= 0.5;
+    return Frame();
+  };
+  for (const JVector& turn : {JVector(0, 0, 0, 0), JVector(-40, 0, -25, 0)})
+    for (const JPoint3d& at : {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0)}) {
+      SCOPED_TRACE(testing::Message() << at.x << " " << at.y << " turn " << turn.x);
+      const QImage img = render(at.x, at.y, turn);
+      quortest::SaveShot(img, QString("terrain-tiles-%1-%2").arg(at.x).arg(turn.x));
+      // A crack: background with ground on both sides, across or along, within two pixels.
+      auto ground = [&img](int x, int y) { return !IsBackground(img.pixel(x, y)); };
+      int cracks = 0, drawn = 0;
+      for (int y = 2; y < img.height() - 2; ++y)
+        for (int x = 2; x < img.width() - 2; ++x) {
+          if (ground(x, y)) {
+            ++drawn;
+            continue;
+          }
+          const bool across = ground(x - 1, y) && (ground(x + 1, y) || ground(x + 2, y));
+          const bool along = ground(x, y - 1) && (ground(x, y + 1) || ground(x, y + 2));
+          cracks += across || along;
+        }
+      EXPECT_GT(drawn, img.width() * img.height() / 2);
+      EXPECT_EQ(cracks, 0);
+    }
+}
+
+namespace {
+
+// The view's buttons in a small window: each label's ink stands inside its button, tall
+// enough to read a CJK character and not a blob filling its box.
+TEST_F(Ctrl3DTest, ButtonLabelsAreLegibleInASmallView) {
+  for (const JPoint3d& at : {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0)}) {
+    SCOPED_TRACE(at.x);
+    ctrl.resize(400, 300);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    JImageArray list;
+    list.Add(Box(at.x, at.y, 0, 1));
+    ctrl.UpdatePreview(list);
+    view().TopView();
+    view().FitAll();
+    view().m_camera.m_dDistance *= 3;
+    const QImage img = Frame();
+    quortest::SaveShot(img, QString("buttons-400x300-%1").arg(at.x));
+    // The buttons are the lit boxes of the right fifth, one above the other.
+    const int x0 = img.width() * 4 / 5;
+    auto lit = [&img](int x, int y) { return !IsBackground(img.pixel(x, y)); };
+    std::vector<std::pair<int, int>> rows;  // first and last row of each button
+    for (int y = 0; y < img.height(); ++y) {
+      bool any = false;
+      for (int x = x0; x < img.width() && !any; ++x) any = lit(x, y);
+      if (!any) continue;
+      if (!rows.empty() && y == rows.back().second + 1)
+        rows.back().second = y;
+      else
+        rows.push_back({y, y});
+    }
+    ASSERT_EQ(rows.size(), 5u);
+    for (const auto& [top, bottom] : rows) {
+      int left = img.width(), right = 0;
+      for (int y = top; y <= bottom; ++y)
+        for (int x = x0; x < img.width(); ++x)
+          if (lit(x, y)) left = std::min(left, x), right = std::max(right, x);
+      // Label ink: inside the border, brighter than the button's face by far.
+      const int face = qGray(img.pixel(left + 3, top + 2));
+      int inkTop = img.height(), inkBottom = -1, inkLeft = img.width(), inkRight = -1, ink = 0;
+      for (int y = top + 2; y <= bottom - 2; ++y)
+        for (int x = left + 2; x <= right - 2; ++x)
+          if (qGray(img.pixel(x, y)) > face + 80) {
+            ++ink;
+            inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+            inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+          }
+      ASSERT_GT(ink, 0) << "no label in the button at rows " << top << "-" << bottom;
+      const int h = inkBottom - inkTop + 1, w = inkRight - inkLeft + 1;
+      EXPECT_GE(h, 10) << "label rows " << inkTop << "-" << inkBottom;
+      EXPECT_GE(2 * w, 3 * h) << "a label of two or three characters, " << w << " x " << h;
+      EXPECT_LT(ink, w * h / 2) << "a blob of " << w << " x " << h;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of preview items one after another share one off-screen context and come out
+// as each alone would; one begun while another holds the context gets its own.
+TEST_F(Ctrl3DTest, PreviewPicturesShareOneOffscreenContext) {
+  auto picture = [](double x, double y, int w, int h) {
+    ImageSetup item;
+    item.m_Database.m_ImageArray.Add(Box(x, y, 0, 2));
+    item.m_bColor = 1, item.m_bBlack = 0;  // white background
+    JRect rect(0, 0, w, h);
+    QImage pic;
+    if (CQuor3DCtrl::SaveBitmap(item, "", rect, nullptr) == 1)
+      pic.loadFromData(item.m_arImage.data(), static_cast<int>(item.m_arImage.size()));
+    return pic.convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage first = picture(5e5, 4e6, 64, 48);
+  ASSERT_EQ(first.size(), QSize(64, 48));
+  const int made = CSharedOffscreenGL::ContextsMade();
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    const QImage other = picture(i, -i, 30 + i, 40);  // another size, another place
+    ASSERT_EQ(other.size(), QSize(30 + i, 40));
+    EXPECT_EQ(other.pixel(1, 1), qRgb(255, 255, 255));
+    EXPECT_NE(other.pixel((30 + i) / 2, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(picture(5e5, 4e6, 64, 48), first);  // nothing carried over between pictures
+  }
+  EXPECT_EQ(CSharedOffscreenGL::ContextsMade(), made);
+
+  CSharedOffscreenGL outer, inner;
+  ASSERT_TRUE(outer.Begin(8, 8));
+  ASSERT_TRUE(inner.Begin(4, 4));  // its own context: the shared one is taken
+  EXPECT_EQ(CSharedOffscreenGL::ContextsMade(), made + 1);
+  std::vector<std::uint8_t> a, b;
+  EXPECT_TRUE(inner.End(b));
+  EXPECT_EQ(b.size(), 4u * 4u * 4u);
+  EXPECT_TRUE(outer.End(a));
+  EXPECT_EQ(a.size(), 8u * 8u * 4u);
 }
 
 }  // namespace

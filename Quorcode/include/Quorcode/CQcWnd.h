@@ -45,6 +45,11 @@ class QUORCODE_EXPORT CQcWnd : public CRegWnd {
 
   // Registers the window under its class name and index; the key is kept.
   void Register(const std::string& index);
+  // What the registry holds for the window: a window built on a frame-library window
+  // registers that window's own entry, so the frame's bookkeeping finds itself there.
+  virtual CRegWnd* RegObject() { return this; }
+  // Told the key once registered (the frame-library windows keep it in their own fields).
+  virtual void OnRegistered() {}
   const std::string& WindowKey() const { return m_sWndKey; }
 
   // The re-editing fields: the last run handed to the drawing, the drawing's placement,

@@ -19,7 +19,8 @@ const char* CQcWnd::ClassName(Kind kind) {
 
 void CQcWnd::Register(const std::string& index) {
   m_sWndKey = STDGlobeInfo()->WndGetKey(ClassName(m_nKind), index, 0);
-  STDGlobeInfo()->WndSetAt(m_sWndKey, this);
+  STDGlobeInfo()->WndSetAt(m_sWndKey, RegObject());
+  OnRegistered();
 }
 
 CQcWnd* CQcWnd::CreateOrShow(Kind kind, const std::string& index) {

@@ -23,7 +23,9 @@
 #include "QuorTestUtil.h"
 #include "QuorView/JLine.h"
 #include "Quorcode/CQcGlobeInfo.h"
-#include "Quorcode/ui/CQcScriptFrame.h"
+#include "QuorFrame/ui/CViewVariable.h"
+#include "Quorcode/ui/CFrmParam2ACAD.h"
+#include "Quorcode/ui/CFrmScript2ACAD.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcRxDynamicLinker.h"
@@ -101,10 +103,11 @@ class QcCommandWindow : public ::testing::Test {
     return next == lines.size() && host.ActiveCommands().empty();
   }
   // The one visible frame of that kind over the host window.
-  CQcScriptFrame* Frame(CQcWnd::Kind kind) {
-    CQcScriptFrame* found = nullptr;
+  template <class W = CFrmScript2ACAD>
+  W* Frame(CQcWnd::Kind kind) {
+    W* found = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = dynamic_cast<CQcScriptFrame*>(w); f && f->isVisible() && f->HasWindow() && f->GetKind() == kind)
+      if (auto* f = dynamic_cast<W*>(w); f && f->isVisible() && f->HasWindow() && f->GetKind() == kind)
         found = f;
     return found;
   }
@@ -122,13 +125,14 @@ TEST_F(QcCommandWindow, QcModifyOpensTheTypedScriptInAnEditorFrame) {
   quortest::AddVariable(s, 0, "n", "6");
   ASSERT_TRUE(s.SaveFile(dir + "/row.qcf", 0));
   ASSERT_TRUE(TypeLines({"QC_MODIFY", "\"" + dir + "/row.qcf\""})) << host.Output();
-  CQcScriptFrame* editor = Frame(CQcWnd::kFrmScript);
+  CFrmScript2ACAD* editor = Frame(CQcWnd::kFrmScript);
   ASSERT_NE(editor, nullptr) << host.Output();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
-  EXPECT_NE(editor->Field("n"), nullptr) << "the script's values are shown";
+  ASSERT_NE(editor->m_pViewVariable, nullptr);
+  EXPECT_EQ(editor->m_pViewVariable->m_arVariable.GetValue("n"), "6") << "the script's values are shown";
   EXPECT_EQ(editor->GetScript().m_sFilePath, dir + "/row.qcf");
   EXPECT_EQ(editor->m_bEditFlag, 0);
-  EXPECT_EQ(Frame(CQcWnd::kFrmParam), nullptr) << "an editor, not a run frame";
+  EXPECT_EQ(Frame<CFrmParam2ACAD>(CQcWnd::kFrmParam), nullptr) << "an editor, not a run frame";
   editor->close();
 }
 
@@ -143,7 +147,7 @@ TEST_F(QcCommandWindow, QcCodeTurnsPickedLinesIntoCodeInAnEditorFrame) {
   ASSERT_TRUE(TypeLines({"QC_CODE", "W", CwPt(base + AcGeVector3d(-1, -1, 0)), CwPt(base + AcGeVector3d(5, 10, 0)),
                          "", CwPt(base)}))
       << host.Output();
-  CQcScriptFrame* editor = Frame(CQcWnd::kFrmScript);
+  CFrmScript2ACAD* editor = Frame(CQcWnd::kFrmScript);
   ASSERT_NE(editor, nullptr) << host.Output();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
   JScript code = editor->GetScript();

@@ -64,6 +64,10 @@ class QUORSHEET_EXPORT CPickCADTable : public CDrawCADTable {
   // 0 failed with a message, kCancelled cancelled; table and link change only on 1.
   static int ImportRange(const std::string& file, int sheet, const std::string& range, CTableParam& table,
                          CLinkExcelInfo& link);
+  // The selection (wholeSheet: the used range) of the active worksheet of the
+  // spreadsheet that runs for the user, with the link that names its workbook, sheet
+  // and range. 1 read; 0 when none runs or it failed (with a message), kCancelled.
+  static int ImportRunning(int wholeSheet, CTableParam& table, CLinkExcelInfo& link);
   // The names of the workbook's worksheets; empty (with a message) when it cannot be read.
   static std::vector<std::string> SheetNames(const std::string& file);
   static constexpr int kCancelled = -1;

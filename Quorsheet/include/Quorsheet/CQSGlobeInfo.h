@@ -2,6 +2,7 @@
 // The table plug-in's one settings object, from module load to unload: its folder, the
 // tables waiting to be drawn, the table editor, the shared recogniser, the settings
 // file, and the registered function through which other modules open the editor.
+#include <memory>
 #include <string>
 
 #include "QuorGrid/CTableParam.h"
@@ -40,7 +41,17 @@ class QUORSHEET_EXPORT CQSGlobeInfo {
   // The plug-in's own editor, made by the window library's factory; null when none.
   CSheetEditor* m_pEditor = nullptr;
   CPickCADTable m_Picker;
-  void* m_pFrame = nullptr;
+
+  // The table frame slot: a frame some caller keeps here, closed with the plug-in. A
+  // frame deleted meanwhile reads as empty.
+  CRegWnd* Frame() const { return m_frameLife.expired() ? nullptr : m_pFrame; }
+  void SetFrame(CRegWnd* frame);
+  // Closes the frame held (when it still has its window) and empties the slot.
+  void ReleaseFrame();
+
+ private:
+  CRegWnd* m_pFrame = nullptr;
+  std::weak_ptr<void> m_frameLife;
 };
 
 // The settings object; null before the module is loaded.

@@ -420,3 +420,23 @@ int CPickCADTable::ImportRange(const std::string& file, int sheet, const std::st
     return 0;
   }
 }
+
+int CPickCADTable::ImportRunning(int wholeSheet, CTableParam& table, CLinkExcelInfo& link) {
+  // The user's instance: it stays open, with every workbook the user has in it.
+  Application app = Application::GetActive();
+  if (!app.IsAttached() || !app.ActiveWorkbook().IsAttached()) return 0;
+  try {
+    CLinkExcelInfo got;
+    if (!CTableOffice::GetExcelSelect(app, got, wholeSheet)) return 0;
+    Worksheet ws = app.ActiveSheet();
+    CTableParam read;
+    const int rc = sheetexcel::ReadSheet(ws, &got, read);
+    if (rc != 1) return rc < 0 ? kCancelled : 0;
+    table = std::move(read);
+    link = got;
+    return 1;
+  } catch (const std::exception& ex) {
+    Warn(std::string("读取工作簿失败：") + ex.what());
+    return 0;
+  }
+}

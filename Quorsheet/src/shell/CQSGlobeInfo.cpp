@@ -50,7 +50,19 @@ void CQSGlobeInfo::CloseWindows() {
   STDGlobeInfo()->WndBatchDestroy(kEditorWindow);
   STDGlobeInfo()->WndBatchDestroy(kImportWindow);
   STDGlobeInfo()->WndBatchDestroy("CTableDlg");
-  m_pFrame = nullptr;
+  ReleaseFrame();
+}
+
+void CQSGlobeInfo::SetFrame(CRegWnd* frame) {
+  m_pFrame = frame;
+  m_frameLife = frame ? frame->LifeToken() : std::weak_ptr<void>();
+}
+
+void CQSGlobeInfo::ReleaseFrame() {
+  CRegWnd* frame = Frame();
+  // Emptied first: closing the frame comes back here through its own closing step.
+  SetFrame(nullptr);
+  if (frame && frame->HasWindow()) frame->DestroyWindow();
 }
 
 void CQSGlobeInfo::OpenOKTABLEDlg(CTableParam table, std::string followUp, std::string windowName, int kind) {

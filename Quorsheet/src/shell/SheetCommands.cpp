@@ -206,8 +206,11 @@ void CmdEdit() {
 
 void CmdTableDraw() {
   if (G().m_bFunctionTable) {
+    // The table a caller's editor confirmed is drawn once.
+    G().m_bFunctionTable = 0;
     CLinkExcelInfo none;
-    CDrawCADTable::DragTable(G().m_FunctionTable, none);
+    CTableParam table = G().m_FunctionTable;
+    CDrawCADTable::DragTable(table, none);
     return;
   }
   if (CSheetEditor* e = OpenEditor()) {

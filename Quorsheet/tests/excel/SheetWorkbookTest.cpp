@@ -205,7 +205,9 @@ TEST(SheetWorkbook, BadWorkbooksAreRefused) {
     EXPECT_EQ(t.m_nRow, 1) << c.file;
     EXPECT_EQ(t.GetAt(0).GetAt(0).m_sText, "0,0") << c.file;
     EXPECT_EQ(quortest::ReadFile(c.file), before) << c.file;
-    if (c.file != huge) EXPECT_EQ(ui.messages.size(), 1u) << c.file;
+    if (c.file != huge) {
+      EXPECT_EQ(ui.messages.size(), 1u) << c.file;
+    }
   }
   // A cancelled chooser is no failure, and no read.
   plat::UiRecorder ui;

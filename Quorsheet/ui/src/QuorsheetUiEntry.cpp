@@ -5,6 +5,7 @@
 
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/ui/CDlgExcelImport.h"
+#include "Quorsheet/ui/CFrmTable2ACAD.h"
 #include "Quorsheet/ui/CTableDlg.h"
 #include "Quorsheet/ui/CTableInitDlg.h"
 #include "cadhost/AcRxDynamicLinker.h"
@@ -26,6 +27,7 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
     case AcRx::kUnloadAppMsg:
       // The editors are this module's windows: they go with it.
       if (QSGlobeInfo()) QSGlobeInfo()->CloseWindows();
+      CFrmTable2ACAD::CloseAll();
       // The windows' code goes with the module: they are deleted now, not later.
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       CSheetEditor::s_factory = nullptr;

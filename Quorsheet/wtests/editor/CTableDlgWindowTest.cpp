@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QTimer>
@@ -15,6 +19,7 @@
 #include "QuorTestUtil.h"
 #include "Quorsheet/CSheetFiles.h"
 #include "Quorsheet/ui/CTableDlg.h"
+#include "Quorsheet/ui/CTableInitDlg.h"
 #include "UiRecorder.h"
 
 namespace {
@@ -54,6 +59,21 @@ class CTableDlgWindowTest : public ::testing::Test {
     quortest::SettleRounds(2);
   }
   CGridCtrl& Grid() { return *dlg->Grid(); }
+  // A cell clicked, and a block chosen with a click and a shift-click, through the window.
+  QPoint At(int row, int col) {
+    QRect r;
+    EXPECT_TRUE(Grid().GetCellRect(row, col, &r));
+    return Grid().mapTo(dlg, r.center());
+  }
+  void Click(int row, int col) {
+    QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, At(row, col));
+    quortest::SettleRounds();
+  }
+  void Select(int r1, int c1, int r2, int c2) {
+    Click(r1, c1);
+    QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, Qt::ShiftModifier, At(r2, c2));
+    quortest::SettleRounds();
+  }
   int Row0() { return Grid().GetFixedRowCount(); }
   int Col0() { return Grid().GetFixedColumnCount(); }
 
@@ -65,14 +85,14 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
   plat::UiRecorder ui;
   plat::ScopedUiHost scoped(&ui);
   // Insert a row above the second.
-  Grid().SetFocusCell(Row0() + 1, Col0());
+  Click(Row0() + 1, Col0());
   Key(Qt::Key_I);
   CTableParam t = dlg->TableFromView();
   ASSERT_EQ(t.m_nRow, 4);
   EXPECT_EQ(t.GetAt(1).GetAt(0).m_sText, "");
   EXPECT_EQ(t.GetAt(2).GetAt(0).m_sText, "10");
   // Merge the first two cells of the first row.
-  Grid().SetSelectedRange(Row0(), Col0(), Row0(), Col0() + 1);
+  Select(Row0(), Col0(), Row0(), Col0() + 1);
   Key(Qt::Key_M);
   t = dlg->TableFromView();
   ASSERT_EQ(t.m_aHorUnion.GetSize(), 1);
@@ -83,19 +103,19 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
   EXPECT_EQ(t.m_aHorUnion.GetSize(), 0);
   EXPECT_EQ(t.m_nRow, 4);
   // A column in and out again, a row out.
-  Grid().SetFocusCell(Row0(), Col0() + 1);
+  Click(Row0() + 1, Col0() + 1);
   Key(Qt::Key_K);
   EXPECT_EQ(dlg->TableFromView().m_nCol, 4);
   QTest::keyClick(dlg->windowHandle(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
   quortest::SettleRounds(2);
   EXPECT_EQ(dlg->TableFromView().m_nCol, 3);
-  Grid().SetFocusCell(Row0() + 1, Col0());
+  Click(Row0() + 1, Col0());
   QTest::keyClick(dlg->windowHandle(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
   quortest::SettleRounds(2);
   t = dlg->TableFromView();
   EXPECT_EQ(t.m_nRow, 3);
   EXPECT_EQ(t.GetAt(1).GetAt(0).m_sText, "10");
-  Grid().SetFocusCell(Row0() + 1, Col0());
+  Click(Row0() + 1, Col0());
   Key(Qt::Key_I);
   // The grid shows something.
   const QImage shot = dlg->grab().toImage();
@@ -103,7 +123,7 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
 
   // Saved as a header under a plain name; a name with separators is refused and the
   // dialog stays open for another.
-  Grid().SetSelectedRange(Row0(), Col0(), Row0() + 1, Col0() + 2);
+  Select(Row0(), Col0(), Row0() + 1, Col0() + 2);
   QTimer::singleShot(100, [] {
     auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
@@ -133,7 +153,24 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
   dlg->ShowNormal();
   dlg->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
-  ui.promptAnswers = {{true, "Head"}};
+  // Chosen in the new-table dialog that opens under the caption of the command.
+  QTimer::singleShot(100, [] {
+    auto* d = dynamic_cast<CTableInitDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle().toStdString(), "插入表头");
+    d->m_pName->setFocus();
+    QTest::keyClick(d->windowHandle(), Qt::Key_Down);  // the template after the blank entry
+    EXPECT_EQ(d->m_pName->currentText().toStdString(), "Head");
+    // The header may grow by rows: asked for just its own two.
+    if (d->m_pRows->isEnabled()) {
+      d->m_pRows->setFocus();
+      d->m_pRows->selectAll();
+      QTest::keyClick(d->windowHandle(), '2');
+      QTest::keyClick(d->windowHandle(), Qt::Key_Tab);
+    }
+    QPushButton* ok = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, ok->mapTo(d, ok->rect().center()));
+  });
   Key(Qt::Key_T);
   t = dlg->TableFromView();
   EXPECT_EQ(t.m_nRow, 2);

@@ -154,6 +154,8 @@ class QUORVIEW_EXPORT JText : public JImage {
   int m_nFill = 1;  // TrueType: 1 outlines and faces, 2 point sets, others outlines
   std::string m_sExtra;
   int m_nFillColor = -1;  // negative: the entity's colour
+  // Mirrored as drawings write it: 2 backward (along the baseline), 4 upside down.
+  int m_nMirror = 0;
   int m_bOutlineDirty = 1;
   // Set while the extent of a flat TrueType text is measured but its outlines and faces
   // are not made (m_Outlines empty); they are made when it is drawn, exploded or exported.
@@ -167,6 +169,10 @@ class QUORVIEW_EXPORT JText : public JImage {
   void CopyFrom(const JText& other);
   // The cache no longer matches the members: rebuild it and the extents, recompile.
   void MarkChanged();
+  // A TrueType text that reads mirrored on the plan (its flags, or its plane seen from
+  // the back) is drawn as its filled glyph outlines: a device font cannot mirror.
+  bool DrawMirroredGlyphs(plat::CDC* dc, const std::string& face, JPoint3d origin, double scale,
+                          std::uint32_t colour);
   // Builds the text cell rectangle of a device-font drawing (see Draw).
   void SetCellRect(double X, double Y, double cx, double d, double e, double scale,
                    const JPoint3d& origin);

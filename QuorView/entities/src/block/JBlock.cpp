@@ -1,5 +1,7 @@
 #include "QuorView/JBlock.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -272,6 +274,8 @@ bool JBlock::PlaceParts(JBlockTable* def, JImageArray& parts) {
   for (int i = 0; i < copies.GetSize(); ++i) {
     if (JImage* e = copies.GetAt(i)) {
       copies[i] = nullptr;
+      // A by-block part is drawn in the reference's line type.
+      if (strcasecmp(e->m_sLineType.c_str(), "BYBLOCK") == 0) e->m_sLineType = m_sLineType;
       PlacePart(e, m, parts);
     }
   }

@@ -109,7 +109,7 @@ int JPolyLine::Draw(plat::CDC* dc, JPoint3d base, double scale, int colourOption
       AppendSegment(path, points[i - 1], points[i], getBulgeAt(i - 1), scale);
     const double lts =
         m_dLineTypeScale > 0 && std::isfinite(m_dLineTypeScale) ? m_dLineTypeScale : 1.0;
-    StrokePattern(dc, path, pattern, scale * lts, 1.0);
+    StrokePattern(dc, path, pattern, scale * lts * JLineTypeScaleScope::Current(), 1.0);
   } else {
     if (m_bClosed || m_bFill) points.Add(points.first());
     const JPoint3d origin(0, 0, 0);

@@ -116,6 +116,7 @@ void JText::CopyFrom(const JText& o) {
   m_nFill = o.m_nFill;
   m_sExtra = o.m_sExtra;
   m_nFillColor = o.m_nFillColor;
+  m_nMirror = o.m_nMirror;
   m_bOutlineDirty = o.m_bOutlineDirty;
   m_bFacesPending = o.m_bFacesPending;
   m_Outlines = o.m_Outlines;

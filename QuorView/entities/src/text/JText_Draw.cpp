@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QuorStd/ColorIndexTable.h"
 #include "QuorView/CGeometry3D.h"
@@ -68,7 +69,78 @@ void PlaceOutlines(JImageArray& list, const JPoint3d& normal, const JPoint3d& in
   list.transformBy(move);
 }
 
+// The plan directions of a text's baseline and up, in its plane (as a placement leaves
+// it: +Z turned onto the normal), with its mirror flags.
+void TextAxes(const JPoint3d& normal, double angle, int mirror, JVector& along, JVector& up) {
+  JMatrix turn;
+  turn.Rotating(JVector(0, 0, 1, 0), JVector(normal.x, normal.y, normal.z, 0));
+  JVector ex, ey;
+  turn.Transform(JVector(1, 0, 0, 0), ex);
+  turn.Transform(JVector(0, 1, 0, 0), ey);
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double fu = (mirror & 2) ? -1.0 : 1.0, fv = (mirror & 4) ? -1.0 : 1.0;
+  along = JVector(fu * (c * ex.x + s * ey.x), fu * (c * ex.y + s * ey.y), fu * (c * ex.z + s * ey.z), 0);
+  up = JVector(fv * (-s * ex.x + c * ey.x), fv * (-s * ex.y + c * ey.y), fv * (-s * ex.z + c * ey.z), 0);
+}
+
+// The reflection of the text's mirror flags about its insertion point, for outlines
+// made at the origin turned by angle.
+JMatrix MirrorAbout(double angle, int mirror) {
+  JMatrix m;
+  m.Identity();
+  const double c = std::cos(angle), s = std::sin(angle);
+  // I − 2 d dᵀ for each flipped direction d (the baseline, the up direction).
+  auto flip = [&m](double dx, double dy) {
+    JMatrix r;
+    r.Identity();
+    r.m[0][0] = 1 - 2 * dx * dx;
+    r.m[0][1] = r.m[1][0] = -2 * dx * dy;
+    r.m[1][1] = 1 - 2 * dy * dy;
+    m = m * r;
+  };
+  if (mirror & 2) flip(c, s);
+  if (mirror & 4) flip(-s, c);
+  return m;
+}
+
 }  // namespace
+
+bool JText::DrawMirroredGlyphs(plat::CDC* dc, const std::string& face, JPoint3d origin, double scale,
+                               std::uint32_t colour) {
+  GlyphPlacement at;
+  if (!PlacementAsDrawn(face, 0.0, at)) return false;
+  JVector along, up;
+  TextAxes(m_Normal, m_dAngle, m_nMirror, along, up);
+  std::vector<std::vector<plat::DrawPoint>> rings;
+  JRect extent;
+  bool first = true;
+  ForEachGlyphRing(face, [&](JPoint3dArray& ring, int) {
+    std::vector<plat::DrawPoint> out;
+    out.reserve(static_cast<std::size_t>(ring.GetSize()));
+    for (int i = 0; i < ring.GetSize(); ++i) {
+      JPoint3d q = ring[i];
+      at.Place(q);  // (along, up) about the insertion point
+      const double wx = m_InsertPoint.x + q.x * along.x + q.y * up.x;
+      const double wy = m_InsertPoint.y + q.x * along.y + q.y * up.y;
+      out.push_back({(wx - origin.x) * scale, (wy - origin.y) * scale});
+      if (first) {
+        extent = JRect(wx, wy, wx, wy);
+        first = false;
+      } else {
+        extent.add(JPoint3d(wx, wy, 0));
+      }
+    }
+    if (out.size() > 2) rings.push_back(std::move(out));
+  });
+  if (rings.empty()) return false;
+  const plat::DrawPen oldPen = dc->SelectPen(plat::DrawPen{colour, 0, plat::PenStyle::Solid});
+  const plat::DrawBrush oldBrush = dc->SelectBrush(plat::DrawBrush{colour, false});
+  dc->PolyPolygon(rings, plat::FILL_WINDING);
+  dc->SelectBrush(oldBrush);
+  dc->SelectPen(oldPen);
+  if (!m_Rect.isValid(0)) m_Rect = extent;
+  return true;
+}
 
 int JText::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   if (std::fabs(m_dHeight) < kLeastHeight) return 0;
@@ -88,6 +160,7 @@ int JText::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) 
       IShxDraw::DrawShxText(m_sText, JPoint3d(0, 0, 0), m_dHeight, m_dWidthFactor, m_dAngle,
                             m_nHorzAlign, m_nVertAlign, f.FontName, f.BigFontName, m_Outlines);
       m_bOutlineDirty = 0;
+      if (m_nMirror & 6) m_Outlines.transformBy(MirrorAbout(m_dAngle, m_nMirror));
       PlaceOutlines(m_Outlines, m_Normal, m_InsertPoint);
       // The extents follow the rebuilt cache, so a changed text is not selected or
       // zoomed by its old outline.
@@ -112,6 +185,11 @@ int JText::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) 
   }
 
   if (!dc) return 1;
+
+  if ((m_nMirror & 6) || m_Normal.z < 0) {
+    const std::string face = standIn.empty() ? m_Font.FontName : standIn;
+    if (DrawMirroredGlyphs(dc, face, origin, scale, colour)) return 1;
+  }
 
   const plat::DrawPen oldPen = dc->SelectPen(plat::DrawPen{colour, 0, plat::PenStyle::Solid});
   const bool metafile = dc->IsMetafile();

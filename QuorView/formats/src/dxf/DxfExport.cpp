@@ -48,7 +48,7 @@ namespace {
 
 using quorview::kPi;
 constexpr unsigned long kModelSpaceRecord = 0x1F;  // dxflib's model-space block record
-constexpr unsigned long kPaperSpaceRecord = 0x1E;  // and its paper-space one
+constexpr unsigned long kPaperSpaceRecord = 0x1B;  // and its paper-space one (0x1E is its layout)
 constexpr unsigned long kStandardStyle = 0x11;
 
 using quorview::FinitePoint;
@@ -460,6 +460,8 @@ void DxfExporter::WriteHeader() {
   // and scales it by guess when it inserts it elsewhere.
   m_w.dxfString(9, "$INSUNITS");
   m_w.dxfInt(70, 6);
+  m_w.dxfString(9, "$LTSCALE");
+  m_w.dxfReal(40, m_db.m_dLineTypeScale > 0 ? m_db.m_dLineTypeScale : 1.0);
   m_w.dxfString(9, "$HANDSEED");
   // Above every handle the file will hold; the counter stays far below it.
   m_w.dxfString(5, "7FFFFFFF");
@@ -833,7 +835,7 @@ void DxfExporter::WriteText(JText* t, unsigned long owner) {
   m_w.dxfReal(50, t->m_dAngle * 180.0 / kPi);
   m_w.dxfReal(41, t->m_dWidthFactor > 0 ? t->m_dWidthFactor : 1.0);
   m_w.dxfString(7, StyleOf(t));
-  m_w.dxfInt(71, 0);
+  m_w.dxfInt(71, t->m_nMirror & 6);
   m_w.dxfInt(72, h);
   if (h != 0 || v != 0) m_w.coord(11, p11.x, p11.y, p11.z);
   Extrusion(n);

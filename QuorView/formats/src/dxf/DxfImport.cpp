@@ -255,7 +255,11 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     if (key == "$DWGCODEPAGE") m_sCodePage = Trim(value);
   }
   void setVariableInt(const std::string&, int, int) override { ++m_nRecognised; }
-  void setVariableDouble(const std::string&, double, int) override { ++m_nRecognised; }
+  void setVariableDouble(const std::string& key, double value, int) override {
+    ++m_nRecognised;
+    // A scale that cannot be one keeps the default rather than hiding every pattern.
+    if (key == "$LTSCALE" && value > 0 && std::isfinite(value)) m_pDatabase->m_dLineTypeScale = value;
+  }
   void setVariableVector(const std::string&, double, double, double, int) override {
     ++m_nRecognised;
   }
@@ -661,6 +665,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     t->m_dWidthFactor = d.xScaleFactor > 0 ? d.xScaleFactor : 1.0;
     t->m_sText = Text(d.text);
     t->m_dAngle = d.angle;
+    t->m_nMirror = d.textGenerationFlags & 6;
   }
 
   template <class Fill>
@@ -1300,6 +1305,7 @@ int JDatabaseDxf::ReadDxf(JDatabase& db, const std::string& path) {
   db.m_mapGuid = std::move(fresh.m_mapGuid);
   db.m_mapBlock = std::move(fresh.m_mapBlock);
   db.m_sPaperLayout = paperLayout;
+  db.m_dLineTypeScale = fresh.m_dLineTypeScale;
   if (!leftOut.empty()) {
     std::string list;
     for (const auto& [kind, n] : leftOut)

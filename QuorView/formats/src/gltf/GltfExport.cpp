@@ -1,5 +1,6 @@
 // Entities of a drawing as a glTF 2.0 model: one mesh, material and node per exported
-// solid, text or polyline, every face triangulated as all mesh exports do.
+// solid, text or curve, named after the entity's layer; faces as triangles (every face
+// triangulated as all mesh exports do), curves and stroked texts as lines.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/ColorIndexTable.h"
 #include "QuorView/J3DFile.h"
+#include "QuorView/JCurve.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
@@ -125,30 +127,59 @@ void ForEachCorner(const JFace3dArray& faces, int z2y, Fn&& visit) {
   }
 }
 
-// The faces to export for an entity: a solid's own, or those of the solids a text or
-// a polyline explodes into. Nothing of the entity or its database changes.
-// Null for an entity that is not exported; a solid's own faces are used in place.
-const JFace3dArray* EntityFaces(JImage* e, JFace3dArray& faces) {
+// Curves are cut as the views cut them on screen: pieces per full turn of an arc.
+constexpr double kCurvePieces = 64;
+
+// A chain of points as line segments (each piece's two ends), turned to Y-up when asked.
+void AddChain(const JPoint3dArray& pts, int z2y, std::vector<JPoint3d>& segments) {
+  for (int i = 1; i < pts.GetSize(); ++i) {
+    JPoint3d a = pts[i - 1], b = pts[i];
+    if (!FinitePoint(a) || !FinitePoint(b) || (a.x == b.x && a.y == b.y && a.z == b.z)) continue;
+    if (z2y) {
+      a.Z2YUp();
+      b.Z2YUp();
+    }
+    segments.push_back(a);
+    segments.push_back(b);
+  }
+}
+
+// What an entity exports as: faces (a solid's own, or those of the solids a text or a
+// wide polyline explodes into), else line segments (a curve, or the strokes of a text
+// that has no faces). Nothing of the entity or its database changes. Null for an
+// entity that has neither; a solid's own faces are used in place.
+const JFace3dArray* EntityFaces(JImage* e, JFace3dArray& faces, int z2y, std::vector<JPoint3d>& segments) {
   const std::string type = e->IsA();
-  auto addSolids = [&faces](JImageArray& list) {
+  bool anySolid = false;
+  auto addSolids = [&faces, &anySolid](JImageArray& list) {
     for (int i = 0; i < list.GetSize(); ++i) {
       JImage* part = list[i];
       if (!part || part->m_bErase || part->IsA() != "SOLID") continue;
+      anySolid = true;
       const JFace3dArray& f = static_cast<JSolid*>(part)->m_Faces;
       for (int k = 0; k < f.GetSize(); ++k) faces.Add(f[k]);
+    }
+  };
+  auto addCurves = [&](JImageArray& list) {
+    for (int i = 0; i < list.GetSize(); ++i) {
+      JImage* part = list[i];
+      if (!part || part->m_bErase) continue;
+      if (auto* c = dynamic_cast<JCurve*>(part)) AddChain(c->GetSmoothPoint(kCurvePieces, 0), z2y, segments);
     }
   };
   if (type == "SOLID") return &static_cast<JSolid*>(e)->m_Faces;
   if (type == "TEXT") {
     auto* text = static_cast<JText*>(e);
     // Outlines kept for the extent alone have no faces yet.
-    if (text->m_Outlines.GetSize() > 0 && !text->m_bFacesPending) {
-      addSolids(text->m_Outlines);
-    } else {
-      JImageArray glyphs;
+    JImageArray glyphs;
+    JImageArray* parts = &glyphs;
+    if (text->m_Outlines.GetSize() > 0 && !text->m_bFacesPending)
+      parts = &text->m_Outlines;
+    else
       text->explodeText(glyphs);
-      addSolids(glyphs);
-    }
+    addSolids(*parts);
+    // A text drawn in strokes (a shape font, or outlines without fill) has no faces.
+    if (!anySolid) addCurves(*parts);
     return &faces;
   }
   if (type == "POLYLINE") {
@@ -156,6 +187,11 @@ const JFace3dArray* EntityFaces(JImage* e, JFace3dArray& faces) {
     JDatabase temp;
     static_cast<JPolyLine*>(copy.get())->explodeWidth(temp, 1);
     addSolids(temp.m_ImageArray);
+    if (!anySolid) AddChain(static_cast<JPolyLine*>(e)->GetSmoothPoint(kCurvePieces, 0), z2y, segments);
+    return &faces;
+  }
+  if (auto* c = dynamic_cast<JCurve*>(e)) {
+    AddChain(c->GetSmoothPoint(kCurvePieces, 0), z2y, segments);
     return &faces;
   }
   return nullptr;
@@ -175,6 +211,8 @@ JMaterial EntityMaterial(JImage* e, JDatabase& db) {
     m.m_sName = CStringOpr::Cn2PinYin(m.m_sName, 0, 1, 0, 0);
     return m;
   }
+  // A colour alone: the material is the layer's look.
+  if (!e->m_sLayer.empty()) m.m_sName = e->m_sLayer;
   int rgb = GetRGBByIndex(e->GetColorIndex(), 0);
   if (rgb < 0) rgb = 0xFFFFFF;
   m.m_Diffuse = JGLColor((rgb & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f,
@@ -253,11 +291,25 @@ CornerBounds Measure(Corners&& corners) {
   return b;
 }
 
+// A mesh of the one primitive and its node, both named, the node at origin.
+void AddNode(tinygltf::Model& model, tinygltf::Primitive&& prim, const double origin[3], const std::string& name) {
+  tinygltf::Mesh mesh;
+  mesh.name = name;
+  mesh.primitives.push_back(std::move(prim));
+  model.meshes.push_back(std::move(mesh));
+  tinygltf::Node node;
+  node.name = name;
+  node.mesh = static_cast<int>(model.meshes.size()) - 1;
+  if (origin[0] != 0 || origin[1] != 0 || origin[2] != 0)
+    node.translation = {origin[0] + 0.0, origin[1] + 0.0, origin[2] + 0.0};
+  model.nodes.push_back(std::move(node));
+}
+
 // One mesh of the corners that corners(fn) hands to fn, measured as bounds: sequential
 // indices, then positions, normals and texture coordinates, each block with its range.
 template <class Corners>
 void AddMesh(tinygltf::Model& model, std::vector<unsigned char>& buffer, Corners&& corners,
-             const CornerBounds& bounds, int material) {
+             const CornerBounds& bounds, int material, const std::string& name) {
   const std::size_t n = bounds.n;
   const int first = static_cast<int>(model.accessors.size());
 
@@ -360,14 +412,57 @@ void AddMesh(tinygltf::Model& model, std::vector<unsigned char>& buffer, Corners
   prim.indices = first;
   prim.material = material;
   prim.mode = TINYGLTF_MODE_TRIANGLES;
-  tinygltf::Mesh mesh;
-  mesh.primitives.push_back(std::move(prim));
-  model.meshes.push_back(std::move(mesh));
-  tinygltf::Node node;
-  node.mesh = static_cast<int>(model.meshes.size()) - 1;
-  if (origin[0] != 0 || origin[1] != 0 || origin[2] != 0)
-    node.translation = {origin[0] + 0.0, origin[1] + 0.0, origin[2] + 0.0};
-  model.nodes.push_back(std::move(node));
+  AddNode(model, std::move(prim), origin, name);
+}
+
+// Line segments (ends in pairs) as one mesh of a LINES primitive, placed like AddMesh's.
+void AddLines(tinygltf::Model& model, std::vector<unsigned char>& buffer, const std::vector<JPoint3d>& ends,
+              int material, const std::string& name) {
+  double lo[3] = {ends[0].x, ends[0].y, ends[0].z}, hi[3] = {lo[0], lo[1], lo[2]};
+  for (const JPoint3d& p : ends) {
+    const double c[3] = {p.x, p.y, p.z};
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], c[k]);
+      hi[k] = std::max(hi[k], c[k]);
+    }
+  }
+  double origin[3];
+  for (int k = 0; k < 3; ++k) origin[k] = lo[k] + (hi[k] - lo[k]) / 2;
+  PadTo4(buffer);
+  const std::size_t at = buffer.size();
+  buffer.resize(at + ends.size() * 3 * sizeof(float));
+  double blo[3], bhi[3];
+  for (int k = 0; k < 3; ++k) {
+    blo[k] = std::numeric_limits<double>::infinity();
+    bhi[k] = -std::numeric_limits<double>::infinity();
+  }
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    const float local[3] = {Snap(ends[i].x - origin[0]), Snap(ends[i].y - origin[1]), Snap(ends[i].z - origin[2])};
+    std::memcpy(buffer.data() + at + i * 3 * sizeof(float), local, sizeof local);
+    for (int k = 0; k < 3; ++k) {
+      blo[k] = std::min(blo[k], static_cast<double>(local[k]));
+      bhi[k] = std::max(bhi[k], static_cast<double>(local[k]));
+    }
+  }
+  tinygltf::BufferView view;
+  view.buffer = 0;
+  view.byteOffset = at;
+  view.byteLength = ends.size() * 3 * sizeof(float);
+  view.target = TINYGLTF_TARGET_ARRAY_BUFFER;
+  model.bufferViews.push_back(std::move(view));
+  tinygltf::Accessor acc;
+  acc.bufferView = static_cast<int>(model.bufferViews.size()) - 1;
+  acc.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
+  acc.type = TINYGLTF_TYPE_VEC3;
+  acc.count = ends.size();
+  acc.minValues.assign(blo, blo + 3);
+  acc.maxValues.assign(bhi, bhi + 3);
+  model.accessors.push_back(std::move(acc));
+  tinygltf::Primitive prim;
+  prim.attributes["POSITION"] = static_cast<int>(model.accessors.size()) - 1;
+  prim.material = material;
+  prim.mode = TINYGLTF_MODE_LINE;
+  AddNode(model, std::move(prim), origin, name);
 }
 
 // Writes through write into a temporary file beside path and renames it over path, as
@@ -507,15 +602,20 @@ CIntArray J3DFile::BuildGltfModel(CIntArray& ids, JDatabase& db, tinygltf::Model
     JImage* e = db.OpenId(ids[i]);
     if (!e || e->m_bErase) continue;
     JFace3dArray scratch;
-    const JFace3dArray* faces = quor::gltf::EntityFaces(e, scratch);
+    std::vector<JPoint3d> segments;
+    const JFace3dArray* faces = quor::gltf::EntityFaces(e, scratch, z2y, segments);
     if (!faces) continue;
     auto corners = [&](auto&& fn) { quor::gltf::ForEachCorner(*faces, z2y, fn); };
     const quor::gltf::CornerBounds bounds = quor::gltf::Measure(corners);
-    if (bounds.n == 0) continue;
+    if (bounds.n == 0 && segments.empty()) continue;
     exported.push_back(ids[i]);
     const int material =
         quor::gltf::AddMaterial(model, buffer, quor::gltf::EntityMaterial(e, db));
-    quor::gltf::AddMesh(model, buffer, corners, bounds, material);
+    const std::string name = plat::MultibyteToUtf8(e->m_sLayer);
+    if (bounds.n > 0)
+      quor::gltf::AddMesh(model, buffer, corners, bounds, material, name);
+    else
+      quor::gltf::AddLines(model, buffer, segments, material, name);
     scene.nodes.push_back(static_cast<int>(model.nodes.size()) - 1);
   }
   if (exported.empty()) return exported;

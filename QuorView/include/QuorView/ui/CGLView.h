@@ -88,6 +88,12 @@ class QUORVIEWUI_EXPORT CGLView : public CGLViewBase {
   bool MakeRenderer();
   // Notes over the frame (a scene cut short by the face limit), painted on the host.
   void PaintNotes();
+  // The buttons' labels, painted by Qt over the frame where the last frame put them: a
+  // font with fallback faces draws CJK labels readably at a few pixels' height, which
+  // the drawing's own text cannot.
+  void PaintButtonLabels();
+  std::vector<std::pair<double, double>> m_aLabelAt;  // client pixels, y down
+  std::vector<std::string> m_aLabels;
   // The steps of RenderScene.
   void SetSmoothing();
   double PlaceWidgets(bool display, int w, int h);

@@ -143,6 +143,9 @@ class QUORVIEW_EXPORT JDatabase {
   std::string m_sText1, m_sText2;
   // Name of the paper-space layout a drawing file gave (empty: none read).
   std::string m_sPaperLayout;
+  // The drawing-wide line-type scale, on top of each entity's own (a drawing file's
+  // $LTSCALE; 1 when none was read).
+  double m_dLineTypeScale = 1.0;
 
  private:
   // Takes every member of a database just read (entities re-pointed to this one).

@@ -32,6 +32,20 @@ class QUORVIEW_EXPORT JLineTypes {
   static void Clear();
 };
 
+// The drawing-wide line-type scale (a drawing's $LTSCALE) that patterns drawn on this
+// thread take on top of each entity's own, for the scope of a drawing pass; 1 outside.
+class QUORVIEW_EXPORT JLineTypeScaleScope {
+ public:
+  explicit JLineTypeScaleScope(double scale);
+  ~JLineTypeScaleScope();
+  JLineTypeScaleScope(const JLineTypeScaleScope&) = delete;
+  JLineTypeScaleScope& operator=(const JLineTypeScaleScope&) = delete;
+  static double Current();
+
+ private:
+  double prev_;
+};
+
 // Strokes the device path pts (already scaled) with pattern, whose lengths are
 // multiplied by unit (device units per pattern unit). Falls back to the solid path when
 // the pattern would be finer than minDash device units or need too many strokes.

@@ -107,4 +107,5 @@ void JDatabase::TakeOver(JDatabase& read) {
   m_sText1.clear();
   m_sText2.clear();
   m_sPaperLayout = std::move(read.m_sPaperLayout);
+  m_dLineTypeScale = read.m_dLineTypeScale;
 }

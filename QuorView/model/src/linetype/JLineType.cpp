@@ -186,3 +186,15 @@ int StrokePattern(plat::CDC* dc, const std::vector<std::pair<double, double>>& p
   }
   return 1;
 }
+
+namespace {
+thread_local double g_drawingLineTypeScale = 1.0;
+}  // namespace
+
+JLineTypeScaleScope::JLineTypeScaleScope(double scale) : prev_(g_drawingLineTypeScale) {
+  g_drawingLineTypeScale = scale > 0 && std::isfinite(scale) ? scale : 1.0;
+}
+
+JLineTypeScaleScope::~JLineTypeScaleScope() { g_drawingLineTypeScale = prev_; }
+
+double JLineTypeScaleScope::Current() { return g_drawingLineTypeScale; }

@@ -769,7 +769,6 @@ bool BoolOperator::output(JSolid* result) {
   meshseal::Mesh mesh = meshseal::Weld(pieces, pieceFirst, kWeld, corners);
   pieces = std::vector<double>();
   pieceFirst = std::vector<int>();
-  corners = std::vector<JPoint3d>();
   meshseal::SplitEdgesAtVertices(mesh, kWeld);
   std::vector<std::array<int, 3>> tris = meshseal::Triangulate(mesh, kWeld);
   // Slivers a little wider than the weld can still leave a crack: close it with a
@@ -780,6 +779,21 @@ bool BoolOperator::output(JSolid* result) {
   if (open > 0) {
     lastError = "the result does not close (" + std::to_string(open) + " edges without a neighbour)";
     return false;
+  }
+  // A face cut by coplanar faces of the other operand comes out as many pieces with
+  // slivers between them: remake each flat group from its outline. The operands' own
+  // corners stay; a group made only of them was not cut.
+  {
+    auto before = [](const JPoint3d& p, const JPoint3d& q) {
+      return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : p.z < q.z;
+    };
+    std::sort(corners.begin(), corners.end(), before);
+    std::vector<char> fixed(mesh.points.size());
+    for (std::size_t i = 0; i < mesh.points.size(); ++i)
+      fixed[i] = std::binary_search(corners.begin(), corners.end(), mesh.points[i], before);
+    corners = std::vector<JPoint3d>();
+    // Flat within the corners' weld.
+    meshseal::MergeCoplanar(mesh, tris, fixed, kWeld);
   }
   const double inv = 1.0 / scale;
   auto world = [&](int i) {

@@ -1,5 +1,11 @@
 #include "MeshSeal.h"
 
+#include <cstring>
+#include <unordered_map>
+
+#include "QuorView/CGeometry3D.h"
+#include "QuorView/JPoint3dArray.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -696,6 +702,334 @@ double Area(const Mesh& m) {
   double a = 0;
   for (const auto& p : m.polygons) a += Len(Normal(m, p)) / 2;
   return a;
+}
+
+std::size_t MergeCoplanar(const Mesh& m, std::vector<std::array<int, 3>>& tris, const std::vector<char>& fixed,
+                          double tol) {
+  const std::size_t nt = tris.size();
+  if (nt < 2) return 0;
+  auto P = [&m](int i) { return Of(m.points[static_cast<std::size_t>(i)]); };
+  // The triangle on each directed edge; an edge met twice has no one neighbour.
+  EdgeCount onEdge(3 * nt);
+  for (std::size_t t = 0; t < nt; ++t)
+    for (std::size_t i = 0; i < 3; ++i) {
+      bool added = false;
+      int& v = onEdge.Get(EdgeKey(tris[t][i], tris[t][(i + 1) % 3]), static_cast<int>(t), &added);
+      if (!added) v = -1;
+    }
+  auto across = [&](int a, int b) {
+    const int* v = onEdge.Find(EdgeKey(b, a));
+    return v ? *v : -1;
+  };
+  std::vector<V3> cross(nt);
+  std::vector<double> area(nt);
+  for (std::size_t t = 0; t < nt; ++t) {
+    const V3 a = P(tris[t][0]);
+    cross[t] = Cross(Sub(P(tris[t][1]), a), Sub(P(tris[t][2]), a));
+    area[t] = Len(cross[t]);
+  }
+  // Groups grown from the largest triangles, whose planes are the best known; a
+  // neighbour joins when all its corners lie in the seed's plane (a sliver folded over
+  // by the cuts too, so that it goes with the rest).
+  std::vector<int> order(nt);
+  for (std::size_t t = 0; t < nt; ++t) order[t] = static_cast<int>(t);
+  std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return area[static_cast<std::size_t>(x)] > area[static_cast<std::size_t>(y)]; });
+  std::vector<int> group(nt, -1);
+  // Corners of the group being grown: a triangle joins only where it keeps the group
+  // one disk (no hole around another group's triangles, no two parts touching at a
+  // corner), so that its outline is one simple loop.
+  std::vector<int> stamp(m.points.size(), -1);
+  std::vector<std::vector<int>> members;
+  std::vector<V3> normal;
+  std::vector<int> stack;
+  for (const int seed : order) {
+    if (group[static_cast<std::size_t>(seed)] >= 0) continue;
+    const int g = static_cast<int>(members.size());
+    members.emplace_back();
+    group[static_cast<std::size_t>(seed)] = g;
+    const double len = area[static_cast<std::size_t>(seed)];
+    V3 n = len > 0 ? V3{cross[static_cast<std::size_t>(seed)].x / len, cross[static_cast<std::size_t>(seed)].y / len,
+                        cross[static_cast<std::size_t>(seed)].z / len}
+                   : V3{0, 0, 0};
+    normal.push_back(n);
+    const double d = Dot(n, P(tris[static_cast<std::size_t>(seed)][0]));
+    stack.assign(1, seed);
+    for (int k : tris[static_cast<std::size_t>(seed)]) stamp[static_cast<std::size_t>(k)] = g;
+    while (!stack.empty()) {
+      const int t = stack.back();
+      stack.pop_back();
+      members[static_cast<std::size_t>(g)].push_back(t);
+      if (len <= 0) continue;
+      for (std::size_t i = 0; i < 3; ++i) {
+        const int u = across(tris[static_cast<std::size_t>(t)][i], tris[static_cast<std::size_t>(t)][(i + 1) % 3]);
+        if (u < 0 || group[static_cast<std::size_t>(u)] >= 0) continue;
+        const auto& c = tris[static_cast<std::size_t>(u)];
+        bool flat = true;
+        for (int k : c) flat = flat && std::fabs(Dot(n, P(k)) - d) <= tol;
+        if (!flat) continue;
+        // A triangle of some size must face the seed's way too, or a finely cut curved
+        // surface would go flat; a sliver's facing says little.
+        const double au = area[static_cast<std::size_t>(u)];
+        double longest = 0;
+        for (std::size_t j = 0; j < 3; ++j) longest = std::max(longest, Len(Sub(P(c[(j + 1) % 3]), P(c[j]))));
+        if (au > 64 * tol * longest && Dot(cross[static_cast<std::size_t>(u)], n) < (1 - 1e-4) * au) continue;
+        int shared = 0, inGroup = 0;
+        for (std::size_t j = 0; j < 3; ++j) {
+          const int w = across(c[j], c[(j + 1) % 3]);
+          shared += w >= 0 && group[static_cast<std::size_t>(w)] == g;
+          inGroup += stamp[static_cast<std::size_t>(c[j])] == g;
+        }
+        // One edge shared and its far corner new, or a notch filled.
+        if (inGroup == 3 && shared < 2) continue;
+        group[static_cast<std::size_t>(u)] = g;
+        for (int k : c) stamp[static_cast<std::size_t>(k)] = g;
+        stack.push_back(u);
+      }
+    }
+  }
+  const std::size_t ng = members.size();
+  // Groups worth remaking: more than one triangle, and a corner that cutting made.
+  std::vector<char> remake(ng, 0);
+  for (std::size_t g = 0; g < ng; ++g) {
+    if (members[g].size() < 2) continue;
+    for (const int t : members[g])
+      for (int k : tris[static_cast<std::size_t>(t)])
+        if (!fixed[static_cast<std::size_t>(k)]) remake[g] = 1;
+  }
+  // Each group's outline as successor links: next corner along it, one per corner, or
+  // the group is pinched and stays.
+  std::vector<std::unordered_map<int, int>> next(ng), prev(ng);
+  for (std::size_t g = 0; g < ng; ++g) {
+    if (!remake[g]) continue;
+    for (const int t : members[g])
+      for (std::size_t i = 0; i < 3; ++i) {
+        const int a = tris[static_cast<std::size_t>(t)][i], b = tris[static_cast<std::size_t>(t)][(i + 1) % 3];
+        const int u = across(a, b);
+        if (u >= 0 && group[static_cast<std::size_t>(u)] == static_cast<int>(g)) continue;
+        if (u < 0 || !next[g].emplace(a, b).second || !prev[g].emplace(b, a).second) remake[g] = 0;
+      }
+  }
+  // The groups at each corner: up to two, or many.
+  const std::size_t nv = m.points.size();
+  std::vector<std::array<int, 2>> at(nv, {-1, -1});
+  std::vector<char> many(nv, 0);
+  for (std::size_t t = 0; t < nt; ++t)
+    for (int k : tris[t]) {
+      auto& s = at[static_cast<std::size_t>(k)];
+      const int g = group[t];
+      if (s[0] == g || s[1] == g) continue;
+      if (s[0] < 0)
+        s[0] = g;
+      else if (s[1] < 0)
+        s[1] = g;
+      else
+        many[static_cast<std::size_t>(k)] = 1;
+    }
+  // Corners in line within the plane's reach.
+  auto nearSegment = [&](int v, int a, int b) {
+    const V3 ab = Sub(P(b), P(a)), av = Sub(P(v), P(a));
+    const double l2 = Dot(ab, ab);
+    if (!(l2 > 0)) return false;
+    const double s = Dot(av, ab) / l2, l = std::sqrt(l2);
+    return s > 0 && s < 1 && Len(Cross(ab, av)) / l <= tol;
+  };
+  std::vector<char> keep(nv, 0);  // corners found needed on a straight stretch
+  std::vector<std::vector<std::array<int, 3>>> made(ng);
+  std::vector<std::array<int, 3>> out;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+  for (int round = 0; round < 16; ++round) {
+    // A corner goes when every group at it is remade and it is inside one group, or
+    // on a straight stretch of the outline two groups share.
+    std::vector<char> gone(nv, 0);
+    for (std::size_t v = 0; v < nv; ++v) {
+      const auto& s = at[v];
+      if (keep[v] || many[v] || s[0] < 0 || !remake[static_cast<std::size_t>(s[0])]) continue;
+      const int vi = static_cast<int>(v);
+      if (s[1] < 0) {
+        gone[v] = !next[static_cast<std::size_t>(s[0])].count(vi);
+        continue;
+      }
+      if (!remake[static_cast<std::size_t>(s[1])]) continue;
+      const auto& nA = next[static_cast<std::size_t>(s[0])];
+      const auto& pA = prev[static_cast<std::size_t>(s[0])];
+      const auto& nB = next[static_cast<std::size_t>(s[1])];
+      const auto& pB = prev[static_cast<std::size_t>(s[1])];
+      const auto a = pA.find(vi), b = nA.find(vi), c = pB.find(vi), e = nB.find(vi);
+      if (a == pA.end() || b == nA.end() || c == pB.end() || e == nB.end()) continue;
+      if (a->second != e->second || b->second != c->second) continue;
+      gone[v] = nearSegment(vi, a->second, b->second);
+    }
+    // Every group is tried each round; a round that changed what goes is made again.
+    bool again = false;
+    for (std::size_t g = 0; g < ng; ++g) {
+      made[g].clear();
+      if (!remake[g]) continue;
+      bool redo = false;
+      // The outline's loops with the remaining corners.
+      std::vector<std::vector<int>> loops;
+      // Where corners left the outline: with these the new triangles close up against
+      // the old ones.
+      std::vector<std::array<int, 3>> gaps;
+      std::unordered_map<int, char> seen;
+      for (const auto& [start, unused] : next[g]) {
+        (void)unused;
+        if (seen.count(start)) continue;
+        std::vector<int> loop, all;
+        int v = start;
+        do {
+          seen[v] = 1;
+          all.push_back(v);
+          if (!gone[static_cast<std::size_t>(v)]) loop.push_back(v);
+          v = next[g].at(v);
+        } while (v != start && all.size() <= next[g].size());
+        loops.push_back(std::move(loop));
+        // Corners dropped from a straight stretch must still lie on what replaces it.
+        const std::size_t k = all.size();
+        std::size_t first = 0;
+        while (first < k && gone[static_cast<std::size_t>(all[first])]) ++first;
+        if (first == k) {
+          remake[g] = 0;
+          redo = true;
+          break;
+        }
+        for (std::size_t i = 1; i <= k; ++i) {
+          const int w = all[(first + i) % k];
+          if (!gone[static_cast<std::size_t>(w)]) continue;
+          std::size_t lo = first + i - 1, hi = first + i + 1;
+          while (gone[static_cast<std::size_t>(all[lo % k])]) --lo;
+          while (gone[static_cast<std::size_t>(all[hi % k])]) ++hi;
+          gaps.push_back({all[lo % k], w, all[(first + i + 1) % k]});
+          if (!nearSegment(w, all[lo % k], all[hi % k])) {
+            keep[static_cast<std::size_t>(w)] = 1;
+            redo = true;
+          }
+        }
+      }
+      if (redo) {
+        again = true;
+        continue;
+      }
+      // Holes are left as they are.
+      if (loops.size() != 1 || loops[0].size() < 3) {
+        remake[g] = 0;
+        again = true;
+        continue;
+      }
+      const std::vector<int>& loop = loops[0];
+      // The outline in the group's plane, counter-clockwise about its normal.
+      const V3 n = normal[g];
+      V3 u = std::fabs(n.x) < 0.6 ? V3{1, 0, 0} : V3{0, 1, 0};
+      u = Sub(u, V3{n.x * Dot(u, n), n.y * Dot(u, n), n.z * Dot(u, n)});
+      const double ul = Len(u);
+      u = {u.x / ul, u.y / ul, u.z / ul};
+      const V3 w = Cross(n, u);
+      const V3 o = P(loop[0]);
+      JPoint3dArray plan;
+      std::unordered_map<std::uint64_t, int> back;
+      auto bits = [](double x, double y) {
+        std::uint64_t a, b;
+        std::memcpy(&a, &x, 8);
+        std::memcpy(&b, &y, 8);
+        return a * 0x9E3779B97F4A7C15ull ^ b;
+      };
+      bool unique = true;
+      for (const int v : loop) {
+        const V3 q = Sub(P(v), o);
+        const double x = Dot(q, u), y = Dot(q, w);
+        plan.Add(JPoint3d(x, y, 0));
+        unique = back.emplace(bits(x, y), v).second && unique;
+      }
+      JPoint3dArray cut;
+      bool ok = unique && CGeometry3D::TriangleProcessXY(plan, cut) &&
+                cut.GetSize() == 3 * (static_cast<int>(loop.size()) - 2);
+      for (int i = 0; ok && i + 2 < cut.GetSize(); i += 3) {
+        std::array<int, 3> t{};
+        for (int k = 0; k < 3 && ok; ++k) {
+          const auto f = back.find(bits(cut[i + k].x, cut[i + k].y));
+          ok = f != back.end();
+          if (ok) t[static_cast<std::size_t>(k)] = f->second;
+        }
+        if (ok) made[g].push_back(t);
+      }
+      // What the group encloses with its old triangles must stay: a finely cut curved
+      // surface whose slivers lie in a seed's plane keeps its shape.
+      if (ok) {
+        double moved = 0, size = 0;
+        auto vol = [&](const std::array<int, 3>& t) {
+          const V3 a = Sub(P(t[0]), o), b = Sub(P(t[1]), o), c = Sub(P(t[2]), o);
+          return Dot(a, Cross(b, c));
+        };
+        for (const int t : members[g]) {
+          moved -= vol(tris[static_cast<std::size_t>(t)]);
+          size += area[static_cast<std::size_t>(t)];
+        }
+        for (const auto& t : made[g]) moved += vol(t);
+        for (const auto& t : gaps) moved += vol(t);
+        // Both twice and six times over: a volume over an area is a height, which may
+        // be a twentieth of the plane's reach on the mean (a cut corner a weld off a
+        // face, flattened, moves no more).
+        ok = std::fabs(moved) / 3 <= 1e-1 * tol * size;
+      }
+      if (!ok) {
+        remake[g] = 0;
+        again = true;
+      }
+    }
+    if (!again) break;
+    if (round == 15) std::fill(remake.begin(), remake.end(), 0);
+  }
+  out.clear();
+  out.reserve(nt);
+  std::vector<char> done(ng, 0);
+  for (std::size_t t = 0; t < nt; ++t) {
+    const auto g = static_cast<std::size_t>(group[t]);
+    if (!remake[g]) {
+      out.push_back(tris[t]);
+      continue;
+    }
+    if (done[g]) continue;
+    done[g] = 1;
+    out.insert(out.end(), made[g].begin(), made[g].end());
+  }
+  // Two remade groups that wrap round each other can both cut along one diagonal:
+  // those that meet at an edge left unmatched keep their triangles, and the rest
+  // are made again.
+  // Only the new triangles' edges can be unmatched: an untouched triangle keeps its
+  // neighbours, or meets a remade group along its outline, which the new triangles hold.
+  std::size_t fresh = 0;
+  for (std::size_t g = 0; g < ng; ++g)
+    if (remake[g]) fresh += made[g].size();
+  EdgeCount count(3 * fresh + 1);
+  for (std::size_t g = 0; g < ng; ++g)
+    if (remake[g])
+      for (const auto& t : made[g])
+        for (std::size_t i = 0; i < 3; ++i) ++count.Get(EdgeKey(t[i], t[(i + 1) % 3]), 0);
+  auto untouched = [&](int a, int b) {
+    const int* t = onEdge.Find(EdgeKey(a, b));
+    return t && *t >= 0 && !remake[static_cast<std::size_t>(group[static_cast<std::size_t>(*t)])] ? 1 : 0;
+  };
+  std::vector<char> atOpen(nv, 0);
+  bool open = false;
+  count.ForEach([&](std::uint64_t key, int c) {
+    const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
+    if (c != 1 || untouched(a, b) || CountOf(count, b, a) + untouched(b, a) != 1) {
+      atOpen[static_cast<std::size_t>(a)] = atOpen[static_cast<std::size_t>(b)] = 1;
+      open = true;
+    }
+  });
+  if (!open) break;
+  for (std::size_t g = 0; g < ng; ++g)
+    for (const auto& t : made[g])
+      for (int k : t)
+        if (atOpen[static_cast<std::size_t>(k)]) remake[g] = 0;
+  if (attempt == 7) {
+    out = tris;
+    break;
+  }
+  }
+  const std::size_t fewer = nt - out.size();
+  tris.swap(out);
+  return fewer;
 }
 
 }  // namespace meshseal

@@ -45,6 +45,17 @@ bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, doub
 // triangles at the cracks. The open edges left (as OpenEdges counts them).
 std::size_t CloseCracks(Mesh& m, std::vector<std::array<int, 3>>& tris, double tol, double from, double to);
 
+// Where adjacent triangles lie in one plane (every corner within tol of it) and hold a
+// corner that is not one of the fixed ones (a cut made it), the group is cut into
+// triangles afresh from its outline: corners inside it go, and so do corners on a
+// straight stretch of its outline where the group across is remade too. Slivers that
+// cutting left inside the group vanish with them. A group that cannot be cut so, or
+// whose new triangles would enclose a different volume, keeps its triangles. The
+// triangles of a closed mesh stay closed; untouched triangles keep their order. How
+// many triangles went.
+std::size_t MergeCoplanar(const Mesh& m, std::vector<std::array<int, 3>>& tris, const std::vector<char>& fixed,
+                          double tol);
+
 // Directed edges of the polygons that are not matched one to one by an edge the
 // opposite way (unmatched, or one of several on the same two corners).
 std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons);

@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -20,7 +22,7 @@
 #include "QuorStd/CDataFile.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/ViewGlobeInfo.h"
-#include "platform/QtOffscreenGL.h"
+#include "QuorView/ui/SharedOffscreenGL.h"
 #include "platform/UiHooks.h"
 
 CGLView::CGLView() = default;
@@ -140,6 +142,35 @@ void CGLView::Draw() {
   LoadProjection(static_cast<int>(w * dpr), static_cast<int>(h * dpr));
   RenderScene(GL_RENDER);
   PaintNotes();
+  PaintButtonLabels();
+}
+
+namespace {
+// The buttons' label face: the application's, at a size readable in any view; Qt
+// falls back to a CJK face for the labels' characters.
+QFont ButtonFont() {
+  QFont f;
+  f.setPixelSize(12);
+  return f;
+}
+}  // namespace
+
+void CGLView::PaintButtonLabels() {
+  if (!m_pWnd || !m_bShowButtons || m_aLabelAt.size() != m_aLabels.size()) return;
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  QPainter p(m_pWnd);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setFont(ButtonFont());
+  p.setPen(QColor(255, 255, 255));
+  const QFontMetricsF fm(p.font());
+  for (std::size_t k = 0; k < m_aLabels.size(); ++k) {
+    const QString label = QString::fromUtf8(m_aLabels[k].c_str());
+    const double w = fm.horizontalAdvance(label) + 4, h = fm.height() + 2;
+    const QRectF box(m_aLabelAt[k].first - w / 2, m_aLabelAt[k].second - h / 2, w, h);
+    p.drawText(box, Qt::AlignCenter, label);
+  }
 }
 
 void CGLView::PaintNotes() {
@@ -193,16 +224,22 @@ void CGLView::RenderScene(unsigned mode) {
   if (mode == GL_RENDER) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   SetSmoothing();
 
+  // The scene's positions reach OpenGL relative to an origin near the target, so the
+  // matrix holds only the small step from the one to the other.
+  const JPoint3d t = m_camera.m_ptTarget;
+  const JPoint3d o(JGLRenderer::OriginNear(t.x), JGLRenderer::OriginNear(t.y),
+                   JGLRenderer::OriginNear(t.z));
+  gl->SetOrigin(o.x, o.y, o.z);
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   double mv[16];
-  CameraMatrix(mv);
+  CameraMatrix(m_camera.m_vRotate.x, m_camera.m_vRotate.y, m_camera.m_vRotate.z,
+               JPoint3d(t.x - o.x, t.y - o.y, t.z - o.z), true, mv);
   glMultMatrixd(mv);
 
   const int w = ClientWidth(), h = ClientHeight();
   const double step = PlaceWidgets(display, w, h);
   SetLights();
-  const JPoint3d t = m_camera.m_ptTarget;
   JBoundingBox clip = ClipBox();
   if (mode != kWidgetOnly) RenderEntities(mode, clip);
 
@@ -211,7 +248,12 @@ void CGLView::RenderScene(unsigned mode) {
   glInitNames();
   RenderNavigation(clip);
   glPopMatrix();
-  if (m_bShowButtons) RenderButtons(display, w, h, step, t, clip);
+  if (m_bShowButtons) {
+    // The buttons stand unturned about the target: it is their origin.
+    gl->SetOrigin(t.x, t.y, t.z);
+    RenderButtons(display, w, h, step, t, clip);
+    gl->SetOrigin(o.x, o.y, o.z);
+  }
   CloseFrame();
 }
 
@@ -336,20 +378,32 @@ void CGLView::RenderButtons(bool display, int w, int h, double step, const JPoin
   glDisable(GL_LINE_SMOOTH);
   while (m_aButtonPoints.GetSize() < 10) m_aButtonPoints.Add(JPoint3d(0, 0, 0));
   glPushMatrix();
-  glTranslated(-t.x, -t.y, -t.z);
   double moved[16];
   CameraMatrix(0, 0, 0, t, true, moved);
-  const double mb = shorter / 20.0;
-  const double offsets[5] = {0, step, 2 * step, 4 * step, 5 * step};
-  if (display)
-    for (int k = 0; k < 5; ++k) {
-      const JPoint3d p = UnprojectWith(w - mb, h - mb - offsets[k], moved);
-      m_aButtonPoints[k] = JPoint3d(p.x / 1000, p.y / 1000, p.z / 1000);
-    }
-  const double b = 0.36 * m_dTripodSize / 1000;
-  JImageArray buttons;
+  // Buttons are sized in pixels from their labels, so that a small view keeps them
+  // readable; they take the spacing and margin that size needs.
   const std::vector<std::string> labels = ButtonLabels();
-  for (int k = 0; k < 5; ++k) DrawButton(buttons, m_aButtonPoints[k], labels[k], b, b * 0.618);
+  const QFontMetricsF fm(ButtonFont());
+  double widest = 0;
+  for (const std::string& l : labels)
+    widest = std::max(widest, fm.horizontalAdvance(QString::fromUtf8(l.c_str())));
+  const double bwPx = widest + 12, bhPx = fm.height() + 6;
+  step = std::max(step, bhPx + 3);
+  const double mx = std::max(shorter / 20.0, bwPx / 2 + 3), my = std::max(shorter / 20.0, bhPx / 2 + 3);
+  const double offsets[5] = {0, step, 2 * step, 4 * step, 5 * step};
+  if (display) {
+    m_aLabels = labels;
+    m_aLabelAt.clear();
+    for (int k = 0; k < 5; ++k) {
+      const JPoint3d p = UnprojectWith(w - mx, h - my - offsets[k], moved);
+      m_aButtonPoints[k] = JPoint3d(p.x / 1000, p.y / 1000, p.z / 1000);
+      m_aLabelAt.emplace_back(w - mx, h - my - offsets[k]);
+    }
+  }
+  const double perPixel = w > 0 ? (m_ptViewMax.x - m_ptViewMin.x) / w / 1000 : 0;
+  JImageArray buttons;
+  for (int k = 0; k < 5; ++k)
+    DrawButton(buttons, m_aButtonPoints[k], std::string(), bwPx * perPixel, bhPx * perPixel);
   glEnable(GL_LIGHTING);
   glEnable(GL_COLOR_MATERIAL);
   glDisable(GL_DEPTH_TEST);
@@ -406,9 +460,9 @@ bool CGLView::RenderImage(int w, int h, QImage& out) {
       EnableRC(0);
     }
   } else if (!m_pWnd) {
-    // No window: a context of its own for this picture. The entities compile their
-    // lists in it and get back the handles they had.
-    plat::CQtOffscreenGL target;
+    // No window: the session's off-screen target. The entities compile their lists in
+    // it and get back the handles they had.
+    CSharedOffscreenGL target;
     if (target.Begin(w, h)) {
       JImageArray& list = m_database.m_ImageArray;
       std::vector<int> saved(static_cast<std::size_t>(list.GetSize()), -1);

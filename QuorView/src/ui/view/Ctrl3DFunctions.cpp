@@ -12,7 +12,7 @@
 #include "QuorView/JRect.h"
 #include "QuorView/PreviewSnapshot.h"
 #include "QuorView/ui/CQuor3DCtrl.h"
-#include "platform/QtOffscreenGL.h"
+#include "QuorView/ui/SharedOffscreenGL.h"
 
 namespace {
 
@@ -30,19 +30,10 @@ void SavePreviewBitmap() {
   g->SetResult(CQuor3DCtrl::SaveBitmap(*item, std::string(), rect, nullptr) ? "1" : "0");
 }
 
-class QtOffscreenTarget : public JOffscreenGL {
- public:
-  bool Begin(int w, int h) override { return gl_.Begin(w, h); }
-  bool End(std::vector<std::uint8_t>& rgba) override { return gl_.End(rgba); }
-
- private:
-  plat::CQtOffscreenGL gl_;
-};
-
 // Only a window session's application can make an off-screen context.
 std::unique_ptr<JOffscreenGL> MakeOffscreen() {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
-  return std::make_unique<QtOffscreenTarget>();
+  return std::make_unique<CSharedOffscreenGL>();
 }
 
 void RegisterCtrl3DFunctions() {

@@ -6,6 +6,7 @@
 // Off-screen pictures (the snapshot of an entity list) need a context without a
 // window; window libraries provide one through JOffscreenGL (on Qt, with Mesa) and
 // install its factory at start-up. Without a factory there are no snapshots.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -30,7 +31,23 @@ class QUORVIEW_EXPORT JGLRenderer : public JRenderer {
   JGLRenderer();
   ~JGLRenderer() override;
   // Forgets the lists without a call to OpenGL: their context has gone, and they with it.
-  void ForgetLists() { native_.clear(); }
+  void ForgetLists() {
+    native_.clear();
+    listShift_.clear();
+  }
+
+  // The render origin, in vertex units. OpenGL works in float, which at survey
+  // coordinates (10^9 thousandths) resolves only a quarter of a metre, so positions
+  // reach it less this point, worked out in double: a vertex, and the translations
+  // above it, which are folded into the vertices instead of going to OpenGL. The
+  // model-view matrix the caller loads must then hold the view with the origin put
+  // back (its translation by origin − target, which stays small). A list compiled
+  // under another origin or placement is called moved by the difference.
+  void SetOrigin(double x, double y, double z);
+  const std::array<double, 3>& Origin() const { return origin_; }
+  // A render origin near v (one coordinate): v on a grid of a kilometre, so that the
+  // origin, and with it every compiled list, stays put while a view pans on a site.
+  static double OriginNear(double v);
 
   bool BeginList(int& handle) override;
   void EndList() override;
@@ -80,5 +97,14 @@ class QUORVIEW_EXPORT JGLRenderer : public JRenderer {
   static std::unique_ptr<JOffscreenGL> CreateOffscreen();
 
  private:
+  // Sends the folded translation to OpenGL, before a transform that is not one.
+  void FlushShift();
+
   std::unordered_map<int, unsigned> native_;  // handle → OpenGL list name
+  std::array<double, 3> origin_{0, 0, 0};
+  // What positions get added before they reach OpenGL, one entry a matrix level.
+  std::vector<std::array<double, 3>> shift_{std::array<double, 3>{0, 0, 0}};
+  // The shift each list was compiled under, and the stack while one is compiled.
+  std::unordered_map<int, std::array<double, 3>> listShift_;
+  std::vector<std::array<double, 3>> compileStack_;
 };

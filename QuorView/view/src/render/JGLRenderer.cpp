@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -48,21 +49,57 @@ JGLRenderer::~JGLRenderer() {
   native_.clear();
 }
 
+void JGLRenderer::SetOrigin(double x, double y, double z) {
+  origin_ = {x, y, z};
+  shift_.assign(1, {-x, -y, -z});
+}
+
+double JGLRenderer::OriginNear(double v) {
+  constexpr double kStep = 1e6;  // a kilometre in thousandths
+  if (!std::isfinite(v)) return 0;
+  return std::round(v / kStep) * kStep;
+}
+
+void JGLRenderer::FlushShift() {
+  auto& s = shift_.back();
+  if (s[0] != 0 || s[1] != 0 || s[2] != 0) glTranslated(s[0], s[1], s[2]);
+  s = {0, 0, 0};
+}
+
 bool JGLRenderer::BeginList(int& handle) {
   DropHandle(handle);
   GLuint id = glGenLists(1);
   if (id == 0) return false;
   handle = RegisterHandle();
   native_[handle] = id;
+  listShift_[handle] = shift_.back();
+  // Compiling runs nothing: the stack the list leaves behind is the one it found.
+  compileStack_ = shift_;
   glNewList(id, GL_COMPILE);
   return true;
 }
 
-void JGLRenderer::EndList() { glEndList(); }
+void JGLRenderer::EndList() {
+  glEndList();
+  if (!compileStack_.empty()) shift_ = std::move(compileStack_);
+  compileStack_.clear();
+}
 
 void JGLRenderer::CallList(int handle) {
   auto it = native_.find(handle);
-  if (it != native_.end()) glCallList(it->second);
+  if (it == native_.end()) return;
+  const auto at = listShift_.find(handle);
+  const auto& s = shift_.back();
+  if (at == listShift_.end() || at->second == s) {
+    glCallList(it->second);
+    return;
+  }
+  // Compiled under another shift: moved by the difference, which is small (a placement
+  // changed) or a whole number of kilometres (the origin moved), both exact in float.
+  glPushMatrix();
+  glTranslated(s[0] - at->second[0], s[1] - at->second[1], s[2] - at->second[2]);
+  glCallList(it->second);
+  glPopMatrix();
 }
 
 void JGLRenderer::DeleteList(int handle) {
@@ -70,20 +107,40 @@ void JGLRenderer::DeleteList(int handle) {
   if (it == native_.end()) return;
   glDeleteLists(it->second, 1);
   native_.erase(it);
+  listShift_.erase(handle);
   UnregisterHandle(handle);
 }
 
 void JGLRenderer::Color(double r, double g, double b, double a) { glColor4d(r, g, b, a); }
 void JGLRenderer::Begin(Primitive mode) { glBegin(ToGL(mode)); }
-void JGLRenderer::Vertex(double x, double y, double z) { glVertex3d(x, y, z); }
+void JGLRenderer::Vertex(double x, double y, double z) {
+  const auto& s = shift_.back();
+  glVertex3d(x + s[0], y + s[1], z + s[2]);
+}
 void JGLRenderer::Normal(double x, double y, double z) { glNormal3d(x, y, z); }
 void JGLRenderer::TexCoord(double u, double v) { glTexCoord2d(u, v); }
 void JGLRenderer::End() { glEnd(); }
 void JGLRenderer::LineWidth(double width) { glLineWidth(static_cast<GLfloat>(width)); }
 void JGLRenderer::PointSize(double size) { glPointSize(static_cast<GLfloat>(size)); }
-void JGLRenderer::PushMatrix() { glPushMatrix(); }
-void JGLRenderer::PopMatrix() { glPopMatrix(); }
-void JGLRenderer::MultMatrix(const double m[16]) { glMultMatrixd(m); }
+void JGLRenderer::PushMatrix() {
+  glPushMatrix();
+  shift_.push_back(shift_.back());
+}
+void JGLRenderer::PopMatrix() {
+  glPopMatrix();
+  if (shift_.size() > 1) shift_.pop_back();
+}
+void JGLRenderer::MultMatrix(const double m[16]) {
+  // T(shift) · m in double: a placement near the origin keeps a small translation.
+  const auto s = shift_.back();
+  double moved[16];
+  for (int c = 0; c < 4; ++c) {
+    for (int i = 0; i < 3; ++i) moved[c * 4 + i] = m[c * 4 + i] + s[static_cast<std::size_t>(i)] * m[c * 4 + 3];
+    moved[c * 4 + 3] = m[c * 4 + 3];
+  }
+  shift_.back() = {0, 0, 0};
+  glMultMatrixd(moved);
+}
 
 void JGLRenderer::Enable(Capability cap, bool on) {
   if (on)
@@ -92,11 +149,20 @@ void JGLRenderer::Enable(Capability cap, bool on) {
     glDisable(ToGL(cap));
 }
 void JGLRenderer::SmoothShading(bool on) { glShadeModel(on ? GL_SMOOTH : GL_FLAT); }
-void JGLRenderer::Translate(double x, double y, double z) { glTranslated(x, y, z); }
+void JGLRenderer::Translate(double x, double y, double z) {
+  auto& s = shift_.back();
+  s = {s[0] + x, s[1] + y, s[2] + z};
+}
 void JGLRenderer::Rotate(double degrees, double x, double y, double z) {
+  if (degrees == 0) return;  // placements turn by nothing mostly: keep the shift folded
+  FlushShift();
   glRotated(degrees, x, y, z);
 }
-void JGLRenderer::Scale(double x, double y, double z) { glScaled(x, y, z); }
+void JGLRenderer::Scale(double x, double y, double z) {
+  if (x == 1 && y == 1 && z == 1) return;
+  FlushShift();
+  glScaled(x, y, z);
+}
 void JGLRenderer::InitNames() { glInitNames(); }
 void JGLRenderer::PushName(unsigned name) { glPushName(name); }
 void JGLRenderer::LoadName(unsigned name) { glLoadName(name); }
@@ -156,7 +222,7 @@ void JGLRenderer::SetupPlanView(int width, int height, double s, const double ta
 
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glTranslated(-target[0], -target[1], -target[2]);
+  SetOrigin(target[0], target[1], target[2]);
 
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glShadeModel(GL_SMOOTH);

@@ -118,6 +118,7 @@ void CGLViewBase::DrawButton(JImageArray& list, JPoint3d c, const std::string& t
   JVertexArray chain;
   for (const JPoint3d& p : q) chain.Add(JVertex(p, JPoint3d(0, 0, 1)));
   list.Add(new JSolid(JFace3d(chain)));
+  if (text.empty()) return;  // labelled by the window instead
   // The fallback fonts draw CJK glyphs well past the nominal height: this keeps a
   // three-character label inside its button.
   list.Add(new JText(c, text, 1, 1, "", 0.36 * h, 0.8));

@@ -26,6 +26,8 @@ class CQtOffscreenGL {
   bool End(std::vector<std::uint8_t>& rgba);
   // Releases everything without reading.
   void Discard();
+  // Contexts Begin made in this process.
+  static int ContextsMade();
 
  private:
   std::unique_ptr<QOffscreenSurface> surface_;

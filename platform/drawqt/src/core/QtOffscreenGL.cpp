@@ -8,8 +8,15 @@
 #include <QSurfaceFormat>
 
 #include <algorithm>
+#include <atomic>
 
 namespace plat {
+
+namespace {
+std::atomic<int> g_made{0};
+}  // namespace
+
+int CQtOffscreenGL::ContextsMade() { return g_made; }
 
 CQtOffscreenGL::CQtOffscreenGL() = default;
 
@@ -29,6 +36,7 @@ bool CQtOffscreenGL::Begin(int width, int height) {
     Discard();
     return false;
   }
+  ++g_made;
   surface_ = std::make_unique<QOffscreenSurface>();
   surface_->setFormat(context_->format());
   surface_->create();

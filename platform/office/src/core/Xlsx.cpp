@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "ExcelData.h"
 #include "OoxmlPackage.h"
@@ -825,6 +827,7 @@ bool ReadSheetCells(std::string xml, PackageReader* stream, SheetData& sheet, st
       extra.content = ContentHash(cell);
       sheet.cellExtra[CellKey(rr, cc)] = std::move(extra);
     }
+    sheet.readContent.emplace_back(CellKey(rr, cc), ContentHash(cell));
     sheet.cells.Put(rr, cc, std::move(cell));
     return true;
   };
@@ -1164,6 +1167,23 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
   // Worksheets no sheet of the workbook names are kept as they are.
   for (const auto& [n, at] : reader.Deferred())
     if (!load(n)) return false;
+  // Without a formula nothing cached can go stale: the record of what was read goes.
+  bool formulas = false;
+  for (const auto& sh : book.sheets)
+    for (auto it = sh->cells.begin(); it != sh->cells.end() && !formulas; ++it) formulas = !(*it).Formula().empty();
+  for (const auto& sh : book.sheets) {
+    if (!formulas) {
+      std::vector<std::pair<uint64_t, uint64_t>>().swap(sh->readContent);
+      continue;
+    }
+    std::sort(sh->readContent.begin(), sh->readContent.end());
+    // A cell given twice by the part counts as its last.
+    std::vector<std::pair<uint64_t, uint64_t>> last;
+    for (size_t i = 0; i < sh->readContent.size(); ++i)
+      if (i + 1 == sh->readContent.size() || sh->readContent[i + 1].first != sh->readContent[i].first)
+        last.push_back(sh->readContent[i]);
+    sh->readContent = std::move(last);
+  }
   book.active = std::clamp(activeTab, 0, static_cast<int>(book.sheets.size()) - 1);
   book.sourceWorkbook = wbName;
   book.source = std::make_shared<const std::map<std::string, std::string>>(std::move(parts));
@@ -1590,6 +1610,241 @@ std::vector<std::pair<std::string, std::string>> OverSource(const BookData& book
 
 }  // namespace
 
+namespace {
+
+// A cell area a formula reads: its sheet (empty: the formula's own) and bounds.
+struct FormulaArea {
+  std::string sheet;
+  int r1, c1, r2, c2;
+};
+
+// The areas a formula reads. False when it may read what its text does not name (defined
+// names, structured or external references, references made from values): such a formula
+// depends on every change.
+bool FormulaAreas(const std::string& f, std::vector<FormulaArea>& out) {
+  out.clear();
+  auto letters = [](const std::string& t, size_t& i, int& col) {
+    size_t j = i;
+    if (j < t.size() && t[j] == '$') ++j;
+    long long c = 0;
+    int n = 0;
+    while (j < t.size() && std::isalpha(static_cast<unsigned char>(t[j])) && n < 4)
+      c = c * 26 + (std::toupper(static_cast<unsigned char>(t[j++])) - 'A' + 1), ++n;
+    if (n == 0 || n > 3 || c > kMaxSheetCols) return false;
+    col = static_cast<int>(c), i = j;
+    return true;
+  };
+  auto digits = [](const std::string& t, size_t& i, int& row) {
+    size_t j = i;
+    if (j < t.size() && t[j] == '$') ++j;
+    long long r = 0;
+    int n = 0;
+    while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j])) && n < 8) r = r * 10 + (t[j++] - '0'), ++n;
+    if (n == 0 || r < 1 || r > kMaxSheetRows) return false;
+    row = static_cast<int>(r), i = j;
+    return true;
+  };
+  auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$'; };
+  // A reference at i (cell, area, whole columns or rows), after an optional sheet.
+  auto reference = [&](const std::string& t, size_t i, size_t& end, FormulaArea& a) {
+    size_t j = i;
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    if (letters(t, j, c1)) {
+      size_t k = j;
+      if (digits(t, k, r1)) {  // A1 or A1:B2
+        r2 = r1, c2 = c1;
+        if (k < t.size() && t[k] == ':') {
+          size_t m = k + 1;
+          if (!letters(t, m, c2) || !digits(t, m, r2)) return false;
+          k = m;
+        }
+        j = k;
+      } else if (j < t.size() && t[j] == ':') {  // A:B
+        size_t m = j + 1;
+        if (!letters(t, m, c2)) return false;
+        r1 = 1, r2 = kMaxSheetRows, j = m;
+      } else {
+        return false;
+      }
+    } else if (digits(t, j, r1)) {  // 1:2
+      if (j >= t.size() || t[j] != ':') return false;
+      size_t m = j + 1;
+      if (!digits(t, m, r2)) return false;
+      c1 = 1, c2 = kMaxSheetCols, j = m;
+    } else {
+      return false;
+    }
+    if (j < t.size() && (isName(t[j]) || t[j] == '(')) return false;  // a longer name or a call
+    a.r1 = std::min(r1, r2), a.r2 = std::max(r1, r2), a.c1 = std::min(c1, c2), a.c2 = std::max(c1, c2);
+    end = j;
+    return true;
+  };
+  size_t i = 0;
+  while (i < f.size()) {
+    const char ch = f[i];
+    if (ch == '"') {  // a string literal, "" inside
+      for (++i; i < f.size(); ++i)
+        if (f[i] == '"') {
+          if (i + 1 < f.size() && f[i + 1] == '"') ++i;
+          else break;
+        }
+      ++i;
+      continue;
+    }
+    if (ch == '[' || ch == '#') {
+      if (f.compare(i, 4, "#REF") == 0) return false;
+      if (ch == '[') return false;  // structured or external reference
+      while (i < f.size() && (std::isalnum(static_cast<unsigned char>(f[i])) || f[i] == '#' || f[i] == '/' || f[i] == '!' || f[i] == '?')) ++i;
+      continue;
+    }
+    std::string sheet;
+    size_t at = i;
+    if (ch == '\'') {  // 'a sheet'!
+      std::string name;
+      size_t j = i + 1;
+      for (; j < f.size(); ++j) {
+        if (f[j] == '\'') {
+          if (j + 1 < f.size() && f[j + 1] == '\'') {
+            name += '\'';
+            ++j;
+            continue;
+          }
+          break;
+        }
+        name += f[j];
+      }
+      if (j + 1 >= f.size() || f[j + 1] != '!') return false;
+      sheet = name, at = j + 2;
+    } else if (isName(ch)) {
+      size_t j = i;
+      while (j < f.size() && isName(f[j])) ++j;
+      if (j < f.size() && f[j] == '!') sheet = f.substr(i, j - i), at = j + 1;
+    }
+    if (at < f.size() && (isName(f[at]) || f[at] == '$')) {
+      FormulaArea a;
+      size_t end = at;
+      if (reference(f, at, end, a)) {
+        a.sheet = sheet;
+        out.push_back(a);
+        i = end;
+        continue;
+      }
+      if (!sheet.empty()) return false;  // a sheet's name or range we cannot read
+      // A name: a call, a number, TRUE or FALSE; any other (a defined name) reads
+      // what we cannot tell.
+      size_t j = at;
+      while (j < f.size() && isName(f[j])) ++j;
+      std::string word = f.substr(at, j - at);
+      for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const bool call = j < f.size() && f[j] == '(';
+      const bool number = std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '.';
+      if (call && (word == "INDIRECT" || word == "OFFSET")) return false;
+      if (!call && !number && word != "TRUE" && word != "FALSE") return false;
+      if (number)  // 1.5E+3: the exponent's sign and digits too
+        while (j < f.size() && (std::isdigit(static_cast<unsigned char>(f[j])) || ((f[j] == '+' || f[j] == '-') && (f[j - 1] == 'E' || f[j - 1] == 'e')))) ++j;
+      i = j;
+      continue;
+    }
+    ++i;
+  }
+  return true;
+}
+
+// Formula cells whose cached results a change since the book was read has made stale:
+// those changed themselves and those reading a changed cell, directly or through other
+// stale formulas; by sheet index, cell keys. Empty for a book not read from a file.
+std::vector<std::unordered_set<uint64_t>> StaleFormulas(const BookData& book) {
+  const size_t n = book.sheets.size();
+  std::vector<std::unordered_set<uint64_t>> stale(n);
+  std::vector<std::set<uint64_t>> changed(n);
+  bool any = false, read = false;
+  for (size_t s = 0; s < n; ++s) {
+    const SheetData& sh = *book.sheets[s];
+    if (sh.readContent.empty()) continue;
+    read = true;
+    // Both in key order: a cell changed when it is new, differs, or went.
+    auto rc = sh.readContent.begin();
+    for (auto it = sh.cells.begin(); it != sh.cells.end(); ++it) {
+      const uint64_t key = it.Key();
+      while (rc != sh.readContent.end() && rc->first < key) changed[s].insert(rc++->first);
+      if (rc != sh.readContent.end() && rc->first == key) {
+        if (rc->second != ContentHash(*it)) changed[s].insert(key);
+        ++rc;
+      } else {
+        changed[s].insert(key);
+      }
+    }
+    for (; rc != sh.readContent.end(); ++rc) changed[s].insert(rc->first);
+    any = any || !changed[s].empty();
+  }
+  if (!read || !any) return stale;
+  std::map<std::string, size_t> byName;
+  for (size_t s = 0; s < n; ++s) {
+    std::string k = book.sheets[s]->name;
+    for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    byName[k] = s;
+  }
+  struct Formula {
+    size_t sheet;
+    uint64_t key;
+    bool opaque;
+    std::vector<FormulaArea> areas;
+  };
+  std::vector<Formula> formulas;
+  for (size_t s = 0; s < n; ++s) {
+    const SheetData& sh = *book.sheets[s];
+    for (auto it = sh.cells.begin(); it != sh.cells.end(); ++it) {
+      if ((*it).Formula().empty()) continue;
+      Formula fm{s, it.Key(), false, {}};
+      fm.opaque = !FormulaAreas((*it).Formula(), fm.areas);
+      if (changed[s].count(fm.key)) {
+        stale[s].insert(fm.key);
+        continue;
+      }
+      formulas.push_back(std::move(fm));
+    }
+  }
+  auto touches = [&](const Formula& fm) {
+    if (fm.opaque) return true;
+    for (const FormulaArea& a : fm.areas) {
+      size_t s = fm.sheet;
+      if (!a.sheet.empty()) {
+        std::string k = a.sheet;
+        for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        auto at = byName.find(k);
+        if (at == byName.end()) return true;  // another workbook or a sheet gone
+        s = at->second;
+      }
+      const std::set<uint64_t>& cells = changed[s];
+      if (cells.empty()) continue;
+      const int lo = std::max(a.r1, static_cast<int>(*cells.begin() >> 16));
+      const int hi = std::min(a.r2, static_cast<int>(*cells.rbegin() >> 16));
+      for (int r = lo; r <= hi; ++r) {
+        auto it = cells.lower_bound(CellKey(r, a.c1));
+        if (it != cells.end() && *it <= CellKey(r, a.c2)) return true;
+        if (it == cells.end()) break;
+        // Skip rows without changes at once.
+        const int next = static_cast<int>(*it >> 16);
+        if (next > r) r = next - 1;
+      }
+    }
+    return false;
+  };
+  // Until no more go stale: each pass marks those reading what went before.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (Formula& fm : formulas) {
+      if (stale[fm.sheet].count(fm.key) || !touches(fm)) continue;
+      stale[fm.sheet].insert(fm.key);
+      changed[fm.sheet].insert(fm.key);
+      grew = true;
+    }
+  }
+  return stale;
+}
+
+}  // namespace
+
 bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) {
   std::vector<std::pair<std::string, std::string>> parts;
   StringTable strings;
@@ -1624,8 +1879,12 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
     };
     for (pre = "q"; taken(pre);) pre += "q";
   }
+  // Cached results a change has made stale are left out, so that every reader computes
+  // those formulas again (not all honour fullCalcOnLoad).
+  const std::vector<std::unordered_set<uint64_t>> staleFormulas = StaleFormulas(book);
   for (size_t si = 0; si < book.sheets.size(); ++si) {
     const SheetData& sh = *book.sheets[si];
+    const std::unordered_set<uint64_t>* staleHere = si < staleFormulas.size() && !staleFormulas[si].empty() ? &staleFormulas[si] : nullptr;
     const int n = static_cast<int>(si) + 1;
     types += CFormat("<Override PartName=\"/xl/worksheets/sheet%d.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>", n);
     wbXml += CFormat("<sheet name=\"%s\" sheetId=\"%d\" r:id=\"rId%d\"/>", Esc(sh.name).c_str(), n, n);
@@ -1706,11 +1965,12 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
         if (!sh.cellExtra.empty())
           if (auto e = sh.cellExtra.find(cit.Key()); e != sh.cellExtra.end()) cx = &e->second;
         const bool asRead = cx && cx->content == ContentHash(cell);
+        const bool stale = staleHere && !cell.Formula().empty() && staleHere->count(cit.Key());
         x += "<c r=\"" + Cell(r, cit.Col()) + "\"";
         if (cell.style) x += CFormat(" s=\"%d\"", cell.style);
         std::string body;
         if (!cell.Formula().empty()) body = "<f" + (asRead ? cx->formulaAttrs : std::string()) + ">" + Esc(cell.Formula()) + "</f>";
-        switch (cell.kind) {
+        switch (stale ? Variant::Empty : cell.kind) {
           case Variant::Number: body += "<v>" + Num(cell.num) + "</v>"; break;
           case Variant::Bool:
             x += " t=\"b\"";

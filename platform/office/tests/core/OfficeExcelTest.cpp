@@ -732,7 +732,8 @@ TEST(OfficeExcelKeep, RowAndCellMarkupBeyondTheModelStays) {
   EXPECT_EQ(out,
             "row ac:dyDescent=0.25 r=1 spans=1:3 thickBot=1\n"
             " cell ph=1 r=A1 | - | 512345.5 | []\n"
-            " cell cm=1 r=B1 | ref=B1:B2 t=array | 1024691 | []\n"
+            // The array formula reads A2, which changed: its cached result goes.
+            " cell cm=1 r=B1 | ref=B1:B2 t=array | None | []\n"
             " cell r=C1 t=e vm=1 | - | #VALUE! | ['a=1']\n"
             "row ac:dyDescent=0.3 r=2\n"
             " cell ph=1 r=A2 | - | 4123457.5 | []\n"

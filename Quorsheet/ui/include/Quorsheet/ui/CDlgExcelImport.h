@@ -7,6 +7,7 @@
 #include "Quorsheet/CSheetEditor.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -17,7 +18,9 @@ class __attribute__((visibility("default"))) CDlgExcelImport : public QDialog, p
 
   bool HasWindow() const override { return !m_bGone; }
   void DestroyWindow() override;
-  void InitDialog() override {}
+  // Placement beside the running spreadsheet's window (or at the screen's right), a
+  // stored placement, the workbook another part asked for.
+  void InitDialog() override;
   void ShowNormal() override;
   void Minimize() override { showMinimized(); }
   void Hide() override { hide(); }
@@ -33,6 +36,9 @@ class __attribute__((visibility("default"))) CDlgExcelImport : public QDialog, p
   QLineEdit* m_pRange = nullptr;
   QPushButton* m_pImportRange = nullptr;
   QPushButton* m_pImportSheet = nullptr;
+  QLabel* m_pRunning = nullptr;
+  // The spreadsheet's window found at opening; 0 when none.
+  unsigned m_nSpreadsheetWnd = 0;
 
  private:
   bool m_bGone = false;

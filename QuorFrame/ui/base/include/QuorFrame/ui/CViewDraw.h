@@ -175,6 +175,7 @@ class QUORFRAMEUI_EXPORT CViewDraw : public CViewDrawBase {
 
   std::unordered_set<const JImage*> m_selected;  // members of m_selection
   double m_dExtent = 1.0;                        // size of the drawing last fitted (zoom limits)
+  double m_dLineTypeScale = 1.0;                 // the drawing's, from the database shown
   bool m_bCapture = false;
   QRect m_rcBand;
 };

@@ -14,8 +14,10 @@
 
 #include "QuorFrame/ui/CDrawTool.h"
 #include "QuorFrame/ui/CPolyTool.h"
+#include "QuorView/JBlockTable.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
+#include "QuorView/JLineType.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JPolyLine.h"
 #include "platform/MappedDC.h"
@@ -102,6 +104,7 @@ void CViewDraw::SetImagesRect(JRect& rect) {
 void CViewDraw::GetImages(JDatabase& db) {
   db.Reset();
   db.m_ImageArray.Reset();
+  db.m_dLineTypeScale = m_dLineTypeScale;
   for (JImage* e : m_objects)
     if (e) db.m_ImageArray.Add(e->clone());
 }
@@ -125,10 +128,15 @@ void CViewDraw::Add(JImageArray& a) {
 }
 
 void CViewDraw::Add(JDatabase& db) {
+  m_dLineTypeScale = db.m_dLineTypeScale;
   for (JImage* e : db.m_ImageArray) {
     if (!e) continue;
     JImage* c = db.ViewForDatabase(e, 0);
     ResolveLineType(*c, db);
+    // A block's parts are drawn from the copy of its definition, away from the layers.
+    if (c->IsA() == JBlockTable::desc())
+      for (JImage* part : static_cast<JBlockTable*>(c)->m_images)
+        if (part) ResolveLineType(*part, db);
     c->SetDatabase(nullptr);
     m_objects.push_back(c);
   }
@@ -265,6 +273,7 @@ void CViewDraw::Draw(plat::CDC* pDC) {
   }
   m_dScale = 1.0 / z;
   {
+    const JLineTypeScaleScope drawingScale(m_dLineTypeScale);
     BorrowedList borrowed(m_objects);
     const JRect client(CRect(0, 0, w, h), 0);
     int again = 0;

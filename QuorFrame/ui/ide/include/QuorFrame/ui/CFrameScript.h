@@ -187,6 +187,8 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   virtual CViewDrawBase* GetNewViewDrawBase();
   int SaveScriptFile(int check) override;
   void SetWindowTitle(const std::string& title) override;
+  // Called before every run the frame starts (a host cancels its own pending input).
+  virtual void OnRunScriptPre() {}
 
   // ---- IScriptDocViews ----
   void ShowScript(JScript& script, int bCode) override { UpdateViewFromData(script, bCode); }

@@ -23,6 +23,7 @@ int CFrameScript::OnRunScript(int mode) {
   // One run at a time: a key pressed again while the run pumps its messages does
   // nothing.
   if (CEditRun::AnyRunInProgress()) return CEditRun::kBusy;
+  OnRunScriptPre();
   UpdateDataFromView(m_doc.m_script, 1);
   EditRunSink sink;
   sink.frame = this;

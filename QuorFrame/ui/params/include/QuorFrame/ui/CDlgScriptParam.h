@@ -36,6 +36,8 @@ class QUORFRAMEUI_EXPORT CParamFrameHost : public IParamRunFrame {
   virtual CJTabView* GetTabView() = 0;
   // A new drawing view for the tab view (the frame's kind of drawing view).
   virtual CViewDrawBase* GetNewViewDrawBase() = 0;
+  // The dialog's script button and F4: true when the frame opened its own editor.
+  virtual bool EditInFrame() { return false; }
 };
 
 class QUORFRAMEUI_EXPORT CDlgScriptParam : public CResizingDialog,

@@ -461,6 +461,7 @@ void CDlgScriptParam::OnBtnScript() {
     STDGlobeInfo()->RunFunction(m_sScriptFunc, {}, static_cast<CDlgScriptParam*>(this), 1);
     return;
   }
+  if (CParamFrameHost* host = Host(); host && host->EditInFrame()) return;
   EditScriptByFrameScript(nullptr);
 }
 

@@ -34,6 +34,9 @@ class QUORFRAMEUI_EXPORT CFrameTable : public CRegTabFrame {
     // Fourth-bar buttons whose drop-down arrows open the frame's menu.
     kDropDownFormat = 32907,
     kDropDownFunc = 32960,
+    // The picture commands a frame inside a CAD host carries out; this frame has none.
+    ID_IMAGE_EDIT = 32888,
+    ID_IMAGE_DRAW = 32965,
   };
 
   explicit CFrameTable(QWidget* parent = nullptr);
@@ -62,6 +65,14 @@ class QUORFRAMEUI_EXPORT CFrameTable : public CRegTabFrame {
   void UpdateMenuCommands();
   // The help key: the active view's help. Always handled.
   bool OnHelpInfo();
+  // Drawing the table into a host's drawing and editing it there: nothing here, and the
+  // commands stay disabled unless a derived frame says it carries them out.
+  virtual void OnDrawimage() {}
+  virtual void OnEditimage() {}
+  virtual bool HasImageCommand(int id) const {
+    (void)id;
+    return false;
+  }
   std::string m_sName;
   CMainToolBar* m_wndToolBarFile = nullptr;
   CMainToolBar* m_wndToolBarEdit = nullptr;

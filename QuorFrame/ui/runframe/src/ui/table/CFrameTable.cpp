@@ -404,6 +404,11 @@ void CFrameTable::RunCommand(int id) {
     case ID_TABLE_CLOSE:
       close();
       return;
+    case ID_IMAGE_DRAW:
+    case ID_IMAGE_EDIT:
+      if (!HasImageCommand(id)) return;
+      id == ID_IMAGE_DRAW ? OnDrawimage() : OnEditimage();
+      return;
     default:
       break;
   }
@@ -419,6 +424,7 @@ void CFrameTable::UpdateMenuCommands() {
   CViewTable* view = GetActiveTableView();
   auto enabled = [&](int id) {
     if (IsFrameCommand(id)) return true;
+    if (id == ID_IMAGE_DRAW || id == ID_IMAGE_EDIT) return HasImageCommand(id);
     return IsViewCommand(id) && view && view->IsCommandEnabled(id);
   };
   if (m_wndMenuBar)

@@ -77,7 +77,8 @@ class QUORFRAMEUI_EXPORT CDlgScriptWindow : public CDlgScriptWnd, public IScript
   int DoModalSubDlg(int nIndex) override;
 
   // ---- saving ----
-  int OnSaveScriptFile();
+  // A button's save; a derived window that keeps its script elsewhere saves it there.
+  virtual int OnSaveScriptFile();
   int SaveScript(int bCheck);
   int SetEditScript(JScript& script, const std::string& sPath, int bEdit, const std::string& sName,
                     int bForce);

@@ -1,0 +1,129 @@
+// A workbook written elsewhere with the cached results of its formulas: after a change
+// the results of formulas that read the changed cells (directly, through other formulas
+// or from another sheet) are left out, and the others kept, as openpyxl reads the file.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "QuorPython.h"
+#include "QuorTestUtil.h"
+#include "platform/OfficeExcel.h"
+
+namespace stale_results {
+
+namespace office = plat::office;
+
+// Two sheets; every formula carries the result its inputs give, as a spreadsheet saves it.
+const char* const kMakeBook = R"PY(
+import sys, zipfile
+ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'
+z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)
+z.writestr('[Content_Types].xml', '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+  '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+  '<Default Extension="xml" ContentType="application/xml"/>'
+  '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
+  '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>'
+  '<Override PartName="/xl/worksheets/sheet2.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>')
+z.writestr('_rels/.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+  '<Relationship Id="rId1" Type="' + rel + 'officeDocument" Target="xl/workbook.xml"/></Relationships>')
+z.writestr('xl/workbook.xml', '<workbook ' + ns + '><sheets><sheet name="Data" sheetId="1" r:id="rId1"/>'
+  '<sheet name="Other sheet" sheetId="2" r:id="rId2"/></sheets>'
+  '<definedNames><definedName name="Rate">Data!$A$2</definedName></definedNames></workbook>')
+z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+  '<Relationship Id="rId1" Type="' + rel + 'worksheet" Target="worksheets/sheet1.xml"/>'
+  '<Relationship Id="rId2" Type="' + rel + 'worksheet" Target="worksheets/sheet2.xml"/></Relationships>')
+def c(ref, v, f=None, t=None):
+    return '<c r="%s"%s>%s<v>%s</v></c>' % (ref, ' t="%s"' % t if t else '', '<f>%s</f>' % f if f else '', v)
+z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData>'
+  '<row r="1">' + c('A1', 10) + c('B1', 20, 'A1*2') + c('C1', 21, 'B1+1') + c('D1', 40, 'Rate*2') + '</row>'
+  '<row r="2">' + c('A2', 20) + c('B2', 6, "'Other sheet'!A1+1") + c('C2', 60, '$A$2*3') + c('D2', 'ab', 'CONCATENATE("a","b")', 'str') + '</row>'
+  '<row r="3">' + c('A3', 30, 'SUM(A1:A2)') + c('B3', 12, 'SUM(B:B)-B3*0+LOG10(100)*0+B2*2') + '</row>'
+  '</sheetData></worksheet>')
+z.writestr('xl/worksheets/sheet2.xml', '<worksheet ' + ns + '><sheetData>'
+  '<row r="1">' + c('A1', 5) + '</row><row r="2">' + c('A2', 60, 'Data!A3*2') + '</row>'
+  '</sheetData></worksheet>')
+z.close()
+)PY";
+
+// The cached results openpyxl reads: "sheet!cell value", formulas only.
+const char* const kReadBack = R"PY(
+import sys, openpyxl
+formulas = openpyxl.load_workbook(sys.argv[1])
+values = openpyxl.load_workbook(sys.argv[1], data_only=True)
+for ws in formulas.worksheets:
+    for row in ws.iter_rows():
+        for cell in row:
+            if isinstance(cell.value, str) and cell.value.startswith('='):
+                print('cached', ws.title + '!' + cell.coordinate, values[ws.title][cell.coordinate].value)
+)PY";
+
+std::map<std::string, std::string> CachedResults(const std::string& path) {
+  std::string out;
+  EXPECT_EQ(quortest::RunPython(kReadBack, {path}, out), 0) << out;
+  std::map<std::string, std::string> cached;
+  std::size_t at = 0;
+  while ((at = out.find("cached ", at)) != std::string::npos) {
+    const std::size_t eol = out.find('\n', at);
+    const std::string line = out.substr(at + 7, eol - at - 7);
+    const std::size_t space = line.rfind(' ');
+    cached[line.substr(0, space)] = line.substr(space + 1);
+    at = eol;
+  }
+  return cached;
+}
+
+TEST(XlsxStaleResults, FormulasReadingChangedCellsLoseTheirCachedResults) {
+  const std::string dir = quortest::FreshDir("staleresults");
+  const std::string source = dir + "/book.xlsx";
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(kMakeBook, {source}, out), 0) << out;
+  const std::map<std::string, std::string> all = CachedResults(source);
+  ASSERT_EQ(all.size(), 9u);
+
+  struct Case {
+    const char* name;
+    const char* sheet;
+    int row, col;  // the cell changed; 0: none
+    std::set<std::string> stale;
+    const char* formula = nullptr;  // the cell's new formula, else the value 11
+  };
+  const Case cases[] = {
+      {"nothing changed", "Data", 0, 0, {}},
+      // B1 reads A1, C1 reads B1, A3 sums A1, the other sheet doubles A3; SUM(B:B)
+      // takes the whole column; the defined name may read anything.
+      {"an input", "Data", 1, 1,
+       {"Data!B1", "Data!C1", "Data!A3", "Other sheet!A2", "Data!B3", "Data!D1"}},
+      {"a cell of the other sheet", "Other sheet", 1, 1, {"Data!B2", "Data!B3", "Data!D1"}},
+      {"an input no formula reads", "Data", 9, 9, {"Data!D1"}},
+      {"a formula itself", "Data", 2, 3, {"Data!C2", "Data!D1"}, "=$A$2*4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string saved = dir + "/saved.xlsx";
+    {
+      office::Application app = office::Application::Create();
+      office::Workbook wb = app.GetWorkbooks().Open(source);
+      ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+      if (c.row > 0) {
+        office::Range cell = wb.GetWorksheets().Item(c.sheet).Cells().Item(c.row, c.col);
+        if (c.formula)
+          cell.SetFormula(c.formula);
+        else
+          cell.SetValue(11.0);
+      }
+      ASSERT_TRUE(wb.SaveAs(saved)) << app.LastError();
+      app.Quit();
+    }
+    const std::map<std::string, std::string> got = CachedResults(saved);
+    ASSERT_EQ(got.size(), all.size());
+    for (const auto& [cell, value] : got) {
+      SCOPED_TRACE(cell);
+      EXPECT_EQ(value, c.stale.count(cell) ? "None" : all.at(cell));
+    }
+  }
+}
+
+}  // namespace stale_results
