@@ -10,6 +10,7 @@
 #include "QuorFrame/CLuaScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "Quorcode/QcDraw.h"
+#include "Quorcode/QcPick.h"
 
 namespace qcrestrictededit {
 
@@ -52,6 +53,31 @@ TEST_F(QcRestrictedEdit, TheJigAndTheRunAfterItAreRestrictedOnlyForADrawnScript)
     // The jig's samples and the run at the picked point.
     EXPECT_GE(Runs().size(), 2u);
     for (bool restricted : Runs()) EXPECT_EQ(restricted, edit == 1);
+  }
+}
+
+// A script read back from the drawing is marked as the drawing's: a window's copy of it
+// runs restricted without any scope of its own; the user's file of the same script does
+// not.
+TEST_F(QcRestrictedEdit, AScriptReadFromTheDrawingRunsRestrictedWhereverItIsRun) {
+  JScript s = qctest::RowScript(3);
+  s.m_actions[0].m_asCode.push_back("JCallFunction('TestEditProbe', '', '')");
+  CRunJScriptOut placed(s);
+  ASSERT_EQ(CLuaScript::ExecuteScript(placed.m_script, placed), 1);
+  const AcArray<AcDbObjectId> drawn = qc::DrawScriptImage(placed, AcArray<AcDbObjectId>(), 0, kSite, 1);
+  ASSERT_EQ(drawn.length(), 3);
+  AcDbObjectId head;
+  const int kind = qc::GetScriptXData(drawn, head);
+  ASSERT_NE(kind, 0);
+  JScript read;
+  ASSERT_EQ(qc::ReadDrawnScript(head, kind, read), 1);
+  EXPECT_EQ(read.m_bFromDrawing, 1);
+  for (const bool fromDrawing : {true, false}) {
+    SCOPED_TRACE(fromDrawing ? "read from the drawing" : "the user's file");
+    Runs().clear();
+    CRunJScriptOut copy(fromDrawing ? read : s);
+    EXPECT_EQ(CLuaScript::ExecuteScript(copy.m_script, copy), 1);
+    EXPECT_EQ(Runs(), std::vector<bool>{fromDrawing});
   }
 }
 
