@@ -13,6 +13,7 @@
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CAcOpr.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JScript.h"
@@ -154,7 +155,7 @@ void AcJScript::EntSaveDwg() {
   const std::string given = ParamText(0).empty() ? std::string("Temp.dwg") : ParamText(0);
   const std::string path = RunPath(given);
   reg->SetResult("0");
-  if (!db || path.empty()) return;
+  if (!db || path.empty() || CLuaRestricted::RefuseWrite("QC_EntSaveDwg", path)) return;
   CIntArray ids;
   ids.SetDataByString(ParamText(1), ":");
   if (ids.empty()) ids = db->m_ImageArray.getID(0);

@@ -12,6 +12,7 @@
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorCADStd/CAcTextOpr.h"
 #include "QuorCADStd/CAcTextStyle.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -21,6 +22,7 @@
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbEntity.h"
+#include "cadhost/SessionSettings.h"
 #include "cadhost/acedads.h"
 #include "platform/Encoding.h"
 
@@ -108,6 +110,10 @@ void AcJScript::SetVar() {
   AcGePoint3d point;
   int rc = RTERROR;
   if (name.empty()) {
+  } else if (plat::CompareNoCase(name, "TRUSTEDPATHS") == 0 &&
+             CLuaRestricted::RefuseWrite("QC_AcadSetVar TRUSTEDPATHS", cadhost::SessionSettingsFile())) {
+    // A drawing's code never widens what is trusted (the value is kept in the session's
+    // settings file).
   } else if (CAcOpr::GetVar(name, text) == RTNORM) {
     rc = CAcOpr::SetVar(name, value);
   } else if (CAcOpr::GetVar(name, whole) == RTNORM) {

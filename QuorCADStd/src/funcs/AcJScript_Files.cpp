@@ -5,6 +5,7 @@
 
 #include "QuorCADStd/AcJScript.h"
 #include "QuorCADStd/CAcOpr.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "cadhost/AcApDocManager.h"
@@ -35,12 +36,18 @@ bool MayWrite(const std::string& path) {
                              plat::IDNO) == plat::IDYES;
 }
 
-int Save(const std::string& given) {
+int Save(const char* what, const std::string& given) {
   AcApDocument* doc = Current();
   if (!doc) return 0;
-  if (given.empty()) return CAcOpr::SaveDatabase(0);
+  if (given.empty()) {
+    // The drawing's own file is outside the run's folder as much as any other.
+    std::string own = doc->fileName();
+    if (own.empty() && doc->database()) own = doc->database()->filename();
+    if (CLuaRestricted::RefuseWrite(what, own)) return 0;
+    return CAcOpr::SaveDatabase(0);
+  }
   const std::string path = AcJScript::RunPath(given);
-  if (path.empty() || !MayWrite(path)) return 0;
+  if (path.empty() || CLuaRestricted::RefuseWrite(what, path) || !MayWrite(path)) return 0;
   return CAcOpr::SaveDatabase(doc->database(), path, 0);
 }
 
@@ -55,6 +62,7 @@ void AcJScript::FileNew() {
   const std::string path = RunPath(given);
   if (path.empty()) return Answer(0);
   if (CAcOpr::IsOpenFile(path, 1)) return Answer(1);
+  if (!Exists(path) && CLuaRestricted::RefuseWrite("QC_AcadFileNew", path)) return Answer(0);
   // An existing drawing is opened, never written over.
   if (Exists(path)) return Answer(CAcOpr::OpenDwg(path));
   std::error_code ec;
@@ -77,9 +85,9 @@ void AcJScript::FileOpen() {
   Answer(!path.empty() && Exists(path) && CAcOpr::OpenDwg(path));
 }
 
-void AcJScript::FileSave() { Answer(Save(ParamText(0))); }
+void AcJScript::FileSave() { Answer(Save("QC_AcadFileSave", ParamText(0))); }
 
-void AcJScript::FileSaveAs() { Answer(Save(ParamText(0))); }
+void AcJScript::FileSaveAs() { Answer(Save("QC_AcadFileSaveAs", ParamText(0))); }
 
 void AcJScript::FileClose() {
   const std::string given = ParamText(0);

@@ -147,6 +147,54 @@ TEST_F(ScriptEntityInHost, ItsScriptStartsNoProgramAndWritesNoFileOutsideItsTemp
   EXPECT_TRUE(fs::exists(executed));
 }
 
+// The suite's own file functions obey the same rule when a drawing's kept script calls
+// them: reopened from a trusted folder and re-run, the script's writes outside its
+// temporary folder are refused and said, and nothing appears. QuorScript's full run of
+// the same code writes them all.
+TEST_F(ScriptEntityInHost, ItsScriptsCallsOfTheSuitesFileFunctionsWriteNothingOutside) {
+  const std::string json = dir + "/out/kept.json", dxf = dir + "/out/kept.dxf",
+                    folder = dir + "/out/made";
+  std::vector<std::string> code = {
+      quortest::kQcPrelude,
+      "readTable({1, 2, 3}, 'seq')",
+      "qc('mkdir', '" + folder + "')",
+      "qc('table2json', 'seq', '" + json + "')",
+      "qc('EntSaveFile', '" + dxf + "', '')",
+  };
+  code.insert(code.end(), customtest::kRowOfLines.begin(), customtest::kRowOfLines.end());
+  JScript s = customtest::RowOfLines(3, code);
+  s.m_sFilePath = qcf;
+  ASSERT_EQ(s.SaveFile(qcf, 0), 1);
+  fs::create_directories(dir + "/out");
+  const std::string v1 = Placed();
+
+  // The drawing as received: its folder trusted, a variable changed, the kept script re-run.
+  const std::string v2 = dir + "/v2.dxf";
+  fs::copy_file(v1, v2);
+  ProgramResult r = Host("JSSET\nn\n4\nJSSHOW\n\"" + dir + "/shown.dxf\"\n", v2, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("re-run: 4 kept"), std::string::npos) << r.out;
+  const std::string said = r.out + r.err;
+  for (const std::string& target : {folder, json, dxf}) {
+    SCOPED_TRACE(target);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_NE(said.find(target + ": writing outside the run's temporary folder is not allowed"),
+              std::string::npos)
+        << said;
+  }
+  EXPECT_EQ(Python(kLines, {dir + "/shown.dxf", "0", "0"}).substr(0, 2), "4\n");
+
+  // The same lines in the suite's full state write every file.
+  std::string lua = std::string("n = 3\n");
+  for (const std::string& line : code) lua += line + "\n";
+  quortest::WriteFile(dir + "/code.lua", lua);
+  ProgramResult q = quortest::RunArgv({Staged("QuorScript"), "/pt", qcf, dir + "/code.lua"}, dir);
+  ASSERT_EQ(q.status, 0) << q.out << q.err;
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(quortest::ReadFile(json), "[1,2,3]\n");
+  EXPECT_TRUE(fs::exists(dxf));
+}
+
 // A grip dragged while a turned or a tilted UCS is current: the host hands the drag over
 // as a world offset, and the point moves by it as the variable's projection says. ezdxf's
 // UCS gives the world offset of the two picked points.

@@ -17,6 +17,7 @@
 #include "QuorCADStd/CAcLayerOpr.h"
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorCADStd/CAcTextOpr.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
@@ -68,6 +69,21 @@ TEST_P(DrawingState, HostVariablesAreReadAndWrittenInTheirOwnKind) {
   // With the host-geometry switch cleared the run's calls go to its own model.
   RunningScript()->m_nPlatform = 0;
   EXPECT_EQ(Calls({"qc('AcadGetVar', 'PLATFORM')"}), "QUOR\n");
+}
+
+// A drawing's code never widens what the host trusts; the user's own scripts may.
+TEST_P(DrawingState, ARestrictedRunLeavesTheTrustedFoldersAsTheyAre) {
+  std::string was;
+  ASSERT_EQ(CAcOpr::GetVar("TRUSTEDPATHS", was), RTNORM);
+  {
+    CLuaRestricted::Scope restricted;
+    EXPECT_EQ(Calls({"qc('AcadSetVar', 'trustedpaths', 0, '/')", "qc('AcadGetVar', 'TRUSTEDPATHS')",
+                     "qc('AcadSetVar', 'PDMODE', 0, '35')"}),
+              "0\n" + was + "\n1\n");
+  }
+  EXPECT_EQ(Calls({"qc('AcadSetVar', 'TRUSTEDPATHS', 0, '/srv/site')", "qc('AcadGetVar', 'TRUSTEDPATHS')"}),
+            "1\n/srv/site\n");
+  ASSERT_EQ(CAcOpr::SetVar("TRUSTEDPATHS", was), RTNORM);
 }
 
 TEST_P(DrawingState, TheCurrentLayerIsOneTheDrawingHas) {

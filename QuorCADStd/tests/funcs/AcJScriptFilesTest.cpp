@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "FuncsTestUtil.h"
 #include "QuorCADStd/CAcOpr.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "cadhost/AcDbLine.h"
+#include "platform/Folders.h"
 
 namespace {
 
@@ -74,6 +77,43 @@ TEST_F(ScriptFiles, SaveAndSaveAsWriteTheSameAndAFailedSaveAnswersZero) {
   EXPECT_EQ(Call("'AcadFileSave', 'keep.dxf/c.dxf'"), "0");
   EXPECT_EQ(Call("'AcadFileSaveAs', 'keep.dxf/c.dxf'"), "0");
   EXPECT_EQ(quortest::ReadFile(dir + "/keep.dxf"), "mine");
+}
+
+// A restricted run (a script kept in a drawing) writes drawings only into the run's
+// temporary folder, the current drawing's own file too; a full run writes anywhere.
+TEST_F(ScriptFiles, ARestrictedRunWritesDrawingsOnlyInItsTemporaryFolder) {
+  cadstdtest::Append(db()->modelSpaceId(), new AcDbLine(funcstest::kSite, funcstest::kSite + AcGeVector3d(3, 4, 0)));
+  const std::string inside = plat::UniqueTempPath("restricted-drawings");
+  fs::create_directories(inside);
+  const char* const functions[] = {"AcadFileNew", "AcadFileSave", "AcadFileSaveAs", "EntSaveDwg"};
+  for (int mode = 0; mode < 3; ++mode) {
+    // 0: restricted, outside; 1: restricted, inside; 2: full run, outside.
+    const std::string folder = (mode == 1 ? inside : dir) + "/m" + std::to_string(mode);
+    fs::create_directories(folder);
+    for (const char* f : functions) {
+      const std::string target = folder + "/" + f + ".dxf";
+      SCOPED_TRACE(target);
+      std::optional<CLuaRestricted::Scope> scope;
+      if (mode < 2) scope.emplace();
+      EXPECT_EQ(Call("'" + std::string(f) + "', '" + target + "'"), mode == 0 ? "0" : "1");
+      EXPECT_EQ(fs::exists(target), mode != 0);
+    }
+  }
+  // The drawing made current above lies outside: saved under its own name only unrestricted.
+  const std::string own = dir + "/m2/AcadFileNew.dxf";
+  ASSERT_TRUE(CAcOpr::SamePath(CurrentFile(), own)) << CurrentFile();
+  const std::string before = quortest::ReadFile(own);
+  cadstdtest::Append(acDocManager->curDocument()->database()->modelSpaceId(),
+                     new AcDbLine(funcstest::kSite, funcstest::kSite + AcGeVector3d(1, 0, 0)));
+  {
+    CLuaRestricted::Scope scope;
+    EXPECT_EQ(Call("'AcadFileSave', ''"), "0");
+  }
+  EXPECT_EQ(quortest::ReadFile(own), before);
+  EXPECT_EQ(Call("'AcadFileSave', ''"), "1");
+  EXPECT_EQ(Lines(own), "1\n");
+  std::error_code ec;
+  fs::remove_all(inside, ec);
 }
 
 TEST_F(ScriptFiles, CloseByNameClosesThatDrawingNotTheCurrentOne) {

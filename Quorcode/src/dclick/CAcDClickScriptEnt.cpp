@@ -12,6 +12,7 @@ void CAcDClickScriptEnt::startEdit(AcDbEntity* entity, AcGePoint3d) {
   auto* drawn = AcDbJScript3D::cast(entity);
   if (!drawn) return;
   JScript script = drawn->GetScript();
+  script.m_bFromDrawing = 1;
   const AcGePoint3d c = drawn->GetCenter();
   const JPoint3d centre(c.x, c.y, c.z);
   // The kept script is the drawing's code: it opens only under the host's trust rule.

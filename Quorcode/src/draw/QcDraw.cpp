@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorCADStd/AcJScript.h"
@@ -11,6 +12,7 @@
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CAcOpr.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorStd/CJSysVar.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -220,6 +222,9 @@ AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out, const AcArray<AcDbOb
       basePt = UcsPointToWcs(AcGePoint3d(p[0], p[1], p[2]));
       dragLast = 0;
     }
+    // A window re-editing a drawn entity runs the drawing's code: restricted.
+    std::optional<CLuaRestricted::Scope> restricted;
+    if (wnd && wnd->m_bEditFlag) restricted.emplace();
     CJigJScript3D jig;
     jig.m_pWnd = wnd;
     jig.m_ptBase = basePt;

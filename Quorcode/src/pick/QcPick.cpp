@@ -54,6 +54,7 @@ int ReadDrawnScript(AcDbObjectId head, int kind, JScript& script) {
     auto* s = AcDbJScript3D::cast(e);
     if (s) {
       script = s->GetScript();
+      script.m_bFromDrawing = 1;
       const AcGePoint3d c = s->GetCenter();
       InsertPoint(script) = JPoint3d(c.x, c.y, c.z);
     }
@@ -72,6 +73,7 @@ int ReadDrawnScript(AcDbObjectId head, int kind, JScript& script) {
   // The run path stays what it is: the metadata that resolves the script's own files.
   read.m_sFilePath = runPath;
   if (!at.empty()) InsertPoint(read).SetDataByString(at, ",");
+  read.m_bFromDrawing = 1;
   script = read;
   return 1;
 }

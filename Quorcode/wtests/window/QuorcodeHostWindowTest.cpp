@@ -7,6 +7,7 @@
 
 #include "QcHostWindowTestUtil.h"
 #include "QuorCADStd/AcDbJScript3D.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/ui/CBtnTabCtrl.h"
 #include "QuorFrame/ui/CDlgScriptParam.h"
 #include "QuorScriptRun.h"
@@ -57,11 +58,29 @@ JScript CrossScript() {
 
 class QuorcodeHostWindow : public qcwin::HostWindowTest {};
 
+// Each run of a test's script notes its L and whether it ran restricted.
+std::vector<std::pair<std::string, bool>>& ProbedRuns() {
+  static std::vector<std::pair<std::string, bool>> runs;
+  return runs;
+}
+void RunProbe() {
+  ProbedRuns().emplace_back(STDGlobeInfo()->GetParameter(0), CLuaRestricted::IsOn());
+}
+
 TEST_F(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
   // The drawing's script is confirmed by the person once asked.
   ui.messageAnswers = {plat::IDYES, plat::IDYES, plat::IDYES};
   JScript s = CrossScript();
   const std::string dir = quortest::FreshDir("qcwindow");
+  // Each run is noted and makes a folder named for L: a run from the file may, a run of
+  // the re-edited drawn script may not.
+  s.m_actions[0].m_asCode.push_back("JCallFunction('TestRunProbe', L, '')");
+  s.m_actions[0].m_asCode.push_back("JCallFunction('mkdir', '" + dir + "/made' .. L, '')");
+  ProbedRuns().clear();
+  STDGlobeInfo()->AddFunction("QC_TestRunProbe", &RunProbe, 0);
+  struct Unregister {
+    ~Unregister() { STDGlobeInfo()->DelFunction("QC_TestRunProbe"); }
+  } unregister;
   ASSERT_TRUE(s.SaveFile(dir + "/cross.qcf", 0));
   FocusCommandLine();
   CFrmParam2ACAD* frame = nullptr;
@@ -124,6 +143,19 @@ TEST_F(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
   e->close();
   quortest::SettleRounds();
   EXPECT_EQ(RunFrame(handleKey), nullptr) << "the frame closes after an in-place redraw";
+  // The frame's runs of the file were full ones and made their folder; every run of the
+  // re-edited drawn script was restricted and made none.
+  ASSERT_FALSE(ProbedRuns().empty());
+  EXPECT_FALSE(ProbedRuns().front().second);
+  EXPECT_TRUE(std::filesystem::is_directory(dir + "/made" + ProbedRuns().front().first));
+  int edited = 0;
+  for (const auto& [l, restricted] : ProbedRuns()) {
+    if (l != "3") continue;
+    ++edited;
+    EXPECT_TRUE(restricted);
+  }
+  EXPECT_GT(edited, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/made3"));
 }
 
 // An image-menu button that runs its script at once: the script runs, its output

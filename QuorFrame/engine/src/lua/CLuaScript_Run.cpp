@@ -7,6 +7,7 @@
 #include <set>
 
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CLuaVarReadBack.h"
 #include "QuorFrame/CRunJScriptOut.h"
@@ -390,6 +391,9 @@ int CLuaScript::ExecuteScript(JScript& script, CRunJScriptOut& out, CQuor3DCtrl*
 
 int CLuaScript::ExecuteScript(JScript& script, BillRecord& watch, CRunJScriptOut& out,
                               CQuor3DCtrl* p3DCtrl, CProgressCtrl* pProgress, CStatusBar* pStatus) {
+  // A drawing's script runs restricted from whichever window or command runs it.
+  std::optional<CLuaRestricted::Scope> fromDrawing;
+  if (script.m_bFromDrawing) fromDrawing.emplace();
   CFrameGlobeInfo* frame = FrameGlobeInfo();
   CRunningScript* rs = RunningScript();
 

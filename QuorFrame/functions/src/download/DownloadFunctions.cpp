@@ -9,6 +9,7 @@
 
 #include "QuorFrame/CBatchProgressWnd.h"
 #include "QuorFrame/CHttpFetch.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/DownloadThreads.h"
 #include "QuorFrame/JMercatorTiles.h"
 #include "QuorStd/CAutoUpdater.h"
@@ -83,6 +84,10 @@ void DownLoadMap() {
     return;
   }
   const fs::path root = samplePath.parent_path().lexically_normal();
+  if (CLuaRestricted::RefuseWrite("QC_DownLoadMap", root.string())) {
+    Answer("0");
+    return;
+  }
   std::string ext = samplePath.extension().string();
   if (ext.empty()) ext = ".jpg";
 
@@ -127,6 +132,12 @@ void DownLoad() {
   std::vector<std::string> files = qcfile::Split(Param(1), "=||=");
   for (std::string& f : files)
     if (!f.empty()) f = qcfile::ScriptPath(f);
+  // One file outside the folder refuses the whole call: nothing is fetched.
+  for (size_t i = 0; i < std::max(urls.size(), files.size()); ++i)
+    if (CLuaRestricted::RefuseWrite("QC_DownLoad", i < files.size() ? files[i] : std::string())) {
+      Answer("0");
+      return;
+    }
   DownloadInfo info;
   info.SetThreadNum(ReadInt(Param(2)));
   const size_t count = std::max(urls.size(), files.size());

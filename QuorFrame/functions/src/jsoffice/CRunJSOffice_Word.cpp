@@ -192,6 +192,7 @@ void CRunJSOffice::SaveWmfImage() {
     // An empty path asks for the clipboard, as the script says; any other is resolved
     // against the script's folder.
     const std::string path = given.empty() ? given : AbsPath(given);
+    if (!path.empty() && CLuaRestricted::RefuseWrite("SaveWmfImage", path)) return false;
     if (!JImageOpr::SaveWmfToFile(path, list, JRect(0, h, w, 0), 1, nullptr)) {
       Tell("无法保存图元文件: " + path);
       return false;

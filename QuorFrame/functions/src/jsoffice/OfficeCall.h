@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -54,6 +55,7 @@ inline void Tell(const std::string& text) {
 // Without a window nobody is asked and an existing file is kept. The old file stays
 // until the new one is written whole and renamed over it.
 inline bool MayWrite(const std::string& path) {
+  if (CLuaRestricted::RefuseWrite("office file", path)) return false;
   if (!CStringOpr::FindFile(path)) return true;
   const int answer = plat::Ui().Question(path + "已存在，覆盖吗？", std::string(),
                                          plat::MB_YESNOCANCEL | plat::MB_ICONWARNING, plat::IDNO);

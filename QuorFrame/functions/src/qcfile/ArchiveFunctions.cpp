@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "QuorFrame/CBatchProgressWnd.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
@@ -52,7 +53,8 @@ void CRunJImage::ZipFile() {
 
   // A folder that is not there is a failure, not an empty archive.
   std::error_code ec;
-  if (source.empty() || !fs::is_directory(source, ec)) {
+  if (source.empty() || !fs::is_directory(source, ec) ||
+      CLuaRestricted::RefuseWrite("QC_ZipFile", archive)) {
     Answer("0");
     return;
   }
@@ -91,7 +93,8 @@ void CRunJImage::UnZipFile() {
   std::string target = qcfile::GivenPath(Param(1));
   while (target.size() > 1 && target.back() == '/') target.pop_back();
   std::error_code ec;
-  if (target.empty() || !fs::is_directory(target, ec)) {
+  if (target.empty() || !fs::is_directory(target, ec) ||
+      CLuaRestricted::RefuseWrite("QC_UnZipFile", target)) {
     Answer("0");
     return;
   }
@@ -189,7 +192,7 @@ void CRunJImage::CopyDir() {
   const std::string target = qcfile::GivenPath(Param(1));
   const int recursive = qcfunc::ReadInt(Param(2)) > 0 ? 1 : 0;
   std::error_code ec;
-  if (source.empty() || target.empty()) {
+  if (source.empty() || target.empty() || CLuaRestricted::RefuseWrite("QC_CopyDir", target)) {
     Answer("0");
     return;
   }
@@ -242,6 +245,10 @@ void CRunJImage::MkDir() {
   // A name with an extension is a file: only the folders above it are made.
   const bool isFile = fs::path(path).has_extension();
   const std::string folder = isFile ? fs::path(path).parent_path().string() : path;
+  if (CLuaRestricted::RefuseWrite("QC_mkdir", folder)) {
+    Answer("0");
+    return;
+  }
   std::error_code ec;
   fs::create_directories(folder, ec);
   Answer(fs::is_directory(folder, ec) ? "1" : "0");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "QuorFrame/CBatchProgressWnd.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunningScript.h"
@@ -102,6 +103,10 @@ bool ReadStep(const std::string& text, int& value) {
 // groups, \" is a literal quote) and started without a shell. Parameters 4 and later,
 // when given, are further arguments taken verbatim (the argument-vector form).
 void CRunJImage::cmd() {
+  if (CLuaRestricted::RefuseProgram("QC_cmd")) {
+    Answer("0");
+    return;
+  }
   std::string command = Param(0);
   std::vector<std::string> extra;
   STDGlobeInfo()->GetParameter(extra);
@@ -186,6 +191,7 @@ void CRunJImage::cmdProgress() {
 // Documents, folders and web addresses go to the desktop opener; a program gets the
 // parameters as its argument list. Nothing goes through a shell.
 void CRunJImage::ShellExecuteW() {
+  if (CLuaRestricted::RefuseProgram("QC_ShellExecute")) return;
   const std::string verb = Param(3).empty() ? std::string("OPEN") : Param(3);
   const int show = Param(4).empty() ? 5 : qcfunc::ReadInt(Param(4));
   CStringOpr::ShellExecuteExA(nullptr, verb, Param(0), Param(2), Param(1), show, 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
@@ -35,7 +36,7 @@ void CRunJImage::table2json() {
   const std::string path = qcfile::ScriptPath(Param(1));
   JsonVarArray* list = Stored();
   const int at = list ? list->FindVariableByName(name) : -1;
-  if (at < 0 || path.empty()) {
+  if (at < 0 || path.empty() || CLuaRestricted::RefuseWrite("QC_table2json", path)) {
     Answer("");
     return;
   }

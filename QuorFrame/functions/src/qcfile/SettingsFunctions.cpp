@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
@@ -27,7 +28,8 @@ void CRunJImage::FileINIGet() {
 void CRunJImage::FileINISet() {
   const std::string file = qcfile::GivenPath(Param(0));
   const std::string section = Param(1), key = Param(2), value = Param(3);
-  if (file.empty() || section.empty() || key.empty()) {
+  if (file.empty() || section.empty() || key.empty() ||
+      CLuaRestricted::RefuseWrite("QC_FileINISet", file)) {
     Answer("0");
     return;
   }
@@ -50,7 +52,7 @@ void CRunJImage::FileXMLGet() {
 
 void CRunJImage::FileXMLSet() {
   const std::string file = qcfile::GivenPath(Param(0));
-  if (file.empty()) {
+  if (file.empty() || CLuaRestricted::RefuseWrite("QC_FileXMLSet", file)) {
     Answer("0");
     return;
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorStd/CReg.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -97,7 +98,9 @@ void CRunJImage::regRead() {
 void CRunJImage::regWrite() {
   plat::HKEY root = nullptr;
   std::string sub;
-  if (!GetRegRootKey(Param(0), root, sub)) {
+  // The store is a file of the user's settings, the host's trusted folders among them.
+  if (!GetRegRootKey(Param(0), root, sub) ||
+      CLuaRestricted::RefuseWrite("QC_regWrite", plat::RegistryFilePath())) {
     Answer(Num(kRegistryRefused));
     return;
   }
@@ -116,7 +119,8 @@ void CRunJImage::regWrite() {
 void CRunJImage::regDel() {
   plat::HKEY root = nullptr;
   std::string sub;
-  if (!GetRegRootKey(Param(0), root, sub)) {
+  if (!GetRegRootKey(Param(0), root, sub) ||
+      CLuaRestricted::RefuseWrite("QC_regDel", plat::RegistryFilePath())) {
     Answer(Num(kRegistryRefused));
     return;
   }

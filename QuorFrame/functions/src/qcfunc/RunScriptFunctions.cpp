@@ -6,6 +6,7 @@
 
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CFrameParam.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunJScriptOut.h"
@@ -189,7 +190,9 @@ void CRunJImage::OpenRunScript() {
     }
     // Values the run wrote into its variables persist, as a button's run always kept them;
     // a file another window saved meanwhile is not written over without asking.
-    if (read && script.m_variables != asRead.m_variables) script.SaveFile(file);
+    if (read && script.m_variables != asRead.m_variables &&
+        !CLuaRestricted::RefuseWrite("QC_OpenRunScript", file))
+      script.SaveFile(file);
   }
   CFrameParam::RunScriptOutExeMethods(out);
 }

@@ -3,6 +3,7 @@
 // values pushed into the window that started the run.
 #include <string>
 
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/IScriptVarWnd.h"
@@ -110,7 +111,7 @@ void CRunJImage::updateQcf() {
   path = qcfunc::AbsoluteToScript(path);
   if (path.empty()) return;
   if (mode == 0) {
-    script->SaveFile(path, 0);
+    if (!CLuaRestricted::RefuseWrite("QC_updateQcf", path)) script->SaveFile(path, 0);
     return;
   }
   // Read aside: a file that no longer reads must not empty the document the run holds.
@@ -130,6 +131,7 @@ void CRunJImage::saveQcf() {
   const std::string path =
       qcfunc::AbsoluteToScript(param.empty() ? script->m_sFilePath : qcfunc::ButtonFile(param));
   if (path.empty() || !CStringOpr::FindFile(path)) return;
+  if (CLuaRestricted::RefuseWrite("QC_saveQcf", path)) return;
   script->SaveFile(path, 0);
 }
 

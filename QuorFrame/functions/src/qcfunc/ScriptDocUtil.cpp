@@ -1,5 +1,6 @@
 #include "qcfunc/ScriptDocUtil.h"
 
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/JScript.h"
 #include "QuorStd/CJButtonParam.h"
@@ -16,6 +17,7 @@ int SaveToKeyFile(const std::string& key, JScript& script) {
   if (key.empty()) return 0;
   const std::string file = AbsoluteToScript(key);
   if (file.empty() || !CStringOpr::FindFile(file)) return 0;
+  if (CLuaRestricted::RefuseWrite("script file", file)) return 0;
   return script.SaveFile(file, 0) ? 1 : 0;
 }
 

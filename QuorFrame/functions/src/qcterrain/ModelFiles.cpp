@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/ScriptIds.h"
 #include "QuorStd/CIntArray.h"
@@ -79,6 +80,7 @@ void CRunJImage::EntSaveFile() {
   if (!db) return;
   if (path.empty()) path = "Temp.txt";
   path = qcfunc::AbsoluteToScript(path);
+  if (CLuaRestricted::RefuseWrite("QC_EntSaveFile", path)) return;
   const std::string ext = LowerExt(path);
 
   std::vector<int> listed = quor::ReadIdList(idText);

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include "QuorFrame/CBatchProgressWnd.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JPoint3d.h"
@@ -58,7 +59,7 @@ void CRunJImage::MergeBitmap() {
       output.empty())
     return;
   const std::string format = qctiles::FormatFor(output);
-  if (format.empty()) return;
+  if (format.empty() || CLuaRestricted::RefuseWrite("QC_MergeBitmap", output)) return;
   for (std::string& f : files) f = qctiles::Slashes(f);
 
   int channels = 3;

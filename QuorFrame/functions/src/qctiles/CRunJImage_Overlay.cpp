@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/CMetaFile.h"
@@ -37,7 +38,7 @@ void CRunJImage::OverlayBitmap() {
   CMetaFile picture;
   if (!picture.Read(picturePath)) return;
   const std::string format = qctiles::FormatFor(imagePath);
-  if (format.empty()) return;
+  if (format.empty() || CLuaRestricted::RefuseWrite("QC_OverlayBitmap", imagePath)) return;
   QImage image = qctiles::LoadPicture(imagePath);
   if (image.isNull()) return;
 

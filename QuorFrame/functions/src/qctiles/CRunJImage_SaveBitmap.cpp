@@ -12,6 +12,7 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
@@ -130,6 +131,7 @@ void CRunJImage::SaveBitmap() {
   Answer("0");
   JDatabase* db = OutputDb();
   if (!db || path.empty() || JImageOpr::WriterFormatFor(path).empty()) return;
+  if (CLuaRestricted::RefuseWrite("QC_SaveBitmap", path)) return;
 
   JImageArray copies;
   CopySelection(*db, ids, copies);
@@ -198,6 +200,7 @@ void CRunJImage::SaveBitmap3D() {
       if (!EncodeToBytes(picture, rest.empty() ? "BMP" : "JPG", bytes)) return;
       variable->m_aData = std::move(bytes);
     } else {
+      if (CLuaRestricted::RefuseWrite("QC_SaveBitmap3D", qctiles::Slashes(rest))) return;
       if (!JImageOpr::SaveImageByName(picture, qctiles::Slashes(rest))) return;
       variable->m_aData.clear();
     }
@@ -205,5 +208,6 @@ void CRunJImage::SaveBitmap3D() {
     return;
   }
   const std::string path = AbsoluteToScript(target);
+  if (CLuaRestricted::RefuseWrite("QC_SaveBitmap3D", path)) return;
   Answer(!path.empty() && JImageOpr::SaveImageByName(picture, path) ? "1" : "0");
 }

@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include "QuorFrame/CBatchProgressWnd.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JMercatorTiles.h"
@@ -172,6 +173,9 @@ void CRunJImage::SpliteBitmap() {
   // The extension names a file kind; it never reaches into other folders.
   if (folderA.empty() || ext.empty() || ext.find_first_of("/\\") != std::string::npos ||
       !picture.Read(picturePath))
+    return;
+  if (CLuaRestricted::RefuseWrite("QC_SpliteBitmap", folderA) ||
+      (useB && CLuaRestricted::RefuseWrite("QC_SpliteBitmap", folderB)))
     return;
   TileLog log(windowFlag);
   const std::string format = qctiles::FormatFor("tile." + ext);

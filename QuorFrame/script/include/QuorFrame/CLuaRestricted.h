@@ -31,6 +31,16 @@ class QUORFRAME_EXPORT CLuaRestricted {
   // True when path, resolved, lies inside WritableFolder.
   static bool MayWrite(const std::string& path);
 
+  // The check of the suite's own script functions before they write, rename, copy onto
+  // or remove path (already resolved as the function resolves it). While the switch is
+  // on and path lies outside WritableFolder the call is refused: answers true, puts the
+  // reason in *message when given and says it (the UI host's diagnostic), and the caller
+  // writes nothing. With the switch off, or inside the folder, answers false.
+  static bool RefuseWrite(const std::string& what, const std::string& path,
+                          std::string* message = nullptr);
+  // The same for functions that start programs: a program runs outside these rules.
+  static bool RefuseProgram(const std::string& what, std::string* message = nullptr);
+
   // Restricts a state whose standard libraries and suite globals are open. Raises a Lua
   // error when it runs out of memory, so call it protected. After it:
   // - os.execute, os.exit, io.popen and package.loadlib raise an error, and so does

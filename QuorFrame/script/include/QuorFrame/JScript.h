@@ -56,6 +56,9 @@ class QUORFRAME_EXPORT JScript {
   int m_nCurAction;              // -1 or an index into m_actions
   CallJScriptArray m_callScripts2;  // second list of called scripts (kept by Reset)
   int m_bPreviewRun;             // run for a preview (Lua: nPreview)
+  // Read from a drawing (outside input): every run of it and of its copies is restricted
+  // (CLuaRestricted). Never filed; a saved copy read back is the user's own file.
+  int m_bFromDrawing = 0;
   int m_nRun2;                   // run counter (Lua: nExeTime)
   int m_nRun3;                   // run-OK value (Lua: nExeOK)
   int m_nRun4;                   // drag position mode (Lua: nDragPos)

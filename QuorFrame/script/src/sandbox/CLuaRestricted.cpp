@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Folders.h"
+#include "platform/UiHooks.h"
 
 namespace {
 
@@ -108,12 +109,13 @@ int QueryLocale(lua_State* L) {
   return CallReplaced(L);
 }
 
-// The suite's function that types commands into the CAD host: a command runs after the
-// script, outside its restrictions, and may run other scripts in full.
+// The suite's functions that type commands into the CAD host (the plug-in's and the
+// control library's): a command runs after the script, outside its restrictions, and may
+// run other scripts in full.
 bool SendsCommands(const char* name) {
   std::string n = name ? name : "";
   n = n.substr(0, n.find('>'));
-  return n == "AcadCommand" || n == "QC_AcadCommand";
+  return n == "AcadCommand" || n == "QC_AcadCommand" || n == "QRCTRL_RUN_CAD_COMMAND";
 }
 
 int CallSuite(lua_State* L) {
@@ -192,6 +194,24 @@ bool CLuaRestricted::MayWrite(const std::string& path) {
     if (c == '\\') c = '/';
   if (p.empty()) return false;
   return plat::IsInsideFolder(WritableFolder(), p);
+}
+
+bool CLuaRestricted::RefuseWrite(const std::string& what, const std::string& path,
+                                 std::string* message) {
+  if (!IsOn() || MayWrite(path)) return false;
+  const std::string why = what + ": " + (path.empty() ? std::string("(no path)") : path) +
+                          ": writing outside the run's temporary folder is " + kWhy;
+  plat::Ui().Diagnostic(why);
+  if (message) *message = why;
+  return true;
+}
+
+bool CLuaRestricted::RefuseProgram(const std::string& what, std::string* message) {
+  if (!IsOn()) return false;
+  const std::string why = what + ": starting a program is " + kWhy;
+  plat::Ui().Diagnostic(why);
+  if (message) *message = why;
+  return true;
 }
 
 void CLuaRestricted::Apply(lua_State* L) {
