@@ -228,7 +228,8 @@ TEST_F(Earthwork, SplitAtBordersSeparatesInsideFaces) {
   JSolid* s1 = Result("g", 1);
   JSolid* s2 = Result("g", 2);
   ASSERT_EQ(s0->m_Faces.GetSize(), 32);
-  // The 2 x 2 cells inside give 8 faces; all others (straddling ones too) are outside.
+  // The 2 x 2 cells inside give 8 faces, all others are outside: the border at 30.005
+  // runs within the tolerance of the grid line, so no face is cut into a sliver.
   EXPECT_EQ(s1->m_Faces.GetSize(), 8);
   EXPECT_EQ(s2->m_Faces.GetSize(), 24);
   for (int f = 0; f < s1->m_Faces.GetSize(); ++f)

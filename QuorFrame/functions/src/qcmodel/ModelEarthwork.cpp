@@ -505,16 +505,17 @@ void CRunJImage::DEMCalc() {
           if (FaceInside(face, plans[b], rects[b])) return true;
         return false;
       };
-      auto put = [&](JFace3d&& face) {
-        JSolid* to = insideAny(face) ? s1 : s2;
+      auto put = [&](JFace3d&& face, bool inside) {
+        JSolid* to = inside ? s1 : s2;
         to->m_Box.AddBox(face.GetBox());
         to->m_Faces.Add(std::move(face));
       };
       pieces.clear();
-      if (!insideAny(f) && CutAtBorders(f, plans, rects, pieces)) {
-        for (JFace3d& p : pieces) put(std::move(p));
+      const bool inside = insideAny(f);
+      if (!inside && CutAtBorders(f, plans, rects, pieces)) {
+        for (JFace3d& p : pieces) put(std::move(p), insideAny(p));
       } else {
-        put(std::move(f));
+        put(std::move(f), inside);
       }
     }
     ui->ProgressKill();
