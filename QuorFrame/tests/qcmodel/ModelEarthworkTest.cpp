@@ -228,7 +228,8 @@ TEST_F(Earthwork, SplitAtBordersSeparatesInsideFaces) {
   JSolid* s1 = Result("g", 1);
   JSolid* s2 = Result("g", 2);
   ASSERT_EQ(s0->m_Faces.GetSize(), 32);
-  // The 2 x 2 cells inside give 8 faces; all others (straddling ones too) are outside.
+  // The 2 x 2 cells inside give 8 faces, all others are outside: the border at 30.005
+  // runs within the tolerance of the grid line, so no face is cut into a sliver.
   EXPECT_EQ(s1->m_Faces.GetSize(), 8);
   EXPECT_EQ(s2->m_Faces.GetSize(), 24);
   for (int f = 0; f < s1->m_Faces.GetSize(); ++f)
@@ -422,9 +423,13 @@ class TiltedSite : public Earthwork {
     bool north;      // the ground rises to the north instead of the east
     bool fillFirst;  // the fill pass runs first
     double x0, y0;
+    bool coarse = false;  // terrain faces 7 m wide, which the border crosses
   };
   static constexpr double kStep = 4.0 / 3;  // the border on grid lines, the crossing between
   static constexpr double kLevel = 105;
+  static double Step(const Site& s) { return s.coarse ? 7.0 : kStep; }
+  static double Start(const Site& s) { return s.coarse ? 20.5 : 24.0; }
+  static int Count(const Site& s) { return s.coarse ? 10 : 40; }
 
   static double Ground(const Site& s, double x, double y) { return 100 + 0.1 * (s.north ? y : x); }
   static double Dist(double x, double y) {
@@ -433,7 +438,7 @@ class TiltedSite : public Earthwork {
   }
   // Each run gets its own terrain variable: the script keeps the variables of earlier runs.
   static std::string Name(const Site& s) {
-    return plat::CFormat("tilt_%d%d%d", s.north, s.fillFirst, s.x0 != 0);
+    return plat::CFormat("tilt_%d%d%d%d", s.north, s.fillFirst, s.x0 != 0, s.coarse);
   }
   static double Graded(double d, bool fill) { return fill ? kLevel - d / 2 : kLevel + d / 2; }
 
@@ -454,14 +459,19 @@ class TiltedSite : public Earthwork {
       return g;
     }
   };
-  std::vector<Face> Outside(const Site& s) {
+  // The faces of solid 2 as the split at the border left them ("x,y:x,y:x,y;..."), plan
+  // positions relative to the site.
+  static std::vector<Face> Outside(const Site& s, const std::string& text) {
     std::vector<Face> faces;
-    JFace3dArray all = Model(Name(s))->GetAllFace();
-    for (int f = 0; f < all.GetSize(); ++f) {
+    for (const std::string& ft : qcmodeltest::Split(text, ';')) {
+      const std::vector<std::string> c = qcmodeltest::Split(ft, ':');
+      if (c.size() != 3) continue;
       Face face;
-      for (int k = 0; k < 3; ++k) face.p[k] = all[f].m_aVertex[k].m_ptPos - JPoint3d(s.x0, s.y0, 0);
-      const double cx = (face.p[0].x + face.p[1].x + face.p[2].x) / 3, cy = (face.p[0].y + face.p[1].y + face.p[2].y) / 3;
-      if (cx > 40 && cx < 60 && cy > 40 && cy < 60) continue;
+      for (int k = 0; k < 3; ++k) {
+        const std::vector<std::string> xy = qcmodeltest::Split(c[k], ',');
+        const double x = plat::CAtof(xy[0].c_str()) - s.x0, y = plat::CAtof(xy[1].c_str()) - s.y0;
+        face.p[k] = JPoint3d(x, y, Ground(s, x, y));
+      }
       faces.push_back(face);
     }
     return faces;
@@ -476,10 +486,11 @@ class TiltedSite : public Earthwork {
     return false;
   }
   // Cut and fill between the ground and the graded surface over a fine lattice. Its
-  // cells end on the border, where the earthwork stops short, and its two spacings keep
-  // every sample off the face edges, so that each sample counts once.
+  // cells end on the border, where the earthwork stops short, and its two spacings (an
+  // even number of cells per metre, unequal) keep every sample off the face edges of both
+  // terrains, so that each sample counts once.
   static void Integral(const Site& s, const std::vector<Face>& faces, double& cut, double& fill) {
-    const double hx = 1.0 / 23, hy = 1.0 / 24;
+    const double hx = 1.0 / 22, hy = 1.0 / 24;
     cut = fill = 0;
     for (const Face& f : faces) {
       const double lo_x = std::min({f.p[0].x, f.p[1].x, f.p[2].x}), hi_x = std::max({f.p[0].x, f.p[1].x, f.p[2].x});
@@ -488,7 +499,7 @@ class TiltedSite : public Earthwork {
         for (int j = static_cast<int>(std::floor(lo_y / hy)); (j + 0.5) * hy <= hi_y; ++j) {
           const double x = (i + 0.5) * hx, y = (j + 0.5) * hy;
           double w[3];
-          if (!f.Weights(x, y, w, 0)) continue;
+          if (!f.Weights(x, y, w, 0) || Dist(x, y) == 0) continue;
           const double z = Ground(s, x, y);
           cut += std::max(0.0, z - f.At(w, false)) * hx * hy;
           fill += std::max(0.0, f.At(w, true) - z) * hx * hy;
@@ -496,12 +507,13 @@ class TiltedSite : public Earthwork {
     }
   }
 
-  // Runs the site: answers the ids of the cut call and of the fill call.
-  bool RunSite(const Site& s, CIntArray& cutIds, CIntArray& fillIds) {
+  // Runs the site: answers the ids of the cut call and of the fill call, and the faces
+  // of solid 2 before the slope passes.
+  bool RunSite(const Site& s, CIntArray& cutIds, CIntArray& fillIds, std::string& faces) {
     std::string points;
-    for (int j = 0; j < 40; ++j)
-      for (int i = 0; i < 40; ++i) {
-        const double x = 24 + i * kStep, y = 24 + j * kStep;
+    for (int j = 0; j < Count(s); ++j)
+      for (int i = 0; i < Count(s); ++i) {
+        const double x = Start(s) + i * Step(s), y = Start(s) + j * Step(s);
         points += plat::CFormat("%s%.9f,%.9f,%.9f", points.empty() ? "" : "\n", s.x0 + x, s.y0 + y,
                                 Ground(s, x, y));
       }
@@ -519,6 +531,7 @@ class TiltedSite : public Earthwork {
                         "  return math.sqrt(dx * dx + dy * dy)",
                         "end",
                         "local n = 0",
+                        "show(qc('TestFaces', site, 2))",
                         "for face in string.gmatch(qc('TestFaces', site, 2), '[^;]+') do",
                         "  local cut, fill = {}, {}",
                         "  for x, y in string.gmatch(face, '([^,:]+),([^,:]+)') do",
@@ -534,10 +547,11 @@ class TiltedSite : public Earthwork {
                         plat::CFormat("local _, _, second = qc('DEMCalc', site, %d, b, 1)", second),
                         "show(first)", "show(second)"});
     EXPECT_EQ(ok, 1) << out.m_sError;
-    EXPECT_EQ(lines.size(), 2u) << out.m_sError;
-    if (ok != 1 || lines.size() < 2) return false;
-    cutIds = Ids(lines[s.fillFirst ? 1 : 0]);
-    fillIds = Ids(lines[s.fillFirst ? 0 : 1]);
+    EXPECT_EQ(lines.size(), 3u) << out.m_sError;
+    if (ok != 1 || lines.size() < 3) return false;
+    faces = lines[0];
+    cutIds = Ids(lines[s.fillFirst ? 2 : 1]);
+    fillIds = Ids(lines[s.fillFirst ? 1 : 2]);
     return true;
   }
 };
@@ -545,16 +559,30 @@ class TiltedSite : public Earthwork {
 // Both slopes, in either order, from both ends of the crossing: each daylight line runs
 // on the ground and on its graded surface from border to border, ending where the ground
 // crosses the level, and each slope holds the earthwork between ground and graded surface.
+// On the coarse terrain the border runs through faces: the split cuts them at the border,
+// so the faces outside cover the terrain outside the platform and nothing of it.
 TEST_F(TiltedSite, BothSlopesMeetWhereTheGroundCrossesTheLevel) {
-  std::map<std::tuple<bool, bool, bool>, double> volumes;
+  std::map<std::tuple<bool, bool, bool, bool>, double> volumes;
+  for (const bool coarse : {false, true})
   for (const bool north : {false, true})
     for (const bool fillFirst : {false, true})
       for (const auto& [x0, y0] : {std::pair{0.0, 0.0}, {5e5, 4e6}}) {
-        const Site s{north, fillFirst, x0, y0};
-        SCOPED_TRACE(plat::CFormat("%s, %s first, at %g,%g", north ? "north" : "east", fillFirst ? "fill" : "cut", x0, y0));
+        const Site s{north, fillFirst, x0, y0, coarse};
+        SCOPED_TRACE(plat::CFormat("%s, %s, %s first, at %g,%g", coarse ? "coarse" : "fine", north ? "north" : "east",
+                                   fillFirst ? "fill" : "cut", x0, y0));
         CIntArray cutIds, fillIds;
-        ASSERT_TRUE(RunSite(s, cutIds, fillIds));
-        const std::vector<Face> faces = Outside(s);
+        std::string faceText;
+        ASSERT_TRUE(RunSite(s, cutIds, fillIds, faceText));
+        const std::vector<Face> faces = Outside(s, faceText);
+        // The terrain's square less the platform, every face wholly outside the platform.
+        const double side = (Count(s) - 1) * Step(s);
+        double area = 0;
+        for (const Face& f : faces) {
+          area += std::fabs((f.p[1].x - f.p[0].x) * (f.p[2].y - f.p[0].y) - (f.p[2].x - f.p[0].x) * (f.p[1].y - f.p[0].y)) / 2;
+          const double cx = (f.p[0].x + f.p[1].x + f.p[2].x) / 3, cy = (f.p[0].y + f.p[1].y + f.p[2].y) / 3;
+          EXPECT_GT(Dist(cx, cy), 0) << cx << ", " << cy;
+        }
+        EXPECT_NEAR(area, side * side - 400, 1e-6 * side * side);
         double cut = 0, fill = 0;
         Integral(s, faces, cut, fill);
         // Where the ground crosses the level on the border: x = 50 (or y = 50).
@@ -569,7 +597,7 @@ TEST_F(TiltedSite, BothSlopesMeetWhereTheGroundCrossesTheLevel) {
           ASSERT_NE(day, nullptr);
           JPoint3dArray d = day->m_Points;
           for (int i = 0; i < d.GetSize(); ++i) d[i] = d[i] - JPoint3d(x0, y0, 0);
-          ASSERT_GE(d.GetSize(), 20);
+          ASSERT_GE(d.GetSize(), coarse ? 4 : 20);
           const JPoint3d a = d[0], b = d[d.GetSize() - 1];
           const bool inOrder = CGeometry3D::GetLength(a, ends[0], 0) < CGeometry3D::GetLength(b, ends[0], 0);
           EXPECT_LT(CGeometry3D::GetLength(inOrder ? a : b, ends[0], 0), 1e-3);
@@ -584,10 +612,35 @@ TEST_F(TiltedSite, BothSlopesMeetWhereTheGroundCrossesTheLevel) {
           JSolid* under = SolidAt(ids[2]);
           ASSERT_NE(under, nullptr);
           // The lattice itself is good to a ten-thousandth of the volume.
+          // Each piece once, and none shrunk to a point: every sample lies in at most one
+          // face. (A crossing through a corner leaves a piece folded onto an edge.)
+          std::vector<Face> taken;
+          for (int f = 0; f < under->m_Faces.GetSize(); ++f) {
+            Face t;
+            for (int k = 0; k < 3; ++k) t.p[k] = under->m_Faces[f].m_aVertex[k].m_ptPos - JPoint3d(x0, y0, 0);
+            const double longest = std::max({CGeometry3D::GetLength(t.p[0], t.p[1], 0), CGeometry3D::GetLength(t.p[1], t.p[2], 0),
+                                             CGeometry3D::GetLength(t.p[2], t.p[0], 0)});
+            EXPECT_GT(longest, 1e-6 * side) << f;
+            taken.push_back(t);
+          }
+          int twice = 0;
+          for (double x = Start(s) + 0.0713; x < Start(s) + side; x += 0.5)
+            for (double y = Start(s) + 0.0391; y < Start(s) + side; y += 0.5) {
+              int in = 0;
+              for (const Face& t : taken) {
+                double w[3];
+                if (std::min({t.p[0].x, t.p[1].x, t.p[2].x}) > x || std::max({t.p[0].x, t.p[1].x, t.p[2].x}) < x ||
+                    std::min({t.p[0].y, t.p[1].y, t.p[2].y}) > y || std::max({t.p[0].y, t.p[1].y, t.p[2].y}) < y)
+                  continue;
+                in += t.Weights(x, y, w, 0) ? 1 : 0;
+              }
+              twice += in > 1;
+            }
+          EXPECT_EQ(twice, 0);
           const double v = VolumeOf(*under), expect = filling ? -fill : cut;
           EXPECT_NEAR(v, expect, 2e-4 * std::fabs(expect));
           // Which pass runs first changes nothing.
-          double& other = volumes[{north, x0 != 0, filling}];
+          double& other = volumes[{coarse, north, x0 != 0, filling}];
           if (fillFirst) EXPECT_NEAR(v, other, 1e-9 * std::fabs(other));
           else other = v;
         }

@@ -14,6 +14,7 @@
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/CTriangle.h"
 #include "QuorView/JCurve.h"
+#include "QuorView/JLine.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JPoint3dArray.h"
 #include "QuorView/JPoint3dTable.h"
@@ -103,6 +104,137 @@ bool FaceInside(const JFace3d& f, const JPoint3dArray& plan, const JRect& rect) 
   return true;
 }
 
+// A face's plan box overlaps a rectangle grown by kBorderTol.
+bool BoxMeets(const JRect& r, double lo_x, double hi_x, double lo_y, double hi_y) {
+  const double rl = std::min(r.left, r.right), rr = std::max(r.left, r.right);
+  const double rb = std::min(r.bottom, r.top), rt = std::max(r.bottom, r.top);
+  return hi_x >= rl - kBorderTol && lo_x <= rr + kBorderTol && hi_y >= rb - kBorderTol &&
+         lo_y <= rt + kBorderTol;
+}
+
+// Cuts a face along the borders that pass through it, so that each piece lies wholly
+// inside or wholly outside every border: a face across a border would otherwise belong
+// neither to the platform nor to any slope. A border corner inside the face first fans
+// the piece holding it; then each border edge splits the pieces it runs right across.
+// The cut follows the border only, so the neighbour across a face edge meets the border
+// at the same point and the pieces stay joined edge to edge. Corners within kBorderTol of
+// a cut count as on it, which keeps slivers out. Works relative to the face's first
+// corner, so survey coordinates keep their digits. False when the face is not cut.
+bool CutAtBorders(const JFace3d& f, const std::vector<JPoint3dArray>& plans, const std::vector<JRect>& rects,
+                  std::vector<JFace3d>& out) {
+  if (f.m_aVertex.GetSize() < 3) return false;
+  const JPoint3d o = f.m_aVertex[0].m_ptPos;
+  std::vector<JPoint3d> tri;
+  double lo_x = o.x, hi_x = o.x, lo_y = o.y, hi_y = o.y;
+  for (int k = 0; k < 3; ++k) {
+    const JPoint3d& p = f.m_aVertex[k].m_ptPos;
+    tri.push_back(JPoint3d(p.x - o.x, p.y - o.y, p.z - o.z));
+    lo_x = std::min(lo_x, p.x), hi_x = std::max(hi_x, p.x);
+    lo_y = std::min(lo_y, p.y), hi_y = std::max(hi_y, p.y);
+  }
+  const double side = (tri[1].x - tri[0].x) * (tri[2].y - tri[0].y) - (tri[1].y - tri[0].y) * (tri[2].x - tri[0].x);
+  if (!(std::fabs(side) > 0)) return false;
+  // Height of the face's plane at a plan point (relative).
+  auto planeZ = [&](double x, double y) {
+    const double w1 = ((x - tri[0].x) * (tri[2].y - tri[0].y) - (tri[2].x - tri[0].x) * (y - tri[0].y)) / side;
+    const double w2 = ((tri[1].x - tri[0].x) * (y - tri[0].y) - (x - tri[0].x) * (tri[1].y - tri[0].y)) / side;
+    return (1 - w1 - w2) * tri[0].z + w1 * tri[1].z + w2 * tri[2].z;
+  };
+  // Signed distance of a plan point from the line a→e, positive on its left.
+  auto dist = [](double ax, double ay, double ex, double ey, double x, double y) {
+    const double len = std::hypot(ex - ax, ey - ay);
+    return ((ex - ax) * (y - ay) - (ey - ay) * (x - ax)) / len;
+  };
+  std::vector<std::vector<JPoint3d>> pieces{tri};
+  bool cut = false;
+  for (size_t b = 0; b < plans.size(); ++b) {
+    if (!BoxMeets(rects[b], lo_x, hi_x, lo_y, hi_y)) continue;
+    const JPoint3dArray& pl = plans[b];
+    const int n = pl.GetSize();
+    for (int i = 0; i < n; ++i) {
+      const double vx = pl[i].x - o.x, vy = pl[i].y - o.y;
+      for (size_t k = 0; k < pieces.size(); ++k) {
+        const std::vector<JPoint3d> poly = pieces[k];
+        const size_t m = poly.size();
+        bool inside = true;
+        const double turn = side > 0 ? 1 : -1;
+        for (size_t c = 0; c < m && inside; ++c)
+          inside = turn * dist(poly[c].x, poly[c].y, poly[(c + 1) % m].x, poly[(c + 1) % m].y, vx, vy) > kBorderTol;
+        if (!inside) continue;
+        const JPoint3d v(vx, vy, planeZ(vx, vy));
+        pieces.erase(pieces.begin() + static_cast<long>(k));
+        for (size_t c = 0; c < m; ++c) pieces.push_back({v, poly[c], poly[(c + 1) % m]});
+        cut = true;
+        break;
+      }
+    }
+    for (int i = 0; i < n; ++i) {
+      const JPoint3d& a = pl[i];
+      const JPoint3d& e = pl[(i + 1) % n];
+      const double ex = e.x - a.x, ey = e.y - a.y, len = std::hypot(ex, ey);
+      if (!(len > kBorderTol)) continue;
+      if (std::max(a.x, e.x) < lo_x - kBorderTol || std::min(a.x, e.x) > hi_x + kBorderTol ||
+          std::max(a.y, e.y) < lo_y - kBorderTol || std::min(a.y, e.y) > hi_y + kBorderTol)
+        continue;
+      const double ax = a.x - o.x, ay = a.y - o.y;
+      auto along = [&](const JPoint3d& x) { return ((x.x - ax) * ex + (x.y - ay) * ey) / len; };
+      std::vector<std::vector<JPoint3d>> next;
+      for (auto& poly : pieces) {
+        std::vector<double> d;
+        bool pos = false, neg = false;
+        for (const JPoint3d& v : poly) {
+          d.push_back(dist(ax, ay, ax + ex, ay + ey, v.x, v.y));
+          pos = pos || d.back() > kBorderTol;
+          neg = neg || d.back() < -kBorderTol;
+        }
+        if (!pos || !neg) {
+          next.push_back(std::move(poly));
+          continue;
+        }
+        std::vector<JPoint3d> left, right, on;
+        const size_t m = poly.size();
+        for (size_t k = 0; k < m; ++k) {
+          const JPoint3d& p = poly[k];
+          const JPoint3d& q = poly[(k + 1) % m];
+          const double dp = d[k], dq = d[(k + 1) % m];
+          const bool onP = std::fabs(dp) <= kBorderTol, onQ = std::fabs(dq) <= kBorderTol;
+          if (onP || dp > 0) left.push_back(p);
+          if (onP || dp < 0) right.push_back(p);
+          if (onP) on.push_back(p);
+          if (!onP && !onQ && (dp > 0) != (dq > 0)) {
+            const double t = dp / (dp - dq);
+            const JPoint3d x(p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), p.z + t * (q.z - p.z));
+            left.push_back(x);
+            right.push_back(x);
+            on.push_back(x);
+          }
+        }
+        // Only where the edge itself runs across the piece, not its line beyond the ends.
+        bool across = on.size() == 2;
+        for (const JPoint3d& x : on) across = across && along(x) >= -kBorderTol && along(x) <= len + kBorderTol;
+        if (!across) {
+          next.push_back(std::move(poly));
+          continue;
+        }
+        cut = true;
+        next.push_back(std::move(left));
+        next.push_back(std::move(right));
+      }
+      pieces = std::move(next);
+    }
+  }
+  if (!cut) return false;
+  for (const auto& poly : pieces)
+    for (size_t k = 1; k + 1 < poly.size(); ++k) {
+      const JPoint3d &a = poly[0], &b = poly[k], &c = poly[k + 1];
+      const double turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+      if (std::fabs(turn) <= 1e-12 * std::fabs(side)) continue;
+      const JPoint3d pa = a + o, pb = b + o, pc = c + o;
+      out.push_back(turn * side > 0 ? JFace3d(pa, pb, pc) : JFace3d(pa, pc, pb));
+    }
+  return true;
+}
+
 // Removes the faces whose numbers are listed (ascending; numbers out of range are passed
 // over) in one pass: removing them one by one moves the faces behind each every time.
 // Twice the plan area of a face's first three corners, positive counter-clockwise.
@@ -127,6 +259,34 @@ void RemoveFaces(JFace3dArray& faces, const CIntArray& ascending) {
 
 void MergeSorted(CIntArray& into, const CIntArray& from) {
   for (int v : from) into.AddFindSort(v);
+}
+
+// An edge lying on the graded surface is a daylight piece of both faces that share it;
+// given twice, it joins into two daylight lines along the same stretch of border.
+void DropRepeatedPieces(JImageArray& lines) {
+  auto ends = [](JImage* e, JPoint3d& a, JPoint3d& b) {
+    auto* c = dynamic_cast<JCurve*>(e);
+    return c && c->getPointStart(a) && c->getPointEnd(b);
+  };
+  auto same = [](const JPoint3d& p, const JPoint3d& q) {
+    return std::fabs(p.x - q.x) <= kSamePoint && std::fabs(p.y - q.y) <= kSamePoint &&
+           std::fabs(p.z - q.z) <= kSamePoint;
+  };
+  std::vector<std::pair<JPoint3d, JPoint3d>> seen;
+  for (int i = 0; i < lines.GetSize(); ++i) {
+    JPoint3d a, b;
+    if (!ends(lines[i], a, b)) continue;
+    bool repeated = false;
+    for (const auto& [p, q] : seen)
+      if ((same(a, p) && same(b, q)) || (same(a, q) && same(b, p))) repeated = true;
+    if (repeated) {
+      delete lines[i];
+      lines[i] = nullptr;
+    } else {
+      seen.emplace_back(a, b);
+    }
+  }
+  lines.RemoveNULL();
 }
 
 // The work of one slope call (mode 2 or 3).
@@ -335,15 +495,28 @@ void CRunJImage::DEMCalc() {
     CViewGlobeInfo* ui = ViewGlobeInfo();
     const int n = s0->m_Faces.GetSize();
     ui->ProgressRange(0, n, "正在查找场地内三角网...", nullptr);
+    std::vector<JFace3d> pieces;
     for (int k = 0; k < n; ++k) {
       ui->ProgressShow(k + 1, std::string());
       if (ui->ProgressCancelled()) break;
       JFace3d& f = s0->m_Faces[k];
-      bool inside = false;
-      for (size_t b = 0; b < plans.size() && !inside; ++b) inside = FaceInside(f, plans[b], rects[b]);
-      JSolid* to = inside ? s1 : s2;
-      to->m_Box.AddBox(f.GetBox());
-      to->m_Faces.Add(std::move(f));
+      auto insideAny = [&](const JFace3d& face) {
+        for (size_t b = 0; b < plans.size(); ++b)
+          if (FaceInside(face, plans[b], rects[b])) return true;
+        return false;
+      };
+      auto put = [&](JFace3d&& face, bool inside) {
+        JSolid* to = inside ? s1 : s2;
+        to->m_Box.AddBox(face.GetBox());
+        to->m_Faces.Add(std::move(face));
+      };
+      pieces.clear();
+      const bool inside = insideAny(f);
+      if (!inside && CutAtBorders(f, plans, rects, pieces)) {
+        for (JFace3d& p : pieces) put(std::move(p), insideAny(p));
+      } else {
+        put(std::move(f), inside);
+      }
     }
     ui->ProgressKill();
     JFace3dArray().Vector().swap(s0->m_Faces.Vector());
@@ -371,6 +544,7 @@ void CRunJImage::DEMCalc() {
       call.pieceNums.push_back(f);
       call.pieces.Add(s2->m_Faces[f].m_aVertex.GetPoint(0));
     }
+    DropRepeatedPieces(lines);
     for (JImage* l : lines)
       if (l) l->m_sLayer = call.layer + "_切断面";
     m.m_dbResult.AddImgToDb(lines);

@@ -23,6 +23,12 @@ constexpr double kBorderReach = 100.0;
 constexpr double kStretchJoin = 0.00001;
 
 bool On(double z, double g) { return std::fabs(z - g) < kOnSurface; }
+// Corners on both sides of the graded surface, not just on it.
+bool Across(double d0, double d1, double d2) {
+  const bool above = d0 >= kOnSurface || d1 >= kOnSurface || d2 >= kOnSurface;
+  const bool below = d0 <= -kOnSurface || d1 <= -kOnSurface || d2 <= -kOnSurface;
+  return above && below;
+}
 
 double PlanDist(const JPoint3d& a, const JPoint3d& b) { return CGeometry3D::GetLength(a, b, 0); }
 
@@ -217,6 +223,9 @@ int CTriangle::CalRampLine2(JFace3dArray&, CIntArray& pieces, CIntArray& splitFa
       lines.Add(new JLine(k2.m_ptPos, k0.m_ptPos, ""));
     } else if (On(z2, g2) && On(z1, g1)) {
       lines.Add(new JLine(k1.m_ptPos, k2.m_ptPos, ""));
+    } else if (!Across(z0 - g0, z1 - g1, z2 - g2)) {
+      // Touching the graded surface at one corner only: split there, the face would
+      // come out as itself and two pieces folded onto that corner.
     } else {
       JLine* line = nullptr;
       bool matched = true;
