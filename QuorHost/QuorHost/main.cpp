@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
     return run(argc, argv, path.c_str());
   }
   // The user's load list is the user's even when this run keeps settings of its own.
-  std::vector<std::string> modules = cadhost::LoadListModules();
+  std::vector<std::string> modules = cadhost::LoadListModules(loads);
   modules.insert(modules.end(), loads.begin(), loads.end());
   PrivateFolders();
   cadhost::SetCurrentProfile(profile);
