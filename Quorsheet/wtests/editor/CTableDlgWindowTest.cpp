@@ -16,6 +16,7 @@
 
 #include "QuorGLTestApp.h"
 #include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorProgramRun.h"
 #include "QuorTestUtil.h"
 #include "Quorsheet/CSheetFiles.h"
 #include "Quorsheet/ui/CTableDlg.h"
@@ -177,6 +178,70 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
   EXPECT_EQ(t.m_nCol, 3);
   EXPECT_EQ(t.GetAt(0).GetAt(0).m_sText, "00");
   EXPECT_EQ(t.GetAt(1).GetAt(0).m_sText, "");
+}
+
+// Typed as a person types, through the window: QTest on the window handle and
+// xdotool's key presses on the display.
+void TypeKeys(QWindow* w, const std::string& text, bool xdo) {
+  if (xdo) {
+    quortest::RunArgv({"xdotool", "type", "--delay", "20", text});
+    quortest::RunArgv({"xdotool", "key", "Return"});
+    for (int i = 0; i < 10; ++i) quortest::SettleRounds(2);
+    return;
+  }
+  for (char ch : text) QTest::keyClick(w, ch);
+  QTest::keyClick(w, Qt::Key_Return);
+  quortest::SettleRounds(2);
+}
+
+TEST_F(CTableDlgWindowTest, TypingIntoACellReplacesItsText) {
+  // The first table cell right after the editor opened, and another cell; each typed by
+  // both kinds of keys. A second click on the chosen cell edits it at the end.
+  for (bool xdo : {false, true}) {
+    SCOPED_TRACE(xdo ? "xdotool" : "QTest");
+    dlg->m_TableParam = Table3x3();
+    dlg->InitDialog();
+    quortest::SettleRounds();
+    Click(Row0(), Col0());
+    TypeKeys(dlg->windowHandle(), "AB", xdo);
+    Click(Row0() + 2, Col0() + 1);
+    TypeKeys(dlg->windowHandle(), "CD", xdo);
+    const CTableParam t = dlg->TableFromView();
+    EXPECT_EQ(t.GetAt(0).GetAt(0).m_sText, "AB");
+    EXPECT_EQ(t.GetAt(2).GetAt(1).m_sText, "CD");
+    EXPECT_EQ(t.GetAt(1).GetAt(1).m_sText, "11") << "no other cell touched";
+    Click(Row0() + 2, Col0() + 1);
+    TypeKeys(dlg->windowHandle(), "E", xdo);
+    EXPECT_EQ(dlg->TableFromView().GetAt(2).GetAt(1).m_sText, "CDE");
+  }
+}
+
+TEST_F(CTableDlgWindowTest, AClickAfterAnUndoneMergeSelectsOneCell) {
+  // Across a row and down a column, at the first cells and further in.
+  struct Case {
+    int r1, c1, r2, c2;
+  } cases[] = {{0, 0, 0, 1}, {1, 1, 2, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.r1 << "," << k.c1 << " " << k.r2 << "," << k.c2);
+    dlg->m_TableParam = Table3x3();
+    dlg->InitDialog();
+    quortest::SettleRounds();
+    Select(Row0() + k.r1, Col0() + k.c1, Row0() + k.r2, Col0() + k.c2);
+    Key(Qt::Key_M);
+    ASSERT_EQ(dlg->TableFromView().m_aHorUnion.GetSize() + dlg->TableFromView().m_aVerUnion.GetSize(), 1);
+    Key(Qt::Key_Z);
+    ASSERT_EQ(dlg->TableFromView().m_aHorUnion.GetSize() + dlg->TableFromView().m_aVerUnion.GetSize(), 0);
+    // A click in either of the two cells chooses that cell alone.
+    for (const auto& [r, c] : {std::pair{k.r2, k.c2}, std::pair{k.r1, k.c1}}) {
+      Click(Row0() + r, Col0() + c);
+      EXPECT_EQ(Grid().GetInPlaceEditor(), nullptr) << "chosen, not edited";
+      const CCellRange sel = Grid().GetSelectedCellRange();
+      EXPECT_EQ(sel.GetMinRow(), Row0() + r);
+      EXPECT_EQ(sel.GetMaxRow(), Row0() + r);
+      EXPECT_EQ(sel.GetMinCol(), Col0() + c);
+      EXPECT_EQ(sel.GetMaxCol(), Col0() + c);
+    }
+  }
 }
 
 }  // namespace
