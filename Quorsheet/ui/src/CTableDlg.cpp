@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
@@ -287,7 +288,9 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Quorsheet");
   setModal(false);
   m_sFolder = CSheetFiles::Folder();
-  auto* layout = new QVBoxLayout(this);
+  // No layout on the dialog itself: the window may be dragged smaller than its controls.
+  m_pContent = new QWidget(this);
+  auto* layout = new QVBoxLayout(m_pContent);
   m_pMenuBar = new QMenuBar(this);
   layout->setMenuBar(m_pMenuBar);
   for (const Menu& m : Menus()) {
@@ -941,6 +944,24 @@ void CTableDlg::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QDialog::keyPressEvent(e);
+}
+
+void CTableDlg::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  m_pContent->setGeometry(0, 0, std::max(width(), kMinLayout), std::max(height(), kMinLayout));
+}
+
+void CTableDlg::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  if (e->type() != QEvent::WindowStateChange) return;
+  if (isMinimized()) {
+    if (!m_bParked) m_NormalGeometry = geometry();
+    m_bParked = true;
+    CWndOpr::AcMinimizedDialog(this, 1);
+  } else if (m_bParked) {
+    m_bParked = false;
+    setGeometry(m_NormalGeometry);
+  }
 }
 
 void CTableDlg::ShowNormal() {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QImage>
 #include <QLineEdit>
@@ -16,12 +17,17 @@
 
 #include "QuorGLTestApp.h"
 #include "QuorGrid/ui/CGridCtrl.h"
+#include "cadhost/AcApDocManager.h"
+#include "cadhost/CadHost.h"
+#include "cadhost/ui/CadHostWindow.h"
 #include "QuorProgramRun.h"
 #include "QuorTestUtil.h"
+#include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/CSheetFiles.h"
 #include "Quorsheet/ui/CTableDlg.h"
 #include "Quorsheet/ui/CTableInitDlg.h"
 #include "UiRecorder.h"
+#include "platform/Profile.h"
 
 namespace {
 
@@ -242,6 +248,97 @@ TEST_F(CTableDlgWindowTest, AClickAfterAnUndoneMergeSelectsOneCell) {
       EXPECT_EQ(sel.GetMaxCol(), Col0() + c);
     }
   }
+}
+
+// Where a widget's lower-right corner lies in the editor.
+QPoint LowerRight(QWidget* dlg, QWidget* w) { return w->mapTo(dlg, w->rect().bottomRight()); }
+
+TEST_F(CTableDlgWindowTest, SmallerThan180PixelsTheControlsKeepThe180Layout) {
+  QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  QWidget* grid = dlg->Grid();
+  const int m = CTableDlg::kMinLayout;
+  auto resizeTo = [&](const QSize& sz) {
+    dlg->windowHandle()->resize(sz);
+    return QTest::qWaitFor([&] { return dlg->size() == sz; }, 5000);
+  };
+  // Narrow, low and both: the controls lie as in the window of the sides raised to 180
+  // (the dialog itself may be dragged that small).
+  const QSize sizes[] = {{120, 300}, {300, 120}, {100, 90}};
+  for (const QSize& sz : sizes) {
+    SCOPED_TRACE(testing::Message() << sz.width() << "x" << sz.height());
+    const QSize laidOut(std::max(sz.width(), m), std::max(sz.height(), m));
+    ASSERT_TRUE(resizeTo(laidOut));
+    quortest::SettleRounds(2);
+    const QPoint okAt = LowerRight(dlg, ok), gridAt = LowerRight(dlg, grid);
+    ASSERT_TRUE(resizeTo(sz));
+    quortest::SettleRounds(2);
+    EXPECT_EQ(LowerRight(dlg, ok), okAt);
+    EXPECT_EQ(LowerRight(dlg, grid), gridAt);
+  }
+  // Above 180 the grid follows the window in both directions.
+  ASSERT_TRUE(resizeTo(QSize(m, m)));
+  quortest::SettleRounds(2);
+  const QPoint grid0 = LowerRight(dlg, grid);
+  ASSERT_TRUE(resizeTo(QSize(m + 240, m + 130)));
+  quortest::SettleRounds(2);
+  EXPECT_EQ(LowerRight(dlg, grid), grid0 + QPoint(240, 130));
+}
+
+// A caller's editor minimises itself when its OK hands the table over and the host
+// draws it; it parks at the host window's lower right and comes back where it was.
+TEST_F(CTableDlgWindowTest, MinimisedItParksAtTheHostWindowsLowerRightAndComesBack) {
+  cadhost::Host& host = cadhost::Host::Current();
+  if (!acDocManager->curDocument()) {
+    ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+  }
+  const std::string sett = CQSGlobeInfo::GetSettFile();
+  std::string oldTurn;
+  const bool hadTurn = plat::ReadProfileString(sett, CTableDlg::kTurnSection, CTableDlg::kTurnKey, oldTurn);
+  struct Restore {
+    std::string sett, old;
+    bool had;
+    ~Restore() {
+      plat::WritePrivateProfileString(CTableDlg::kTurnSection, CTableDlg::kTurnKey, had ? old.c_str() : nullptr,
+                                      sett.c_str());
+      cadhost::Host::Current().Input().Clear();
+    }
+  } restore{sett, oldTurn, hadTurn};
+  dlg->m_nFunctionMode = 2;
+  const QRect normal(260, 150, 520, 380);
+  dlg->setGeometry(normal);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->geometry() == normal; }, 5000));
+  auto park = [&](const QRect& ref) {
+    QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, ok->mapTo(dlg, ok->rect().center()));
+    quortest::SettleRounds(3);
+    ASSERT_TRUE(dlg->isMinimized());
+    const QPoint parked(ref.x() + ref.width() - 290, ref.y() + ref.height() - 56);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->frameGeometry().topLeft() == parked; }, 5000))
+        << dlg->frameGeometry().x() << "," << dlg->frameGeometry().y();
+    host.Input().Clear();
+    dlg->ShowNormal();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->geometry() == normal; }, 5000)) << "restored where it was";
+    EXPECT_FALSE(dlg->isMinimized());
+  };
+  {
+    SCOPED_TRACE("host window");
+    cadhost::CadHostWindow win(host);
+    win.setGeometry(40, 30, 1100, 760);
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    dlg->raise();
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    park(win.frameGeometry());
+  }
+  quortest::SettleRounds(2);
+  // Without a host window: the screen's lower right, above its bottom strip.
+  SCOPED_TRACE("screen");
+  dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  QRect screen = dlg->screen()->virtualGeometry();
+  screen.setHeight(screen.height() - 29);
+  park(screen);
 }
 
 }  // namespace
