@@ -187,16 +187,19 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
 }
 
 // Typed as a person types, through the window: QTest on the window handle and
-// xdotool's key presses on the display.
-void TypeKeys(QWindow* w, const std::string& text, bool xdo) {
+// xdotool's key presses on the display. Returns once the edit ended and the cell's
+// text changed (the display may deliver the keys late).
+void TypeKeys(CTableDlg* dlg, int row, int col, const std::string& text, bool xdo) {
+  const std::string before = dlg->Grid()->GetItemText(row, col);
   if (xdo) {
     quortest::RunArgv({"xdotool", "type", "--delay", "20", text});
     quortest::RunArgv({"xdotool", "key", "Return"});
-    for (int i = 0; i < 10; ++i) quortest::SettleRounds(2);
-    return;
+  } else {
+    for (char ch : text) QTest::keyClick(dlg->windowHandle(), ch);
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_Return);
   }
-  for (char ch : text) QTest::keyClick(w, ch);
-  QTest::keyClick(w, Qt::Key_Return);
+  QTest::qWaitFor(
+      [&] { return !dlg->Grid()->GetInPlaceEditor() && dlg->Grid()->GetItemText(row, col) != before; }, 5000);
   quortest::SettleRounds(2);
 }
 
@@ -209,15 +212,15 @@ TEST_F(CTableDlgWindowTest, TypingIntoACellReplacesItsText) {
     dlg->InitDialog();
     quortest::SettleRounds();
     Click(Row0(), Col0());
-    TypeKeys(dlg->windowHandle(), "AB", xdo);
+    TypeKeys(dlg, Row0(), Col0(), "AB", xdo);
     Click(Row0() + 2, Col0() + 1);
-    TypeKeys(dlg->windowHandle(), "CD", xdo);
+    TypeKeys(dlg, Row0() + 2, Col0() + 1, "CD", xdo);
     const CTableParam t = dlg->TableFromView();
     EXPECT_EQ(t.GetAt(0).GetAt(0).m_sText, "AB");
     EXPECT_EQ(t.GetAt(2).GetAt(1).m_sText, "CD");
     EXPECT_EQ(t.GetAt(1).GetAt(1).m_sText, "11") << "no other cell touched";
     Click(Row0() + 2, Col0() + 1);
-    TypeKeys(dlg->windowHandle(), "E", xdo);
+    TypeKeys(dlg, Row0() + 2, Col0() + 1, "E", xdo);
     EXPECT_EQ(dlg->TableFromView().GetAt(2).GetAt(1).m_sText, "CDE");
   }
 }
