@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "QuorCADSetup/CCADSetupGlobeInfo.h"
 #include "QuorProgramRun.h"
@@ -107,12 +109,14 @@ namespace {
 // profile whose switch is on; the host itself leaves the list to it.
 class InstalledHost : public setuptest::SetupTree {
  protected:
-  // What "ARX ?" lists before EA, one name a line.
-  std::string Loaded(const std::string& profile) {
+  // What "ARX ?" lists before EA, one name a line; the host given extra arguments.
+  std::string Loaded(const std::string& profile, const std::vector<std::string>& more = {}) {
     const std::string scr = root + "/list.scr";
     setuptest::WriteFile(scr, "ARX\n?\nEA\n");
-    const quortest::ProgramResult r = quortest::RunArgv(
-        {(quortest::StageDir() / "bin" / "QuorHost").string(), "--profile", profile, "--script", scr}, root);
+    std::vector<std::string> argv{(quortest::StageDir() / "bin" / "QuorHost").string(), "--profile", profile};
+    argv.insert(argv.end(), more.begin(), more.end());
+    argv.insert(argv.end(), {"--script", scr});
+    const quortest::ProgramResult r = quortest::RunArgv(argv, root);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     return r.out.substr(0, r.out.find("EA\n"));
   }
@@ -141,6 +145,12 @@ TEST_F(InstalledHost, TheLoaderAloneLoadsTheListAsTheSwitchSays) {
   const std::string off = Loaded("Work");
   EXPECT_NE(off.find("LoadQuorCAD"), std::string::npos) << off;
   EXPECT_EQ(off.find("Quorsheet"), std::string::npos) << "switched off: nobody loads the list\n" << off;
+
+  // The loader named on the command line instead of registered: the same rule.
+  ASSERT_TRUE(g.UnregisterProduct());
+  const std::string given = Loaded("Work", {"--load", bin + "/LoadQuorCAD.so"});
+  EXPECT_NE(given.find("LoadQuorCAD"), std::string::npos) << given;
+  EXPECT_EQ(given.find("Quorsheet"), std::string::npos) << "no switch: nobody loads the list\n" << given;
 }
 
 }  // namespace
