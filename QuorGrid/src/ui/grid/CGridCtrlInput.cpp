@@ -120,6 +120,8 @@ bool CGridCtrl::SelectionIsFocusBlock() const {
   for (const CCellRange& r : GetMergedRanges())
     if (r.InRange(focus)) block = r;
   const CCellRange sel = GetSelectedCellRange();
+  // A list selects whole rows: there the focus cell's row is the cell chosen.
+  if (m_bListMode) return sel.GetMinRow() >= block.GetMinRow() && sel.GetMaxRow() <= block.GetMaxRow();
   return block.InRange(sel.GetMinRow(), sel.GetMinCol()) && block.InRange(sel.GetMaxRow(), sel.GetMaxCol());
 }
 
