@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "QuorCADStd/CAcOpr.h"
 #include "QuorCADStd/CCADSTDGlobeInfo.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorCtrl/window/CWndOpr.h"
@@ -922,12 +923,11 @@ void CTableDlg::NewTable() {
 }
 
 void CTableDlg::EditFromDrawing() {
-  if (HasDocument()) acDocManager->sendStringToExecute(acDocManager->curDocument(), "QS_EDIT\n");
+  if (HasDocument()) CAcOpr::ExecuteCommand("QS_EDIT");
 }
 
 void CTableDlg::ImportExcel() {
-  if (HasDocument())
-    acDocManager->sendStringToExecute(acDocManager->curDocument(), "QS_EXCEL_IMPORT\n");
+  if (HasDocument()) CAcOpr::ExecuteCommand("QS_EXCEL_IMPORT");
 }
 
 void CTableDlg::closeEvent(QCloseEvent* e) {
@@ -1005,8 +1005,7 @@ namespace {
 void SendForEditor(const CSheetEditor& e, const char* command) {
   if (!acDocManager || !acDocManager->curDocument()) return;
   STDGlobeInfo()->SetParameter(e.RegistryKey(), 0);
-  acDocManager->sendStringToExecute(acDocManager->curDocument(),
-                                    (std::string(command) + "\n").c_str());
+  CAcOpr::ExecuteCommand(command);
 }
 }  // namespace
 
@@ -1173,8 +1172,9 @@ void CTableDlg::OnOK() {
   }
   if (!HasDocument()) return;
   m_nFunctionMode == 2 ? Minimize() : Hide();
-  const char* command = m_nOpenMode == 2 ? "QS_TABLE_EDIT\n" : "QS_TABLE_DRAW\n";
-  acDocManager->sendStringToExecute(acDocManager->curDocument(), command);
+  // Esc first, as every command the editor sends: what the user half typed at the
+  // command line must not swallow it.
+  CAcOpr::ExecuteCommand(m_nOpenMode == 2 ? "QS_TABLE_EDIT" : "QS_TABLE_DRAW");
 }
 
 void CTableDlg::RunFollowUp() {
