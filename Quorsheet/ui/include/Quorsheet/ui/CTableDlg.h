@@ -171,7 +171,7 @@ class __attribute__((visibility("default"))) CTableDlg : public QDialog,
   // 0: the size box lists text heights; 1: picture scales.
   int m_nSizeComboMode = 0;
 
- // Below this width or height the controls keep the layout of this size (cut off
+  // Below this width or height the controls keep the layout of this size (cut off
   // instead of squeezed).
   static constexpr int kMinLayout = 180;
 
