@@ -43,7 +43,9 @@ const char kUsage[] =
     "one a line; a blank line is Enter; a text in double quotes may hold spaces.\n"
     "Plug-in modules are loaded before the drawing is read: first those of the user's\n"
     "load list (Acad.rx in the settings folder; names inside the install tree's module\n"
-    "folder), then each --load MODULE; the script may load more (ARX Load NAME,\n"
+    "folder) unless the list's loader comes too (registered to load at start, or\n"
+    "given with --load), which then loads the list as the profile's switch says;\n"
+    "then each --load MODULE; the script may load more (ARX Load NAME,\n"
     "APPLOAD NAME). Names are looked up in the current folder, beside the script and\n"
     "beside the program.\n"
     "--profile NAME makes that profile of the user's settings current (its registry\n"
@@ -264,7 +266,7 @@ int main(int argc, char** argv) {
     return run(argc, argv, path.c_str());
   }
   // The user's load list is the user's even when this run keeps settings of its own.
-  std::vector<std::string> modules = cadhost::LoadListModules();
+  std::vector<std::string> modules = cadhost::LoadListModules(loads);
   modules.insert(modules.end(), loads.begin(), loads.end());
   PrivateFolders();
   cadhost::SetCurrentProfile(profile);

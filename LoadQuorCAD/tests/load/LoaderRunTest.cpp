@@ -179,3 +179,28 @@ TEST(LoaderRunTest, AMissingOrDamagedListLoadsNothingAndAGoodOneReadBeforeStaysT
 }
 
 }  // namespace
+
+namespace {
+
+// A module of the list the session loaded before the loader (--load): the loader, the
+// last loaded, goes first at the end and takes that module with it in its own unload,
+// and the host ends cleanly with each unloaded once.
+TEST(LoaderRunTest, AListModuleLoadedBeforeTheLoaderGoesOnceWithIt) {
+  LoaderTree tree("loaderbefore");
+  tree.AddTestModule("A", "A.so");
+  tree.AddTestModule("B", "B.so");
+  tree.WriteList("A.arx=1\nB.arx=1\n");
+  tree.SetSwitch("TRUE");
+  const std::string scr = tree.root + "/run.scr";
+  quortest::WriteFile(scr, "ARX\n?\n");
+  const quortest::ProgramResult r =
+      quortest::RunArgv({(quortest::StageDir() / "bin" / "QuorHost").string(), "--load", tree.root + "/bin/A.arx",
+                         "--load", tree.root + "/bin/LoadQuorCAD.arx", "--script", scr},
+                        tree.root);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(Count(r.out, "module A started"), 1) << r.out;
+  EXPECT_EQ(Count(r.out, "module A unloaded"), 1) << r.out;
+  EXPECT_EQ(Count(r.out, "module B unloaded"), 1) << r.out;
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "QuorCADSetup/CCADSetupGlobeInfo.h"
 #include "QuorProgramRun.h"
@@ -96,6 +98,59 @@ TEST_F(RegisteredHost, AScriptLineOfTheListDoesNotStopTheHost) {
   const std::string out = RunHost("");
   EXPECT_EQ(out.find("was not loaded"), std::string::npos) << out;
   ASSERT_TRUE(g.UnregisterProduct());
+}
+
+}  // namespace
+
+namespace {
+
+// A real install: the loader lies in the host's own module folder, so the user's list
+// names modules both could load. The registered loader alone loads them, and only in a
+// profile whose switch is on; the host itself leaves the list to it.
+class InstalledHost : public setuptest::SetupTree {
+ protected:
+  // What "ARX ?" lists before EA, one name a line; the host given extra arguments.
+  std::string Loaded(const std::string& profile, const std::vector<std::string>& more = {}) {
+    const std::string scr = root + "/list.scr";
+    setuptest::WriteFile(scr, "ARX\n?\nEA\n");
+    std::vector<std::string> argv{(quortest::StageDir() / "bin" / "QuorHost").string(), "--profile", profile};
+    argv.insert(argv.end(), more.begin(), more.end());
+    argv.insert(argv.end(), {"--script", scr});
+    const quortest::ProgramResult r = quortest::RunArgv(argv, root);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    return r.out.substr(0, r.out.find("EA\n"));
+  }
+};
+
+TEST_F(InstalledHost, TheLoaderAloneLoadsTheListAsTheSwitchSays) {
+  const std::string bin = (quortest::StageDir() / "bin").string();
+  ASSERT_TRUE(fs::exists(bin + "/LoadQuorCAD.so"));
+  setuptest::WriteFile(config + "/Acad.rx", "Quorsheet.arx=1,tables\nLoadQuorCAD.so=101,the loader\n");
+  CCADSetupGlobeInfo g;
+  g.Init(bin);
+  ASSERT_EQ(g.m_aProducts.size(), 1u);
+  g.m_aProducts[0].m_aProfiles[1].m_bLoad = 0;  // "Work" off, the unnamed profile on
+  ASSERT_TRUE(g.RegisterProduct());
+  struct Unregister {
+    CCADSetupGlobeInfo& g;
+    ~Unregister() { g.UnregisterProduct(); }
+  } unregister{g};
+
+  const std::string on = Loaded("");
+  const std::size_t loader = on.find("LoadQuorCAD"), sheet = on.find("Quorsheet");
+  ASSERT_NE(loader, std::string::npos) << on;
+  ASSERT_NE(sheet, std::string::npos) << "switched on: the list's module is in the session\n" << on;
+  EXPECT_GT(sheet, loader) << "loaded by the loader, not before it by the host\n" << on;
+
+  const std::string off = Loaded("Work");
+  EXPECT_NE(off.find("LoadQuorCAD"), std::string::npos) << off;
+  EXPECT_EQ(off.find("Quorsheet"), std::string::npos) << "switched off: nobody loads the list\n" << off;
+
+  // The loader named on the command line instead of registered: the same rule.
+  ASSERT_TRUE(g.UnregisterProduct());
+  const std::string given = Loaded("Work", {"--load", bin + "/LoadQuorCAD.so"});
+  EXPECT_NE(given.find("LoadQuorCAD"), std::string::npos) << given;
+  EXPECT_EQ(given.find("Quorsheet"), std::string::npos) << "no switch: nobody loads the list\n" << given;
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ class QUORCADSTD_EXPORT CAcOpr {
   // Types the text into the host's command line (after what is typed already).
   static void SendAcadCommand(std::string text);
   static void SendAcadCommand(int character);
-  // A suite command word (QR_, QC_ or QS_ and letters, digits, "_") with arguments:
+  // A suite command word (QR_, QC_, QS_ or QD_ and letters, digits, "_") with arguments:
   // the command text a caller may have typed. No control character or line break
   // anywhere, and no argument that would run as another of the host's commands, so
   // nothing but the suite's commands can run.

@@ -19,10 +19,12 @@ bool IsControl(char32_t c) {
   return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029;
 }
 
+// The suite's plug-ins' prefixes, and QD_ of the drawing plug-in its table frame asks
+// to draw.
 bool IsCommandWord(const std::string& word) {
   if (word.size() < 4) return false;
   const std::string prefix = word.substr(0, 3);
-  if (prefix != "QR_" && prefix != "QC_" && prefix != "QS_") return false;
+  if (prefix != "QR_" && prefix != "QC_" && prefix != "QS_" && prefix != "QD_") return false;
   for (char c : word.substr(3))
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
   return true;
@@ -95,7 +97,7 @@ bool CAcOpr::IsSuiteCommand(const std::string& text) {
 
 int CAcOpr::ExecuteCommand(std::string command) {
   if (!command.empty() && !IsSuiteCommand(command)) {
-    acutPrintf("\n命令被拒绝: 只发送本套件的命令(QR_/QC_/QS_), 不含控制字符。");
+    acutPrintf("\n命令被拒绝: 只发送本套件的命令(QR_/QC_/QS_/QD_), 不含控制字符。");
     return 0;
   }
   EnableCAD();

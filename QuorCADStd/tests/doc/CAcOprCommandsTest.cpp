@@ -47,6 +47,9 @@ TEST_F(Commands, OnlySuiteCommandWordsWithoutControlCharactersAreTyped) {
       {"QC_DOCTEST hello", true},
       {"QR_OPTION", true},
       {"QS_TABLE \"a b\" 3", true},
+      {"QD_DRAW", true},  // the drawing plug-in's, which the table frame asks for
+      {"QD_", false},
+      {"QX_DRAW", false},
       {"EVIL", false},
       {"_.EVIL", false},
       {"(command \"EVIL\")", false},

@@ -452,3 +452,48 @@ TEST_F(GridInWindow, TabWalksTheCellsThenLeavesTheGridBothWays) {
   EXPECT_EQ(QApplication::focusWidget(), button);
   EXPECT_EQ(grid->GetFocusCell(), CCellID(2, 1));
 }
+
+namespace {
+
+// A press on the focus cell edits it only while it is what the selection shows (the
+// cell, or its row in a list); otherwise the press chooses it first.
+TEST_F(GridInput, APressEditsTheFocusCellOnlyWhileItIsTheChosenCell) {
+  for (const bool list : {false, true}) {
+    SCOPED_TRACE(list ? "list" : "cells");
+    grid->SetListMode(list);
+    grid->SetSelectedRange(-1, -1, -1, -1);
+    // Focus given by the owner with nothing selected.
+    grid->SetFocusCell(2, 2);
+    QTest::mouseClick(Vp(), Qt::LeftButton, {}, Centre(2, 2));
+    quortest::Settle(10);
+    EXPECT_EQ(Editor(), nullptr) << "chosen, not edited";
+    EXPECT_TRUE(grid->IsCellSelected(2, 2));
+    // The second press on the chosen cell edits it (a list keeps its focus in the
+    // row's last column).
+    ASSERT_EQ(grid->GetFocusCell().row, 2);
+    QTest::mouseClick(Vp(), Qt::LeftButton, {}, Centre(2, grid->GetFocusCell().col));
+    quortest::Settle(10);
+    ASSERT_NE(Editor(), nullptr);
+    QTest::keyClick(Editor(), Qt::Key_Escape);
+    quortest::Settle(10);
+    // The focus cell inside a taller range: the press makes it the one chosen row or cell.
+    QTest::mouseClick(Vp(), Qt::LeftButton, {}, Centre(4, 3));
+    QTest::mouseClick(Vp(), Qt::LeftButton, Qt::ShiftModifier, Centre(5, 3));
+    quortest::Settle(10);
+    const CCellID focus = grid->GetFocusCell();
+    ASSERT_EQ(focus.row, 5);
+    QTest::mouseClick(Vp(), Qt::LeftButton, {}, Centre(focus.row, focus.col));
+    quortest::Settle(10);
+    EXPECT_EQ(Editor(), nullptr);
+    const CCellRange sel = grid->GetSelectedCellRange();
+    EXPECT_EQ(sel.GetMinRow(), 5);
+    EXPECT_EQ(sel.GetMaxRow(), 5);
+    if (!list) {
+      EXPECT_EQ(focus.col, 3);
+      EXPECT_EQ(sel.GetMinCol(), 3);
+      EXPECT_EQ(sel.GetMaxCol(), 3);
+    }
+  }
+}
+
+}  // namespace

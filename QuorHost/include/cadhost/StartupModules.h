@@ -17,6 +17,10 @@ class Host;
 // before it sets that folder); then the applications registered for this release to
 // load at start (LOADCTRLS bit 2), by their LOADER files, each once.
 CADHOST_EXPORT std::vector<std::string> LoadListModules();
+// The same for a session that also loads the given modules (--load): when the list's
+// loader is among them or among the registered ones, the list's own lines are left to
+// that loader, which honours the profile's switch; only the registered ones are given.
+CADHOST_EXPORT std::vector<std::string> LoadListModules(const std::vector<std::string>& loads);
 // The names given by "--load NAME" options of a command line, in order.
 CADHOST_EXPORT std::vector<std::string> LoadOptions(int argc, char** argv);
 // Loads the modules in order (a name is found as ARX Load finds it); false at the first

@@ -48,14 +48,39 @@ std::vector<std::string> RegisteredStartupModules() {
   return out;
 }
 
+// The file's name without folder, "lib" prefix and extension, in capitals.
+std::string ModuleStem(const std::string& file) {
+  std::string name = file.substr(file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && name.compare(dot, std::string::npos, ".so") == 0 && name.rfind("lib", 0) == 0)
+    name.erase(0, 3);
+  name = name.substr(0, name.find_last_of('.'));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
 }  // namespace
 
-std::vector<std::string> LoadListModules() {
+std::vector<std::string> LoadListModules() { return LoadListModules({}); }
+
+std::vector<std::string> LoadListModules(const std::vector<std::string>& loads) {
   CSTDGlobeInfo* globe = STDGlobeInfo();
   std::string list = globe->GetUserConfigRoot() + "Acad.rx";
   if (::access(list.c_str(), F_OK) != 0) list = globe->GetShippedPath(list);
+  const std::vector<std::string> registered = RegisteredStartupModules();
+
+  // When the list's loader comes into the session it loads the list itself, as the
+  // profile's switch says; loading the list here too would load it with the switch off.
+  const std::string loaderStem = list.empty() ? std::string() : ModuleStem(JArxFileArray::ReadSoftName(list, 101));
+  bool loaderComes = false;
+  for (const std::vector<std::string>* group : {&registered, &loads})
+    for (const std::string& m : *group) {
+      const std::string stem = ModuleStem(m);
+      loaderComes = loaderComes || stem == "LOADQUORCAD" || stem == loaderStem;
+    }
+
   std::vector<std::string> names, paths;
-  if (!list.empty()) JArxFileArray::ReadModuleNames(list, names);  // a missing list is no list
+  if (!list.empty() && !loaderComes) JArxFileArray::ReadModuleNames(list, names);  // a missing list is no list
   const std::string folder = JArxFileArray::GetModuleFolder();
   for (const std::string& n : names) {
     // Script and assembly lines of the list are the loader's to run; a session loads
@@ -66,7 +91,7 @@ std::vector<std::string> LoadListModules() {
     const std::string p = JArxFileArray::GetModulePath(folder, n);
     if (!p.empty()) paths.push_back(p);
   }
-  for (const std::string& m : RegisteredStartupModules())
+  for (const std::string& m : registered)
     if (std::find(paths.begin(), paths.end(), m) == paths.end()) paths.push_back(m);
   return paths;
 }

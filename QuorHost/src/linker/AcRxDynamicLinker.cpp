@@ -1,5 +1,6 @@
 #include "cadhost/AcRxDynamicLinker.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <strings.h>
@@ -346,7 +347,8 @@ bool AcRxDynamicLinker::Unload(std::size_t index) {
   RestoreWords(m);
   // Tool bars, buttons and menus whose macros would name commands that are gone.
   cadhost::Host::Current().Application().RemoveItemsOf(m);
-  modules_.erase(modules_.begin() + static_cast<long>(index));
+  // Its unload may have unloaded modules loaded before it: the index no longer holds.
+  modules_.erase(std::find(modules_.begin(), modules_.end(), m));
   ::dlclose(m->handle);
   delete m;
   return true;

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "QuorCADStd/CAcOpr.h"
 #include "QuorCtrl/window/CWndOpr.h"
 #include "QuorGrid/CTableGlobeInfo.h"
 #include "Quorsheet/CPickCADTable.h"
@@ -132,7 +133,7 @@ void CDlgExcelImport::Import(bool wholeSheet) {
   if (file.empty() && !sheetwin::RunningBookName().empty()) {
     if (CPickCADTable::ImportRunning(wholeSheet ? 1 : 0, m_TableParam, m_LinkExcelInfo) == 1 &&
         acDocManager && acDocManager->curDocument())
-      acDocManager->sendStringToExecute(acDocManager->curDocument(), "QS_EXCEL_IMPORTING\n");
+      CAcOpr::ExecuteCommand("QS_EXCEL_IMPORTING");
     return;
   }
   if (m_pSheet->count() == 0) LoadSheets();
@@ -143,5 +144,5 @@ void CDlgExcelImport::Import(bool wholeSheet) {
                                  m_LinkExcelInfo) != 1)
     return;
   if (acDocManager && acDocManager->curDocument())
-    acDocManager->sendStringToExecute(acDocManager->curDocument(), "QS_EXCEL_IMPORTING\n");
+    CAcOpr::ExecuteCommand("QS_EXCEL_IMPORTING");
 }

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "QuorCADStd/CAcOpr.h"
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "cadhost/AcApDocManager.h"
 
@@ -42,10 +43,8 @@ void CFrmTable2ACAD::CloseAll() {
 }
 
 void CFrmTable2ACAD::OnDrawimage() {
-  // The draw command belongs to another plug-in; a name of our own, typed as is.
-  if (acDocManager && acDocManager->curDocument())
-    acDocManager->sendStringToExecute(acDocManager->curDocument(),
-                                      (std::string(kDrawCommand) + "\n").c_str());
+  // Esc first: what the user half typed or a waiting prompt must not swallow the command.
+  if (acDocManager && acDocManager->curDocument()) CAcOpr::ExecuteCommand(kDrawCommand);
 }
 
 void CFrmTable2ACAD::OnCloseFrame() {

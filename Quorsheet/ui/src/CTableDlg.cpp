@@ -8,11 +8,13 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "QuorCADStd/CAcOpr.h"
 #include "QuorCADStd/CCADSTDGlobeInfo.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorCtrl/window/CWndOpr.h"
@@ -287,7 +289,9 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Quorsheet");
   setModal(false);
   m_sFolder = CSheetFiles::Folder();
-  auto* layout = new QVBoxLayout(this);
+  // No layout on the dialog itself: the window may be dragged smaller than its controls.
+  m_pContent = new QWidget(this);
+  auto* layout = new QVBoxLayout(m_pContent);
   m_pMenuBar = new QMenuBar(this);
   layout->setMenuBar(m_pMenuBar);
   for (const Menu& m : Menus()) {
@@ -919,12 +923,11 @@ void CTableDlg::NewTable() {
 }
 
 void CTableDlg::EditFromDrawing() {
-  if (HasDocument()) acDocManager->sendStringToExecute(acDocManager->curDocument(), "QS_EDIT\n");
+  if (HasDocument()) CAcOpr::ExecuteCommand("QS_EDIT");
 }
 
 void CTableDlg::ImportExcel() {
-  if (HasDocument())
-    acDocManager->sendStringToExecute(acDocManager->curDocument(), "QS_EXCEL_IMPORT\n");
+  if (HasDocument()) CAcOpr::ExecuteCommand("QS_EXCEL_IMPORT");
 }
 
 void CTableDlg::closeEvent(QCloseEvent* e) {
@@ -941,6 +944,24 @@ void CTableDlg::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QDialog::keyPressEvent(e);
+}
+
+void CTableDlg::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  m_pContent->setGeometry(0, 0, std::max(width(), kMinLayout), std::max(height(), kMinLayout));
+}
+
+void CTableDlg::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  if (e->type() != QEvent::WindowStateChange) return;
+  if (isMinimized()) {
+    if (!m_bParked) m_NormalGeometry = geometry();
+    m_bParked = true;
+    CWndOpr::AcMinimizedDialog(this, 1);
+  } else if (m_bParked) {
+    m_bParked = false;
+    setGeometry(m_NormalGeometry);
+  }
 }
 
 void CTableDlg::ShowNormal() {
@@ -984,8 +1005,7 @@ namespace {
 void SendForEditor(const CSheetEditor& e, const char* command) {
   if (!acDocManager || !acDocManager->curDocument()) return;
   STDGlobeInfo()->SetParameter(e.RegistryKey(), 0);
-  acDocManager->sendStringToExecute(acDocManager->curDocument(),
-                                    (std::string(command) + "\n").c_str());
+  CAcOpr::ExecuteCommand(command);
 }
 }  // namespace
 
@@ -1152,8 +1172,9 @@ void CTableDlg::OnOK() {
   }
   if (!HasDocument()) return;
   m_nFunctionMode == 2 ? Minimize() : Hide();
-  const char* command = m_nOpenMode == 2 ? "QS_TABLE_EDIT\n" : "QS_TABLE_DRAW\n";
-  acDocManager->sendStringToExecute(acDocManager->curDocument(), command);
+  // Esc first, as every command the editor sends: what the user half typed at the
+  // command line must not swallow it.
+  CAcOpr::ExecuteCommand(m_nOpenMode == 2 ? "QS_TABLE_EDIT" : "QS_TABLE_DRAW");
 }
 
 void CTableDlg::RunFollowUp() {

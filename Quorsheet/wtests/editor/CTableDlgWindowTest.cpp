@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QImage>
 #include <QLineEdit>
@@ -16,11 +17,17 @@
 
 #include "QuorGLTestApp.h"
 #include "QuorGrid/ui/CGridCtrl.h"
+#include "cadhost/AcApDocManager.h"
+#include "cadhost/CadHost.h"
+#include "cadhost/ui/CadHostWindow.h"
+#include "QuorProgramRun.h"
 #include "QuorTestUtil.h"
+#include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/CSheetFiles.h"
 #include "Quorsheet/ui/CTableDlg.h"
 #include "Quorsheet/ui/CTableInitDlg.h"
 #include "UiRecorder.h"
+#include "platform/Profile.h"
 
 namespace {
 
@@ -177,6 +184,164 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
   EXPECT_EQ(t.m_nCol, 3);
   EXPECT_EQ(t.GetAt(0).GetAt(0).m_sText, "00");
   EXPECT_EQ(t.GetAt(1).GetAt(0).m_sText, "");
+}
+
+// Typed as a person types, through the window: QTest on the window handle and
+// xdotool's key presses on the display. Returns once the edit ended and the cell's
+// text changed (the display may deliver the keys late).
+void TypeKeys(CTableDlg* dlg, int row, int col, const std::string& text, bool xdo) {
+  const std::string before = dlg->Grid()->GetItemText(row, col);
+  if (xdo) {
+    quortest::RunArgv({"xdotool", "type", "--delay", "20", text});
+    quortest::RunArgv({"xdotool", "key", "Return"});
+  } else {
+    for (char ch : text) QTest::keyClick(dlg->windowHandle(), ch);
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_Return);
+  }
+  QTest::qWaitFor(
+      [&] { return !dlg->Grid()->GetInPlaceEditor() && dlg->Grid()->GetItemText(row, col) != before; }, 5000);
+  quortest::SettleRounds(2);
+}
+
+TEST_F(CTableDlgWindowTest, TypingIntoACellReplacesItsText) {
+  // The first table cell right after the editor opened, and another cell; each typed by
+  // both kinds of keys. A second click on the chosen cell edits it at the end.
+  for (bool xdo : {false, true}) {
+    SCOPED_TRACE(xdo ? "xdotool" : "QTest");
+    dlg->m_TableParam = Table3x3();
+    dlg->InitDialog();
+    quortest::SettleRounds();
+    Click(Row0(), Col0());
+    TypeKeys(dlg, Row0(), Col0(), "AB", xdo);
+    Click(Row0() + 2, Col0() + 1);
+    TypeKeys(dlg, Row0() + 2, Col0() + 1, "CD", xdo);
+    const CTableParam t = dlg->TableFromView();
+    EXPECT_EQ(t.GetAt(0).GetAt(0).m_sText, "AB");
+    EXPECT_EQ(t.GetAt(2).GetAt(1).m_sText, "CD");
+    EXPECT_EQ(t.GetAt(1).GetAt(1).m_sText, "11") << "no other cell touched";
+    Click(Row0() + 2, Col0() + 1);
+    TypeKeys(dlg, Row0() + 2, Col0() + 1, "E", xdo);
+    EXPECT_EQ(dlg->TableFromView().GetAt(2).GetAt(1).m_sText, "CDE");
+  }
+}
+
+TEST_F(CTableDlgWindowTest, AClickAfterAnUndoneMergeSelectsOneCell) {
+  // Across a row and down a column, at the first cells and further in.
+  struct Case {
+    int r1, c1, r2, c2;
+  } cases[] = {{0, 0, 0, 1}, {1, 1, 2, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.r1 << "," << k.c1 << " " << k.r2 << "," << k.c2);
+    dlg->m_TableParam = Table3x3();
+    dlg->InitDialog();
+    quortest::SettleRounds();
+    Select(Row0() + k.r1, Col0() + k.c1, Row0() + k.r2, Col0() + k.c2);
+    Key(Qt::Key_M);
+    ASSERT_EQ(dlg->TableFromView().m_aHorUnion.GetSize() + dlg->TableFromView().m_aVerUnion.GetSize(), 1);
+    Key(Qt::Key_Z);
+    ASSERT_EQ(dlg->TableFromView().m_aHorUnion.GetSize() + dlg->TableFromView().m_aVerUnion.GetSize(), 0);
+    // A click in either of the two cells chooses that cell alone.
+    for (const auto& [r, c] : {std::pair{k.r2, k.c2}, std::pair{k.r1, k.c1}}) {
+      Click(Row0() + r, Col0() + c);
+      EXPECT_EQ(Grid().GetInPlaceEditor(), nullptr) << "chosen, not edited";
+      const CCellRange sel = Grid().GetSelectedCellRange();
+      EXPECT_EQ(sel.GetMinRow(), Row0() + r);
+      EXPECT_EQ(sel.GetMaxRow(), Row0() + r);
+      EXPECT_EQ(sel.GetMinCol(), Col0() + c);
+      EXPECT_EQ(sel.GetMaxCol(), Col0() + c);
+    }
+  }
+}
+
+// Where a widget's lower-right corner lies in the editor.
+QPoint LowerRight(QWidget* dlg, QWidget* w) { return w->mapTo(dlg, w->rect().bottomRight()); }
+
+TEST_F(CTableDlgWindowTest, SmallerThan180PixelsTheControlsKeepThe180Layout) {
+  QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  QWidget* grid = dlg->Grid();
+  const int m = CTableDlg::kMinLayout;
+  auto resizeTo = [&](const QSize& sz) {
+    dlg->windowHandle()->resize(sz);
+    return QTest::qWaitFor([&] { return dlg->size() == sz; }, 5000);
+  };
+  // Narrow, low and both: the controls lie as in the window of the sides raised to 180
+  // (the dialog itself may be dragged that small).
+  const QSize sizes[] = {{120, 300}, {300, 120}, {100, 90}};
+  for (const QSize& sz : sizes) {
+    SCOPED_TRACE(testing::Message() << sz.width() << "x" << sz.height());
+    const QSize laidOut(std::max(sz.width(), m), std::max(sz.height(), m));
+    ASSERT_TRUE(resizeTo(laidOut));
+    quortest::SettleRounds(2);
+    const QPoint okAt = LowerRight(dlg, ok), gridAt = LowerRight(dlg, grid);
+    ASSERT_TRUE(resizeTo(sz));
+    quortest::SettleRounds(2);
+    EXPECT_EQ(LowerRight(dlg, ok), okAt);
+    EXPECT_EQ(LowerRight(dlg, grid), gridAt);
+  }
+  // Above 180 the grid follows the window in both directions.
+  ASSERT_TRUE(resizeTo(QSize(m, m)));
+  quortest::SettleRounds(2);
+  const QPoint grid0 = LowerRight(dlg, grid);
+  ASSERT_TRUE(resizeTo(QSize(m + 240, m + 130)));
+  quortest::SettleRounds(2);
+  EXPECT_EQ(LowerRight(dlg, grid), grid0 + QPoint(240, 130));
+}
+
+// A caller's editor minimises itself when its OK hands the table over and the host
+// draws it; it parks at the host window's lower right and comes back where it was.
+TEST_F(CTableDlgWindowTest, MinimisedItParksAtTheHostWindowsLowerRightAndComesBack) {
+  cadhost::Host& host = cadhost::Host::Current();
+  if (!acDocManager->curDocument()) {
+    ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+  }
+  const std::string sett = CQSGlobeInfo::GetSettFile();
+  std::string oldTurn;
+  const bool hadTurn = plat::ReadProfileString(sett, CTableDlg::kTurnSection, CTableDlg::kTurnKey, oldTurn);
+  struct Restore {
+    std::string sett, old;
+    bool had;
+    ~Restore() {
+      plat::WritePrivateProfileString(CTableDlg::kTurnSection, CTableDlg::kTurnKey, had ? old.c_str() : nullptr,
+                                      sett.c_str());
+      cadhost::Host::Current().Input().Clear();
+    }
+  } restore{sett, oldTurn, hadTurn};
+  dlg->m_nFunctionMode = 2;
+  const QRect normal(260, 150, 520, 380);
+  dlg->setGeometry(normal);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->geometry() == normal; }, 5000));
+  auto park = [&](const QRect& ref) {
+    QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, ok->mapTo(dlg, ok->rect().center()));
+    quortest::SettleRounds(3);
+    ASSERT_TRUE(dlg->isMinimized());
+    const QPoint parked(ref.x() + ref.width() - 290, ref.y() + ref.height() - 56);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->frameGeometry().topLeft() == parked; }, 5000))
+        << dlg->frameGeometry().x() << "," << dlg->frameGeometry().y();
+    host.Input().Clear();
+    dlg->ShowNormal();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->geometry() == normal; }, 5000)) << "restored where it was";
+    EXPECT_FALSE(dlg->isMinimized());
+  };
+  {
+    SCOPED_TRACE("host window");
+    cadhost::CadHostWindow win(host);
+    win.setGeometry(40, 30, 1100, 760);
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    dlg->raise();
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    park(win.frameGeometry());
+  }
+  quortest::SettleRounds(2);
+  // Without a host window: the screen's lower right, above its bottom strip.
+  SCOPED_TRACE("screen");
+  dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  QRect screen = dlg->screen()->virtualGeometry();
+  screen.setHeight(screen.height() - 29);
+  park(screen);
 }
 
 }  // namespace

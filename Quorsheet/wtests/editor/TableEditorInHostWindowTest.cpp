@@ -77,7 +77,9 @@ TEST(TableEditorInHost, TypedTextIsDrawnThroughTheReplacementOnlyWhenItIsOn) {
     ASSERT_EQ(grid->GetCell(grid->GetFixedRowCount(), grid->GetFixedColumnCount())->GetText(),
               "Φ20");
     quortest::SaveShot(dlg->grab(), k.on ? "sheet_host_editor_on" : "sheet_host_editor_off");
-    // OK types the drawing command; it places the table at the point picked.
+    // OK types the drawing command, cancelling what was half typed at the command line;
+    // it places the table at the point picked.
+    host.Input().Type("LI");
     QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     QTest::mouseClick(w, Qt::LeftButton, {}, ok->mapTo(dlg, ok->rect().center()));
     quortest::SettleRounds();

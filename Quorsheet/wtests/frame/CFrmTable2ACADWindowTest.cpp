@@ -70,7 +70,9 @@ TEST_F(CFrmTable2ACADWindowTest, OneFramePerPointerAndItsDrawCommandReachesTheHo
 
   // Drawing from the frame's picture menu types the draw command; it runs when the
   // host next reads its command line.
+  // What the user left half typed at the command line is cancelled first.
   ASSERT_TRUE(sheettest::MenuEnabled(frame, "图像", "绘制"));
+  cadhost::Host::Current().Input().Type("LI");
   sheettest::ChooseMenu(frame, "图像", "绘制");
   EXPECT_EQ(g_drawn, 0) << "typed, not run from inside the window's handler";
   cadhost::Host::Current().RunUntilIdle();

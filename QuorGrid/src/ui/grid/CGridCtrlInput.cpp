@@ -110,6 +110,21 @@ void CGridCtrl::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
 }
 
+// A press on the focus cell edits it only while that cell (its merged block) is all the
+// selection shows: a focus cell set without a selection, or one inside a larger range
+// (a merge undone, a shift-click), is chosen first, so typing then replaces its text.
+bool CGridCtrl::SelectionIsFocusBlock() const {
+  const CCellID focus = GetFocusCell();
+  if (!IsCellSelected(focus)) return false;
+  CCellRange block(focus.row, focus.col, focus.row, focus.col);
+  for (const CCellRange& r : GetMergedRanges())
+    if (r.InRange(focus)) block = r;
+  const CCellRange sel = GetSelectedCellRange();
+  // A list selects whole rows: there the focus cell's row is the cell chosen.
+  if (m_bListMode) return sel.GetMinRow() >= block.GetMinRow() && sel.GetMaxRow() <= block.GetMaxRow();
+  return block.InRange(sel.GetMinRow(), sel.GetMinCol()) && block.InRange(sel.GetMaxRow(), sel.GetMaxCol());
+}
+
 void CGridCtrl::OnLButtonDown(bool bShift, bool bCtrl, QPoint point) {
   HideTitleTip();
   Refresh();
@@ -134,7 +149,7 @@ void CGridCtrl::OnLButtonDown(bool bShift, bool bCtrl, QPoint point) {
   if (cell && GetCellRect(m_LeftClickDownCell, &rect) && cell->GetTextRect(&rect)) hitText = rect.contains(point);
 
   if (m_LeftClickDownCell == GetFocusCell() && !bCtrl && hitText && IsCellEditable(GetFocusCell()) &&
-      m_nDragSubMode == -1) {
+      m_nDragSubMode == -1 && SelectionIsFocusBlock()) {
     // The release opens the editor; a move first turns this into a drag attempt.
     m_nMouseMode = MOUSE_PREPARE_EDIT;
     return;

@@ -43,8 +43,8 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
     cadhost::CadHostWindow win(host);
     // The plug-ins come before the drawing, so that their objects in it are read as
     // themselves; one that cannot be loaded is said and the session goes on without it.
-    std::vector<std::string> modules = cadhost::LoadListModules();
     const std::vector<std::string> given = cadhost::LoadOptions(argc, argv);
+    std::vector<std::string> modules = cadhost::LoadListModules(given);
     modules.insert(modules.end(), given.begin(), given.end());
     for (const std::string& m : modules) cadhost::LoadStartupModules(host, {m});
     const std::string path = drawing ? drawing : "";

@@ -93,6 +93,7 @@ class QUORGRIDUI_EXPORT CGridCtrl : public QAbstractScrollArea, public CGridMode
   bool focusNextPrevChild(bool next) override;
 
   void OnLButtonDown(bool bShift, bool bCtrl, QPoint point);
+  bool SelectionIsFocusBlock() const;
   void OnLButtonUp(QPoint point);
   void OnLButtonDblClk(QPoint point);
   void OnRButtonDown(QPoint point);

@@ -171,9 +171,17 @@ class __attribute__((visibility("default"))) CTableDlg : public QDialog,
   // 0: the size box lists text heights; 1: picture scales.
   int m_nSizeComboMode = 0;
 
+  // Below this width or height the controls keep the layout of this size (cut off
+  // instead of squeezed).
+  static constexpr int kMinLayout = 180;
+
  protected:
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  // Minimised, the editor parks at the lower right of the host window; restored, it
+  // goes back where it was.
+  void changeEvent(QEvent* e) override;
 
  private:
   // The selection, or the focus cell when nothing is selected; invalid when neither.
@@ -197,6 +205,10 @@ class __attribute__((visibility("default"))) CTableDlg : public QDialog,
   void RunFollowUp();
 
   CGridCtrl* m_pGrid = nullptr;
+  // Holds the menu, bars, grid and buttons: laid out at no less than kMinLayout.
+  QWidget* m_pContent = nullptr;
+  QRect m_NormalGeometry;
+  bool m_bParked = false;
   QMenuBar* m_pMenuBar = nullptr;
   CMainToolBar* m_pFileBar = nullptr;
   CMainToolBar* m_pEditBar = nullptr;
