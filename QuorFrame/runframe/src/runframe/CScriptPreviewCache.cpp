@@ -49,7 +49,9 @@ int ReadQuietly(JScript& script, const std::string& path) {
 
 bool SaveImageAtomic(const QImage& image, const std::string& path) {
   const std::string temp = path + ".part" + std::to_string(::getpid());
-  if (!image.save(QString::fromStdString(temp), "PNG")) {
+  // A light compression: the pictures are small, and the default level costs more time
+  // than a menu's first opening can spare for a few bytes less.
+  if (!image.save(QString::fromStdString(temp), "PNG", 60)) {
     std::remove(temp.c_str());
     return false;
   }

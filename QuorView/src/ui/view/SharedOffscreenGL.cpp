@@ -79,9 +79,15 @@ Shared* TakeShared() {
 }
 
 // Textures a picture uploaded go with it, as they went with its own context before.
+// Names are handed out upwards, so the next free name bounds what the picture made; a
+// driver that reuses lower names gets the old fixed window.
 void DropTexturesFrom(GLuint first) {
   if (first == 0) return;
-  for (GLuint name = first; name < first + 4096; ++name)
+  GLuint next = 0;
+  glGenTextures(1, &next);
+  glDeleteTextures(1, &next);
+  const GLuint end = next > first ? next : first + 4096;
+  for (GLuint name = first; name < end; ++name)
     if (glIsTexture(name)) glDeleteTextures(1, &name);
 }
 
@@ -97,8 +103,10 @@ CSharedOffscreenGL::~CSharedOffscreenGL() {
 bool CSharedOffscreenGL::Begin(int width, int height) {
   if (width <= 0 || height <= 0) return false;
   if (Shared* s = TakeShared()) {
-    s->fbo = std::make_unique<QOpenGLFramebufferObject>(width, height,
-                                                        QOpenGLFramebufferObject::CombinedDepthStencil);
+    // The pictures of a menu share one size: the target of the last one serves again.
+    if (!s->fbo || s->fbo->width() != width || s->fbo->height() != height)
+      s->fbo = std::make_unique<QOpenGLFramebufferObject>(width, height,
+                                                          QOpenGLFramebufferObject::CombinedDepthStencil);
     if (s->fbo->isValid() && s->fbo->bind()) {
       // The first free texture name: whatever the picture makes from here is its own.
       glGenTextures(1, &s->firstTexture);
@@ -107,6 +115,11 @@ bool CSharedOffscreenGL::Begin(int width, int height) {
       // (lights, materials, switches): End puts it back.
       glPushAttrib(GL_ALL_ATTRIB_BITS);
       glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+      // A target used before holds the last picture.
+      glClearColor(0, 0, 0, 0);
+      glClearDepth(1);
+      glClearStencil(0);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       glMatrixMode(GL_PROJECTION);
       glLoadIdentity();
       glMatrixMode(GL_MODELVIEW);
@@ -144,7 +157,7 @@ bool CSharedOffscreenGL::End(std::vector<std::uint8_t>& rgba) {
   glPopClientAttrib();
   glPopAttrib();
   DropTexturesFrom(s.firstTexture);
-  s.fbo.reset();
+  s.fbo->release();
   s.context->doneCurrent();
   s.taken = false;
   return ok;

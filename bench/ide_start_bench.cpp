@@ -1,0 +1,230 @@
+// Start-up of the script editor and of the image menu as a person sees them, under a
+// display (xvfb-run -a): a fresh `QuorScript /p` process opening a script of 10^4 code
+// lines until its window is mapped, beside a bare QPlainTextEdit program opening the same
+// lines; and `QuorScript menu.mni` first opening a menu of 200 scripts with pictures (an
+// empty picture cache each time), beside a bare list of 200 painted cards. The window is seen
+// through the display's own map notices on the root window (no polling), and the process
+// is killed once it is shown. On a loaded machine the figures are notes, not targets.
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QuorFrame/JAction.h"
+#include "QuorFrame/JScript.h"
+#include "QuorView/JPoint3d.h"
+#include "QuorView/JSolid.h"
+#include "platform/Folders.h"
+#include "platform/Process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BuildDir() { return fs::path(plat::ProgramFile()).parent_path().parent_path(); }
+
+// Settings of the runs go to a private folder, as on a first start on a fresh account.
+// QUOR_IDE_BENCH_KEEP names a folder that takes the files instead and keeps them, for a
+// profiler run on the same files.
+struct IdeBenchFolder {
+  std::string dir;
+  bool keep = false;
+  IdeBenchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "quor-ide-bench.XXXXXX").string();
+    if (const char* k = std::getenv("QUOR_IDE_BENCH_KEEP"); k && *k) {
+      std::error_code ec;
+      fs::create_directories(k, ec);
+      dir = k;
+      keep = true;
+    } else if (mkdtemp(pattern.data())) {
+      dir = pattern;
+    }
+    setenv("QUORVID_CONFIG_DIR", (dir + "/config").c_str(), 1);
+    setenv("QUORVID_DATA_DIR", (dir + "/data").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  }
+  ~IdeBenchFolder() {
+    unsetenv("QUORVID_CONFIG_DIR");
+    unsetenv("QUORVID_DATA_DIR");
+    std::error_code ec;
+    if (!dir.empty() && !keep) fs::remove_all(dir, ec);
+  }
+};
+
+std::string CodeLine(int i) {
+  return "local w" + std::to_string(i) + " = math.max(width * " + std::to_string(i) +
+         ", 0.5) -- 宽度 " + std::to_string(i);
+}
+
+// The same 10^4 lines as the script's one action and as a plain text file.
+void WriteFiles(const std::string& dir, std::string& qcf, std::string& txt) {
+  qcf = dir + "/big.qcf";
+  txt = dir + "/big.lua";
+  JScript s;
+  JAction act;
+  act.m_sName = "动作";
+  std::string all;
+  for (int i = 0; i < 10000; ++i) {
+    act.m_asCode.push_back(CodeLine(i));
+    all += CodeLine(i) + "\n";
+  }
+  s.m_actions.Add(act);
+  s.m_nCurAction = 0;
+  s.SaveFile(qcf, 0);
+  if (FILE* f = std::fopen(txt.c_str(), "wb")) {
+    std::fwrite(all.data(), 1, all.size(), f);
+    std::fclose(f);
+  }
+}
+
+struct XcbClose {
+  void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+};
+
+// Starts argv and waits until it maps a managed top-level window; false after 60 s or
+// when the program ends first.
+bool StartUntilMapped(xcb_connection_t* c, const std::vector<std::string>& argv, std::string& why) {
+  plat::Process p;
+  plat::Process::Options opt;
+  opt.mergeStderr = false;
+  if (!p.Start(argv, opt)) {
+    why = argv[0] + " could not be started";
+    return false;
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool mapped = false;
+  std::string out, err;
+  pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
+  while (!mapped && std::chrono::steady_clock::now() < until) {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+      if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+          !reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect)
+        mapped = true;
+      free(e);
+    }
+    if (mapped) break;
+    if (!p.OutputClosed()) p.Read(out, err, 0);
+    if (p.OutputClosed()) {
+      why = argv[0] + " ended before its window was shown: " + err;
+      break;
+    }
+    poll(&pfd, 1, 20);
+  }
+  if (!mapped && why.empty()) why = "no window within 60 s";
+  p.Kill();
+  p.Wait();
+  return mapped;
+}
+
+void TimeStarts(benchmark::State& state, bool ours) {
+  const char* d = std::getenv("DISPLAY");
+  if (!d || !*d) return state.SkipWithError("no display: run under xvfb-run -a");
+  IdeBenchFolder folder;
+  std::string qcf, txt;
+  WriteFiles(folder.dir, qcf, txt);
+  std::unique_ptr<xcb_connection_t, XcbClose> c(xcb_connect(nullptr, nullptr));
+  if (xcb_connection_has_error(c.get())) return state.SkipWithError("the display cannot be reached");
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data;
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(c.get(), screen->root, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(c.get());
+  const std::vector<std::string> argv =
+      ours ? std::vector<std::string>{(BuildDir() / "stage" / "bin" / "QuorScript").string(), "/p", qcf}
+           : std::vector<std::string>{(BuildDir() / "bench" / "bare_plaintext_open").string(), txt};
+  for (auto _ : state) {
+    std::string why;
+    if (!StartUntilMapped(c.get(), argv, why)) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+  }
+}
+
+constexpr int kMenuScripts = 200;
+
+// 200 scripts, each with a picture of a box at survey coordinates, and their menu.
+std::string WriteMenu(const std::string& dir, std::vector<std::string>& scripts) {
+  std::string menu = "scripts,0\r\n***g|t|10|20|60|60|0|1|1|1\r\n";
+  for (int i = 0; i < kMenuScripts; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "s%03d.qcf", i);
+    JScript s;
+    JAction a;
+    s.m_actions.Add(a);
+    s.SetCurrentAction(0);
+    auto* box = new JSolid();
+    box->CreateBox(30, 20 + i % 7, 10 + i % 5, 0);
+    box->m_ptPosition = JPoint3d(5e5 + i, 4e6 + 2 * i, 15);
+    box->TransFace2Position();
+    box->m_nColor = 1 + i % 7;
+    s.m_preview.m_Database.AddImgToDb(box);
+    s.SaveFile(dir + "/" + name, 0);
+    scripts.push_back(dir + "/" + name);
+    menu += std::string(name) + "|" + std::string(name, 4) + "\r\n";
+  }
+  const std::string path = dir + "/menu.mni";
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(menu.data(), 1, menu.size(), f);
+    std::fclose(f);
+  }
+  return path;
+}
+
+void TimeMenuStarts(benchmark::State& state, bool ours) {
+  const char* d = std::getenv("DISPLAY");
+  if (!d || !*d) return state.SkipWithError("no display: run under xvfb-run -a");
+  IdeBenchFolder folder;
+  std::vector<std::string> scripts;
+  const std::string menu = WriteMenu(folder.dir, scripts);
+  std::unique_ptr<xcb_connection_t, XcbClose> c(xcb_connect(nullptr, nullptr));
+  if (xcb_connection_has_error(c.get())) return state.SkipWithError("the display cannot be reached");
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data;
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(c.get(), screen->root, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(c.get());
+  std::vector<std::string> argv;
+  if (ours) {
+    argv = {(BuildDir() / "stage" / "bin" / "QuorScript").string(), menu};
+  } else {
+    argv = {(BuildDir() / "bench" / "bare_card_list").string()};
+    argv.insert(argv.end(), scripts.begin(), scripts.end());
+  }
+  int n = 0;
+  for (auto _ : state) {
+    // Each open is a first one: the pictures are not cached yet.
+    const std::string cache = folder.dir + "/cache" + std::to_string(n++);
+    setenv("QUORVID_CACHE_DIR", cache.c_str(), 1);
+    std::string why;
+    const bool shown = StartUntilMapped(c.get(), argv, why);
+    state.PauseTiming();
+    std::error_code ec;
+    fs::remove_all(cache, ec);
+    state.ResumeTiming();
+    if (!shown) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+  }
+  unsetenv("QUORVID_CACHE_DIR");
+}
+
+void BM_ImageMenuFirstOpen200(benchmark::State& state) { TimeMenuStarts(state, true); }
+void BM_BareCardListOpens200(benchmark::State& state) { TimeMenuStarts(state, false); }
+
+BENCHMARK(BM_ImageMenuFirstOpen200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_BareCardListOpens200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_EditorOpens10kLines(benchmark::State& state) { TimeStarts(state, true); }
+void BM_BarePlainTextEditOpens10kLines(benchmark::State& state) { TimeStarts(state, false); }
+
+BENCHMARK(BM_EditorOpens10kLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_BarePlainTextEditOpens10kLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+}  // namespace
