@@ -17,7 +17,7 @@ namespace {
 using quorview_octree::PointEntry;
 using quorview_octree::PointIndex;
 
-constexpr double kInf = HUGE_VAL;
+constexpr double kFarAway = HUGE_VAL;
 
 // Distinct node addresses the index only stores and compares.
 struct Nodes {
@@ -63,11 +63,11 @@ class Model {
       } else {
         for (int a = 0; a < 3; ++a) lo[a] = u(rng), hi[a] = lo[a] + w(rng) * (q % 5 == 1 ? 10 : 1);
       }
-      if (q % 17 == 0) hi[rng() % 3] = kInf;
-      if (q % 19 == 0) lo[rng() % 3] = -kInf;
+      if (q % 17 == 0) hi[rng() % 3] = kFarAway;
+      if (q % 19 == 0) lo[rng() % 3] = -kFarAway;
       ASSERT_EQ(want(lo, hi), found(lo, hi)) << step << ", query " << q;
     }
-    const double lo[3] = {-kInf, -kInf, -kInf}, hi[3] = {kInf, kInf, kInf};
+    const double lo[3] = {-kFarAway, -kFarAway, -kFarAway}, hi[3] = {kFarAway, kFarAway, kFarAway};
     ASSERT_EQ(want(lo, hi), found(lo, hi)) << step << ", whole space";
   }
 };
@@ -92,7 +92,7 @@ std::vector<PointEntry> Survey(std::mt19937& rng, std::size_t n, uint32_t firstI
       default:
         for (double& c : e.c) c = u(rng);
     }
-    if (i % 97 == 0) e.c[rng() % 3] = (i % 2 ? kInf : -kInf);
+    if (i % 97 == 0) e.c[rng() % 3] = (i % 2 ? kFarAway : -kFarAway);
     out.push_back(e);
   }
   return out;
@@ -178,16 +178,16 @@ TEST(PointIndex, QueriesMatchAPlainListThroughEveryWayOfFillingAndEmptying) {
 TEST(PointIndex, PointsAtInfinityAloneArePlacedAndRemoved) {
   Nodes nodes;
   PointIndex index;
-  index.insert(PointEntry{{kInf, 1, 2}, nullptr, 4});
-  index.insert(PointEntry{{-kInf, 1, 2}, nodes(1), 1});
-  const double lo[3] = {-kInf, 0, 0}, hi[3] = {kInf, 5, 5};
-  index.place(std::array<double, 3>{kInf, 1, 2}.data(), 4, nodes(4));
+  index.insert(PointEntry{{kFarAway, 1, 2}, nullptr, 4});
+  index.insert(PointEntry{{-kFarAway, 1, 2}, nodes(1), 1});
+  const double lo[3] = {-kFarAway, 0, 0}, hi[3] = {kFarAway, 5, 5};
+  index.place(std::array<double, 3>{kFarAway, 1, 2}.data(), 4, nodes(4));
   std::vector<const OctreeNode*> seen;
   index.query(lo, hi, [&](OctreeNode* n) { seen.push_back(n); });
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ((std::vector<const OctreeNode*>{nodes(1), nodes(4)}), seen);
 
-  index.remove(PointEntry{{kInf, 1, 2}, nodes(4), 0});
+  index.remove(PointEntry{{kFarAway, 1, 2}, nodes(4), 0});
   EXPECT_EQ(1u, index.size());
   seen.clear();
   index.query(lo, hi, [&](OctreeNode* n) { seen.push_back(n); });
