@@ -153,6 +153,30 @@ TEST_F(ShxText, MissingFontsFallBackToTheDefaults) {
   EXPECT_TRUE(ShxStrokes("A", "nosuch.shx").empty());
 }
 
+// Without any shape font a TrueType face stands in: the same one for every missing
+// font, each missing name told once, and told again after the cache is reset.
+TEST_F(ShxText, MissingFontsShareOneStandInAndEachIsToldOnce) {
+  std::remove((shxfonts::UserShxFolder() + "Txt.shx").c_str());
+  IShxDraw::ResetFontCache();
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  const std::string face = IShxDraw::StandInFace("gone.shx");
+  EXPECT_FALSE(face.empty());
+  EXPECT_EQ(IShxDraw::StandInFace("gone.shx"), face);
+  EXPECT_EQ(IShxDraw::StandInFace("other.shx"), face);
+  ASSERT_EQ(ui.diagnostics.size(), 2u);
+  EXPECT_NE(ui.diagnostics[0].find("gone.shx is not installed; its texts are drawn in " + face), std::string::npos);
+  EXPECT_NE(ui.diagnostics[1].find("other.shx is not installed; its texts are drawn in " + face), std::string::npos);
+  IShxDraw::ResetFontCache();
+  EXPECT_EQ(IShxDraw::StandInFace("gone.shx"), face);
+  EXPECT_EQ(ui.diagnostics.size(), 3u);
+  // Once the default shape font is there it draws, and nothing stands in.
+  shxfonts::Install("Txt.shx", shxfonts::kNormal);
+  IShxDraw::ResetFontCache();
+  EXPECT_EQ(IShxDraw::StandInFace("gone.shx"), "");
+  EXPECT_EQ(ui.diagnostics.size(), 3u);
+}
+
 TEST_F(ShxText, FontWithoutHeightAboveTheBaseLine) {
   // No font-information record: the font counts as one unit high, not as zero.
   shxfonts::Install("flat.shx", "*65,4,A\n1,080,044,0\n");

@@ -45,6 +45,11 @@ struct FontCache {
   std::mutex mutex;
   std::map<std::string, CacheEntry> fonts;
   std::set<std::string> reported;  // names whose stand-in was announced
+  // The installed stand-in face and the settings it was found under: listing the
+  // installed fonts for every text of a drawing was most of measuring its texts.
+  std::string standIn;
+  std::string standInKey;
+  bool standInFound = false;
 };
 
 // CJK faces first: the drawings' texts mix Latin and Chinese, and these cover both.
@@ -141,6 +146,7 @@ std::string IShxDraw::StandInFace(const std::string& sFontName) {
   FontCache& cache = Cache();
   const std::string key = SettingsKey();
   bool announce = false;
+  std::string face;
   {
     std::lock_guard<std::mutex> lock(cache.mutex);
     FontLocked(cache, name, kDefaultFont, key);
@@ -149,8 +155,15 @@ std::string IShxDraw::StandInFace(const std::string& sFontName) {
         (fallback != cache.fonts.end() && fallback->second.loaded))
       return std::string();
     announce = cache.reported.insert(name).second;
+    if (cache.standInFound && cache.standInKey == key) face = cache.standIn;
   }
-  std::string face = InstalledStandIn();
+  if (face.empty()) {
+    face = InstalledStandIn();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.standIn = face;
+    cache.standInKey = key;
+    cache.standInFound = true;
+  }
   if (announce)
     plat::Ui().Diagnostic("The shape font " + name + " is not installed; its texts are drawn in " +
                           face + ".");
@@ -162,6 +175,7 @@ void IShxDraw::ResetFontCache() {
   std::lock_guard<std::mutex> lock(cache.mutex);
   cache.fonts.clear();
   cache.reported.clear();
+  cache.standInFound = false;
 }
 
 int IShxDraw::CachedFontCount() {

@@ -12,6 +12,7 @@
 #include "QuorStd/JLayerArray.h"
 #include "QuorView/JDimScaleArray.h"
 #include "QuorView/JDimStyle.h"
+#include "QuorView/JGuidMap.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JMaterial.h"
 #include "QuorView/JXRef.h"
@@ -133,7 +134,7 @@ class QUORVIEW_EXPORT JDatabase {
   int m_nHeaderA = 0;
   int m_nHeaderB = 0;
   std::string m_sVersion = "1";
-  std::unordered_map<std::string, int> m_mapGuid;
+  JGuidMap m_mapGuid;
   std::unordered_map<std::string, int> m_mapBlock;
   CIntArray m_aId1, m_aId2;
   int m_nCurMaterial = -1;  // last preset material applied by a render pass (−1 none)

@@ -78,7 +78,7 @@ int JDatabase::UpdateId(int id, JImage* image) {
   image->ReleaseDisplayList();
   m_ImageArray.JImagePtrArray::InsertAt(slot, image);
   m_ImageArray.m_Box.AddBox(image->GetBox());
-  m_mapGuid[image->m_sGUID] = id;
+  m_mapGuid.Set(image->m_sGUID, id);
   if (image->IsA() == "DEFBLOCK") m_mapBlock.clear();  // refilled by the next look-up
   return 1;
 }

@@ -120,11 +120,11 @@ CIntArray JDatabase::findID(const std::string& layer, const std::string& type, i
 }
 
 int JDatabase::FindGuid(const std::string& guid) const {
-  const auto it = m_mapGuid.find(guid);
-  if (it == m_mapGuid.end()) return -1;
+  const int id = m_mapGuid.Find(guid);
+  if (id < 0) return -1;
   // Entries are never removed: the entity must still be there and still carry the GUID.
-  JImage* e = const_cast<JImageArray&>(m_ImageArray).OpenId(it->second);
-  return e && e->m_sGUID == guid ? it->second : -1;
+  JImage* e = const_cast<JImageArray&>(m_ImageArray).OpenId(id);
+  return e && e->m_sGUID == guid ? id : -1;
 }
 
 int JDatabase::FindBlockTable(const std::string& name) {

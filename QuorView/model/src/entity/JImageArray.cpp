@@ -437,9 +437,9 @@ int JImageArray::AddImgToDb(JImage* entity, JDatabase* owner, JDatabase* maps) {
     for (id = GetSize(); IndexGet(id) >= 0;) ++id;
   if (maps) {
     // One GUID, one entity: a copy that enters beside its source gets a GUID of its own.
-    const auto it = maps->m_mapGuid.find(entity->m_sGUID);
-    if (it != maps->m_mapGuid.end()) {
-      const JImage* holder = OpenId(it->second);
+    const int held = maps->m_mapGuid.Find(entity->m_sGUID);
+    if (held >= 0) {
+      const JImage* holder = OpenId(held);
       if (holder && holder != entity && holder->m_sGUID == entity->m_sGUID)
         entity->m_sGUID = CStringOpr::GetGUID();
     }
@@ -449,7 +449,7 @@ int JImageArray::AddImgToDb(JImage* entity, JDatabase* owner, JDatabase* maps) {
   m_Box.AddBox(entity->GetBox());
   AddIndexed(entity);
   if (maps) {
-    maps->m_mapGuid[entity->m_sGUID] = id;
+    maps->m_mapGuid.Set(entity->m_sGUID, id);
     if (entity->IsA() == JBlockTable::desc())
       maps->m_mapBlock[static_cast<JBlockTable*>(entity)->m_sBlockName] = id;
   }

@@ -96,13 +96,13 @@ int JImageArray::ESerialize(plat::CArchive& ar, JDatabase* db) {
     const int id = GetSize();
     e->m_nId = id;
     if (freshMap) {
-      while (!db->m_mapGuid.try_emplace(e->m_sGUID, id).second) e->m_sGUID = CStringOpr::GetGUID();
+      while (!db->m_mapGuid.TryInsert(e->m_sGUID, id)) e->m_sGUID = CStringOpr::GetGUID();
     } else if (db) {
       if (!guids.insert(e->m_sGUID).second) {
         e->m_sGUID = CStringOpr::GetGUID();
         guids.insert(e->m_sGUID);
       }
-      db->m_mapGuid[e->m_sGUID] = id;
+      db->m_mapGuid.Set(e->m_sGUID, id);
     }
     if (db) {
       if (name == JBlockTable::desc())

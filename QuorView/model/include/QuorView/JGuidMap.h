@@ -1,0 +1,35 @@
+// GUID -> entity id of a drawing. A drawing of a million entities fills it while it
+// reads, so it is an open-addressed table of small slots over a dense list of entries:
+// an insert touches one slot line instead of a node chain, and no node per entry.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "QuorView/QuorViewExport.h"
+
+class QUORVIEW_EXPORT JGuidMap {
+ public:
+  // The id of guid, or -1.
+  int Find(const std::string& guid) const;
+  // Adds guid with id; false (and nothing changed) when guid is there already.
+  bool TryInsert(const std::string& guid, int id);
+  // Adds guid or points it at id.
+  void Set(const std::string& guid, int id);
+
+  bool empty() const { return entries_.empty(); }
+  std::size_t size() const { return entries_.size(); }
+  void clear();
+  void reserve(std::size_t n);
+
+ private:
+  // A slot is 0 when free, else (hash's high half | 1) << 32 | (entry + 1)'s low half.
+  std::size_t Locate(const std::string& guid, uint64_t hash, bool& found) const;
+  void Grow(std::size_t slots);
+
+  std::vector<uint64_t> slots_;
+  std::vector<std::pair<std::string, int>> entries_;
+};
