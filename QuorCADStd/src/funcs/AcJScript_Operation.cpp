@@ -19,8 +19,16 @@
 #include "QuorView/JImage.h"
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPoint3d.h"
+#include "cadhost/AcDbBlockReference.h"
+#include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbDimension.h"
 #include "cadhost/AcDbEntity.h"
+#include "cadhost/AcDbMText.h"
+#include "cadhost/AcDbMaterial.h"
 #include "cadhost/AcDbPolyline.h"
+#include "cadhost/AcDbSymbolTable.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcDbText.h"
 #include "cadhost/AcGeLinearEnt3d.h"
 #include "cadhost/acdbads.h"
@@ -175,6 +183,71 @@ bool SetPolylineDxf(AcDbPolyline* pl, int code, const std::string& text) {
   return true;
 }
 
+// The records an entity in no drawing refers to, by name: ids of one drawing mean nothing
+// in another, and a drawing's ids dangle once it is deleted.
+struct RecordNames {
+  std::string layer, linetype, material, style, block;
+};
+
+std::string NameOfRecord(AcDbObjectId id) {
+  AcDbSymbolTableRecord* r = nullptr;
+  if (id.isNull() || acdbOpenObject(r, id, AcDb::kForRead) != Acad::eOk || !r) return std::string();
+  std::string name = r->name();
+  r->close();
+  return name;
+}
+
+AcDbObjectId StyleOf(const AcDbEntity* e) {
+  if (auto* t = AcDbText::cast(e)) return t->textStyle();
+  if (auto* t = AcDbMText::cast(e)) return t->textStyle();
+  if (auto* d = AcDbDimension::cast(e)) return d->dimensionStyle();
+  return AcDbObjectId::kNull;
+}
+
+RecordNames NamesOf(const AcDbEntity* e) {
+  RecordNames n;
+  n.layer = NameOfRecord(e->layerId());
+  n.linetype = NameOfRecord(e->linetypeId());
+  AcDbMaterial* m = nullptr;
+  if (!e->materialId().isNull() && acdbOpenObject(m, e->materialId(), AcDb::kForRead) == Acad::eOk && m) {
+    n.material = m->name();
+    m->close();
+  }
+  n.style = NameOfRecord(StyleOf(e));
+  if (auto* ref = AcDbBlockReference::cast(e)) n.block = NameOfRecord(ref->blockTableRecord());
+  return n;
+}
+
+template <class Table>
+AcDbObjectId RecordIn(AcDbDatabase* db, const std::string& name) {
+  AcDbObjectId id;
+  Table* t = nullptr;
+  if (name.empty() || db->getSymbolTable(t, AcDb::kForRead) != Acad::eOk || !t) return id;
+  t->getAt(name.c_str(), id);
+  t->close();
+  return id;
+}
+
+// Points the entity's references at the records of the same names in the drawing; a name
+// the drawing lacks takes the drawing's current layer or line type, or none.
+void BindByName(AcDbEntity* e, const RecordNames& n, AcDbDatabase* db) {
+  const AcDbObjectId layer = RecordIn<AcDbLayerTable>(db, n.layer);
+  e->setLayer(layer.isNull() ? db->clayer() : layer);
+  const AcDbObjectId linetype = RecordIn<AcDbLinetypeTable>(db, n.linetype);
+  e->setLinetype(linetype.isNull() ? db->celtype() : linetype);
+  AcDbObjectId material;
+  AcDbDictionary* materials = nullptr;
+  if (!n.material.empty() && db->getMaterialDictionary(materials, AcDb::kForRead) == Acad::eOk && materials) {
+    materials->getAt(n.material.c_str(), material);
+    materials->close();
+  }
+  e->setMaterial(material);
+  if (auto* t = AcDbText::cast(e)) t->setTextStyle(RecordIn<AcDbTextStyleTable>(db, n.style));
+  if (auto* t = AcDbMText::cast(e)) t->setTextStyle(RecordIn<AcDbTextStyleTable>(db, n.style));
+  if (auto* d = AcDbDimension::cast(e)) d->setDimensionStyle(RecordIn<AcDbDimStyleTable>(db, n.style));
+  if (auto* ref = AcDbBlockReference::cast(e)) ref->setBlockTableRecord(RecordIn<AcDbBlockTable>(db, n.block));
+}
+
 // The first group of the code takes the value, or a new one is added at the end.
 bool WriteGroup(const ads_name name, int code, const std::string& text, int type) {
   resbuf* list = acdbEntGet(name);
@@ -230,6 +303,7 @@ void SetDxf(JImage* e, AcDbEntity* carried) {
     // The drawing's copy brings the tables along; the changed one is the carried entity,
     // so earlier changes of the same preview stay.
     auto* mine = AcDbEntity::cast(carried->clone());
+    if (mine) BindByName(mine, NamesOf(carried), scratch);
     const AcDbObjectId copyId = mine ? CAcEntAdd::AddEntity(mine, scratch, 1) : AcDbObjectId::kNull;
     if (mine && copyId.isNull()) delete mine;
     ads_name copyName;
@@ -237,6 +311,8 @@ void SetDxf(JImage* e, AcDbEntity* carried) {
       const std::string handle = e->m_sPlatformHandle;
       CAcJImage::AddAcDb2JImage(copyId, e);
       e->m_sPlatformHandle = handle;
+      // The copy outlives the scratch drawing: it refers to the user's drawing instead.
+      if (AcDbEntity* shown = Carried(e)) BindByName(shown, NamesOf(shown), id.database());
     }
     delete scratch;
     return;

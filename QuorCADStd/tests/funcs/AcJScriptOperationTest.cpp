@@ -185,6 +185,27 @@ TEST_P(CarriedOps, APreviewLeavesTheDrawingEntityAsItWas) {
   drawn->close();
 }
 
+TEST_P(CarriedOps, APreviewsCopyRefersToTheLayerOfTheUsersDrawing) {
+  const AcGePoint3d p = GetParam();
+  const AcDbObjectId walls = cadstdtest::AddLayer(db(), "Walls");
+  const std::string h = DrawnLine(p, AcGeVector3d(10, 5, 0));
+  AcDbLine* drawn = nullptr;
+  ASSERT_EQ(acdbOpenObject(drawn, lineId, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(drawn->setLayer(walls), Acad::eOk);
+  drawn->close();
+  script.m_bPreviewRun = 1;
+  // Each change is made in a drawing of its own, deleted right after; the second starts
+  // from the copy the first left.
+  RunOn(h, "outputimage('SETENT=|=' .. id .. '=|=48=|=0.5') outputimage('SETENT=|=' .. id .. '=|=62=|=3')");
+  AcDbLine* shown = CarriedLine();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->layerId(), walls);
+  EXPECT_EQ(shown->layer(), "Walls");
+  EXPECT_EQ(shown->linetypeId().database(), db());
+  EXPECT_EQ(shown->colorIndex(), 3);
+  EXPECT_DOUBLE_EQ(shown->linetypeScale(), 0.5);
+}
+
 TEST_P(CarriedOps, RunEntitiesTurnCounterClockwiseAboutTheAxis) {
   const AcGePoint3d p = GetParam();
   const std::string a = OpPoint(p), b = OpPoint(p + AcGeVector3d(10, 0, 0)), up = OpPoint(p + AcGeVector3d(0, 0, 1));

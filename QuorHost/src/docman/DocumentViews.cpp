@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "cadhost/AcApDocManager.h"
@@ -15,10 +16,22 @@ struct ViewPosition {};
 
 namespace {
 
-std::map<const AcApDocument*, std::unique_ptr<CDocument>>& Windows() {
-  static std::map<const AcApDocument*, std::unique_ptr<CDocument>> windows;
-  return windows;
+struct Registry {
+  // Declared first so that it outlives the documents, whose destructors leave it.
+  std::set<const plat::HostWindow*> live;
+  std::map<const AcApDocument*, std::unique_ptr<CDocument>> windows;
+};
+
+Registry& Reg() {
+  static Registry registry;
+  return registry;
 }
+
+std::map<const AcApDocument*, std::unique_ptr<CDocument>>& Windows() { return Reg().windows; }
+
+// Handles of frames and views whose document still exists; a handle kept past its
+// drawing's close points at freed memory and must not be followed.
+bool IsLive(plat::HWND window) { return Reg().live.count(window) != 0; }
 
 // Drawings whose frame was asked to close while a command ran.
 std::vector<AcApDocument*>& Deferred() {
@@ -48,9 +61,15 @@ CDocument::CDocument(AcApDocument* doc) : w_(new Windows) {
   w_->frame.hwnd_ = &w_->frameWindow;
   w_->view.hwnd_ = &w_->viewWindow;
   w_->view.parent_ = &w_->frame;
+  Reg().live.insert(&w_->frameWindow);
+  Reg().live.insert(&w_->viewWindow);
 }
 
-CDocument::~CDocument() { delete w_; }
+CDocument::~CDocument() {
+  Reg().live.erase(&w_->frameWindow);
+  Reg().live.erase(&w_->viewWindow);
+  delete w_;
+}
 
 AcApDocument* CDocument::Document() const { return IsOpen(w_->view.doc_) ? w_->view.doc_ : nullptr; }
 
@@ -82,7 +101,7 @@ void cadhostForgetDocumentWindows(const AcApDocument* doc) {
 }
 
 bool cadhostCloseFrame(plat::HWND frame) {
-  if (!frame || !frame->wnd || frame->wnd->GetParent()) return false;  // not a frame
+  if (!frame || !IsLive(frame) || !frame->wnd || frame->wnd->GetParent()) return false;  // not a frame
   AcApDocument* doc = frame->wnd->Document();
   if (!doc) return false;
   if (!acDocManager->isApplicationContext()) {

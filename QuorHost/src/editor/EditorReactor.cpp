@@ -5,9 +5,11 @@
 
 namespace {
 
+// Never destroyed: a host made on first use unloads its modules from an exit handler,
+// after this file's statics would have gone, and the modules then remove their reactors.
 std::vector<AcEditorReactor*>& Reactors() {
-  static std::vector<AcEditorReactor*> list;
-  return list;
+  static auto* list = new std::vector<AcEditorReactor*>;
+  return *list;
 }
 
 // Each reactor attached when the notice starts is told once, unless it is removed

@@ -103,9 +103,11 @@ void Host::EndSession() {
 
 Host& Host::Current() {
   if (!g_current) {
-    // The settings object is made first so that it is destroyed last: the host's
-    // destructor still unloads modules through it when the process ends.
+    // The settings object and the application services are made first so that they are
+    // destroyed last: the host's destructor still closes drawings and unloads modules
+    // through them when the process ends.
     STDGlobeInfo();
+    acdbHostApplicationServices();
     static std::unique_ptr<Host> fallback;
     fallback = std::make_unique<Host>();
   }
