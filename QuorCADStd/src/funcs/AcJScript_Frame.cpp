@@ -81,6 +81,7 @@ const Entry kEntries[] = {
     {"QC_AcadBoolOper", &AcJScript::EntityBoolOper},
     {"QC_AcadBoolSlice", &AcJScript::EntityBoolSlice},
     {"QC_AddQcGroup", &AcJScript::AddQcGroup},
+    {"QC_RunQcGroup", &AcJScript::RunQcGroup},
     {"QC_DEMCutPt", &AcJScript::DEMCutPt},
     {"QC_DEMSplit", &AcJScript::DEMSplit},
     {"QC_DEMDraw", &AcJScript::DEMDraw},
