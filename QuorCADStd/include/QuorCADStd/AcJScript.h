@@ -211,6 +211,9 @@ class QUORCADSTD_EXPORT AcJScript {
   static void SearchAlt();
   // "QC_AcadRadiEnt": 0 ids, 1 seconds; the drawing entities they stand for blink.
   static void RadiEnt();
+  // "QC_AcadUpdateEnt": 0 ids; the drawing entities they stand for are drawn again (marked
+  // changed, so their reactors hear it). No result.
+  static void UpdateEnt();
 
   // ---- drawing files and documents ----
   static void FileNew();

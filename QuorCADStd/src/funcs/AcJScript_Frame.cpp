@@ -99,6 +99,7 @@ const Entry kEntries[] = {
     {"QC_AcadSetViewRect", &AcJScript::SetViewRect},
     {"QC_AcadGetViewRect", &AcJScript::GetViewRect},
     {"QC_AcadRadiEnt", &AcJScript::RadiEnt},
+    {"QC_AcadUpdateEnt", &AcJScript::UpdateEnt},
     {"QC_SetDoc", &AcJScript::SetDoc},
     {"QC_AcadGetLayer", &AcJScript::GetLayer},
     {"QC_AcadSetLayer", &AcJScript::SetLayer},
