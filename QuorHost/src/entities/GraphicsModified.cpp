@@ -17,9 +17,10 @@ struct Listener {
   GraphicsListener call;
 };
 
+// Never destroyed: a view may go after this library's statics, at the process's exit.
 std::vector<Listener>& Listeners() {
-  static std::vector<Listener> listeners;
-  return listeners;
+  static auto* const listeners = new std::vector<Listener>;
+  return *listeners;
 }
 
 int g_nextKey = 0;
