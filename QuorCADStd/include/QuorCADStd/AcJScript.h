@@ -125,6 +125,10 @@ class QUORCADSTD_EXPORT AcJScript {
   // erased when the results are shown); result 0 its id. The run's output owns it.
   static JQcGroup* QcGroup(const std::string& ids, const std::string& scriptPath, const std::string& action,
                            const std::string& values, int source, int unused);
+  // "QC_RunQcGroup": 0 instance id. Runs the instance's script inside the running one and
+  // makes its children the run's output, moved as the instance was; result "1" or "0"
+  // (no such instance, or its script failed: the reason is added to the run's text).
+  static void RunQcGroup();
   // Every script entity of the drawing replaced by its exploded geometry; their ids.
   static AcArray<AcDbObjectId> ExplodeAcDbJScript3D(AcDbDatabase* db);
   // "QC_AcadCommand": 0 "WORD|arg|...", the suite's own command words only.
@@ -207,6 +211,9 @@ class QUORCADSTD_EXPORT AcJScript {
   static void SearchAlt();
   // "QC_AcadRadiEnt": 0 ids, 1 seconds; the drawing entities they stand for blink.
   static void RadiEnt();
+  // "QC_AcadUpdateEnt": 0 ids; the drawing entities they stand for are drawn again (marked
+  // changed, so their reactors hear it). No result.
+  static void UpdateEnt();
 
   // ---- drawing files and documents ----
   static void FileNew();

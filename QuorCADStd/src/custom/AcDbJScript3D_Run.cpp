@@ -64,7 +64,10 @@ void PrepareDimensions(JDatabase& db) {
     JImage* img = list[i];
     if (!img || img->IsA() != JDimLinear::desc()) continue;
     auto* dim = static_cast<JDimLinear*>(img);
-    if (dim->m_style.m_sName.empty()) dim->m_style = db.m_DimStyle;
+    // A dimension's style always has a name (the built-in one's too); one of its own is
+    // told by its text style, as the model's own preparation tells it, so that the lines
+    // shown beside it are drawn in the style the dimension itself is drawn in.
+    if (dim->m_style.m_font.TextTag.empty()) dim->m_style = db.m_DimStyle;
     if (!dim->m_sScaleSymbol.empty() && db.m_DimScaleArray.GetSize() > 0)
       dim->m_scale = db.m_DimScaleArray.GetStyleBySymbol(dim->m_sScaleSymbol);
     JImageArray pieces = dim->explode();

@@ -232,6 +232,21 @@ void AcJScript::RadiEnt() {
   }
 }
 
+void AcJScript::UpdateEnt() {
+  const AcArray<AcDbObjectId> ids = DrawnFor(ParamText(0));
+  for (int i = 0; i < ids.length(); ++i) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, ids[i], AcDb::kForWrite) == Acad::eOk && e) {
+      e->recordGraphicsModified(true);
+      e->close();
+    } else if (acdbOpenObject(e, ids[i], AcDb::kForRead) == Acad::eOk && e) {
+      // On a locked layer: shown again all the same, unchanged.
+      e->recordGraphicsModified(false);
+      e->close();
+    }
+  }
+}
+
 void AcJScript::SearchAlt() {
   CSTDGlobeInfo* reg = STDGlobeInfo();
   // The height the drawing's elevation-point blocks give the plan point: the plane of

@@ -66,6 +66,28 @@ JQcGroup* AcJScript::QcGroup(const std::string& ids, const std::string& scriptPa
   return group;
 }
 
+void AcJScript::RunQcGroup() {
+  auto* group = dynamic_cast<JQcGroup*>(RunEntity(ParamInt(0)));
+  if (!group) {
+    STDGlobeInfo()->SetResult("0");
+    return;
+  }
+  std::string why;
+  int ok = 0;
+  {
+    // The instance's run is nested in the one that asked for it.
+    CLuaScript::NestedRunScope nested;
+    ok = group->RunScript(&why);
+  }
+  if (!ok) {
+    RunningScript()->AppendOutput("QC_RunQcGroup: " + why, CRunningScript::kErrorLine);
+  } else if (JDatabase* db = RunDatabase()) {
+    const JBoundingBox box = group->GetBox();
+    if (box.isValid(0.0)) db->m_ImageArray.m_Box.AddBox(box);
+  }
+  STDGlobeInfo()->SetResult(ok ? "1" : "0");
+}
+
 AcArray<AcDbObjectId> AcJScript::ExplodeAcDbJScript3D(AcDbDatabase* db) {
   AcArray<AcDbObjectId> replaced;
   if (!db) return replaced;

@@ -3,12 +3,14 @@
 // with a drawing runs only under the host's trust rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "CustomTestUtil.h"
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
 #include "cadhost/AcDbCircle.h"
@@ -253,6 +255,48 @@ TEST_F(ScriptEntityRun, ShownDimensionsComeWithTheirLinesAndArrowsButNoTexts) {
     EXPECT_EQ(x.dimLines + x.texts + x.others, 0);
     e->close();
   }
+}
+
+// The dimension lines shown beside a dimension are drawn in the run's dimension style
+// and at the plot scale its symbol names (1:2, 1:5; an unknown symbol the plain one): the
+// extension lines reach past the dimension line by the style's extension times it.
+TEST_F(ScriptEntityRun, ShownDimensionLinesTakeTheRunsStyleAndTheNamedScale) {
+  // A run style of its own, told apart from a dimension's built-in one (the settings
+  // loaded first, or the run would load them over it).
+  FrameGlobeInfo()->InitDwgSetting();
+  JDimStyle& runStyle = FrameGlobeInfo()->m_dimStyle;
+  const JDimStyle saved = runStyle;
+  const double exe = JDimStyle().m_dExe + 0.75;
+  runStyle.m_dExe = exe;
+  const struct {
+    const char* symbol;
+    double scale;
+  } cases[] = {{"", 1.0}, {"P2", 2.0}, {"P5", 5.0}, {"NoSuch", 1.0}};
+  for (const AcGePoint3d& centre : kCentres)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(centre.x) + " " + c.symbol);
+      auto* e = new AcDbJScript3D;
+      e->SetScript(RowOfLines(
+          0, {"outputimage('dimScale=|=P2=|=Standard=|=1=|=2=|=1')", "outputimage('dimScale=|=P5=|=Standard=|=1=|=5=|=1')",
+              "outputimage('DIM=|=1=|=0=|=0,0,0=|=10,0,0=|=5,3,0=|=0=|==|=" + std::string(c.symbol) +
+                  "=|=5=|=Standard=|==|=0=|=0,0,0=|=0,0,0=|=0=|=0,0,1')"}));
+      e->SetCenter(centre);
+      AppendToModel(&db, e);
+      ASSERT_EQ(e->ReDraw(1), 1) << e->LastRunError();
+      const AcArray<void*>& plan = e->PlanEntities();
+      double top = -1e300;
+      int dims = 0;
+      for (int i = 0; i < plan.length(); ++i) {
+        auto* ent = static_cast<AcDbEntity*>(plan[i]);
+        if (AcDbDimension::cast(ent)) ++dims;
+        if (auto* l = AcDbLine::cast(ent)) top = std::max({top, l->startPoint().y, l->endPoint().y});
+      }
+      EXPECT_EQ(dims, 1);
+      // The kept lists stand in the script's own coordinates.
+      EXPECT_NEAR(top - 3.0, exe * c.scale, 1e-9 * (1 + exe)) << "exe " << exe << " got " << (top - 3.0);
+      e->close();
+    }
+  runStyle = saved;
 }
 
 TEST_F(ScriptEntityRun, AFailingRunKeepsTheLastDrawingAndSaysWhy) {

@@ -25,6 +25,7 @@
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/GraphicsModified.h"
 #include "cadhost/AcGeMatrix3d.h"
 #include "cadhost/acedhost.h"
 #include "QuorView/JBoundingBox.h"
@@ -203,6 +204,41 @@ TEST_P(DrawingState, TheDrawingEntitiesARunStandsForBlinkForTheGivenTime) {
   EXPECT_EQ(blinker.m_infos[0].m_nTime, 2500u);
   blinker.StopAllRadiance();
   EXPECT_TRUE(blinker.m_infos.empty());
+}
+
+// The drawing entity a run entity stands for is drawn again: the host's views are told
+// and the entity is changed as its reactors know; ids standing for nothing are skipped.
+TEST_P(DrawingState, TheDrawingEntitiesARunStandsForAreDrawnAgain) {
+  const AcDbObjectId line = cadstdtest::Append(db()->modelSpaceId(), new AcDbLine(p, p + AcGeVector3d(4, 0, 0)));
+  struct Heard : AcDbObjectReactor {
+    int times = 0;
+    void modified(const AcDbObject*) override { ++times; }
+  } heard;
+  {
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(acdbOpenObject(e, line, AcDb::kForRead), Acad::eOk);
+    e->addReactor(&heard);
+    e->close();
+  }
+  std::vector<AcDbObjectId> told;
+  const int key = cadhost::AddGraphicsListener([&](AcDbDatabase* d, AcDbObjectId id) {
+    if (d == db()) told.push_back(id);
+  });
+  const std::string got = Calls({"qc('AcadSelect2Point', '', 'LINE', '" + At(-1, -1) + "', '" + At(5, 1) + "', 0, 0)",
+                                 "(function() outputimage('LINE=|=" + At(0, 9) + "=|=" + At(1, 9) +
+                                     "=|=0=|=1') return 'drawn' end)()",
+                                 "qc('AcadUpdateEnt', '0:1:7')"});
+  cadhost::RemoveGraphicsListener(key);
+  {
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(acdbOpenObject(e, line, AcDb::kForRead), Acad::eOk);
+    e->removeReactor(&heard);
+    e->close();
+  }
+  EXPECT_EQ(got.substr(0, 2), "1|") << got;
+  ASSERT_EQ(told.size(), 1u) << "only the entity that stands for a drawing entity";
+  EXPECT_EQ(told[0], line);
+  EXPECT_EQ(heard.times, 1);
 }
 
 // Without a point list the terrain functions take the drawing's elevation points (the

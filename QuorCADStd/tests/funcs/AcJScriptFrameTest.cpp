@@ -77,7 +77,8 @@ TEST(FuncsRegistration, TheFrameLibrarysDrawingNamesAreTakenAndGivenBack) {
                {"QC_AcadPrintf", &AcJScript::Printf},       {"QC_AcadGetViewRect", &AcJScript::GetViewRect},
                {"QC_AcadGetLayer", &AcJScript::GetLayer},   {"QC_AcadSetLayer", &AcJScript::SetLayer},
                {"QC_SetDoc", &AcJScript::SetDoc},           {"QC_AcViewMove", &AcJScript::MoveAcadDwgView},
-               {"QC_GetTextWidth", &AcJScript::GetTextWidth}, {"QC_SearchAlt", &AcJScript::SearchAlt}};
+               {"QC_GetTextWidth", &AcJScript::GetTextWidth}, {"QC_SearchAlt", &AcJScript::SearchAlt},
+               {"QC_AcadUpdateEnt", &AcJScript::UpdateEnt}};
   std::vector<CSTDGlobeInfo::Function> before;
   for (const auto& n : names) before.push_back(reg->FindFunction(n.name));
   EXPECT_EQ(before[0], &CRunJImage::GetVar) << "the frame library's, before the module";

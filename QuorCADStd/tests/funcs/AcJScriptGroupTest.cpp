@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "FuncsTestUtil.h"
+#include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/JQcGroup.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
@@ -70,6 +71,58 @@ TEST_F(GroupRun, TheRunsBoxTakesInTheInstanceWhereItStands) {
     EXPECT_GE(run.ptMax.x, member.ptMax.x - tol);
     EXPECT_GE(run.ptMax.y, member.ptMax.y - tol);
     EXPECT_LE(run.ptMin.x, member.ptMin.x + tol);
+  }
+}
+
+// An instance's script run from inside the running script: its children become that
+// run's output, the outer run goes on with its own collector, and a failing or missing
+// instance answers 0 and keeps what it had.
+TEST_F(GroupRun, AnInstanceRunsItsScriptInsideTheRunningOne) {
+  for (const double x0 : {0.0, 512345.5}) {
+    SCOPED_TRACE(x0);
+    const double y0 = x0 > 0 ? 4012345.25 : 0.0;
+    const std::string xs = std::to_string(x0), ys = std::to_string(y0);
+    script = JScript();
+    quortest::AddVariable(script, 0, "w", "1");
+    script.m_actions.Add(quortest::MakeAction(
+        "inner", {"outputimage('LINE=|=" + xs + "," + ys + ",0=|=' .. (" + xs + " + w) .. '," + ys + ",0=|=0=|=3')"}));
+    script.m_actions.Add(quortest::MakeAction("broken", {"error('inner failed')"}));
+    const std::string member = "outputimage('LINE=|=" + xs + "," + ys + ",0=|=" + xs + "," + ys + ",9=|=0=|=3')";
+    ASSERT_EQ(Run({member, member,
+                   "local g = qc('AddQcGroup', '0', '', '0', 'w=7', -1, 0)",
+                   "local b = qc('AddQcGroup', '1', '', '1', '', -1, 0)",
+                   "print(g) print(qc('RunQcGroup', g))",
+                   "outputimage('LINE=|=" + xs + "," + ys + ",0=|=" + xs + "," + ys + ",1=|=0=|=3')",
+                   "print(qc('RunQcGroup', b)) print(qc('RunQcGroup', 99)) print('after')"},
+                  "/scripts/nested.qcf"),
+              1)
+        << out.m_sError;
+    ASSERT_GE(lines.size(), 5u) << out.m_sError;
+    EXPECT_EQ(lines[0], "2");
+    EXPECT_EQ(lines[1], "1") << out.m_sError;
+    EXPECT_NE(out.m_sError.find("inner failed"), std::string::npos) << out.m_sError;
+    EXPECT_EQ(lines.back(), "after");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "0"), 2) << out.m_sError;
+
+    auto* group = dynamic_cast<JQcGroup*>(out.m_db.OpenId(2));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->m_aChildren.GetSize(), 1);
+    const JBoundingBox made = group->GetBox();
+    const double tol = 1e-9 * std::max(1.0, x0 + y0);
+    EXPECT_NEAR(made.ptMin.x, x0, tol);
+    EXPECT_NEAR(made.ptMax.x, x0 + 7, tol) << "the instance's own values";
+    EXPECT_NEAR(made.ptMin.y, y0, tol);
+    EXPECT_NEAR(made.ptMax.z - made.ptMin.z, 0.0, tol) << "the member's copy is gone";
+
+    auto* broken = dynamic_cast<JQcGroup*>(out.m_db.OpenId(3));
+    ASSERT_NE(broken, nullptr);
+    ASSERT_EQ(broken->m_aChildren.GetSize(), 1);
+    EXPECT_NEAR(broken->GetBox().ptMax.z, 9.0, tol) << "a failed run keeps the copy it had";
+    // The outer run went on drawing into its own output after the nested one.
+    JImage* last = out.m_db.OpenId(4);
+    ASSERT_NE(last, nullptr);
+    EXPECT_NEAR(last->GetBox().ptMax.z, 1.0, tol);
+    EXPECT_EQ(FrameGlobeInfo()->m_bBuildScript, 0);
   }
 }
 

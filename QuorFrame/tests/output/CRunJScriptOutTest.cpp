@@ -230,9 +230,12 @@ TEST_F(CollectorTest, InitDbTakesScriptStylesAndFrameLayers) {
   s.m_layers.push_back(mine);
   s.m_sFilePath = "/scripts/a.qcf";
   JLayer sys("SY", "SysLayer", 2);
-  FrameGlobeInfo()->m_arSysLayer.push_back(sys);
+  CFrameGlobeInfo* frame = FrameGlobeInfo();
+  frame->InitDwgSetting();
+  const JLayerArray kept = frame->m_arSysLayer;
+  frame->m_arSysLayer.push_back(sys);
   CRunJScriptOut out(s);
-  FrameGlobeInfo()->m_arSysLayer.clear();
+  frame->m_arSysLayer = kept;
   EXPECT_GE(out.m_db.m_LayerArray.FindStyleByName("ScriptLayer"), 0);
   EXPECT_GE(out.m_db.m_LayerArray.FindStyleByName("SysLayer"), 0);
   EXPECT_EQ(out.m_sScriptFile, "/scripts/a.qcf");
@@ -245,6 +248,47 @@ TEST_F(CollectorTest, InitDbTakesScriptStylesAndFrameLayers) {
   EXPECT_EQ(fromFile.m_sScriptFile, path);
   EXPECT_EQ(fromFile.m_script.m_actions.GetSize(), 1);
   EXPECT_EQ(fromFile.ReadFile(path + ".missing", 0), 0);
+}
+
+// The output's tables are the drawing settings' whether or not anything loaded them
+// before: a process that has not (a test run alone) gives the same layers and styles as
+// one that has.
+TEST_F(CollectorTest, InitDbLoadsTheDrawingSettingsItMerges) {
+  CFrameGlobeInfo* frame = FrameGlobeInfo();
+  struct Saved {
+    int init;
+    JLayerArray sysLayer, userLayer;
+    JFontArray sysFont, userFont;
+    JDimStyle dim;
+  } saved{frame->m_bDwgInit, frame->m_arSysLayer, frame->m_arUserLayer,
+          frame->m_arSysFont, frame->m_arUserFont, frame->m_dimStyle};
+  JScript s = ScriptWithAction(JAction::kDrawing);
+  s.m_layers.push_back(JLayer("SL", "ScriptLayer", 1));
+
+  frame->InitDwgSetting();
+  const CRunJScriptOut loaded(s);
+  ASSERT_GT(frame->m_arSysLayer.size(), 0u) << "the shipped settings hold system layers";
+
+  // As in a fresh process: nothing loaded yet.
+  frame->m_bDwgInit = 0;
+  frame->m_arSysLayer.clear();
+  frame->m_arUserLayer.clear();
+  frame->m_arSysFont.clear();
+  frame->m_arUserFont.clear();
+  const CRunJScriptOut fresh(s);
+  const bool sameLayers = fresh.m_db.m_LayerArray == loaded.m_db.m_LayerArray;
+  const bool sameFonts = fresh.m_db.m_FontArray == loaded.m_db.m_FontArray;
+  const std::size_t freshLayers = fresh.m_db.m_LayerArray.size(), loadedLayers = loaded.m_db.m_LayerArray.size();
+
+  frame->m_bDwgInit = saved.init;
+  frame->m_arSysLayer = saved.sysLayer;
+  frame->m_arUserLayer = saved.userLayer;
+  frame->m_arSysFont = saved.sysFont;
+  frame->m_arUserFont = saved.userFont;
+  frame->m_dimStyle = saved.dim;
+  EXPECT_TRUE(sameLayers) << freshLayers << " layers against " << loadedLayers;
+  EXPECT_TRUE(sameFonts);
+  EXPECT_GT(freshLayers, 1u);
 }
 
 // ---- presenting results ----

@@ -87,7 +87,9 @@ class CADHOST_EXPORT AcDbEntity : public AcDbObject {
   bool worldDraw(AcGiWorldDraw* draw);
   // Prints the entity's description to the host's command line.
   void list() const;
-  // Asks the display to draw the entity again.
+  // Asks the views of its database to draw the entity again; with setModified it must be
+  // open for write and is marked changed (eNotOpenForWrite otherwise, nothing told).
+  // See cadhost/GraphicsModified.h.
   Acad::ErrorStatus recordGraphicsModified(bool setModified = true);
   Acad::ErrorStatus draw();
 

@@ -421,11 +421,12 @@ int acdbEntUpd(const ads_name ent) {
   AcDbObject* obj = liveObject(ent);
   auto* e = obj ? AcDbEntity::cast(obj) : nullptr;
   if (!e || e->isErased()) return RTERROR;
-  e->recordGraphicsModified();
+  // Drawn again, not changed: the entity need not be open.
+  e->recordGraphicsModified(false);
   // A vertex or attribute is drawn with the entity it belongs to.
   AcDbStub* owner = e->ownerId().stub();
   if (owner && owner->object)
-    if (auto* oe = AcDbEntity::cast(owner->object)) oe->recordGraphicsModified();
+    if (auto* oe = AcDbEntity::cast(owner->object)) oe->recordGraphicsModified(false);
   return RTNORM;
 }
 

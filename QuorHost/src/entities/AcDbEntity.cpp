@@ -202,7 +202,6 @@ Acad::ErrorStatus AcDbEntity::getOsnapPoints(int mode, intptr_t gs, const AcGePo
 }
 bool AcDbEntity::worldDraw(AcGiWorldDraw* d) { return d ? subWorldDraw(d) : false; }
 void AcDbEntity::list() const { subList(); }
-Acad::ErrorStatus AcDbEntity::recordGraphicsModified(bool) { return Acad::eOk; }
 Acad::ErrorStatus AcDbEntity::draw() { return Acad::eOk; }
 
 // ---- defaults of the sub* members ----

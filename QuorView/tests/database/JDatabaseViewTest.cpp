@@ -70,4 +70,12 @@ TEST(JDatabaseView, ExportUsesLayerNamesAndKeepsTheSymbol) {
   // Prepared a second time the symbol in the bill still finds the layer.
   db.ViewForDatabase(out, 1);
   EXPECT_EQ(out[0]->m_sLayer, "墙");
+
+  // A layer the table does not hold keeps its name (it named no symbol to replace).
+  JImageArray other;
+  other.Add(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), "Fence"));
+  JImageArray prepared;
+  db.ViewForDatabase(prepared, other, 1);
+  ASSERT_EQ(prepared.GetSize(), 1);
+  EXPECT_EQ(prepared[0]->m_sLayer, "Fence");
 }

@@ -164,7 +164,8 @@ bool CJigJScript3D::update() {
     JVariable& var = s.m_variables[m_nVarIndex];
     const AcGeVector3d d0 = m_ptCur - m_ptBase;
     JPoint3d d(d0.x, d0.y, d0.z);
-    d = JVariable::MovePtByProject(var.m_sAux1, d);
+    // The projection the grips use too: a point variable keeps it in its unit text.
+    d = JVariable::MovePtByProject(var.m_sUnit, d);
     const std::string text = CAcGeo3D::SetAcGeVector3D(AcGeVector3d(d.x, d.y, d.z));
     if (IsSingle(var)) {
       for (int i = m_nVarIndex; i < s.m_variables.GetSize(); ++i)

@@ -70,6 +70,29 @@ TEST_F(QcJig, ThePreviewIsTheScriptRunAtTheSampleAndAWindowFollows) {
   ExpectPoint(Value(wnd.shown, 0), AcGeVector3d(4, 6, 0));
 }
 
+// A point variable's projection is the one its grips use (its unit text): a pick is
+// moved by it, in x and in y, at the origin and far out; the stored text beside it is
+// not a projection.
+TEST_F(QcJig, APickIsMovedByTheVariablesProjection) {
+  const struct {
+    const char* projection;
+    AcGeVector3d want;
+  } cases[] = {{"L1,0,0,0,0,0", {10, 0, 0}}, {"L0,1,0,0,0,0", {0, 5, 0}}, {"", {10, 5, 0}}};
+  for (const AcGePoint3d& base : {AcGePoint3d::kOrigin, kSite})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(base.x) + " " + c.projection);
+      host.Input().Clear();
+      JScript s = qctest::ToPointsScript({"P"});
+      s.m_variables[0].m_sUnit = c.projection;
+      s.m_variables[0].m_sAux1 = "L0,0,1,0,0,0";
+      CJigJScript3D jig;
+      jig.m_ptBase = base;
+      Pick(base + AcGeVector3d(10, 5, 0));
+      ASSERT_EQ(jig.doIt(s), AcEdJig::kNormal);
+      ExpectPoint(Value(s, 0), c.want);
+    }
+}
+
 // X keeps what was placed and ends normally; Enter ends with the null status; Esc cancels.
 TEST_F(QcJig, KeywordsAndCancelAtASinglePoint) {
   struct Case {

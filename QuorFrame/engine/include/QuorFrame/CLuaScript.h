@@ -124,6 +124,17 @@ class QUORFRAME_EXPORT CLuaScript {
   // How many called scripts are running inside the current run right now.
   static int CallDepth();
 
+  // While one lives on this thread, a run started from inside a running chunk is run
+  // nested (the outer run's state kept and given back) instead of being refused as a
+  // second run while one is building. For script functions that run a script on purpose.
+  class QUORFRAME_EXPORT NestedRunScope {
+   public:
+    NestedRunScope();
+    ~NestedRunScope();
+    NestedRunScope(const NestedRunScope&) = delete;
+    NestedRunScope& operator=(const NestedRunScope&) = delete;
+  };
+
  private:
   static void* Allocate(void* ud, void* ptr, std::size_t osize, std::size_t nsize);
   static int OnError(lua_State* L);

@@ -26,6 +26,7 @@ namespace {
 
 thread_local int t_nCallDepth = 0;
 thread_local int t_nRunDepth = 0;
+thread_local int t_nNestedAllowed = 0;
 
 class DepthScope {
  public:
@@ -389,6 +390,9 @@ int CLuaScript::ExecuteScript(JScript& script, CRunJScriptOut& out, CQuor3DCtrl*
   return ExecuteScript(script, watch, out, p3DCtrl, pProgress, pStatus);
 }
 
+CLuaScript::NestedRunScope::NestedRunScope() { ++t_nNestedAllowed; }
+CLuaScript::NestedRunScope::~NestedRunScope() { --t_nNestedAllowed; }
+
 int CLuaScript::ExecuteScript(JScript& script, BillRecord& watch, CRunJScriptOut& out,
                               CQuor3DCtrl* p3DCtrl, CProgressCtrl* pProgress, CStatusBar* pStatus) {
   // A drawing's script runs restricted from whichever window or command runs it.
@@ -397,7 +401,15 @@ int CLuaScript::ExecuteScript(JScript& script, BillRecord& watch, CRunJScriptOut
   CFrameGlobeInfo* frame = FrameGlobeInfo();
   CRunningScript* rs = RunningScript();
 
-  if (frame->m_bBuildScript) {
+  // A run started from inside a running chunk (a window action of the running script,
+  // or a script function asked to run a script) keeps the outer run's state and gives it
+  // back afterwards.
+  const bool bNested = quorlua::RunningHost() != nullptr || rs->m_pLua != nullptr;
+  const int outerBuild = frame->m_bBuildScript;
+  // Only a run asked for on purpose may start inside a building one; anything else
+  // arriving then (a window's second run) is refused, or stops the run when it may.
+  const bool bWanted = bNested && t_nNestedAllowed > 0;
+  if (frame->m_bBuildScript && !bWanted) {
     const bool bMayAbort = script.IsValidAct(-1) && script.GetAction(-1).m_bPriority;
     if (!bMayAbort) return 0;
     frame->m_bBuildScript = 0;
@@ -409,9 +421,6 @@ int CLuaScript::ExecuteScript(JScript& script, BillRecord& watch, CRunJScriptOut
     rs->Reset();
   }
 
-  // A run started from inside a running chunk (a window action of the running script)
-  // keeps the outer run's state and gives it back afterwards.
-  const bool bNested = quorlua::RunningHost() != nullptr || rs->m_pLua != nullptr;
   if (bNested && t_nRunDepth >= kMaxCallDepth) {
     out.m_sError = "script runs nested deeper than " + std::to_string(kMaxCallDepth) + " levels";
     return 0;
@@ -462,9 +471,11 @@ int CLuaScript::ExecuteScript(JScript& script, BillRecord& watch, CRunJScriptOut
   }
   if (pProgress) pProgress->SetPos(90);
 
+  // A nested run leaves the outer run building.
+  const int buildAfter = bWanted ? outerBuild : 0;
   if (!nOK) {
     if (pProgress) pProgress->SetPos(0);
-    frame->m_bBuildScript = 0;
+    frame->m_bBuildScript = buildAfter;
     rs->m_bActive = 0;
     rs->Reset();
     return 0;
@@ -485,6 +496,6 @@ int CLuaScript::ExecuteScript(JScript& script, BillRecord& watch, CRunJScriptOut
   rs->m_bActive = 0;
   rs->Reset();
   rs->m_bCancelled = nCancelled;
-  frame->m_bBuildScript = 0;
+  frame->m_bBuildScript = buildAfter;
   return 1;
 }

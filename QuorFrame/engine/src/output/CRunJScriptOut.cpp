@@ -6,6 +6,7 @@
 #include <string>
 
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CJDwgSet.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/RunControls.h"
 #include "QuorStd/CStringOpr.h"
@@ -201,13 +202,16 @@ int CRunJScriptOut::ReadFile(const std::string& sPath, int nFlag) {
 
 void CRunJScriptOut::initDbByJScript() {
   CFrameGlobeInfo* frame = FrameGlobeInfo();
+  // The drawing settings load on first use; loaded here, every run sees the same tables
+  // whether or not something earlier in the process happened to load them.
+  frame->InitDwgSetting();
   m_db.m_LayerArray = m_script.m_layers;
   m_db.m_FontArray = m_script.m_fonts;
   m_db.m_DimStyle = frame->m_dimStyle;
-  m_db.m_LayerArray.AddValue(frame->m_arSysLayer);
-  m_db.m_LayerArray.AddValue(frame->m_arUserLayer);
-  m_db.m_FontArray.AddValue(frame->m_arSysFont);
-  m_db.m_FontArray.AddValue(frame->m_arUserFont);
+  m_db.m_LayerArray.AddValue(CJDwgSet::GetNoLogicLayer(frame->m_arSysLayer));
+  m_db.m_LayerArray.AddValue(CJDwgSet::GetNoLogicLayer(frame->m_arUserLayer));
+  m_db.m_FontArray.AddValue(CJDwgSet::GetNoLogicFont(frame->m_arSysFont));
+  m_db.m_FontArray.AddValue(CJDwgSet::GetNoLogicFont(frame->m_arUserFont));
   m_sScriptFile = m_script.m_sFilePath;
 }
 

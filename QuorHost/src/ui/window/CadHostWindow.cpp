@@ -14,6 +14,7 @@
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/GraphicsModified.h"
 #include "cadhost/HostViews.h"
 #include "cadhost/TypedTextNotice.h"
 #include "platform/PainterDC.h"
@@ -34,6 +35,11 @@ DrawingView::DrawingView(Host& host, QWidget* parent) : QWidget(parent), host_(h
   setMinimumSize(200, 150);
   setAutoFillBackground(false);
   CurrentPlanView(seenX_, seenY_, seenSize_);
+  // An entity of the drawing shown asked to be drawn again.
+  const int key = AddGraphicsListener([this](AcDbDatabase* db, AcDbObjectId) {
+    if (db == CurrentDb()) update();
+  });
+  connect(this, &QObject::destroyed, [key] { RemoveGraphicsListener(key); });
 }
 
 bool DrawingView::ZoomExtents() {

@@ -35,7 +35,10 @@ void JDatabase::JImageForDatabase(JImage* image, int forExport) {
       name = image->m_sLayer;
       image->m_Bill.SetValueByName("LayerSymbol", name);
     }
-    image->m_sLayer = m_LayerArray.GetStyleBySymbol(name).Name;
+    // A symbol the table does not hold names no layer: the entity keeps the name it has
+    // rather than losing it to an empty one.
+    const JLayer layer = m_LayerArray.GetStyleBySymbol(name);
+    if (!layer.LayerTag.empty()) image->m_sLayer = layer.Name;
   }
 }
 
