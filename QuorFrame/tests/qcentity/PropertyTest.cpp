@@ -13,6 +13,8 @@ class PropertyRun : public qcentitytest::EntityRun {
   void SetUp() override {
     EntityRun::SetUp();
     CFrameGlobeInfo* frame = FrameGlobeInfo();
+    // Loaded first: a run loads the drawing settings, which would replace what is added here.
+    frame->InitDwgSetting();
     savedFonts = frame->m_arSysFont;
     savedLayers = frame->m_arUserLayer;
     frame->m_arSysFont.push_back(JFont("T1", "Std", "txt.shx", "big.shx", 3.5, 0.7));
