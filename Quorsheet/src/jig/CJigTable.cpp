@@ -194,6 +194,9 @@ AcEdJig::DragStatus CJigTable::sampler() {
   AcGePoint3d pt;
   DragStatus status = acquirePoint(pt);
   if (status != kNormal) return status;
+  // The jig answers world points; the table is laid out (sides, split lengths) in the
+  // user system and carried back into the world by it.
+  pt = sheetdb::UcsToWorld().inverse() * pt;
   if (m_nState <= 1) {
     m_ptPlace = pt;
     if (m_pEnt) m_pEnt->m_bSecondPoint = 0;

@@ -9,6 +9,7 @@
 #include "QuorCADStd/CAcEntOpr.h"
 #include "Quorsheet/CJigTable.h"
 #include "cadhost/AcApDocManager.h"
+#include "cadhost/AcDbText.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/acedhost.h"
 
@@ -47,11 +48,7 @@ class CJigTableUcsTest : public ::testing::Test {
     ASSERT_EQ(acedSetCurrentUCS(m), Acad::eOk);
     host.Input().Clear();
     // Typed points are user points.
-    const AcGePoint3d a(55, -35, 0);
-    host.Input().Type("S\n");
-    host.Input().Pick(a.x, a.y, a.z);
-    host.Input().Pick(a.x, a.y - 35, a.z);
-    host.Input().Pick(a.x + 60, a.y, a.z);
+    host.Input().Type("S\n55,-35\n55,-70\n115,-35\n");
     CTableParam t = sheettest::MakeTable(4, 2, 10.0, 20.0);
     t.SetTitleCount(1);
     CJigTable jig;
@@ -124,6 +121,41 @@ for g, w in zip(got[1], want[1]):
               0)
         << out;
     EXPECT_EQ(out, "lines 13 13 texts 10 10\nunmatched lines 0 []\n");
+  }
+}
+
+// A pointer click is a world point: the table's corner is where it was clicked, the
+// table turned with the user system.
+TEST_F(CJigTableUcsTest, AClickedCornerStaysWhereItWasClicked) {
+  const double c = std::cos(-1.0), s = std::sin(-1.0);
+  for (const AcGePoint3d click : {AcGePoint3d(3, -4, 0), AcGePoint3d(512345.5, 4012345.25, 0)}) {
+    ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcGeMatrix3d m;
+    m.setCoordSystem(click + AcGeVector3d(-700, 250, 0), AcGeVector3d(c, s, 0), AcGeVector3d(-s, c, 0),
+                     AcGeVector3d::kZAxis);
+    ASSERT_EQ(acedSetCurrentUCS(m), Acad::eOk);
+    host.Input().Clear();
+    host.Input().Pick(click.x, click.y, click.z);
+    CJigTable jig;
+    jig.m_table = sheettest::MakeTable(2, 2, 10.0, 20.0);
+    EXPECT_EQ(jig.doIt(), AcEdJig::kOther);
+    int found = 0;
+    AcArray<AcDbObjectId> ids = CAcEntOpr::GetAllEntId(db);
+    const double tol = 1e-9 * std::max(1.0, click.x + click.y);
+    for (int i = 0; i < ids.length(); ++i) {
+      AcDbText* t = nullptr;
+      if (acdbOpenObject(t, ids[i], AcDb::kForRead) != Acad::eOk || !t) continue;
+      if (std::string(t->textStringConst()) == "1,0") {
+        // Cell (1, 0) is centred 10 along the user x axis and 15 down its y axis.
+        ++found;
+        EXPECT_NEAR(t->alignmentPoint().x, click.x + 10 * c + 15 * s, tol);
+        EXPECT_NEAR(t->alignmentPoint().y, click.y + 10 * s - 15 * c, tol);
+        EXPECT_NEAR(t->rotation(), -1.0, 1e-12);
+      }
+      t->close();
+    }
+    EXPECT_EQ(found, 1);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcRxDynamicLinker.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/acedhost.h"
 
 namespace {
 
@@ -164,6 +165,80 @@ TEST_F(QuorsheetModuleTest, TableEditReplacesThePickedTableOrKeepsIt) {
   host.Input().Type("\x1b");
   EXPECT_TRUE(host.RunCommand("QS_TABLE_EDIT"));
   EXPECT_EQ(CAcEntOpr::GetAllEntId(db).length(), count);
+  CSheetEditor::s_factory = nullptr;
+  QSGlobeInfo()->m_pEditor = nullptr;
+  delete e;
+}
+
+// Under a user system the placement point is a user point: a replaced table lands at the
+// picked point carried by the system's origin, and a table drawn anew also takes the
+// system's direction (its texts turned with it).
+TEST_F(QuorsheetModuleTest, TableEditPlacesAtUserPointsAndTurnsWithTheUserSystem) {
+  CSheetEditor::s_factory = &MakeFake;
+  const AcGePoint3d base(512345.5, 4012345.25, 0);
+  CDrawCADTable drawer;
+  drawer.InitLayerAndScale(db);
+  CTableParam t = sheettest::MakeTable(2, 2, 10, 20);
+  drawer.DrawTable(base, t, db, 0, 0);
+  Pick(base + AcGeVector3d(-1, 1, 0));
+  Pick(base + AcGeVector3d(41, -21, 0));
+  EXPECT_TRUE(host.RunCommand("QS_EDIT"));
+  CSheetEditor* e = QSGlobeInfo()->m_pEditor;
+  ASSERT_NE(e, nullptr);
+  e->m_TableParam.GetAt(0).GetAt(0).m_sText = "edited";
+  auto textAt = [&](const std::string& want, AcGePoint3d& at, double& angle) {
+    int found = 0;
+    AcArray<AcDbObjectId> ids = CAcEntOpr::GetAllEntId(db);
+    for (int i = 0; i < ids.length(); ++i) {
+      AcDbText* x = nullptr;
+      if (acdbOpenObject(x, ids[i], AcDb::kForRead) != Acad::eOk || !x) continue;
+      if (x->textStringConst() == want) {
+        at = x->alignmentPoint();
+        angle = x->rotation();
+        ++found;
+      }
+      x->close();
+    }
+    return found;
+  };
+  const double tol = 1e-9 * (base.x + base.y);
+  const AcGeVector3d q(-250.5, 120.25, 0);  // the typed user point
+
+  // Moved: the picked table replaced, its cell (0, 0) centred 10 right of and 5 below q.
+  const AcGePoint3d o = base + AcGeVector3d(-800, 300, 0);
+  AcGeMatrix3d moved;
+  moved.setCoordSystem(o, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
+  ASSERT_EQ(acedSetCurrentUCS(moved), Acad::eOk);
+  host.Input().Type("-250.5,120.25\n");
+  EXPECT_TRUE(host.RunCommand("QS_TABLE_EDIT"));
+  AcGePoint3d at;
+  double angle = 1;
+  ASSERT_EQ(textAt("edited", at, angle), 1);
+  EXPECT_NEAR(at.x, o.x + q.x + 10, tol);
+  EXPECT_NEAR(at.y, o.y + q.y - 5, tol);
+  EXPECT_NEAR(angle, 0, 1e-12);
+
+  // Turned by 120 degrees: the table drawn anew lies along the user system's axes.
+  const double c = std::cos(2 * M_PI / 3), s = std::sin(2 * M_PI / 3);
+  AcGeMatrix3d turned;
+  turned.setCoordSystem(o, AcGeVector3d(c, s, 0), AcGeVector3d(-s, c, 0), AcGeVector3d::kZAxis);
+  ASSERT_EQ(acedSetCurrentUCS(turned), Acad::eOk);
+  e->m_aPickLines.removeAll();
+  e->m_TableParam.GetAt(0).GetAt(0).m_sText = "anew";
+  host.Input().Type("-250.5,120.25\n");
+  EXPECT_TRUE(host.RunCommand("QS_TABLE_EDIT"));
+  ASSERT_EQ(textAt("anew", at, angle), 1);
+  const double u = q.x + 10, v = q.y - 5;
+  EXPECT_NEAR(at.x, o.x + c * u - s * v, tol);
+  EXPECT_NEAR(at.y, o.y + s * u + c * v, tol);
+  EXPECT_NEAR(angle, 2 * M_PI / 3, 1e-12);
+  // Cancelled, nothing more is drawn.
+  const int count = CAcEntOpr::GetAllEntId(db).length();
+  host.Input().Type("\x1b");
+  EXPECT_TRUE(host.RunCommand("QS_TABLE_EDIT"));
+  EXPECT_EQ(CAcEntOpr::GetAllEntId(db).length(), count);
+
+  acedSetCurrentUCS(AcGeMatrix3d::kIdentity);
   CSheetEditor::s_factory = nullptr;
   QSGlobeInfo()->m_pEditor = nullptr;
   delete e;
