@@ -273,6 +273,7 @@ void CmdTableEdit() {
     // The lines stay the old ones: only the contents move into the old frame.
     for (int i = 0; i < all.length(); ++i)
       if (!contents.contains(all[i])) CAcEntOpr::ClearEntity(all[i]);
+    TurnWithUcs(contents);
     Move(contents, e->m_ptPickBase.asVector());
   } else {
     AcArray<AcDbObjectId> drawn = drawer.DrawTable(AcGePoint3d(0, 0, 0), table, nullptr, 0, 0);

@@ -232,10 +232,40 @@ TEST_F(QuorsheetModuleTest, TableEditPlacesAtUserPointsAndTurnsWithTheUserSystem
   EXPECT_NEAR(at.x, o.x + c * u - s * v, tol);
   EXPECT_NEAR(at.y, o.y + s * u + c * v, tol);
   EXPECT_NEAR(angle, 2 * M_PI / 3, 1e-12);
+  const AcGePoint3d anew = at;
   // Cancelled, nothing more is drawn.
   const int count = CAcEntOpr::GetAllEntId(db).length();
   host.Input().Type("\x1b");
   EXPECT_TRUE(host.RunCommand("QS_TABLE_EDIT"));
+  EXPECT_EQ(CAcEntOpr::GetAllEntId(db).length(), count);
+
+  // The turned table, picked by a window on the screen round it, is read in the user
+  // system as the 2 x 2 table it is, and put back in its place by Enter.
+  {
+    const AcGeVector3d ax(c, s, 0), ay(-s, c, 0);
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const double du : {0.0, 40.0})
+      for (const double dv : {0.0, -20.0}) {
+        const AcGePoint3d w = o + (q.x + du) * ax + (q.y + dv) * ay;
+        x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
+      }
+    Pick(AcGePoint3d(x0 - 1, y1 + 1, 0));
+    Pick(AcGePoint3d(x1 + 1, y0 - 1, 0));
+  }
+  EXPECT_TRUE(host.RunCommand("QS_EDIT"));
+  ASSERT_EQ(QSGlobeInfo()->m_pEditor, e);
+  ASSERT_EQ(e->m_TableParam.m_nRow, 2);
+  ASSERT_EQ(e->m_TableParam.m_nCol, 2);
+  EXPECT_EQ(e->m_TableParam.GetAt(0).GetAt(0).m_sText, "anew");
+  EXPECT_EQ(e->m_TableParam.GetAt(1).GetAt(1).m_sText, "1,1");
+  e->m_TableParam.GetAt(0).GetAt(0).m_sText = "again";
+  host.Input().Type("\n");
+  EXPECT_TRUE(host.RunCommand("QS_TABLE_EDIT"));
+  EXPECT_EQ(textAt("anew", at, angle), 0);
+  ASSERT_EQ(textAt("again", at, angle), 1);
+  EXPECT_NEAR(at.x, anew.x, tol);
+  EXPECT_NEAR(at.y, anew.y, tol);
+  EXPECT_NEAR(angle, 2 * M_PI / 3, 1e-12);
   EXPECT_EQ(CAcEntOpr::GetAllEntId(db).length(), count);
 
   acedSetCurrentUCS(AcGeMatrix3d::kIdentity);
@@ -418,3 +448,4 @@ TEST(QuorsheetScript, AHeadlessRunOpensNoWorkbookTheDrawingNames) {
 }
 
 }  // namespace
+
