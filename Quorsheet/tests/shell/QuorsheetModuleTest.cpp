@@ -13,6 +13,7 @@
 #include "Quorsheet/CSheetEditor.h"
 #include "UiRecorder.h"
 #include "cadhost/AcApDocManager.h"
+#include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbText.h"
 #include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcRxDynamicLinker.h"
@@ -56,6 +57,7 @@ class QuorsheetModuleTest : public ::testing::Test {
   }
   void TearDown() override {
     acrxDynamicLinker->unloadModule(Module().c_str());
+    acedSetCurrentUCS(AcGeMatrix3d::kIdentity);
     host.Input().Clear();
     CJSysVar::SetVar("SYS_QS_DRAW_GROUP", 0);
   }
@@ -168,6 +170,47 @@ TEST_F(QuorsheetModuleTest, TableEditReplacesThePickedTableOrKeepsIt) {
   CSheetEditor::s_factory = nullptr;
   QSGlobeInfo()->m_pEditor = nullptr;
   delete e;
+}
+
+// A picture placed under a turned user system: its lower-left corner at the typed user
+// point, the picture turned with the system.
+TEST_F(QuorsheetModuleTest, APicturePlacedAtAUserPointTurnsWithTheUserSystem) {
+  FakeWindow editor;
+  editor.m_sRegSecond = "picture-ucs-test";
+  STDGlobeInfo()->WndSetAt(editor.m_sRegFirst, editor.m_sRegSecond, &editor);
+  STDGlobeInfo()->SetParameter(editor.RegistryKey(), 0);
+  const AcGePoint3d site(512345.5, 4012345.25, 0);
+  CAcEntAdd::AddLine(site, site + AcGeVector3d(10, 0, 0), AcDbObjectId::kNull, nullptr, db, 1.0);
+  CAcEntAdd::AddLine(site, site + AcGeVector3d(0, 5, 0), AcDbObjectId::kNull, nullptr, db, 1.0);
+  host.Input().Type("W\n");
+  Pick(site + AcGeVector3d(-1, 6, 0));
+  Pick(site + AcGeVector3d(11, -1, 0));
+  host.Input().Type("\n");
+  EXPECT_TRUE(host.RunCommand("QS_IMAGE_SELECT"));
+  ASSERT_EQ(editor.pictures.size(), 1u);
+  editor.selected = {editor.pictures[0]};
+  const int before = CAcEntOpr::GetAllEntId(db).length();
+
+  const double angle = 2.5, c = std::cos(angle), s = std::sin(angle);
+  const AcGePoint3d o = site + AcGeVector3d(300, -200, 0);
+  AcGeMatrix3d turned;
+  turned.setCoordSystem(o, AcGeVector3d(c, s, 0), AcGeVector3d(-s, c, 0), AcGeVector3d::kZAxis);
+  ASSERT_EQ(acedSetCurrentUCS(turned), Acad::eOk);
+  host.Input().Type("30,40\n\x1b");
+  EXPECT_TRUE(host.RunCommand("QS_IMAGE_DRAW"));
+  acedSetCurrentUCS(AcGeMatrix3d::kIdentity);
+  AcArray<AcDbObjectId> all = CAcEntOpr::GetAllEntId(db);
+  ASSERT_EQ(all.length(), before + 1) << "one picture; the copy for the cancelled placement is gone";
+  AcDbBlockReference* ref = nullptr;
+  ASSERT_EQ(acdbOpenObject(ref, all[before], AcDb::kForRead), Acad::eOk);
+  const AcGePoint3d at = ref->position();
+  const double rotation = ref->rotation();
+  ref->close();
+  const double tol = 1e-9 * (site.x + site.y);
+  EXPECT_NEAR(at.x, o.x + 30 * c - 40 * s, tol);
+  EXPECT_NEAR(at.y, o.y + 30 * s + 40 * c, tol);
+  EXPECT_NEAR(rotation, angle, 1e-12);
+  STDGlobeInfo()->WndRemoveKey(editor.m_sRegFirst, editor.m_sRegSecond);
 }
 
 // Under a user system the placement point is a user point: a replaced table lands at the
