@@ -1,5 +1,7 @@
 #include "draw/SheetDb.h"
 
+#include <cmath>
+
 #include "QuorFrame/CJDwgSet.h"
 #include "cadhost/AcCmColor.h"
 #include "cadhost/AcDbDatabase.h"
@@ -7,7 +9,9 @@
 #include "cadhost/AcDbObject.h"
 #include "cadhost/AcDbSymbolTable.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
+#include "cadhost/AcDbText.h"
 #include "cadhost/AcDbXrecord.h"
+#include "cadhost/acedhost.h"
 #include "cadhost/adsdef.h"
 
 namespace sheetdb {
@@ -133,6 +137,45 @@ std::string GetXDictText(AcDbObjectId object, const std::string& key) {
   }
   dict->close();
   return text;
+}
+
+AcGeMatrix3d UcsToWorld() {
+  AcGeMatrix3d m;
+  if (acedGetCurrentUCS(m) != Acad::eOk) return AcGeMatrix3d::kIdentity;
+  return m;
+}
+
+AcGeMatrix3d UcsTurn() {
+  AcGeMatrix3d m = UcsToWorld();
+  m.setTranslation(AcGeVector3d(0, 0, 0));
+  return m;
+}
+
+void Carry(AcDbEntity* e, const AcGeMatrix3d& m) {
+  if (!e) return;
+  auto* text = dynamic_cast<AcDbText*>(e);
+  if (!text) {
+    e->transformBy(m);
+    return;
+  }
+  // The host's text transform measures the new angle in the world's plane, which turns a
+  // text carried into a tilted plane; its angle belongs to its own plane's system.
+  AcGeVector3d dir(std::cos(text->rotation()), std::sin(text->rotation()), 0);
+  dir.transformBy(AcGeMatrix3d::planeToWorld(text->normal()));
+  dir.transformBy(m);
+  text->transformBy(m);
+  AcGeVector3d local = dir;
+  local.transformBy(AcGeMatrix3d::worldToPlane(text->normal()));
+  text->setRotation(std::atan2(local.y, local.x));
+}
+
+void Carry(const AcArray<AcDbObjectId>& ids, const AcGeMatrix3d& m) {
+  for (int i = 0; i < ids.length(); ++i) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, ids[i], AcDb::kForWrite) != Acad::eOk || !e) continue;
+    Carry(e, m);
+    e->close();
+  }
 }
 
 }  // namespace sheetdb

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "cadhost/AcDbObjectId.h"
+#include "cadhost/AcGeMatrix3d.h"
 
 class AcDbDatabase;
+class AcDbEntity;
+#include "cadhost/AcArray.h"
 
 namespace sheetdb {
 
@@ -22,5 +25,14 @@ double PlotScale(AcDbDatabase* db);
 int SetXDictText(AcDbObjectId object, const std::string& key, const std::string& text);
 // Empty when there is none.
 std::string GetXDictText(AcDbObjectId object, const std::string& key);
+// The current user system to the world, its origin included; the identity when the host
+// has none. Tables are laid out in the user system and turned into the world by it.
+AcGeMatrix3d UcsToWorld();
+// The same without the origin: for entities drawn at the origin and then moved to a
+// picked point already converted to the world.
+AcGeMatrix3d UcsTurn();
+// Transforms entities by the matrix; a text keeps its angle measured in its own plane.
+void Carry(AcDbEntity* e, const AcGeMatrix3d& m);
+void Carry(const AcArray<AcDbObjectId>& ids, const AcGeMatrix3d& m);
 
 }  // namespace sheetdb

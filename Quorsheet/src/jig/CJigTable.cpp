@@ -68,6 +68,10 @@ void CJigTableEnt::Create() {
   m_dScale = drawer.m_dScale;
   CTableParam copy(m_part);
   std::vector<AcDbEntity*> fresh = drawer.MakePreview(m_ptInsert, copy, 0, 0);
+  // Laid out in the user system, where the sampled points are; shown in the world.
+  const AcGeMatrix3d toWorld = sheetdb::UcsToWorld();
+  if (!toWorld.isEqualTo(AcGeMatrix3d::kIdentity))
+    for (AcDbEntity* e : fresh) sheetdb::Carry(e, toWorld);
   Clear();
   m_aEntities = std::move(fresh);
 }
@@ -93,7 +97,10 @@ AcArray<AcDbObjectId> CJigTable::DrawPart() {
   drawer.m_link = m_link;
   drawer.InitLayerAndScale(nullptr);
   CTableParam part(m_pEnt->m_part);
-  return drawer.DrawTable(m_pEnt->m_ptInsert, part, nullptr, 0, 0);
+  AcArray<AcDbObjectId> ids = drawer.DrawTable(m_pEnt->m_ptInsert, part, nullptr, 0, 0);
+  const AcGeMatrix3d toWorld = sheetdb::UcsToWorld();
+  if (!toWorld.isEqualTo(AcGeMatrix3d::kIdentity)) sheetdb::Carry(ids, toWorld);
+  return ids;
 }
 
 void CJigTable::EraseTemporary() {
@@ -187,6 +194,9 @@ AcEdJig::DragStatus CJigTable::sampler() {
   AcGePoint3d pt;
   DragStatus status = acquirePoint(pt);
   if (status != kNormal) return status;
+  // The jig answers world points; the table is laid out (sides, split lengths) in the
+  // user system and carried back into the world by it.
+  pt = sheetdb::UcsToWorld().inverse() * pt;
   if (m_nState <= 1) {
     m_ptPlace = pt;
     if (m_pEnt) m_pEnt->m_bSecondPoint = 0;

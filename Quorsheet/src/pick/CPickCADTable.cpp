@@ -72,6 +72,20 @@ CPickCADTable::CPickCADTable() {
 
 CPickCADTable::~CPickCADTable() = default;
 
+namespace {
+
+// Extents measured in the user system, where the table is read.
+Acad::ErrorStatus UcsExtents(const AcDbEntity* e, AcDbExtents& ext) {
+  const AcGeMatrix3d toWorld = sheetdb::UcsToWorld();
+  if (toWorld.isEqualTo(AcGeMatrix3d::kIdentity)) return e->getGeomExtents(ext);
+  std::unique_ptr<AcDbEntity> copy(static_cast<AcDbEntity*>(e->clone()));
+  if (!copy) return Acad::eInvalidInput;
+  sheetdb::Carry(copy.get(), toWorld.inverse());
+  return copy->getGeomExtents(ext);
+}
+
+}  // namespace
+
 int CPickCADTable::PickTable(CTableParam& table) {
   // A pick never carries the link of an earlier one.
   m_linkExcel.Reset();
@@ -136,12 +150,23 @@ int CPickCADTable::PickTable(CTableParam& table, const AcArray<AcDbObjectId>& id
   plat::ReadProfileString(CQSGlobeInfo::GetSettFile(), kSection, kLayerKey, layerText);
   const std::vector<std::string> layers = SplitBar(layerText);
   const double tol = a.tol;
+  // A table drawn under the user system runs along its axes: it is read there, from
+  // copies carried into it.
+  const AcGeMatrix3d toWorld = sheetdb::UcsToWorld();
+  const bool inUcs = !toWorld.isEqualTo(AcGeMatrix3d::kIdentity);
+  const AcGeMatrix3d toUcs = toWorld.inverse();
   for (int i = 0; i < ids.length(); ++i) {
-    AcDbEntity* e = nullptr;
-    if (acdbOpenObject(e, ids[i], AcDb::kForRead) != Acad::eOk || !e) {
+    AcDbEntity* opened = nullptr;
+    if (acdbOpenObject(opened, ids[i], AcDb::kForRead) != Acad::eOk || !opened) {
       acutPrintf("\nacdbOpenAcDbEntity wrong");
       continue;
     }
+    std::unique_ptr<AcDbEntity> copy;
+    if (inUcs) {
+      copy.reset(static_cast<AcDbEntity*>(opened->clone()));
+      if (copy) sheetdb::Carry(copy.get(), toUcs);
+    }
+    AcDbEntity* e = copy ? copy.get() : opened;
     m_aAllIds.append(ids[i]);
     Analysis::Ent ent;
     ent.id = ids[i];
@@ -222,12 +247,13 @@ int CPickCADTable::PickTable(CTableParam& table, const AcArray<AcDbObjectId>& id
       classified = true;
     }
     if (!classified) m_aOtherIds.append(ids[i]);
-    e->close();
+    opened->close();
     a.all.push_back(ent);
   }
   // Built aside: a drawing that makes no table leaves the caller's table as it was.
   CTableParam built;
   if (!Analyse(a, built, db)) return 0;
+  if (inUcs) m_ptBase = toWorld * m_ptBase;
   // The table holds paper sizes; an empty cell's default height is one already.
   const double s = m_dScale;
   for (double& hgt : built.m_aRowHeight) hgt /= s;
@@ -302,7 +328,7 @@ int CPickCADTable::Analyse(Analysis& a, CTableParam& table, AcDbDatabase* db) {
       AcDbEntity* e = nullptr;
       if (acdbOpenObject(e, m_aLineIds[i], AcDb::kForRead) != Acad::eOk || !e) continue;
       AcDbExtents ext;
-      if (e->getGeomExtents(ext) == Acad::eOk) {
+      if (UcsExtents(e, ext) == Acad::eOk) {
         if (!any) {
           mn = ext.minPoint();
           mx = ext.maxPoint();

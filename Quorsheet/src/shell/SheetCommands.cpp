@@ -25,6 +25,7 @@
 #include "cadhost/AcGeMatrix3d.h"
 #include "cadhost/acedads.h"
 #include "excel/SheetExcel.h"
+#include "draw/SheetDb.h"
 #include "platform/UiHooks.h"
 
 namespace sheetcmd {
@@ -66,6 +67,18 @@ void Move(AcArray<AcDbObjectId> ids, const AcGeVector3d& by) {
   if (by.length() > 0) CAcEntOpr::Transform(ids, AcGeMatrix3d::translation(by));
 }
 
+// Entities drawn at the origin take the user system's direction before they are dragged
+// to a picked point: the drag moves them only.
+void TurnWithUcs(AcArray<AcDbObjectId> ids) {
+  const AcGeMatrix3d turn = sheetdb::UcsTurn();
+  if (!turn.isEqualTo(AcGeMatrix3d::kIdentity)) sheetdb::Carry(ids, turn);
+}
+
+// A point the host answered in the user system, in the world: the system's origin counts.
+AcGeVector3d UcsPointInWorld(const double (&p)[3]) {
+  return (sheetdb::UcsToWorld() * AcGePoint3d(p[0], p[1], p[2])).asVector();
+}
+
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -84,10 +97,11 @@ int PlaceReplacement(const AcArray<AcDbObjectId>& drawn, const AcArray<AcDbObjec
   char prompt[256];
   snprintf(prompt, sizeof prompt, "\n%s<%s>:", kDragAndInput, kDragOldPos);
   double offset[3] = {0, 0, 0}, picked[3] = {0, 0, 0};
+  TurnWithUcs(drawn);
   const int rc = CAcDragOpr::SSDraggen(set, prompt, offset, picked, 0);
   acedSSFree(set);
   if (rc == RTNORM) {
-    Move(drawn, AcGeVector3d(picked[0], picked[1], picked[2]));
+    Move(drawn, UcsPointInWorld(picked));
     return 1;
   }
   if (rc == RTNONE) {
@@ -259,12 +273,14 @@ void CmdTableEdit() {
     // The lines stay the old ones: only the contents move into the old frame.
     for (int i = 0; i < all.length(); ++i)
       if (!contents.contains(all[i])) CAcEntOpr::ClearEntity(all[i]);
+    TurnWithUcs(contents);
     Move(contents, e->m_ptPickBase.asVector());
   } else {
     AcArray<AcDbObjectId> drawn = drawer.DrawTable(AcGePoint3d(0, 0, 0), table, nullptr, 0, 0);
     char prompt[128];
     snprintf(prompt, sizeof prompt, "\n%s:", kDragAndInput);
     AcGePoint3d base(0, 0, 0);
+    TurnWithUcs(drawn);
     if (CAcDragOpr::Draggen(prompt, drawn, base) != RTNORM) CAcEntOpr::ClearEntity(drawn);
   }
   e->Minimize();
@@ -350,6 +366,7 @@ void PlaceCopies(const std::function<AcArray<AcDbObjectId>()>& make) {
     AcArray<AcDbObjectId> ids = make();
     if (ids.isEmpty()) return;
     AcGePoint3d base(0, 0, 0);
+    TurnWithUcs(ids);
     if (CAcDragOpr::Draggen(prompt, ids, base) != RTNORM) {
       CAcEntOpr::ClearEntity(ids);
       return;

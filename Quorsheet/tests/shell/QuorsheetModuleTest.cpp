@@ -13,10 +13,12 @@
 #include "Quorsheet/CSheetEditor.h"
 #include "UiRecorder.h"
 #include "cadhost/AcApDocManager.h"
+#include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbText.h"
 #include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcRxDynamicLinker.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/acedhost.h"
 
 namespace {
 
@@ -55,6 +57,7 @@ class QuorsheetModuleTest : public ::testing::Test {
   }
   void TearDown() override {
     acrxDynamicLinker->unloadModule(Module().c_str());
+    acedSetCurrentUCS(AcGeMatrix3d::kIdentity);
     host.Input().Clear();
     CJSysVar::SetVar("SYS_QS_DRAW_GROUP", 0);
   }
@@ -164,6 +167,151 @@ TEST_F(QuorsheetModuleTest, TableEditReplacesThePickedTableOrKeepsIt) {
   host.Input().Type("\x1b");
   EXPECT_TRUE(host.RunCommand("QS_TABLE_EDIT"));
   EXPECT_EQ(CAcEntOpr::GetAllEntId(db).length(), count);
+  CSheetEditor::s_factory = nullptr;
+  QSGlobeInfo()->m_pEditor = nullptr;
+  delete e;
+}
+
+// A picture placed under a turned user system: its lower-left corner at the typed user
+// point, the picture turned with the system.
+TEST_F(QuorsheetModuleTest, APicturePlacedAtAUserPointTurnsWithTheUserSystem) {
+  FakeWindow editor;
+  editor.m_sRegSecond = "picture-ucs-test";
+  STDGlobeInfo()->WndSetAt(editor.m_sRegFirst, editor.m_sRegSecond, &editor);
+  STDGlobeInfo()->SetParameter(editor.RegistryKey(), 0);
+  const AcGePoint3d site(512345.5, 4012345.25, 0);
+  CAcEntAdd::AddLine(site, site + AcGeVector3d(10, 0, 0), AcDbObjectId::kNull, nullptr, db, 1.0);
+  CAcEntAdd::AddLine(site, site + AcGeVector3d(0, 5, 0), AcDbObjectId::kNull, nullptr, db, 1.0);
+  host.Input().Type("W\n");
+  Pick(site + AcGeVector3d(-1, 6, 0));
+  Pick(site + AcGeVector3d(11, -1, 0));
+  host.Input().Type("\n");
+  EXPECT_TRUE(host.RunCommand("QS_IMAGE_SELECT"));
+  ASSERT_EQ(editor.pictures.size(), 1u);
+  editor.selected = {editor.pictures[0]};
+  const int before = CAcEntOpr::GetAllEntId(db).length();
+
+  const double angle = 2.5, c = std::cos(angle), s = std::sin(angle);
+  const AcGePoint3d o = site + AcGeVector3d(300, -200, 0);
+  AcGeMatrix3d turned;
+  turned.setCoordSystem(o, AcGeVector3d(c, s, 0), AcGeVector3d(-s, c, 0), AcGeVector3d::kZAxis);
+  ASSERT_EQ(acedSetCurrentUCS(turned), Acad::eOk);
+  host.Input().Type("30,40\n\x1b");
+  EXPECT_TRUE(host.RunCommand("QS_IMAGE_DRAW"));
+  acedSetCurrentUCS(AcGeMatrix3d::kIdentity);
+  AcArray<AcDbObjectId> all = CAcEntOpr::GetAllEntId(db);
+  ASSERT_EQ(all.length(), before + 1) << "one picture; the copy for the cancelled placement is gone";
+  AcDbBlockReference* ref = nullptr;
+  ASSERT_EQ(acdbOpenObject(ref, all[before], AcDb::kForRead), Acad::eOk);
+  const AcGePoint3d at = ref->position();
+  const double rotation = ref->rotation();
+  ref->close();
+  const double tol = 1e-9 * (site.x + site.y);
+  EXPECT_NEAR(at.x, o.x + 30 * c - 40 * s, tol);
+  EXPECT_NEAR(at.y, o.y + 30 * s + 40 * c, tol);
+  EXPECT_NEAR(rotation, angle, 1e-12);
+  STDGlobeInfo()->WndRemoveKey(editor.m_sRegFirst, editor.m_sRegSecond);
+}
+
+// Under a user system the placement point is a user point: a replaced table lands at the
+// picked point carried by the system's origin, and a table drawn anew also takes the
+// system's direction (its texts turned with it).
+TEST_F(QuorsheetModuleTest, TableEditPlacesAtUserPointsAndTurnsWithTheUserSystem) {
+  CSheetEditor::s_factory = &MakeFake;
+  const AcGePoint3d base(512345.5, 4012345.25, 0);
+  CDrawCADTable drawer;
+  drawer.InitLayerAndScale(db);
+  CTableParam t = sheettest::MakeTable(2, 2, 10, 20);
+  drawer.DrawTable(base, t, db, 0, 0);
+  Pick(base + AcGeVector3d(-1, 1, 0));
+  Pick(base + AcGeVector3d(41, -21, 0));
+  EXPECT_TRUE(host.RunCommand("QS_EDIT"));
+  CSheetEditor* e = QSGlobeInfo()->m_pEditor;
+  ASSERT_NE(e, nullptr);
+  e->m_TableParam.GetAt(0).GetAt(0).m_sText = "edited";
+  auto textAt = [&](const std::string& want, AcGePoint3d& at, double& angle) {
+    int found = 0;
+    AcArray<AcDbObjectId> ids = CAcEntOpr::GetAllEntId(db);
+    for (int i = 0; i < ids.length(); ++i) {
+      AcDbText* x = nullptr;
+      if (acdbOpenObject(x, ids[i], AcDb::kForRead) != Acad::eOk || !x) continue;
+      if (x->textStringConst() == want) {
+        at = x->alignmentPoint();
+        angle = x->rotation();
+        ++found;
+      }
+      x->close();
+    }
+    return found;
+  };
+  const double tol = 1e-9 * (base.x + base.y);
+  const AcGeVector3d q(-250.5, 120.25, 0);  // the typed user point
+
+  // Moved: the picked table replaced, its cell (0, 0) centred 10 right of and 5 below q.
+  const AcGePoint3d o = base + AcGeVector3d(-800, 300, 0);
+  AcGeMatrix3d moved;
+  moved.setCoordSystem(o, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
+  ASSERT_EQ(acedSetCurrentUCS(moved), Acad::eOk);
+  host.Input().Type("-250.5,120.25\n");
+  EXPECT_TRUE(host.RunCommand("QS_TABLE_EDIT"));
+  AcGePoint3d at;
+  double angle = 1;
+  ASSERT_EQ(textAt("edited", at, angle), 1);
+  EXPECT_NEAR(at.x, o.x + q.x + 10, tol);
+  EXPECT_NEAR(at.y, o.y + q.y - 5, tol);
+  EXPECT_NEAR(angle, 0, 1e-12);
+
+  // Turned by 120 degrees: the table drawn anew lies along the user system's axes.
+  const double c = std::cos(2 * M_PI / 3), s = std::sin(2 * M_PI / 3);
+  AcGeMatrix3d turned;
+  turned.setCoordSystem(o, AcGeVector3d(c, s, 0), AcGeVector3d(-s, c, 0), AcGeVector3d::kZAxis);
+  ASSERT_EQ(acedSetCurrentUCS(turned), Acad::eOk);
+  e->m_aPickLines.removeAll();
+  e->m_TableParam.GetAt(0).GetAt(0).m_sText = "anew";
+  host.Input().Type("-250.5,120.25\n");
+  EXPECT_TRUE(host.RunCommand("QS_TABLE_EDIT"));
+  ASSERT_EQ(textAt("anew", at, angle), 1);
+  const double u = q.x + 10, v = q.y - 5;
+  EXPECT_NEAR(at.x, o.x + c * u - s * v, tol);
+  EXPECT_NEAR(at.y, o.y + s * u + c * v, tol);
+  EXPECT_NEAR(angle, 2 * M_PI / 3, 1e-12);
+  const AcGePoint3d anew = at;
+  // Cancelled, nothing more is drawn.
+  const int count = CAcEntOpr::GetAllEntId(db).length();
+  host.Input().Type("\x1b");
+  EXPECT_TRUE(host.RunCommand("QS_TABLE_EDIT"));
+  EXPECT_EQ(CAcEntOpr::GetAllEntId(db).length(), count);
+
+  // The turned table, picked by a window on the screen round it, is read in the user
+  // system as the 2 x 2 table it is, and put back in its place by Enter.
+  {
+    const AcGeVector3d ax(c, s, 0), ay(-s, c, 0);
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const double du : {0.0, 40.0})
+      for (const double dv : {0.0, -20.0}) {
+        const AcGePoint3d w = o + (q.x + du) * ax + (q.y + dv) * ay;
+        x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
+      }
+    Pick(AcGePoint3d(x0 - 1, y1 + 1, 0));
+    Pick(AcGePoint3d(x1 + 1, y0 - 1, 0));
+  }
+  EXPECT_TRUE(host.RunCommand("QS_EDIT"));
+  ASSERT_EQ(QSGlobeInfo()->m_pEditor, e);
+  ASSERT_EQ(e->m_TableParam.m_nRow, 2);
+  ASSERT_EQ(e->m_TableParam.m_nCol, 2);
+  EXPECT_EQ(e->m_TableParam.GetAt(0).GetAt(0).m_sText, "anew");
+  EXPECT_EQ(e->m_TableParam.GetAt(1).GetAt(1).m_sText, "1,1");
+  e->m_TableParam.GetAt(0).GetAt(0).m_sText = "again";
+  host.Input().Type("\n");
+  EXPECT_TRUE(host.RunCommand("QS_TABLE_EDIT"));
+  EXPECT_EQ(textAt("anew", at, angle), 0);
+  ASSERT_EQ(textAt("again", at, angle), 1);
+  EXPECT_NEAR(at.x, anew.x, tol);
+  EXPECT_NEAR(at.y, anew.y, tol);
+  EXPECT_NEAR(angle, 2 * M_PI / 3, 1e-12);
+  EXPECT_EQ(CAcEntOpr::GetAllEntId(db).length(), count);
+
+  acedSetCurrentUCS(AcGeMatrix3d::kIdentity);
   CSheetEditor::s_factory = nullptr;
   QSGlobeInfo()->m_pEditor = nullptr;
   delete e;
@@ -343,3 +491,4 @@ TEST(QuorsheetScript, AHeadlessRunOpensNoWorkbookTheDrawingNames) {
 }
 
 }  // namespace
+
