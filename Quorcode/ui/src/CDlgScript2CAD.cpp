@@ -91,17 +91,7 @@ int CDlgScript2CAD::OnSaveScriptFile() {
   return CDlgScriptWindow::OnSaveScriptFile();
 }
 
-void CDlgScript2CAD::ShowWindow(int command) {
-  if (command == 0) {
-    hide();
-  } else if (command == 9) {
-    showNormal();
-    raise();
-  } else {
-    show();
-    raise();
-  }
-}
+void CDlgScript2CAD::ShowWindow(int command) { qcwnd::ShowAs(this, command); }
 
 void CDlgScript2CAD::RunScript() { CDlgScriptWindow::RunScript(-1, 0, 1); }
 

@@ -186,17 +186,7 @@ void CFrmParam2ACAD::OnCloseFrame() {
 
 // ---------------------------------------------------------------- the plug-in's view
 
-void CFrmParam2ACAD::ShowWindow(int command) {
-  if (command == 0) {
-    hide();
-  } else if (command == 9) {
-    showNormal();
-    raise();
-  } else {
-    show();
-    raise();
-  }
-}
+void CFrmParam2ACAD::ShowWindow(int command) { qcwnd::ShowAs(this, command); }
 
 void CFrmParam2ACAD::RunScript() {
   if (CDlgScriptParam* dlg = GetDialog()) {

@@ -160,17 +160,7 @@ void CFrmScript2ACAD::FinishImportPreview() {
 
 // ---------------------------------------------------------------- the plug-in's view
 
-void CFrmScript2ACAD::ShowWindow(int command) {
-  if (command == 0) {
-    hide();
-  } else if (command == 9) {
-    showNormal();
-    raise();
-  } else {
-    show();
-    raise();
-  }
-}
+void CFrmScript2ACAD::ShowWindow(int command) { qcwnd::ShowAs(this, command); }
 
 void CFrmScript2ACAD::RunScript() { OnRunScript(kRunDrawImage); }
 

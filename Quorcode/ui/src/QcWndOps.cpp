@@ -22,6 +22,18 @@
 
 namespace qcwnd {
 
+void ShowAs(QWidget* window, int command) {
+  if (command == 0) {
+    window->hide();
+    return;
+  }
+  if (command == 9)
+    window->showNormal();
+  else
+    window->show();
+  window->raise();
+}
+
 QWidget* HostWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (dynamic_cast<cadhost::CadHostWindow*>(w)) return w;

@@ -19,6 +19,9 @@ inline constexpr const char* kWindowCommandGroup = "QR_QUORCODE_UI";
 // The preview import of the window whose key is parameter 0.
 void PreviewImportCommand();
 
+// The windows' show command: 0 hides, 9 restores from minimised, anything else shows;
+// a shown window comes to the front.
+void ShowAs(QWidget* window, int command);
 // The host's main window, the parent of every script window; null without one.
 QWidget* HostWindow();
 // Types the command into the host (Esc first) and has the host read it once the
