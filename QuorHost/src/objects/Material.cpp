@@ -16,6 +16,34 @@ AcCmEntityColor colorOf(uint32_t raw) {
   else if (method == AcCmEntityColor::kByBlock) c.setColorMethod(AcCmEntityColor::kByBlock);
   return c;
 }
+
+void writeMapper(AcDbDwgFiler* f, const AcGiMapper& m) {
+  f->writeInt16(static_cast<int16_t>(m.projection()));
+  f->writeInt16(static_cast<int16_t>(m.uTiling()));
+  f->writeInt16(static_cast<int16_t>(m.vTiling()));
+  f->writeInt16(static_cast<int16_t>(m.autoTransform()));
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) f->writeDouble(m.transform()(r, c));
+}
+
+AcGiMapper readMapper(AcDbDwgFiler* f) {
+  int16_t projection = AcGiMapper::kPlanar, u = AcGiMapper::kTile, v = AcGiMapper::kTile,
+          autoTransform = AcGiMapper::kNone;
+  f->readInt16(&projection);
+  f->readInt16(&u);
+  f->readInt16(&v);
+  f->readInt16(&autoTransform);
+  AcGeMatrix3d t;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) f->readDouble(&t(r, c));
+  AcGiMapper m;
+  m.setProjection(static_cast<AcGiMapper::Projection>(projection));
+  m.setUTiling(static_cast<AcGiMapper::Tiling>(u));
+  m.setVTiling(static_cast<AcGiMapper::Tiling>(v));
+  m.setAutoTransform(static_cast<AcGiMapper::AutoTransform>(autoTransform));
+  m.setTransform(t);
+  return m;
+}
 }  // namespace
 
 Acad::ErrorStatus AcDbMaterial::setName(const ACHAR* name) {
@@ -49,6 +77,7 @@ Acad::ErrorStatus AcDbMaterial::dwgOutFields(AcDbDwgFiler* f) const {
   f->writeInt16(static_cast<int16_t>(m_diffuseMap.source()));
   f->writeString(m_diffuseMap.sourceFileName());
   f->writeDouble(m_diffuseMap.blendFactor());
+  writeMapper(f, m_diffuseMap.mapper());
   return f->filerStatus();
 }
 
@@ -66,6 +95,7 @@ Acad::ErrorStatus AcDbMaterial::dwgInFields(AcDbDwgFiler* f) {
   f->readInt16(&source);
   f->readString(file);
   f->readDouble(&blend);
+  const AcGiMapper mapper = readMapper(f);
   AcCmEntityColor c = colorOf(raw);
   m_diffuse = AcGiMaterialColor();
   m_diffuse.setMethod(static_cast<AcGiMaterialColor::Method>(method));
@@ -75,6 +105,7 @@ Acad::ErrorStatus AcDbMaterial::dwgInFields(AcDbDwgFiler* f) {
   m_diffuseMap.setSource(static_cast<AcGiMaterialMap::Source>(source));
   m_diffuseMap.setSourceFileName(file.c_str());
   m_diffuseMap.setBlendFactor(blend);
+  m_diffuseMap.setMapper(mapper);
   return f->filerStatus();
 }
 
@@ -89,12 +120,28 @@ Acad::ErrorStatus AcDbMaterial::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeDouble(42, m_diffuseMap.blendFactor());
   f->writeInt16(72, static_cast<int16_t>(m_diffuseMap.source()));
   if (*m_diffuseMap.sourceFileName()) f->writeString(3, m_diffuseMap.sourceFileName());
+  const AcGiMapper& mapper = m_diffuseMap.mapper();
+  f->writeInt16(73, static_cast<int16_t>(mapper.projection()));
+  f->writeInt16(74, static_cast<int16_t>(mapper.uTiling()));
+  f->writeInt16(75, static_cast<int16_t>(mapper.autoTransform()));
+  // Row after row, the translation last in each row.
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) f->writeDouble(43, mapper.transform()(r, c));
   return f->filerStatus();
 }
 
 Acad::ErrorStatus AcDbMaterial::dxfInFields(AcDbDxfFiler* f) {
   AcDbDxfGroup g;
+  AcGiMapper mapper;
+  double matrix[16];
+  int entries = 0;
+  // The later maps (specular, normal, ...) reuse the diffuse map's codes; the specular
+  // gloss (44) is the first group after the diffuse map.
+  bool diffuse = true;
   while (f->readItem(g) == Acad::eOk) {
+    if (g.code == 44) diffuse = false;
+    if (!diffuse && (g.code == 3 || g.code == 42 || g.code == 43 || (g.code >= 72 && g.code <= 75)))
+      continue;
     switch (g.code) {
       case 1: m_name = g.text; break;
       case 2: m_description = g.text; break;
@@ -104,8 +151,25 @@ Acad::ErrorStatus AcDbMaterial::dxfInFields(AcDbDxfFiler* f) {
       case 42: m_diffuseMap.setBlendFactor(g.real); break;
       case 72: m_diffuseMap.setSource(static_cast<AcGiMaterialMap::Source>(g.integer)); break;
       case 3: m_diffuseMap.setSourceFileName(g.text.c_str()); break;
+      case 73: mapper.setProjection(static_cast<AcGiMapper::Projection>(g.integer)); break;
+      case 74:
+        mapper.setUTiling(static_cast<AcGiMapper::Tiling>(g.integer));
+        mapper.setVTiling(static_cast<AcGiMapper::Tiling>(g.integer));
+        break;
+      case 75: mapper.setAutoTransform(static_cast<AcGiMapper::AutoTransform>(g.integer)); break;
+      // Another map's matrix may follow under the same code: the first sixteen are ours.
+      case 43:
+        if (entries < 16) matrix[entries++] = g.real;
+        break;
       default: break;
     }
   }
+  // A cut-short matrix is no transform: the map keeps the identity.
+  if (entries == 16) {
+    AcGeMatrix3d t;
+    for (int i = 0; i < 16; ++i) t(i / 4, i % 4) = matrix[i];
+    mapper.setTransform(t);
+  }
+  m_diffuseMap.setMapper(mapper);
   return Acad::eOk;
 }
