@@ -180,12 +180,17 @@ void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& e
     bool pieces = false;
     for (tocad::Made& m : made) {
       pieces = pieces || m.piece;
-      if (type == "SOLID" && !e->m_sMaterial.empty())
-        m.entity->setMaterial(e->m_sMaterial.c_str(), true);
-      const AcDbObjectId id = CAcEntAdd::AddEntity(m.entity, db, 1);
+      // The material is looked up in the drawing the solid joins, so it goes in first.
+      const bool material = type == "SOLID" && !e->m_sMaterial.empty();
+      const AcDbObjectId id = CAcEntAdd::AddEntity(m.entity, db, material ? 0 : 1);
       if (id.isNull()) {
         delete m.entity;
         continue;
+      }
+      if (material) {
+        m.entity->setMaterial(e->m_sMaterial.c_str(), true);
+        tocad::FitDiffuseMap(m.entity);
+        m.entity->close();
       }
       mine.append(id);
     }

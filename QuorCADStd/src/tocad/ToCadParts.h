@@ -37,4 +37,8 @@ void Finish(AcDbEntity* result, JImage* entity, AcDbDatabase* db, bool carried =
 std::vector<AcDbEntity*> PiecesOfDrawingBytes(const std::vector<unsigned char>& bytes,
                                               AcDbDatabase* db);
 
+// Stretches the diffuse map of the entity's material over the entity's plan extents.
+// The material is shared: the last entity fitted decides.
+void FitDiffuseMap(AcDbEntity* entity);
+
 }  // namespace tocad
