@@ -729,3 +729,23 @@ TEST(BoolOperator, CoplanarCapsLeaveNoSlivers) {
       }
     }
 }
+
+TEST(BoolOperator, ManySidedDrillThroughABoxCloses) {
+  // Near a corner of the drill's cap two small pieces of the box's top went missing
+  // whole; closing the crack by merging corners only tore the top there.
+  const double r = 3, h = 10;
+  const int n = 100;
+  const double prism = n / 2.0 * r * r * std::sin(2 * M_PI / n) * h;
+  for (const JPoint3d& site : kSites)
+    for (const auto m : {BspTree::Intersection, BspTree::Difference}) {
+      SCOPED_TRACE(::testing::Message() << "at " << site.x << " method " << m);
+      std::unique_ptr<JSolid> box(Box(site.x, site.y, site.z, site.x + 10, site.y + 10, site.z + h));
+      std::unique_ptr<JSolid> drill(testsolid::Cylinder(site.x + 5, site.y + 5, site.z, site.z + h, r, n, 0));
+      std::string why;
+      const bool done = BoolOperator::booleanOper(m, box.get(), drill.get(), &why);
+      EXPECT_TRUE(done) << why;
+      if (!done) continue;
+      EXPECT_NEAR(VolumeAbout(*box, site), m == BspTree::Intersection ? prism : 1000 - prism, 1e-9 * 1000);
+      EXPECT_EQ(mesh::StrictOpenEdges(*box), 0);
+    }
+}

@@ -95,3 +95,74 @@ TEST(MeshSeal, CracksCloseWithinTheReachOnly) {
     for (const auto& t : sides) EXPECT_EQ(std::count(tris.begin(), tris.end(), t), 1) << t[0] << t[1] << t[2];
   }
 }
+
+// A cube whose top lacks a small triangle well inside one of its faces: within the
+// reach the missing triangle comes back on its own corners (the corners stay, the
+// volume is whole); beyond it the hole stays open.
+TEST(MeshSeal, SmallTriangularHoleIsFilledOnItsCorners) {
+  const double side = 10, tol = 1e-5 * side, eps = 3 * tol;
+  struct Case {
+    double reach;
+    std::size_t open;
+  };
+  for (const JPoint3d base : {JPoint3d(0, 0, 0), kSite})
+    for (const Case c : {Case{2 * tol, 3}, Case{8 * tol, 0}}) {
+      SCOPED_TRACE(::testing::Message() << "at " << base.x << " reach " << c.reach / tol);
+      meshseal::Mesh m;
+      auto id = [&m, &base](double x, double y, double z) {
+        m.points.emplace_back(base.x + x, base.y + y, base.z + z);
+        return static_cast<int>(m.points.size() - 1);
+      };
+      int v[2][2][2];
+      for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+          for (int k = 0; k < 2; ++k) v[i][j][k] = id(i * side, j * side, k * side);
+      std::vector<std::array<int, 3>> tris;
+      auto quad = [&tris](int a, int b, int c, int d) {
+        tris.push_back({a, b, c});
+        tris.push_back({a, c, d});
+      };
+      quad(v[0][0][0], v[0][0][1], v[0][1][1], v[0][1][0]);
+      quad(v[1][0][0], v[1][1][0], v[1][1][1], v[1][0][1]);
+      quad(v[0][0][0], v[1][0][0], v[1][0][1], v[0][0][1]);
+      quad(v[0][1][0], v[0][1][1], v[1][1][1], v[1][1][0]);
+      quad(v[0][0][0], v[0][1][0], v[1][1][0], v[1][0][0]);
+      // The top: one triangle whole, the other a ring round a hole of sides about
+      // 5 tol near its centroid g.
+      const int t0 = v[0][0][1], t1 = v[1][0][1], t2 = v[1][1][1], t3 = v[0][1][1];
+      tris.push_back({t0, t2, t3});
+      const double gx = 2 * side / 3, gy = side / 3;
+      auto toward = [&](double x, double y) {
+        const double d = std::hypot(x - gx, y - gy);
+        return id(gx + eps * (x - gx) / d, gy + eps * (y - gy) / d, side);
+      };
+      const int q = toward(0, 0), r = toward(side, 0), p = toward(side, side);
+      for (const std::array<int, 3> t : {std::array<int, 3>{t0, t1, r}, {t0, r, q}, {t1, t2, p}, {t1, p, r},
+                                         {t2, t0, q}, {t2, q, p}})
+        tris.push_back(t);
+      ASSERT_EQ(meshseal::OpenEdges(tris), 3u);
+
+      EXPECT_EQ(meshseal::CloseCracks(m, tris, tol, c.reach, c.reach), c.open);
+      EXPECT_EQ(meshseal::OpenEdges(tris), c.open);
+      if (c.open > 0) continue;
+      const auto has = [&tris](std::array<int, 3> t) {
+        for (int k = 0; k < 3; ++k) {
+          if (std::count(tris.begin(), tris.end(), t) == 1) return true;
+          std::rotate(t.begin(), t.begin() + 1, t.end());
+        }
+        return false;
+      };
+      EXPECT_TRUE(has({q, r, p}));
+      double vol = 0;
+      for (const auto& t : tris) {
+        JPoint3d a[3];
+        for (int k = 0; k < 3; ++k) {
+          const JPoint3d& w = m.points[static_cast<std::size_t>(t[static_cast<std::size_t>(k)])];
+          a[k] = JPoint3d(w.x - base.x, w.y - base.y, w.z - base.z);
+        }
+        vol += a[0].x * (a[1].y * a[2].z - a[1].z * a[2].y) - a[0].y * (a[1].x * a[2].z - a[1].z * a[2].x) +
+               a[0].z * (a[1].x * a[2].y - a[1].y * a[2].x);
+      }
+      EXPECT_NEAR(vol / 6, side * side * side, 1e-9 * side * side * side);
+    }
+}

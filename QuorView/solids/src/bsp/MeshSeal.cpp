@@ -673,6 +673,44 @@ std::size_t CloseCracks(Mesh& m, std::vector<std::array<int, 3>>& tris, double t
     });
   };
   std::size_t open = openCount();
+  // A small piece can go missing whole and leave a hole of three open edges with
+  // width; splitting and merging its corners would only tear the faces round it.
+  // Within the widest reach the missing piece is the triangle on those corners.
+  if (open > 0) {
+    std::unordered_multimap<int, int> out;
+    for (const std::uint64_t key : maybe) {
+      const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
+      if (CountOf(count, a, b) == 1 && CountOf(count, b, a) == 0) out.emplace(a, b);
+    }
+    auto isOut = [&out](int a, int b) {
+      const auto [lo, hi] = out.equal_range(a);
+      for (auto it = lo; it != hi; ++it)
+        if (it->second == b) return true;
+      return false;
+    };
+    std::vector<std::array<int, 3>> holes;
+    for (const auto& [a, b] : out) {
+      const auto [lo, hi] = out.equal_range(b);
+      for (auto it = lo; it != hi; ++it) {
+        const int c = it->second;
+        if (c != a && a < b && a < c && isOut(c, a)) holes.push_back({a, b, c});
+      }
+    }
+    std::sort(holes.begin(), holes.end());  // the same triangles in the same order on every run
+    bool filled = false;
+    for (const auto& [a, b, c] : holes) {
+      const V3 pa = Of(m.points[static_cast<std::size_t>(a)]), pb = Of(m.points[static_cast<std::size_t>(b)]),
+               pc = Of(m.points[static_cast<std::size_t>(c)]);
+      const double longest = std::max({Len(Sub(pb, pa)), Len(Sub(pc, pb)), Len(Sub(pa, pc))});
+      // A crack with no width is the splitting's to close.
+      if (longest > to || Len(Cross(Sub(pb, pa), Sub(pc, pa))) <= tol * longest) continue;
+      const std::array<int, 3> t{a, c, b};
+      addEdges(t, 1);
+      tris.push_back(t);
+      filled = true;
+    }
+    if (filled) open = openCount();
+  }
   for (double reach = from; open > 0 && reach <= to; reach *= 4) {
     open = split(reach);
     if (open == 0) break;

@@ -39,7 +39,8 @@ std::vector<std::array<int, 3>> Triangulate(Mesh& m, double tol);
 // corner moved.
 bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double tol);
 
-// Closes cracks in a triangle mesh that a reach wider than tol can close: from reach
+// Closes cracks in a triangle mesh that a reach wider than tol can close: first fills
+// holes of three open edges no longer than to, then, from reach
 // from up to to, four times wider each round, splits the open edges at the corners
 // across them, then merges those corners. Each round takes out and remakes only the
 // triangles at the cracks. The open edges left (as OpenEdges counts them).
