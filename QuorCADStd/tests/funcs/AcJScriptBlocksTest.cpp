@@ -26,14 +26,7 @@ class RunBlocks : public funcstest::DrawingRun, public ::testing::WithParamInter
     dir = quortest::FreshDir("funcs-blocks");
   }
   std::string At(double x, double y) const { return CAcGeo3D::SetAcGePoint3D(p + AcGeVector3d(x, y, 0)); }
-  std::string Calls(std::vector<std::string> calls) {
-    std::vector<std::string> code;
-    for (const std::string& c : calls) code.push_back("print(table.concat({" + c + "}, '|'))");
-    EXPECT_EQ(Run(code, dir + "/run.qcf"), 1) << (lines.empty() ? "" : lines[0]);
-    std::string all;
-    for (const std::string& l : lines) all += l + "\n";
-    return all;
-  }
+  std::string Calls(const std::vector<std::string>& calls) { return CallLines(calls, dir + "/run.qcf"); }
   std::string PeerLines(const std::string& file) {
     return funcstest::RunPeer("import sys, ezdxf\nd = ezdxf.readfile(sys.argv[1])\n"
                               "for l in d.modelspace().query('LINE'):\n"

@@ -39,14 +39,7 @@ class RunCurves : public funcstest::DrawingRun, public ::testing::WithParamInter
     Seed(pl);
     return pl;
   }
-  std::string Calls(std::vector<std::string> calls) {
-    std::vector<std::string> code;
-    for (const std::string& c : calls) code.push_back("print(table.concat({" + c + "}, '|'))");
-    EXPECT_EQ(Run(code), 1) << (lines.empty() ? "" : lines[0]);
-    std::string all;
-    for (const std::string& l : lines) all += l + "\n";
-    return all;
-  }
+  std::string Calls(const std::vector<std::string>& calls) { return CallLines(calls); }
   AcGePoint3d p;
 };
 

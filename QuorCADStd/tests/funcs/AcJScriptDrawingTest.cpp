@@ -41,14 +41,7 @@ class DrawingState : public funcstest::DrawingRun, public ::testing::WithParamIn
   }
   std::string At(double x, double y) const { return CAcGeo3D::SetAcGePoint3D(p + AcGeVector3d(x, y, 0)); }
   // The results of each call on a line of its own, joined by "|".
-  std::string Calls(std::vector<std::string> calls) {
-    std::vector<std::string> code;
-    for (const std::string& c : calls) code.push_back("print(table.concat({" + c + "}, '|'))");
-    EXPECT_EQ(Run(code, dir + "/run.qcf"), 1) << (lines.empty() ? "" : lines[0]);
-    std::string all;
-    for (const std::string& l : lines) all += l + "\n";
-    return all;
-  }
+  std::string Calls(const std::vector<std::string>& calls) { return CallLines(calls, dir + "/run.qcf"); }
   static JPoint3d Point(const std::string& text) {
     JPoint3d q;
     q.SetDataByString(text, ",");

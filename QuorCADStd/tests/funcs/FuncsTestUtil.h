@@ -49,6 +49,16 @@ class DrawingRun : public quortest::ScriptRunBase {
     AcDbPlan3D::rxUninit();
   }
   AcDbDatabase* db() const { return acDocManager->curDocument()->database(); }
+  // Runs the calls, each one's results printed on a line of its own joined by "|"
+  // (path: where the run's script lies, the default when empty); the lines joined.
+  std::string CallLines(const std::vector<std::string>& calls, const std::string& path = std::string()) {
+    std::vector<std::string> code;
+    for (const std::string& c : calls) code.push_back("print(table.concat({" + c + "}, '|'))");
+    EXPECT_EQ(Run(code, path), 1) << (lines.empty() ? "" : lines[0]);
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    return all;
+  }
   cadhost::Host host;
   Registered registered;
 };
