@@ -3,6 +3,8 @@
 // user's own file places with the full state.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "../QcTestUtil.h"
@@ -78,6 +80,27 @@ TEST_F(QcRestrictedEdit, AScriptReadFromTheDrawingRunsRestrictedWhereverItIsRun)
     CRunJScriptOut copy(fromDrawing ? read : s);
     EXPECT_EQ(CLuaScript::ExecuteScript(copy.m_script, copy), 1);
     EXPECT_EQ(Runs(), std::vector<bool>{fromDrawing});
+  }
+}
+
+// A window that reads the drawing's script back from the copy it keeps (the mark is
+// never filed) still runs it restricted; the same file elsewhere is an ordinary file.
+TEST_F(QcRestrictedEdit, TheWindowsCopyOfADrawnScriptRunsRestricted) {
+  JScript s = qctest::RowScript(3);
+  s.m_actions[0].m_asCode.push_back("JCallFunction('TestEditProbe', '', '')");
+  const std::string copy = qc::TempScriptPath(s);
+  const std::string elsewhere = quortest::FreshDir("restricted-copy") + "/row.qcf.~~tmp";
+  for (const std::string& path : {copy, elsewhere}) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(s.SaveFile(path, 0), 1);
+    JScript read;
+    ASSERT_EQ(read.ReadFile(path), 1);
+    EXPECT_EQ(read.m_bFromDrawing, 0);
+    Runs().clear();
+    CRunJScriptOut out(read);
+    EXPECT_EQ(CLuaScript::ExecuteScript(out.m_script, out), 1);
+    EXPECT_EQ(Runs(), std::vector<bool>{path == copy});
+    std::remove(path.c_str());
   }
 }
 

@@ -395,9 +395,10 @@ CLuaScript::NestedRunScope::~NestedRunScope() { --t_nNestedAllowed; }
 
 int CLuaScript::ExecuteScript(JScript& script, BillRecord& watch, CRunJScriptOut& out,
                               CQuor3DCtrl* p3DCtrl, CProgressCtrl* pProgress, CStatusBar* pStatus) {
-  // A drawing's script runs restricted from whichever window or command runs it.
+  // A drawing's script runs restricted from whichever window or command runs it, also
+  // when a window reads it back from the copy it keeps.
   std::optional<CLuaRestricted::Scope> fromDrawing;
-  if (script.m_bFromDrawing) fromDrawing.emplace();
+  if (script.m_bFromDrawing || CLuaRestricted::IsDrawingCopy(script.m_sFilePath)) fromDrawing.emplace();
   CFrameGlobeInfo* frame = FrameGlobeInfo();
   CRunningScript* rs = RunningScript();
 

@@ -30,6 +30,9 @@ class QUORFRAME_EXPORT CLuaRestricted {
   static std::string WritableFolder();
   // True when path, resolved, lies inside WritableFolder.
   static bool MayWrite(const std::string& path);
+  // True for a copy of a drawing's script a window keeps to edit it: a ".~~tmp" file in
+  // WritableFolder. Read back from there it is still the drawing's code.
+  static bool IsDrawingCopy(const std::string& path);
 
   // The check of the suite's own script functions before they write, rename, copy onto
   // or remove path (already resolved as the function resolves it). While the switch is

@@ -196,6 +196,10 @@ bool CLuaRestricted::MayWrite(const std::string& path) {
   return plat::IsInsideFolder(WritableFolder(), p);
 }
 
+bool CLuaRestricted::IsDrawingCopy(const std::string& path) {
+  return path.find(".~~tmp") != std::string::npos && MayWrite(path);
+}
+
 bool CLuaRestricted::RefuseWrite(const std::string& what, const std::string& path,
                                  std::string* message) {
   if (!IsOn() || MayWrite(path)) return false;
