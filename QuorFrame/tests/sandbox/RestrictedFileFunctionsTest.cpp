@@ -3,10 +3,13 @@
 // the refusal is said; inside it, and in a full run anywhere, they write as before.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QImage>
@@ -254,6 +257,45 @@ TEST_F(RestrictedFileFunctions, StartsNoProgramWhileRestricted) {
       fs::remove(target, ec);
     }
   }
+}
+
+// The desktop opener starts whichever program the desktop picks for a file or folder:
+// a restricted run hands it nothing.
+TEST_F(RestrictedFileFunctions, HandsNothingToTheDesktopOpenerWhileRestricted) {
+  const std::string log = outside + "/opened.log", opener = outside + "/opener.sh";
+  quortest::WriteFile(opener, "#!/bin/sh\necho \"$1\" >> '" + log + "'\n");
+  fs::permissions(opener, fs::perms::owner_all);
+  const char* before = getenv("QUORVID_OPENER");
+  const std::string kept = before ? before : "";
+  setenv("QUORVID_OPENER", opener.c_str(), 1);
+  for (const std::string& folder : {"drawn", "own"}) {
+    fs::create_directories(outside + "/" + folder);
+    quortest::WriteFile(outside + "/" + folder + "/a.txt", "site data");
+  }
+  for (const char* function : {"OpenDir", "OpenX"}) {
+    SCOPED_TRACE(function);
+    std::error_code ec;
+    fs::remove(log, ec);
+    ui.diagnostics.clear();
+    const auto call = [&](const char* folder) {
+      return "qc('" + std::string(function) + "', " + Lit(outside + "/" + folder + "/a.txt") + ", '')";
+    };
+    RunLines(true, {call("drawn")}, "");
+    EXPECT_EQ(ui.diagnostics.size(), 1u) << "the refusal is said";
+    RunLines(false, {call("own")}, "");
+    // The opener is not waited for: the full run's start shows in its log.
+    std::string seen;  // both open the target's folder, a line of its own
+    for (int i = 0; i < 200 && seen.find("/own\n") == std::string::npos; ++i) {
+      seen = quortest::ReadFile(log);
+      if (seen.find("/own\n") == std::string::npos) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_NE(seen.find("/own\n"), std::string::npos) << "the full run opens";
+    EXPECT_EQ(seen.find("/drawn"), std::string::npos) << seen;
+  }
+  if (before)
+    setenv("QUORVID_OPENER", kept.c_str(), 1);
+  else
+    unsetenv("QUORVID_OPENER");
 }
 
 int g_typedLines = 0;

@@ -208,7 +208,11 @@ void CRunJImage::CopyDir() {
   Answer(qcfunc::Num(CStringOpr::CopyFileA(source, to, recursive)));
 }
 
-void CRunJImage::OpenDir() { CStringOpr::OpenDirSelectFile(qcfile::GivenPath(Param(0)), 1); }
+// The desktop opener starts whatever program the desktop picks for the target.
+void CRunJImage::OpenDir() {
+  if (CLuaRestricted::RefuseProgram("QC_OpenDir")) return;
+  CStringOpr::OpenDirSelectFile(qcfile::GivenPath(Param(0)), 1);
+}
 
 void CRunJImage::DirFile() {
   std::string folder = qcfile::ScriptPath(Param(0));

@@ -198,6 +198,7 @@ void CRunJImage::ShellExecuteW() {
 }
 
 void CRunJImage::OpenX() {
+  if (CLuaRestricted::RefuseProgram("QC_OpenX")) return;
   const std::string path = Param(0), how = Param(1);
   STDGlobeInfo()->RunFunction("QR_OPEN_X_FILE", path, how, "", "", "", "");
   CStringOpr::OpenDirSelectFile(path, 1);
