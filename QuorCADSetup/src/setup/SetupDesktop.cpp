@@ -17,7 +17,7 @@ namespace {
 
 std::string EnvFolder(const char* name, const char* fallback) {
   const char* v = std::getenv(name);
-  // The base directory specification ignores relative values.
+  // A relative folder in these variables is not meant to be used: the default stands.
   if (v && v[0] == '/') return v;
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : "/") + fallback;
