@@ -1,7 +1,8 @@
 // Start-up cost of the stand-alone script program: a fresh QuorScript process that only
 // prints its usage (the libraries it links load and start, no window, no script), one
 // that runs an empty script without a window, and beside them a bare Lua interpreter
-// running nothing, the least a run of a Lua script can cost.
+// running nothing, the least a run of a Lua script can cost, and two bare programs that
+// map only Qt Core, or Qt Core and Qt Gui: what loading those libraries costs any start.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -91,5 +92,16 @@ void BM_BareLuaEmptyRun(benchmark::State& state) {
   TimeRuns(state, {"/usr/bin/lua5.3", "-e", ""}, "");
 }
 BENCHMARK(BM_BareLuaEmptyRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floors, built beside this program (bench/peer/bare_qt_start.cpp).
+void TimeFloor(benchmark::State& state, const char* name) {
+  const fs::path program = fs::path(plat::ProgramFile()).parent_path() / name;
+  if (!fs::exists(program)) return state.SkipWithError((program.string() + " is not built").c_str());
+  TimeRuns(state, {program.string()}, "");
+}
+void BM_BareQtCoreStart(benchmark::State& state) { TimeFloor(state, "bare_qtcore_start"); }
+BENCHMARK(BM_BareQtCoreStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_BareQtGuiStart(benchmark::State& state) { TimeFloor(state, "bare_qtgui_start"); }
+BENCHMARK(BM_BareQtGuiStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
