@@ -463,6 +463,13 @@ TEST_F(ImgMenuWindow, DrawingsAreRenderedAsThe3DPreviewShowsThemAndTheCacheIsKep
   const auto close = [](CDlgImgMenu* dlg) {
     dlg->close();
     quortest::SettleRounds();
+    CScriptPreviewCache::FlushWrites();
+  };
+  // A group's pictures are made when its tab is shown: clicked through the window.
+  const auto showGroup = [](CDlgImgMenu* dlg, int g) {
+    quortest::WindowClick(dlg->m_tabDwgFile, Qt::LeftButton, {}, dlg->m_tabDwgFile->tabRect(g).center());
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->m_tabDwgFile->currentIndex(), g);
   };
 
   // Where the renderer is missing the drawing is drawn in plan, and cached as such.
@@ -478,6 +485,7 @@ TEST_F(ImgMenuWindow, DrawingsAreRenderedAsThe3DPreviewShowsThemAndTheCacheIsKep
     ASSERT_TRUE(unregistered.renderer);
     CDlgImgMenu* dlg = open();
     ASSERT_TRUE(dlg);
+    for (int g : {1, 0}) showGroup(dlg, g);
     plan = PictureOf(dlg->m_menu[0].m_aPreviews[0]);
     close(dlg);
   }
@@ -492,6 +500,7 @@ TEST_F(ImgMenuWindow, DrawingsAreRenderedAsThe3DPreviewShowsThemAndTheCacheIsKep
   std::vector<QImage> first;
   for (int g : {0, 1}) {
     const QRgb ground = g == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    showGroup(dlg, g);
     const ImageSetup& item = dlg->m_menu[g].m_aPreviews[0];
     const QImage pic = PictureOf(item);
     ASSERT_EQ(pic.size(), QSize(80, 80)) << g;
@@ -529,7 +538,10 @@ TEST_F(ImgMenuWindow, DrawingsAreRenderedAsThe3DPreviewShowsThemAndTheCacheIsKep
   // A second opening takes the cached pictures: nothing is made or rewritten.
   dlg = open();
   ASSERT_TRUE(dlg);
-  for (int g : {0, 1}) EXPECT_EQ(PictureOf(dlg->m_menu[g].m_aPreviews[0]), first[g]) << g;
+  for (int g : {0, 1}) {
+    showGroup(dlg, g);
+    EXPECT_EQ(PictureOf(dlg->m_menu[g].m_aPreviews[0]), first[g]) << g;
+  }
   close(dlg);
   EXPECT_EQ(CachedPictures(solid), made);
 }
