@@ -42,12 +42,12 @@ std::string PreviewDir() {
 
 // Headless reads of many files must not raise one message each: a script that cannot
 // be read simply has no picture.
-int ReadQuietly(JScript& script, const std::string& path) {
+int ReadQuietly(JScript& script, const std::string& path, int mode = 0) {
   plat::HeadlessUiHost quiet;
   quiet.echo = false;
   plat::UiHost* previous = &plat::Ui();
   plat::SetUiHost(&quiet);
-  const int ok = script.ReadFile(path, 0);
+  const int ok = script.ReadFile(path, mode);
   plat::SetUiHost(previous);
   return ok;
 }
@@ -193,8 +193,9 @@ Found Produce(const std::string& scriptPath, int width, int height, int viewStat
   out = stem + (render3d ? "-3d" : "") + ".png";
   if (fs::is_regular_file(out)) return Found::kCached;
 
+  // A picture needs the script's record up to its preview: the code after it is not read.
   JScript script;
-  if (!ReadQuietly(script, scriptPath)) return Found::kNone;
+  if (!ReadQuietly(script, scriptPath, 1)) return Found::kNone;
   ImageSetup& preview = script.m_preview;
   if (preview.m_Database.m_ImageArray.GetSize() == 0 && !preview.m_arImage.empty()) {
     // A stored picture file: decoded, scaled to fit, centred.
