@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -79,7 +80,12 @@ class CacheWriter {
   void Queue(const QImage& image, const std::string& path) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_jobs.push_back({image, path});
-    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+    if (!m_thread.joinable()) {
+      m_thread = std::thread([this] { Run(); });
+      // Written while the application still exists: Qt's image writers may be gone by
+      // the time static objects such as this one are destroyed.
+      if (QCoreApplication::instance()) qAddPostRoutine([] { CacheWriter::Get().Flush(); });
+    }
     m_wake.notify_one();
   }
   // Returns once every queued picture is on disk (or failed).
