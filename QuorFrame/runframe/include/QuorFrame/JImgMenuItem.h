@@ -52,8 +52,6 @@ class QUORFRAME_EXPORT JImgMenuItem {
   // The pictures of buttons first .. first + count - 1 only, each made once (the page a
   // window shows); the other buttons keep an empty place until they are asked for.
   void GetPreviews(int first, int count);
-  // Drops every picture: they are made again when next asked for.
-  void ForgetPreviews();
   // Draws the name card of a file without a drawing into an empty preview item: its
   // m_sDwgName as text over a thick and a thin underline, all in colour 5.
   static void DrawNullName(ImageSetup& item);

@@ -207,11 +207,6 @@ void JImgMenuItem::GetPreviews(int first, int count) {
   }
 }
 
-void JImgMenuItem::ForgetPreviews() {
-  m_aPreviews.Reset();
-  m_aMade.clear();
-}
-
 void JImgMenuItem::DrawNullName(ImageSetup& item) {
   const std::string& name = item.m_sDwgName;
   auto* text = new JText(JPoint3d(0, 0, 0), name, 1, 1, std::string(), 3.0, 1.0);
