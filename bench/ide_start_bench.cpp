@@ -153,7 +153,8 @@ constexpr int kMenuScripts = 200;
 // 200 scripts, each with a picture of a box at survey coordinates, and their menu: one page
 // of 10 x 20 cards, or pages of 4 x 5.
 std::string WriteMenu(const std::string& dir, std::vector<std::string>& scripts, bool paged) {
-  std::string menu = std::string("scripts,0\r\n***g|t|") + (paged ? "4|5" : "10|20") + "|60|60|0|1|1|1\r\n";
+  std::string menu =
+      std::string("scripts,0\r\n***g|t|") + (paged ? "4|5" : "10|20") + "|60|60|0|1|1|1\r\n";
   for (int i = 0; i < kMenuScripts; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "s%03d.qcf", i);
@@ -220,11 +221,16 @@ void TimeMenuStarts(benchmark::State& state, bool ours, bool paged = false) {
 void BM_ImageMenuFirstOpen200(benchmark::State& state) { TimeMenuStarts(state, true); }
 void BM_BareCardListOpens200(benchmark::State& state) { TimeMenuStarts(state, false); }
 // The same 200 scripts on pages of 20: only the first page's pictures are made to open.
-void BM_ImageMenuFirstOpen200InPagesOf20(benchmark::State& state) { TimeMenuStarts(state, true, true); }
+void BM_ImageMenuFirstOpen200InPagesOf20(benchmark::State& state) {
+  TimeMenuStarts(state, true, true);
+}
 
 BENCHMARK(BM_ImageMenuFirstOpen200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_BareCardListOpens200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_ImageMenuFirstOpen200InPagesOf20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ImageMenuFirstOpen200InPagesOf20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 void BM_EditorOpens10kLines(benchmark::State& state) { TimeStarts(state, true); }
 void BM_BarePlainTextEditOpens10kLines(benchmark::State& state) { TimeStarts(state, false); }

@@ -373,7 +373,8 @@ std::vector<std::string> CachedFiles(const std::string& script) {
   std::vector<std::string> names;
   const std::string key = CScriptPreviewCache::KeyOf(script);
   for (const auto& e : fs::directory_iterator(CScriptPreviewCache::CacheRoot() + "/previews"))
-    if (e.path().filename().string().rfind(key, 0) == 0) names.push_back(e.path().filename().string());
+    if (e.path().filename().string().rfind(key, 0) == 0)
+      names.push_back(e.path().filename().string());
   return names;
 }
 
@@ -395,9 +396,10 @@ TEST(ScriptPreviewCache, PicturesShownAtOnceReachTheCacheOnceAsTheSamePng) {
       CScriptPreviewCache::FlushWrites();
       const std::string mark = "-s" + std::to_string(state);
       const std::vector<std::string> cached = CachedFiles(script);
-      ASSERT_EQ(std::count_if(cached.begin(), cached.end(),
-                              [&](const std::string& n) { return n.find(mark) != std::string::npos; }),
-                1);
+      ASSERT_EQ(
+          std::count_if(cached.begin(), cached.end(),
+                        [&](const std::string& n) { return n.find(mark) != std::string::npos; }),
+          1);
       // The cache file is there (PictureFor hands it out without making it again).
       const std::string file = CScriptPreviewCache::PictureFor(script, 64, 48, state, 0);
       ASSERT_FALSE(file.empty());
@@ -442,8 +444,10 @@ TEST(ScriptPreviewCache, DISABLED_ProgramThatEndsRightAfterMakingPictures) {
     std::string shown;
     EXPECT_TRUE(CScriptPreviewCache::PictureBytes(e.path().string(), 256, 192, 0, 0, shown));
   }
-  if (own.empty()) unsetenv("QUORVID_CACHE_DIR");
-  else setenv("QUORVID_CACHE_DIR", own.c_str(), 1);
+  if (own.empty())
+    unsetenv("QUORVID_CACHE_DIR");
+  else
+    setenv("QUORVID_CACHE_DIR", own.c_str(), 1);
 }
 
 TEST(ScriptPreviewCache, PicturesAskedForJustBeforeTheProgramEndsAreStillWritten) {

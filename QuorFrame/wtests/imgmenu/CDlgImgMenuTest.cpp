@@ -6,8 +6,8 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QScreen>
 #include <QLabel>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -541,7 +541,8 @@ TEST_F(ImgMenuWindow, DrawingsAreRenderedAsThe3DPreviewShowsThemAndTheCacheIsKep
   };
   // A group's pictures are made when its tab is shown: clicked through the window.
   const auto showGroup = [](CDlgImgMenu* dlg, int g) {
-    quortest::WindowClick(dlg->m_tabDwgFile, Qt::LeftButton, {}, dlg->m_tabDwgFile->tabRect(g).center());
+    quortest::WindowClick(dlg->m_tabDwgFile, Qt::LeftButton, {},
+                          dlg->m_tabDwgFile->tabRect(g).center());
     QApplication::processEvents();
     EXPECT_EQ(dlg->m_tabDwgFile->currentIndex(), g);
   };

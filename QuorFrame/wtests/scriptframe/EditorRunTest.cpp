@@ -353,7 +353,8 @@ TEST_F(EditorRunTest, TheWindowComesUpWithItsTextAndTheDrawingPaneDrawsOnScreen)
   const QRgb ground = shot.pixel(glAt + QPoint(3, 3));
   int drawn = 0;
   for (int x = 0; x < gl->width(); ++x)
-    for (int dy = -2; dy <= 2; ++dy) drawn += shot.pixel(glAt + QPoint(x, gl->height() / 2 + dy)) != ground;
+    for (int dy = -2; dy <= 2; ++dy)
+      drawn += shot.pixel(glAt + QPoint(x, gl->height() / 2 + dy)) != ground;
   EXPECT_GT(drawn, gl->width() / 4);
   quortest::SaveShot(shot, QStringLiteral("sedit_start"));
 }

@@ -158,7 +158,8 @@ void JImgMenuItem::MakePicture(ImageSetup& item, const CJButtonParam& b) const {
   // drawing is rendered as the 3-D preview shows it wherever a window session has that
   // renderer, and in plan elsewhere.
   const int state = m_nColorful ? (m_nBlackBack ? 0 : 1) : (m_nBlackBack ? 2 : 3);
-  if (!IsScript(b.m_sName) || !CScriptPreviewCache::PictureBytes(b.m_sName, w, h, state, 1, bytes)) {
+  if (!IsScript(b.m_sName) ||
+      !CScriptPreviewCache::PictureBytes(b.m_sName, w, h, state, 1, bytes)) {
     bytes = NameCard(b.m_sCaption, w, h, m_nBlackBack == 1);
     if (bytes.empty()) return;
   }
@@ -199,7 +200,8 @@ void JImgMenuItem::GetPreviews(int first, int count) {
     m_aMade.assign(m_aButtons.size(), false);
   }
   const int from = std::max(0, first);
-  const int last = static_cast<int>(std::min<long long>(n, static_cast<long long>(from) + std::max(0, count)));
+  const int last =
+      static_cast<int>(std::min<long long>(n, static_cast<long long>(from) + std::max(0, count)));
   for (int i = from; i < last; ++i) {
     if (m_aMade[i]) continue;
     MakePicture(m_aPreviews[i], m_aButtons[i]);

@@ -107,7 +107,8 @@ void CDlgImgMenu::BuildControls() {
     if (m_nCurDwg < 0 || m_nCurDwg >= m_menu.GetSize()) return;
     JImgMenuItem& group = m_menu[m_nCurDwg];
     group.GetPreviews(first, count);
-    const int end = std::min({first + count, group.m_aPreviews.GetSize(), m_grid.m_Images.GetSize()});
+    const int end =
+        std::min({first + count, group.m_aPreviews.GetSize(), m_grid.m_Images.GetSize()});
     for (int i = first; i < end; ++i) m_grid.m_Images[i] = group.m_aPreviews[i];
   };
 
@@ -197,7 +198,8 @@ int CDlgImgMenu::OnInitDialog() {
   m_grid.Init();
   m_grid.OnUpdateRowCol(3, 3);
   std::error_code ec;
-  if (!m_sFilePath.empty() && fs::exists(m_sFilePath, ec)) m_menu.LoadToolbarFile(m_sFilePath, 1, 0);
+  if (!m_sFilePath.empty() && fs::exists(m_sFilePath, ec))
+    m_menu.LoadToolbarFile(m_sFilePath, 1, 0);
   m_sSettFile = sett;
   CWndOpr::LoadWindowPlace(this, m_menu.m_sMenuName, sett, 0);
   ReLoad(0);

@@ -46,7 +46,8 @@ void CViewQuorGrid::UpdatePageInfo() {
   if (m_fnBeforePage) {
     const int first = CImagePager::ItemIndex(m_nCurPage, 0, 0, rows, cols);
     if (first >= 0 && first < m_Images.GetSize())
-      m_fnBeforePage(first, std::min(std::max(1, rows) * std::max(1, cols), m_Images.GetSize() - first));
+      m_fnBeforePage(first,
+                     std::min(std::max(1, rows) * std::max(1, cols), m_Images.GetSize() - first));
   }
   CTableParam page;
   CImagePager::BuildPage(m_Images, m_nCurPage, rows, cols, m_dRowHeight, m_dColWidth, CellType(),
