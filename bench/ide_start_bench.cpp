@@ -2,7 +2,8 @@
 // display (xvfb-run -a): a fresh `QuorScript /p` process opening a script of 10^4 code
 // lines until its window is mapped, beside a bare QPlainTextEdit program opening the same
 // lines; and `QuorScript menu.mni` first opening a menu of 200 scripts with pictures (an
-// empty picture cache each time), beside a bare list of 200 painted cards. The window is seen
+// empty picture cache each time), all on one page and on pages of 20, beside a bare list
+// of 200 painted cards. The window is seen
 // through the display's own map notices on the root window (no polling), and the process
 // is killed once it is shown. On a loaded machine the figures are notes, not targets.
 #include <benchmark/benchmark.h>
@@ -149,9 +150,11 @@ void TimeStarts(benchmark::State& state, bool ours) {
 
 constexpr int kMenuScripts = 200;
 
-// 200 scripts, each with a picture of a box at survey coordinates, and their menu.
-std::string WriteMenu(const std::string& dir, std::vector<std::string>& scripts) {
-  std::string menu = "scripts,0\r\n***g|t|10|20|60|60|0|1|1|1\r\n";
+// 200 scripts, each with a picture of a box at survey coordinates, and their menu: one page
+// of 10 x 20 cards, or pages of 4 x 5.
+std::string WriteMenu(const std::string& dir, std::vector<std::string>& scripts, bool paged) {
+  std::string menu =
+      std::string("scripts,0\r\n***g|t|") + (paged ? "4|5" : "10|20") + "|60|60|0|1|1|1\r\n";
   for (int i = 0; i < kMenuScripts; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "s%03d.qcf", i);
@@ -177,12 +180,12 @@ std::string WriteMenu(const std::string& dir, std::vector<std::string>& scripts)
   return path;
 }
 
-void TimeMenuStarts(benchmark::State& state, bool ours) {
+void TimeMenuStarts(benchmark::State& state, bool ours, bool paged = false) {
   const char* d = std::getenv("DISPLAY");
   if (!d || !*d) return state.SkipWithError("no display: run under xvfb-run -a");
   IdeBenchFolder folder;
   std::vector<std::string> scripts;
-  const std::string menu = WriteMenu(folder.dir, scripts);
+  const std::string menu = WriteMenu(folder.dir, scripts, paged);
   std::unique_ptr<xcb_connection_t, XcbClose> c(xcb_connect(nullptr, nullptr));
   if (xcb_connection_has_error(c.get())) return state.SkipWithError("the display cannot be reached");
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data;
@@ -217,9 +220,17 @@ void TimeMenuStarts(benchmark::State& state, bool ours) {
 
 void BM_ImageMenuFirstOpen200(benchmark::State& state) { TimeMenuStarts(state, true); }
 void BM_BareCardListOpens200(benchmark::State& state) { TimeMenuStarts(state, false); }
+// The same 200 scripts on pages of 20: only the first page's pictures are made to open.
+void BM_ImageMenuFirstOpen200InPagesOf20(benchmark::State& state) {
+  TimeMenuStarts(state, true, true);
+}
 
 BENCHMARK(BM_ImageMenuFirstOpen200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_BareCardListOpens200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ImageMenuFirstOpen200InPagesOf20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 void BM_EditorOpens10kLines(benchmark::State& state) { TimeStarts(state, true); }
 void BM_BarePlainTextEditOpens10kLines(benchmark::State& state) { TimeStarts(state, false); }

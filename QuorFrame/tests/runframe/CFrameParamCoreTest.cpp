@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 
 #include "QuorFrame/CFrameParam.h"
@@ -20,6 +21,8 @@
 #include "QuorView/PreviewSnapshot.h"
 #include "UiRecorder.h"
 #include "platform/Encoding.h"
+#include "platform/Folders.h"
+#include "platform/Process.h"
 #include "platform/Profile.h"
 
 namespace fs = std::filesystem;
@@ -335,6 +338,150 @@ TEST(ScriptPreviewCache, PicturesComeFromTheCacheFolderAndNeverFromAWrite) {
 
   CScriptPreviewCache::Forget(dir + "/pic.qcf");
   EXPECT_FALSE(fs::exists(a));
+}
+
+// The scripts of the two tests below: stored pictures of different colours and sizes, a
+// script with no picture (its name card) and a drawing (its plan).
+std::vector<std::string> SavePictureScripts(const std::string& dir, int count) {
+  std::vector<std::string> paths;
+  const Qt::GlobalColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+  for (int i = 0; i < count; ++i) {
+    JScript s;
+    JAction a;
+    s.m_actions.Add(a);
+    s.SetCurrentAction(0);
+    const std::string png = PngBytes(30 + i, 20 + 2 * i, colours[i % 5]);
+    s.m_preview.m_arImage.assign(png.begin(), png.end());
+    paths.push_back(dir + "/pic" + std::to_string(i) + ".qcf");
+    EXPECT_EQ(s.SaveFile(paths.back(), 0), 1);
+  }
+  paths.push_back(SaveScript(dir + "/Road.qcf", 0));
+  JScript drawn;
+  JAction a;
+  drawn.m_actions.Add(a);
+  drawn.SetCurrentAction(0);
+  auto* line = new JLine(JPoint3d(5e5, 4e6, 0), JPoint3d(5e5 + 40, 4e6 + 25, 0), std::string());
+  line->m_nColor = 3;
+  drawn.m_preview.m_Database.AddImgToDb(line);
+  paths.push_back(dir + "/line.qcf");
+  EXPECT_EQ(drawn.SaveFile(paths.back(), 0), 1);
+  return paths;
+}
+
+// The files the cache holds for a script, by name.
+std::vector<std::string> CachedFiles(const std::string& script) {
+  std::vector<std::string> names;
+  const std::string key = CScriptPreviewCache::KeyOf(script);
+  for (const auto& e : fs::directory_iterator(CScriptPreviewCache::CacheRoot() + "/previews"))
+    if (e.path().filename().string().rfind(key, 0) == 0)
+      names.push_back(e.path().filename().string());
+  return names;
+}
+
+QImage Decoded(const std::string& bytes) {
+  QImage img;
+  img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+  return img.convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(ScriptPreviewCache, PicturesShownAtOnceReachTheCacheOnceAsTheSamePng) {
+  OffscreenGuiApp();
+  const std::string dir = quortest::FreshDir("picturebytes");
+  const std::vector<std::string> scripts = SavePictureScripts(dir, 3);
+  for (const std::string& script : scripts) {
+    for (int state : {0, 3}) {
+      SCOPED_TRACE(script + " in view state " + std::to_string(state));
+      std::string shown;
+      ASSERT_TRUE(CScriptPreviewCache::PictureBytes(script, 64, 48, state, 0, shown));
+      CScriptPreviewCache::FlushWrites();
+      const std::string mark = "-s" + std::to_string(state);
+      const std::vector<std::string> cached = CachedFiles(script);
+      ASSERT_EQ(
+          std::count_if(cached.begin(), cached.end(),
+                        [&](const std::string& n) { return n.find(mark) != std::string::npos; }),
+          1);
+      // The cache file is there (PictureFor hands it out without making it again).
+      const std::string file = CScriptPreviewCache::PictureFor(script, 64, 48, state, 0);
+      ASSERT_FALSE(file.empty());
+      const std::string written = quortest::ReadFile(file);
+      const auto when = fs::last_write_time(file);
+      EXPECT_EQ(Decoded(shown), Decoded(written));
+      EXPECT_EQ(Decoded(shown).size(), QSize(64, 48));
+      // Asked again: the file's bytes, and the file is not written again.
+      std::string again;
+      ASSERT_TRUE(CScriptPreviewCache::PictureBytes(script, 64, 48, state, 0, again));
+      CScriptPreviewCache::FlushWrites();
+      EXPECT_EQ(again, written);
+      EXPECT_EQ(fs::last_write_time(file), when);
+      // Byte for byte the file a picture made and written at once gives.
+      CScriptPreviewCache::Forget(script);
+      ASSERT_FALSE(fs::exists(file));
+      ASSERT_EQ(CScriptPreviewCache::PictureFor(script, 64, 48, state, 0), file);
+      EXPECT_EQ(quortest::ReadFile(file), written);
+    }
+  }
+  std::string none;
+  EXPECT_FALSE(CScriptPreviewCache::PictureBytes(dir + "/missing.qcf", 64, 48, 0, 0, none));
+  quortest::WriteFile(dir + "/bad.qcf", "garbage");
+  EXPECT_FALSE(CScriptPreviewCache::PictureBytes(dir + "/bad.qcf", 64, 48, 0, 0, none));
+  EXPECT_FALSE(CScriptPreviewCache::PictureBytes(scripts[0], 0, 48, 0, 0, none));
+  CScriptPreviewCache::FlushWrites();
+  for (const auto& e : fs::directory_iterator(CScriptPreviewCache::CacheRoot() + "/previews"))
+    EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
+}
+
+// Run by the next test as a program of its own: asks for pictures and ends at once.
+TEST(ScriptPreviewCache, DISABLED_ProgramThatEndsRightAfterMakingPictures) {
+  const char* dir = std::getenv("QUOR_PICTURE_CHILD_DIR");
+  const char* cache = std::getenv("QUOR_PICTURE_CHILD_CACHE");
+  if (!dir || !cache) GTEST_SKIP();
+  OffscreenGuiApp();
+  // The test program gave this process a cache folder of its own: the caller's instead.
+  const std::string own = std::getenv("QUORVID_CACHE_DIR") ? std::getenv("QUORVID_CACHE_DIR") : "";
+  setenv("QUORVID_CACHE_DIR", cache, 1);
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() != ".qcf") continue;
+    std::string shown;
+    EXPECT_TRUE(CScriptPreviewCache::PictureBytes(e.path().string(), 256, 192, 0, 0, shown));
+  }
+  if (own.empty())
+    unsetenv("QUORVID_CACHE_DIR");
+  else
+    setenv("QUORVID_CACHE_DIR", own.c_str(), 1);
+}
+
+TEST(ScriptPreviewCache, PicturesAskedForJustBeforeTheProgramEndsAreStillWritten) {
+  OffscreenGuiApp();
+  const std::string dir = quortest::FreshDir("picturesatexit");
+  // Enough large pictures that some are still queued when the child's test ends.
+  const std::vector<std::string> scripts = SavePictureScripts(dir, 120);
+  // The child shares this process's cache folder.
+  const std::string root = CScriptPreviewCache::CacheRoot();
+  plat::Process child;
+  plat::Process::Options opt;
+  opt.mergeStderr = true;
+  ASSERT_EQ(setenv("QUOR_PICTURE_CHILD_DIR", dir.c_str(), 1), 0);
+  ASSERT_EQ(setenv("QUOR_PICTURE_CHILD_CACHE", root.c_str(), 1), 0);
+  const bool started = child.Start(
+      {plat::ProgramFile(), "--gtest_also_run_disabled_tests",
+       "--gtest_filter=ScriptPreviewCache.DISABLED_ProgramThatEndsRightAfterMakingPictures"},
+      opt);
+  unsetenv("QUOR_PICTURE_CHILD_DIR");
+  unsetenv("QUOR_PICTURE_CHILD_CACHE");
+  ASSERT_TRUE(started);
+  std::string out;
+  for (int i = 0; i < 600 && !child.OutputClosed(); ++i) child.Read(out, 100);
+  ASSERT_EQ(child.Wait(), 0) << out;
+  ASSERT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+  for (const std::string& script : scripts) {
+    ASSERT_EQ(CachedFiles(script).size(), 1u) << script;
+    const std::string file = CScriptPreviewCache::PictureFor(script, 256, 192, 0, 0);
+    ASSERT_FALSE(file.empty()) << script;
+    const std::string left = quortest::ReadFile(file);
+    CScriptPreviewCache::Forget(script);
+    ASSERT_EQ(CScriptPreviewCache::PictureFor(script, 256, 192, 0, 0), file);
+    EXPECT_EQ(quortest::ReadFile(file), left) << script;
+  }
 }
 
 int g_failedSnapshots = 0;

@@ -4,6 +4,9 @@
 
 #include <QImage>
 #include <QOpenGLContext>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
 
 #include "QuorGLTestApp.h"
 #include "SceneSolids.h"
@@ -127,6 +130,55 @@ TEST_P(ViewImageTest, PreviewFileIsKeptForTheOwner) {
   EXPECT_TRUE(view.m_sPreviewFile.empty());
   view.UpdatePreview("/data/路线.qcf", 0);
   EXPECT_EQ(view.m_sPreviewFile, "/data/路线.qcf");
+}
+
+// What the screen shows at a point of w (the top-level window's pixels, as a person sees them).
+QRgb OnScreen(QWidget* w, QPoint at) {
+  QWidget* top = w->window();
+  return top->screen()->grabWindow(top->winId()).toImage().pixel(w->mapTo(top, at));
+}
+
+TEST(ViewImageWaitingForItsWindow, MakesItsContextOnlyOnceTheWindowIsOnScreen) {
+  quortest::GLApp();
+  CViewImage view;
+  view.WaitForWindowBeforeGL();
+  view.resize(300, 200);
+  view.show();
+  // Shown but not yet on screen: the control has no size, hence no context or picture.
+  EXPECT_TRUE(view.m_3DCtrl.size().isEmpty());
+  EXPECT_EQ(view.m_3DCtrl.context(), nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  quortest::SettleRounds();
+  EXPECT_EQ(view.m_3DCtrl.geometry(), QRect(0, 0, 300, 200));
+  if (!view.m_3DCtrl.context() || !view.m_3DCtrl.context()->isValid())
+    GTEST_SKIP() << "no OpenGL context on this display";
+  // From then on sizes are taken at once.
+  view.resize(240, 180);
+  quortest::SettleRounds();
+  EXPECT_EQ(view.m_3DCtrl.geometry(), QRect(0, 0, 240, 180));
+  // The screen shows the control's picture, edge to edge.
+  const QImage frame = view.m_3DCtrl.grabFramebuffer();
+  for (const QPoint p : {QPoint(2, 2), QPoint(120, 90), QPoint(237, 177)})
+    EXPECT_EQ(OnScreen(&view, p) & 0xffffff, frame.pixel(p) & 0xffffff) << p.x() << "," << p.y();
+}
+
+TEST(ViewImageWaitingForItsWindow, AViewAddedToAWindowOnScreenTakesItsSizeAtOnce) {
+  quortest::GLApp();
+  // The window already holds an OpenGL view, so adding another does not remake it.
+  QWidget top;
+  top.resize(420, 240);
+  CViewImage first(&top);
+  first.setGeometry(210, 10, 200, 150);
+  top.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+  quortest::SettleRounds();
+  auto* view = new CViewImage(&top);
+  view->WaitForWindowBeforeGL();
+  view->setGeometry(10, 10, 200, 150);
+  view->show();
+  EXPECT_EQ(view->m_3DCtrl.geometry(), QRect(0, 0, 200, 150));
+  quortest::SettleRounds();
+  EXPECT_EQ(view->m_3DCtrl.geometry(), QRect(0, 0, 200, 150));
 }
 
 INSTANTIATE_TEST_SUITE_P(OriginAndSurvey, ViewImageTest,

@@ -4,8 +4,10 @@
 // closed; the menu file then holds the position, and no script was ever written.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -312,6 +314,78 @@ TEST_F(ImgMenuWindow, PicturesTakeTheGroundOfTheirGroup) {
   QApplication::processEvents();
 }
 
+TEST_F(ImgMenuWindow, CardsGetTheirPicturesPageByPageAsTheyAreShown) {
+  // 14 scripts, each with a picture of its own colour, on pages of 2 x 3 cards.
+  constexpr int kScripts = 14, kPerPage = 6;
+  const auto colour = [](int i) { return QColor::fromHsv(i * 360 / kScripts, 255, 230); };
+  std::vector<std::string> scripts;
+  std::string text = "页,0\r\n***多|t|2|3|50|50|0|1|1|0\r\n";
+  for (int i = 0; i < kScripts; ++i) {
+    const std::string name = "many/s" + std::to_string(i) + ".qcf";
+    fs::create_directories(dir + "/many");
+    JScript s;
+    JAction a;
+    s.m_actions.Add(a);
+    s.SetCurrentAction(0);
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(colour(i));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(img.save(&buffer, "PNG"));
+    s.m_preview.m_arImage.assign(png.begin(), png.end());
+    ASSERT_EQ(s.SaveFile(dir + "/" + name, 0), 1);
+    scripts.push_back(dir + "/" + name);
+    files.push_back(scripts.back());
+    stamps.emplace_back(quortest::ReadFile(scripts.back()), fs::last_write_time(scripts.back()));
+    text += name + "|" + std::to_string(i) + "||0|0\r\n";
+  }
+  const std::string path = dir + "/many.mni";
+  quortest::WriteFile(path, plat::Utf8ToGbk(text));
+  CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(nullptr, path, 0);
+  ASSERT_TRUE(dlg);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  for (int page = 0; page < 3; ++page) {
+    quortest::SettleRounds();
+    CScriptPreviewCache::FlushWrites();
+    // Only the scripts of the pages shown so far have pictures in the cache.
+    for (int i = 0; i < kScripts; ++i)
+      EXPECT_EQ(CachedPictures(scripts[i]).size(), i < (page + 1) * kPerPage ? 1u : 0u)
+          << "script " << i << " with page " << page + 1 << " shown";
+    // What the screen shows in each cell of the page: the script's colour, or the ground
+    // where the page has no more buttons.
+    const QImage screen = dlg->screen()->grabWindow(dlg->winId()).toImage();
+    for (int cell = 0; cell < kPerPage; ++cell) {
+      QRect r;
+      ASSERT_TRUE(dlg->m_grid.GetCellRect(cell / 3, cell % 3, &r));
+      const QPoint at = dlg->m_grid.viewport()->mapTo(dlg, r.center());
+      const QColor seen = screen.pixelColor(at);
+      const int i = page * kPerPage + cell;
+      const QColor want = i < kScripts ? colour(i) : QColor(Qt::black);
+      EXPECT_LE(std::abs(seen.red() - want.red()) + std::abs(seen.green() - want.green()) +
+                    std::abs(seen.blue() - want.blue()),
+                12)
+          << "page " << page + 1 << " cell " << cell << " shows " << seen.name().toStdString()
+          << " for " << want.name().toStdString();
+    }
+    quortest::SaveShot(screen, QStringLiteral("imgmenu_page%1").arg(page + 1));
+    if (page < 2) quortest::WindowClick(dlg->m_btnPageDown, Qt::LeftButton);
+  }
+  // Back to the first page: its pictures are kept, not made again.
+  const auto before = CachedPictures(scripts[0]);
+  quortest::WindowClick(dlg->m_btnPageUp, Qt::LeftButton);
+  quortest::WindowClick(dlg->m_btnPageUp, Qt::LeftButton);
+  quortest::SettleRounds();
+  const QImage screen = dlg->screen()->grabWindow(dlg->winId()).toImage();
+  QRect r;
+  ASSERT_TRUE(dlg->m_grid.GetCellRect(0, 0, &r));
+  EXPECT_EQ(screen.pixel(dlg->m_grid.viewport()->mapTo(dlg, r.center())), colour(0).rgb());
+  dlg->close();
+  quortest::SettleRounds();
+  CScriptPreviewCache::FlushWrites();
+  EXPECT_EQ(CachedPictures(scripts[0]), before);
+}
+
 TEST_F(ImgMenuWindow, CloseFlagReloadAndPreviewOfEditedLines) {
   CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(nullptr, menu, 0);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
@@ -463,6 +537,14 @@ TEST_F(ImgMenuWindow, DrawingsAreRenderedAsThe3DPreviewShowsThemAndTheCacheIsKep
   const auto close = [](CDlgImgMenu* dlg) {
     dlg->close();
     quortest::SettleRounds();
+    CScriptPreviewCache::FlushWrites();
+  };
+  // A group's pictures are made when its tab is shown: clicked through the window.
+  const auto showGroup = [](CDlgImgMenu* dlg, int g) {
+    quortest::WindowClick(dlg->m_tabDwgFile, Qt::LeftButton, {},
+                          dlg->m_tabDwgFile->tabRect(g).center());
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->m_tabDwgFile->currentIndex(), g);
   };
 
   // Where the renderer is missing the drawing is drawn in plan, and cached as such.
@@ -478,6 +560,7 @@ TEST_F(ImgMenuWindow, DrawingsAreRenderedAsThe3DPreviewShowsThemAndTheCacheIsKep
     ASSERT_TRUE(unregistered.renderer);
     CDlgImgMenu* dlg = open();
     ASSERT_TRUE(dlg);
+    for (int g : {1, 0}) showGroup(dlg, g);
     plan = PictureOf(dlg->m_menu[0].m_aPreviews[0]);
     close(dlg);
   }
@@ -492,6 +575,7 @@ TEST_F(ImgMenuWindow, DrawingsAreRenderedAsThe3DPreviewShowsThemAndTheCacheIsKep
   std::vector<QImage> first;
   for (int g : {0, 1}) {
     const QRgb ground = g == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    showGroup(dlg, g);
     const ImageSetup& item = dlg->m_menu[g].m_aPreviews[0];
     const QImage pic = PictureOf(item);
     ASSERT_EQ(pic.size(), QSize(80, 80)) << g;
@@ -529,7 +613,10 @@ TEST_F(ImgMenuWindow, DrawingsAreRenderedAsThe3DPreviewShowsThemAndTheCacheIsKep
   // A second opening takes the cached pictures: nothing is made or rewritten.
   dlg = open();
   ASSERT_TRUE(dlg);
-  for (int g : {0, 1}) EXPECT_EQ(PictureOf(dlg->m_menu[g].m_aPreviews[0]), first[g]) << g;
+  for (int g : {0, 1}) {
+    showGroup(dlg, g);
+    EXPECT_EQ(PictureOf(dlg->m_menu[g].m_aPreviews[0]), first[g]) << g;
+  }
   close(dlg);
   EXPECT_EQ(CachedPictures(solid), made);
 }

@@ -9,6 +9,7 @@
 #include <QDockWidget>
 #include <QOpenGLContext>
 #include <QPointer>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "QuorFrame/ui/CViewScript.h"
 #include "QuorFrame/ui/CViewWatch.h"
 #include "QuorGLTestApp.h"
+#include "QuorShots.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JDatabase.h"
@@ -312,6 +314,49 @@ TEST_F(EditorRunTest, ARunShowsItsDrawingInTheOutputPreview) {
   EXPECT_GT(drawn, shot.width() / 4);
   if (const char* out = std::getenv("QUOR_SHOT_DIR"))
     f->grab().save(QString::fromStdString(std::string(out) + "/sedit_frame.png"));
+}
+
+TEST_F(EditorRunTest, TheWindowComesUpWithItsTextAndTheDrawingPaneDrawsOnScreen) {
+  CFrameScript* f = Open();
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  quortest::SettleRounds();
+  const auto screen = [f] { return f->screen()->grabWindow(f->winId()).toImage(); };
+  // The code of the page, in its view: ink on the first lines, none far below them.
+  CViewScript* page = f->GetCodeView(0);
+  ASSERT_NE(page, nullptr);
+  QImage shot = screen();
+  const QPoint codeAt = page->mapTo(f, QPoint(0, 0));
+  const QRgb paper = shot.pixel(codeAt + QPoint(page->width() - 30, page->height() - 30));
+  int ink = 0;
+  for (int y = 0; y < 3 * page->fontMetrics().height() + 4; ++y)
+    for (int x = 0; x < page->width() / 2; ++x) ink += shot.pixel(codeAt + QPoint(x, y)) != paper;
+  EXPECT_GT(ink, 100);
+
+  // The drawing pane is in front and its OpenGL view fills it on screen.
+  ASSERT_NE(f->m_pTabOutput, nullptr);
+  EXPECT_EQ(f->m_pTabOutput->GetActiveView(), static_cast<QWidget*>(f->m_pViewDraw));
+  CQuor3DCtrl* gl = f->m_pViewDraw->Get3DCtrl();
+  ASSERT_NE(gl, nullptr);
+  EXPECT_EQ(gl->size(), f->m_pViewDraw->size());
+  if (!gl->context() || !gl->context()->isValid()) GTEST_SKIP() << "no OpenGL context";
+  const QImage frame = gl->grabFramebuffer();
+  const QPoint glAt = gl->mapTo(f, QPoint(0, 0));
+  for (const QPoint p : {QPoint(3, 3), QPoint(gl->width() / 2, gl->height() / 3),
+                         QPoint(gl->width() - 4, gl->height() - 4)})
+    EXPECT_EQ(shot.pixel(glAt + p) & 0xffffff, frame.pixel(p) & 0xffffff) << p.x() << "," << p.y();
+
+  // A run draws its line across the middle of the pane, as the screen shows it.
+  EXPECT_EQ(f->OnRunScript(CFrameScript::kRunExecute), CEditRun::kDone);
+  quortest::SettleRounds();
+  shot = screen();
+  const QRgb ground = shot.pixel(glAt + QPoint(3, 3));
+  int drawn = 0;
+  for (int x = 0; x < gl->width(); ++x)
+    for (int dy = -2; dy <= 2; ++dy)
+      drawn += shot.pixel(glAt + QPoint(x, gl->height() / 2 + dy)) != ground;
+  EXPECT_GT(drawn, gl->width() / 4);
+  quortest::SaveShot(shot, QStringLiteral("sedit_start"));
 }
 
 }  // namespace

@@ -21,6 +21,13 @@ class QUORFRAME_EXPORT CScriptPreviewCache {
   // drawing is drawn in plan); 0 always draws in plan.
   static std::string PictureFor(const std::string& scriptPath, int width, int height,
                                 int viewState = -1, int shaded = 0);
+  // The same picture as file bytes, for showing at once: a cached one as its file holds
+  // it; a new one as an uncompressed bitmap of the same pixels, its cache file (the same
+  // PNG PictureFor writes) written in the background. False where PictureFor is empty.
+  static bool PictureBytes(const std::string& scriptPath, int width, int height, int viewState,
+                           int shaded, std::string& bytes);
+  // Waits until every picture PictureBytes made is in the cache folder.
+  static void FlushWrites();
   // 1 when the script has variables, 0 when not or when it cannot be read.
   static int HasVariables(const std::string& scriptPath);
   // Forgets what is cached for the script (after the frame rewrote it).

@@ -2,6 +2,7 @@
 // One group of an image menu: a tab page of picture buttons, each a script (or any
 // file) to run or open, with the page's grid and picture settings.
 #include <string>
+#include <vector>
 
 #include "QuorFrame/QuorFrameExport.h"
 #include "QuorStd/JButtonArray.h"
@@ -48,6 +49,9 @@ class QUORFRAME_EXPORT JImgMenuItem {
   // (none without a Gui application). reread 0 keeps the list and only remakes pictures
   // (after a size change).
   void GetAllPreview(int reread);
+  // The pictures of buttons first .. first + count - 1 only, each made once (the page a
+  // window shows); the other buttons keep an empty place until they are asked for.
+  void GetPreviews(int first, int count);
   // Draws the name card of a file without a drawing into an empty preview item: its
   // m_sDwgName as text over a thick and a thin underline, all in colour 5.
   static void DrawNullName(ImageSetup& item);
@@ -67,4 +71,6 @@ class QUORFRAME_EXPORT JImgMenuItem {
 
  private:
   void MakePicture(ImageSetup& item, const CJButtonParam& button) const;
+  // Which places of m_aPreviews hold a made picture (GetPreviews).
+  std::vector<bool> m_aMade;
 };

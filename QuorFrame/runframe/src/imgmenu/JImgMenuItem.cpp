@@ -158,10 +158,8 @@ void JImgMenuItem::MakePicture(ImageSetup& item, const CJButtonParam& b) const {
   // drawing is rendered as the 3-D preview shows it wherever a window session has that
   // renderer, and in plan elsewhere.
   const int state = m_nColorful ? (m_nBlackBack ? 0 : 1) : (m_nBlackBack ? 2 : 3);
-  const std::string png = IsScript(b.m_sName)
-                              ? CScriptPreviewCache::PictureFor(b.m_sName, w, h, state, 1)
-                              : std::string();
-  if (png.empty() || !plat::ReadWholeFile(png, bytes)) {
+  if (!IsScript(b.m_sName) ||
+      !CScriptPreviewCache::PictureBytes(b.m_sName, w, h, state, 1, bytes)) {
     bytes = NameCard(b.m_sCaption, w, h, m_nBlackBack == 1);
     if (bytes.empty()) return;
   }
@@ -181,6 +179,7 @@ void JImgMenuItem::MakePicture(ImageSetup& item, const CJButtonParam& b) const {
 }
 
 void JImgMenuItem::GetAllPreview(int reread) {
+  m_aMade.assign(m_aButtons.size(), true);
   if (reread || m_aPreviews.GetSize() != static_cast<int>(m_aButtons.size())) {
     m_aPreviews.Reset();
     for (const CJButtonParam& b : m_aButtons) {
@@ -191,6 +190,23 @@ void JImgMenuItem::GetAllPreview(int reread) {
     return;
   }
   for (int i = 0; i < m_aPreviews.GetSize(); ++i) MakePicture(m_aPreviews[i], m_aButtons[i]);
+}
+
+void JImgMenuItem::GetPreviews(int first, int count) {
+  const int n = static_cast<int>(m_aButtons.size());
+  if (m_aPreviews.GetSize() != n || m_aMade.size() != m_aButtons.size()) {
+    m_aPreviews.Reset();
+    for (int i = 0; i < n; ++i) m_aPreviews.Add(ImageSetup());
+    m_aMade.assign(m_aButtons.size(), false);
+  }
+  const int from = std::max(0, first);
+  const int last =
+      static_cast<int>(std::min<long long>(n, static_cast<long long>(from) + std::max(0, count)));
+  for (int i = from; i < last; ++i) {
+    if (m_aMade[i]) continue;
+    MakePicture(m_aPreviews[i], m_aButtons[i]);
+    m_aMade[i] = true;
+  }
 }
 
 void JImgMenuItem::DrawNullName(ImageSetup& item) {

@@ -304,7 +304,12 @@ void CFrameScript::BuildBars() {
   m_pTabOutput->setMinimumWidth(160);
 }
 
-CViewDrawBase* CFrameScript::GetNewViewDrawBase() { return new CViewImage(m_pTabOutput); }
+CViewDrawBase* CFrameScript::GetNewViewDrawBase() {
+  auto* view = new CViewImage(m_pTabOutput);
+  // The drawing pane is in front at start: the editor's window and text come up first.
+  view->WaitForWindowBeforeGL();
+  return view;
+}
 
 void CFrameScript::BuildCommands() {
   auto view = [this](int viewCommand) {

@@ -2,6 +2,8 @@
 // The 3-D drawing view: a drawing shown in a 3-D preview control that fills the view.
 // Frames and run windows use it wherever a script result or a library item is
 // previewed in 3-D; it starts in plan, seen from above.
+#include <QPointer>
+#include <QWindow>
 #include <string>
 
 #include "QuorFrame/ui/CViewDrawBase.h"
@@ -29,6 +31,11 @@ class QUORFRAMEUI_EXPORT CViewImage : public CViewDrawBase {
   void UpdatePreview(const std::string& sFile, int n);
   // Repaints the 3-D control at once.
   void UpdatePreview(int n);
+  // The control takes its size (and with it makes its OpenGL context, buffers and
+  // first picture) only once the view's window has been put on screen and painted,
+  // so that a window opening with this view in front shows itself and its other panes
+  // first. Only for a view not yet shown; a view that was on screen is unchanged.
+  void WaitForWindowBeforeGL();
 
   // While set, closing the view deletes it; an owner that keeps the object clears it.
   int m_bAutoDelete = 1;
@@ -39,4 +46,10 @@ class QUORFRAMEUI_EXPORT CViewImage : public CViewDrawBase {
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void PlaceCtrl();
+  bool m_bWaitForWindow = false;
+  QPointer<QWindow> m_pWaitedWindow;
 };

@@ -2,6 +2,7 @@
 // A grid that shows a list of preview items as picture cells, one page at a time. The
 // owner makes the page controls and hands them in; only the page shown is laid out, so
 // a list of any length costs one page of cells.
+#include <functional>
 #include <string>
 
 #include "QuorFrame/ui/QuorFrameUiExport.h"
@@ -63,6 +64,9 @@ class QUORFRAMEUI_EXPORT CViewQuorGrid : public CGridCtrl {
   int m_bSizeByRowCol = 0;
   // Font heights of picture cells derive from it.
   double m_dTextScale = 1.0;
+  // Called with the items of a page (first index, count) before the page is laid out,
+  // so that an owner can make their pictures only when they are shown.
+  std::function<void(int first, int count)> m_fnBeforePage;
 
  private:
   int CellType() const { return m_bImageMode == 1 ? 5 : 1; }

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QResizeEvent>
+#include <QTimer>
+#include <QWindow>
 
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorFrame/ui/CViewImageTable.h"
@@ -22,8 +24,39 @@ CViewImage::~CViewImage() = default;
 
 void CViewImage::resizeEvent(QResizeEvent* e) {
   CViewDrawBase::resizeEvent(e);
-  m_3DCtrl.setGeometry(0, 0, e->size().width(), e->size().height());
+  PlaceCtrl();
+}
+
+void CViewImage::WaitForWindowBeforeGL() { m_bWaitForWindow = true; }
+
+void CViewImage::PlaceCtrl() {
+  if (m_bWaitForWindow) {
+    // An OpenGL widget given a size while its window is being shown makes its context,
+    // buffers and picture before the window is mapped. Added later instead, it would
+    // remake the whole window; kept at no size until then, it only waits.
+    QWindow* w = window()->windowHandle();
+    if (!w || !w->isExposed()) {
+      if (w && m_pWaitedWindow != w) {
+        if (m_pWaitedWindow) m_pWaitedWindow->removeEventFilter(this);
+        m_pWaitedWindow = w;
+        w->installEventFilter(this);
+      }
+      return;
+    }
+    m_bWaitForWindow = false;
+    if (m_pWaitedWindow) m_pWaitedWindow->removeEventFilter(this);
+    m_pWaitedWindow = nullptr;
+  }
+  m_3DCtrl.setGeometry(0, 0, width(), height());
   m_3DCtrl.update();
+}
+
+bool CViewImage::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == m_pWaitedWindow && e->type() == QEvent::Expose && m_pWaitedWindow->isExposed()) {
+    // Queued: the window paints and shows what it has in this expose, the view after.
+    QTimer::singleShot(0, this, [this] { PlaceCtrl(); });
+  }
+  return CViewDrawBase::eventFilter(watched, e);
 }
 
 void CViewImage::closeEvent(QCloseEvent* e) {

@@ -102,6 +102,15 @@ void CDlgImgMenu::BuildControls() {
   m_grid.setParent(this);
   m_grid.SetOwner(this);
   m_grid.viewport()->installEventFilter(this);
+  // A button's picture is made when its page is first shown, not when the menu is read.
+  m_grid.m_fnBeforePage = [this](int first, int count) {
+    if (m_nCurDwg < 0 || m_nCurDwg >= m_menu.GetSize()) return;
+    JImgMenuItem& group = m_menu[m_nCurDwg];
+    group.GetPreviews(first, count);
+    const int end =
+        std::min({first + count, group.m_aPreviews.GetSize(), m_grid.m_Images.GetSize()});
+    for (int i = first; i < end; ++i) m_grid.m_Images[i] = group.m_aPreviews[i];
+  };
 
   connect(m_btnNotepad, &QToolButton::clicked, this, [this] { OnBtnNotepad(); });
   connect(m_btnReload, &QToolButton::clicked, this, [this] { OnBtnReload(); });
@@ -189,7 +198,8 @@ int CDlgImgMenu::OnInitDialog() {
   m_grid.Init();
   m_grid.OnUpdateRowCol(3, 3);
   std::error_code ec;
-  if (!m_sFilePath.empty() && fs::exists(m_sFilePath, ec)) m_menu.LoadToolbarFile(m_sFilePath, 1, 1);
+  if (!m_sFilePath.empty() && fs::exists(m_sFilePath, ec))
+    m_menu.LoadToolbarFile(m_sFilePath, 1, 0);
   m_sSettFile = sett;
   CWndOpr::LoadWindowPlace(this, m_menu.m_sMenuName, sett, 0);
   ReLoad(0);
@@ -202,7 +212,6 @@ void CDlgImgMenu::ReLoad(int reread) {
     m_menu.m_nCurGroup = SelectedGroup();
     m_menu.SaveToolbarPostion(m_sFilePath);
     m_menu.LoadToolbarFile(m_sFilePath, 1, 0);
-    m_menu.GetAllPreview(1);
   }
   m_stTitle->setText(QString::fromStdString(m_menu.m_sMenuName));
   setWindowTitle(QString::fromStdString(m_menu.m_sMenuName));
@@ -222,8 +231,7 @@ void CDlgImgMenu::ReLoad(int reread) {
     m_tabDwgFile->setCurrentIndex(m_menu.m_nCurGroup);
     m_bCreated = wasCreated;
     m_nCurDwg = m_menu.m_nCurGroup;
-    JImgMenuItem copy = m_menu[m_nCurDwg];
-    UpdateViewFromData(copy);
+    UpdateViewFromData(m_menu[m_nCurDwg]);
   } else {
     OnSizeByPreview();
     UpDialogState();
@@ -234,7 +242,7 @@ void CDlgImgMenu::ShowLines(const std::vector<std::string>& lines) {
   UpdateDataFromView();
   m_menu.m_nCurGroup = SelectedGroup();
   const int keep = m_menu.m_nCurGroup;
-  m_menu.LoadToolbarLines(lines, m_sFilePath, 1, 1);
+  m_menu.LoadToolbarLines(lines, m_sFilePath, 1, 0);
   if (keep >= 0) m_menu.m_nCurGroup = keep;
   ReLoad(0);
   show();
@@ -248,8 +256,8 @@ int CDlgImgMenu::SelectedGroup() const {
 
 void CDlgImgMenu::UpdateViewFromData(JImgMenuItem& group) {
   group.MoidfyNoValidDate();
-  if (group.m_aPreviews.GetSize() != static_cast<int>(group.m_aButtons.size()))
-    group.GetAllPreview(0);
+  // Places for every button; the grid asks for the pictures of the page it shows.
+  group.GetPreviews(0, 0);
   m_grid.m_Images = group.m_aPreviews;
   m_grid.m_dRowHeight = group.m_dCellHeight;
   m_grid.m_dColWidth = group.m_dCellWidth;

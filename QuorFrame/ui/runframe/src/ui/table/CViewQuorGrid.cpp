@@ -43,6 +43,12 @@ void CViewQuorGrid::UpdatePageInfo() {
   if (m_pBtnPageUp) m_pBtnPageUp->setEnabled(m_nCurPage != 0);
   if (m_pBtnPageDown) m_pBtnPageDown->setEnabled(m_nCurPage != m_nPageCount - 1);
   if (m_pPageInfo) SetCaption(m_pPageInfo, CImagePager::Caption(m_nCurPage, m_nPageCount));
+  if (m_fnBeforePage) {
+    const int first = CImagePager::ItemIndex(m_nCurPage, 0, 0, rows, cols);
+    if (first >= 0 && first < m_Images.GetSize())
+      m_fnBeforePage(first,
+                     std::min(std::max(1, rows) * std::max(1, cols), m_Images.GetSize() - first));
+  }
   CTableParam page;
   CImagePager::BuildPage(m_Images, m_nCurPage, rows, cols, m_dRowHeight, m_dColWidth, CellType(),
                          page);
