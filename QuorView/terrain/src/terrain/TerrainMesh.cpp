@@ -51,7 +51,9 @@ struct BigPages {
       std::free(p);
   }
   template <class U>
-  bool operator==(const BigPages<U>&) const { return true; }
+  bool operator==(const BigPages<U>&) const {
+    return true;
+  }
 };
 template <class T>
 using BigVector = std::vector<T, BigPages<T>>;
@@ -130,7 +132,7 @@ class Mesher {
   };
   double X(int v) const { return xy_[2 * (v - 1)]; }
   double Y(int v) const { return xy_[2 * (v - 1) + 1]; }
-  double Orient(int a, int b, double px, double py) const {
+  [[gnu::always_inline]] double Orient(int a, int b, double px, double py) const {
     return quorview::Orient2d(X(a), Y(a), X(b), Y(b), px, py);
   }
   bool Alive(int f) const { return F_[f].pos >= 0; }
@@ -273,7 +275,8 @@ class Mesher {
         Neighbours(F_[static_cast<size_t>(w.face)]);
       }
     }
-    for (int j = i + 1; j < j0 && j <= n_; ++j) Step(walk_[static_cast<size_t>(j) & kRingMask], X(j), Y(j));
+    for (int j = i + 1; j < j0 && j <= n_; ++j)
+      Step(walk_[static_cast<size_t>(j) & kRingMask], X(j), Y(j));
   }
 
   void Step(Walk& w, double px, double py) const {
@@ -303,7 +306,6 @@ class Mesher {
       Neighbours(h);
     }
   }
-
 
   // A live face near the point: that of the last point placed in its cell, in the finest
   // grid that has one there.
