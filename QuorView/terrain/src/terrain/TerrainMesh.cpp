@@ -408,17 +408,22 @@ class Mesher {
 
     // Replay the scan: the lowest bad slot is taken, the last face moves into it.
     // (slot, face) of the bad faces in slot order; a bad face moved into a slot takes
-    // the place of the slot's entry.
-    std::vector<std::pair<int, int>>& bp = bpos_;
+    // the place of the slot's entry. Each pair is one integer, the slot in its high
+    // half: slots are distinct, so the integers sort as the pairs would, and faster on
+    // the large cavities of grid rows.
+    std::vector<uint64_t>& bp = bpos_;
     bp.clear();
-    for (int f : bad) bp.emplace_back(F_[f].pos, f);
+    for (int f : bad)
+      bp.push_back(static_cast<uint64_t>(F_[f].pos) << 32 | static_cast<uint32_t>(f));
     std::sort(bp.begin(), bp.end());
+    auto slotOf = [](uint64_t e) { return static_cast<int>(e >> 32); };
+    auto faceOf = [](uint64_t e) { return static_cast<int>(e & 0xFFFFFFFFu); };
     std::vector<Edge>& edges = edges_;
     edges.clear();
     size_t head = 0;
     while (head < bp.size()) {
-      const int j = bp[head].first;
-      const int f = bp[head].second;
+      const int j = slotOf(bp[head]);
+      const int f = faceOf(bp[head]);
       for (int k = 0; k < 3; ++k)
         edges.push_back(Edge{F_[f].p[k], F_[f].p[(k + 1) % 3], F_[f].nb[k], true});
       const int last = static_cast<int>(slot_.size()) - 1;
@@ -428,7 +433,7 @@ class Mesher {
         ++head;
         continue;
       }
-      const bool lastBad = bp.back().first == last && bp.size() > head + 1;
+      const bool lastBad = slotOf(bp.back()) == last && bp.size() > head + 1;
       const int moved = slot_[static_cast<size_t>(last)];
       slot_[static_cast<size_t>(j)] = moved;
       slotTri_[static_cast<size_t>(j)] = slotTri_[static_cast<size_t>(last)];
@@ -436,7 +441,7 @@ class Mesher {
       slot_.pop_back();
       slotTri_.pop_back();
       if (lastBad) {
-        bp[head].second = moved;
+        bp[head] = static_cast<uint64_t>(j) << 32 | static_cast<uint32_t>(moved);
         bp.pop_back();
       } else {
         ++head;
@@ -517,7 +522,7 @@ class Mesher {
   double gx0_ = 0, gy0_ = 0;
   std::vector<int> badIds_;
   Walk walk_[kRingMask + 1];
-  std::vector<std::pair<int, int>> bpos_;
+  std::vector<uint64_t> bpos_;
   std::vector<Edge> edges_;
   std::vector<std::pair<int, int>> made_;
   std::vector<int> firstKey_, firstOf_;
