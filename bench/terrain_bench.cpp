@@ -106,12 +106,12 @@ void EngineRun(benchmark::State& state, const JPoint3dArray& pts) {
 void BM_TriangulateEngineRandom(benchmark::State& state) {
   EngineRun(state, RandomPts(static_cast<int>(state.range(0)), 1));
 }
-BENCHMARK(BM_TriangulateEngineRandom)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangulateEngineRandom)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_TriangulateEngineGrid(benchmark::State& state) {
   EngineRun(state, GridPts(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_TriangulateEngineGrid)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangulateEngineGrid)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 #ifdef QUOR_BENCH_PEERS
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;

@@ -447,6 +447,59 @@ TEST(CTriangleCalculate, ReplaysTheLiteralProcedureFaceByFaceAtEveryOrigin) {
   }
 }
 
+// The face numbers scripts see, pinned past the sizes the literal procedure can check:
+// a digest of every face's corners in slot order for scattered points, grid rows and a
+// shuffled grid, at the origin and at survey coordinates, as these sets triangulated
+// when the order was settled. Any change to which faces are made, where they are
+// filed or how their corners are listed changes the digest.
+uint64_t FaceDigest(const std::vector<Tri>& faces) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](int v) {
+    for (int b = 0; b < 4; ++b) {
+      h ^= static_cast<uint32_t>(v) >> (8 * b) & 0xFFu;
+      h *= 1099511628211ull;
+    }
+  };
+  for (const Tri& t : faces) mix(t.p1), mix(t.p2), mix(t.p3);
+  return h;
+}
+
+TEST(CTriangleCalculate, FaceOrderOfLargerSetsStaysAsSettled) {
+  struct Pin {
+    const char* name;
+    int faces;
+    uint64_t digest;
+  };
+  const Pin pins[] = {
+      {"random", 59969, 0x12a634d560c0f016ull},
+      {"grid", 49762, 0x9052ce71fb6d9a37ull},
+      {"shuffledGrid", 49762, 0x47068ba184ade7aaull},
+  };
+  for (const Pin& pin : pins) {
+    const std::string name = pin.name;
+    std::vector<JPoint3d> base;
+    if (name == "random") {
+      base = terrainfix::RandomPoints(30000, 21, 3000.0);
+    } else {
+      base = terrainfix::GridPoints(180, 140, 2.5);
+      // Shuffled by hand: the standard shuffle differs between libraries.
+      std::mt19937 rng(23);
+      if (name == "shuffledGrid")
+        for (size_t i = base.size() - 1; i > 0; --i) std::swap(base[i], base[rng() % (i + 1)]);
+    }
+    for (const auto& o : {kReplayOrigins[0], kReplayOrigins[1]}) {
+      SCOPED_TRACE(testing::Message() << pin.name << " about " << o[0] << ", " << o[1]);
+      std::vector<JPoint3d> pts = base;
+      for (auto& p : pts) p.x += o[0], p.y += o[1];
+      JPoint3dArray arr = terrainfix::ToArray(pts);
+      CTriangle model(arr);
+      EXPECT_EQ(model.Calculate(), pin.faces);
+      EXPECT_EQ(FaceDigest(Records(model)), pin.digest)
+          << std::hex << "digest 0x" << FaceDigest(Records(model));
+    }
+  }
+}
+
 // A rim of 100, 360 or 700 points on one circle among 10^4 scattered ones: the Delaunay
 // triangulation of the outline, the same faces in the same order at every origin.
 TEST(CTriangleCalculate, RimOnOneCircleGivesTheDelaunayMeshAtEveryOrigin) {

@@ -5,10 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
 #include "core/GeomPredicates.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace quor::terrain {
 
@@ -17,9 +23,48 @@ namespace {
 // Points closer than this in plan are one point.
 constexpr double kSamePoint = 0.00001;
 
+// Large working arrays on 2 MB pages where the system grants them: with random point
+// orders nearly every face, neighbour and corner a cavity touches is a fresh page, and
+// on 4 KB pages the address translations miss as often as the data does.
+template <class T>
+struct BigPages {
+  using value_type = T;
+  static constexpr size_t kPage = size_t{1} << 21;
+  BigPages() = default;
+  template <class U>
+  BigPages(const BigPages<U>&) {}
+  T* allocate(size_t n) {
+    const size_t bytes = n * sizeof(T);
+    if (bytes < 2 * kPage) return static_cast<T*>(::operator new(bytes));
+    const size_t whole = (bytes + kPage - 1) / kPage * kPage;
+    void* p = std::aligned_alloc(kPage, whole);
+    if (!p) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    madvise(p, whole, MADV_HUGEPAGE);
+#endif
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t n) {
+    if (n * sizeof(T) < 2 * kPage)
+      ::operator delete(p);
+    else
+      std::free(p);
+  }
+  template <class U>
+  bool operator==(const BigPages<U>&) const {
+    return true;
+  }
+};
+template <class T>
+using BigVector = std::vector<T, BigPages<T>>;
+
 class Mesher {
  public:
-  Mesher(const double* xy, int n) : xy_(xy), n_(n) {}
+  Mesher(const double* xy, int n) : n_(n) {
+    // A copy of the plan positions (and the frame) on large pages.
+    own_.assign(xy, xy + 2 * (static_cast<size_t>(std::max(n, 0)) + 3));
+    xy_ = own_.data();
+  }
 
   // The face count, or -1 when the points cannot be triangulated exactly (coordinates
   // out of the predicates' range) or an insertion found the mesh inconsistent.
@@ -45,22 +90,20 @@ class Mesher {
     F_.reserve(2 * static_cast<size_t>(nv) + 64);
     slot_.reserve(2 * static_cast<size_t>(nv) + 64);
     slot_.assign(1, -1);
+    slotTri_.reserve(2 * static_cast<size_t>(nv) + 64);
+    slotTri_.assign(1, Tri());
     const int first = NewFace(fa, fb, fc);
     Place(first);
     lastFace_ = first;
     for (int i = 1; i <= n_; ++i) {
       if (progress && !progress(i)) break;
-      Prefetch(i);
-      Insert(i);
+      Ahead(i);
+      Insert(i, walk_[static_cast<size_t>(i) & kRingMask].face);
       if (failed_) return -1;
     }
     if (outline) Outline(*outline);
     // Records in slot order, then the frame faces removed as the procedure does.
-    out.assign(slot_.size(), Tri());
-    for (size_t s = 1; s < slot_.size(); ++s) {
-      const int f = slot_[s];
-      out[s] = Tri{F_[f].p[0], F_[f].p[1], F_[f].p[2]};
-    }
+    out.assign(slotTri_.begin(), slotTri_.end());
     int count = static_cast<int>(slot_.size()) - 1;
     for (int j = 1; j <= count;) {
       const Tri& t = out[static_cast<size_t>(j)];
@@ -85,11 +128,11 @@ class Mesher {
   struct Level {
     int gx = 0, gy = 0;
     double sx = 0, sy = 0;
-    std::vector<int> cell;  // last point placed in the cell, 0 for none
+    BigVector<int> cell;  // last point placed in the cell, 0 for none
   };
   double X(int v) const { return xy_[2 * (v - 1)]; }
   double Y(int v) const { return xy_[2 * (v - 1) + 1]; }
-  double Orient(int a, int b, double px, double py) const {
+  [[gnu::always_inline]] double Orient(int a, int b, double px, double py) const {
     return quorview::Orient2d(X(a), Y(a), X(b), Y(b), px, py);
   }
   bool Alive(int f) const { return F_[f].pos >= 0; }
@@ -126,8 +169,12 @@ class Mesher {
     return f;
   }
 
+  // Each slot keeps a copy of its face's corners, so the result is read in slot order
+  // without a visit to every face record.
   void Place(int f) {
     slot_.push_back(f);
+    const int32_t* p = F_[f].p;
+    slotTri_.push_back(Tri{p[0], p[1], p[2]});
     F_[f].pos = static_cast<int>(slot_.size()) - 1;
   }
 
@@ -182,38 +229,81 @@ class Mesher {
     return static_cast<size_t>(cy) * l.gx + cx;
   }
 
-  // Random point orders jump across memory: ask for the coming points' cells, their last
-  // points' faces, those faces and then their corners and neighbours early, each stage
-  // one point nearer, so that the loads overlap the current insertion. Only hints; the
-  // grids and faces may change meanwhile.
-  void Prefetch(int i) const {
+  // Random point orders jump across memory, so the walks of the coming points run
+  // ahead, interleaved, one step per insertion: each step asks for the records and
+  // corners the next one reads, and the loads of several walks overlap the current
+  // insertion instead of following one another. Before its walk a point's cell, the
+  // cell's last point's face and that face are asked for in turn. A walk that ends
+  // asks for the ring its cavity spreads to. All of it only picks where the real walk
+  // starts: the mesh may change meanwhile, and a face found dead is left.
+  struct Walk {
+    int face = -1;
+    bool done = false;
+  };
+  static constexpr int kWalks = 6;
+  static constexpr size_t kRingMask = 7;  // a ring of 8 covers kWalks + 1 points
+
+  void Corners(const FaceRec& r) const {
+    for (int k = 0; k < 3; ++k) __builtin_prefetch(&xy_[2 * (static_cast<size_t>(r.p[k]) - 1)]);
+  }
+  void Neighbours(const FaceRec& r) const {
+    for (int k = 0; k < 3; ++k)
+      if (r.nb[k] >= 0) __builtin_prefetch(&F_[static_cast<size_t>(r.nb[k])]);
+  }
+
+  void Ahead(int i) {
     if (levels_.empty()) return;
     const Level& l = levels_[0];
     auto last = [&](int j) { return l.cell[CellOf(l, X(j), Y(j))]; };
-    if (i + 4 <= n_) __builtin_prefetch(&l.cell[CellOf(l, X(i + 4), Y(i + 4))]);
-    if (i + 3 <= n_) {
-      const int v = last(i + 3);
+    const int j0 = i + kWalks;
+    if (j0 + 3 <= n_) __builtin_prefetch(&l.cell[CellOf(l, X(j0 + 3), Y(j0 + 3))]);
+    if (j0 + 2 <= n_) {
+      const int v = last(j0 + 2);
       if (v > 0) __builtin_prefetch(&vface_[static_cast<size_t>(v) - 1]);
     }
-    if (i + 2 <= n_) {
-      const int v = last(i + 2);
-      if (v > 0) {
-        const int f = vface_[static_cast<size_t>(v) - 1];
-        if (f >= 0) __builtin_prefetch(&F_[static_cast<size_t>(f)]);
+    if (j0 + 1 <= n_) {
+      const int v = last(j0 + 1);
+      const int f = v > 0 ? vface_[static_cast<size_t>(v) - 1] : -1;
+      if (f >= 0) __builtin_prefetch(&F_[static_cast<size_t>(f)]);
+    }
+    if (j0 <= n_) {
+      Walk& w = walk_[static_cast<size_t>(j0) & kRingMask];
+      w.face = StartFace(X(j0), Y(j0));
+      w.done = false;
+      if (w.face >= 0) {
+        Corners(F_[static_cast<size_t>(w.face)]);
+        Neighbours(F_[static_cast<size_t>(w.face)]);
       }
     }
-    if (i + 1 <= n_) {
-      const int v = last(i + 1);
-      if (v > 0) {
-        const int f = vface_[static_cast<size_t>(v) - 1];
-        if (f >= 0) {
-          const FaceRec& r = F_[static_cast<size_t>(f)];
-          for (int k = 0; k < 3; ++k) {
-            __builtin_prefetch(&xy_[2 * (static_cast<size_t>(r.p[k]) - 1)]);
-            if (r.nb[k] >= 0) __builtin_prefetch(&F_[static_cast<size_t>(r.nb[k])]);
-          }
-        }
+    for (int j = i + 1; j < j0 && j <= n_; ++j)
+      Step(walk_[static_cast<size_t>(j) & kRingMask], X(j), Y(j));
+  }
+
+  void Step(Walk& w, double px, double py) const {
+    if (w.done || w.face < 0) return;
+    if (!Alive(w.face)) {
+      w.face = -1;
+      return;
+    }
+    const FaceRec& r = F_[static_cast<size_t>(w.face)];
+    for (int k = 0; k < 3; ++k) {
+      if (!(Orient(r.p[k], r.p[(k + 1) % 3], px, py) > 0)) continue;
+      const int g = r.nb[k];
+      if (g < 0 || !Alive(g)) {
+        w.face = -1;
+        return;
       }
+      w.face = g;
+      Corners(F_[static_cast<size_t>(g)]);
+      Neighbours(F_[static_cast<size_t>(g)]);
+      return;
+    }
+    w.done = true;
+    for (int k = 0; k < 3; ++k) {
+      if (r.nb[k] < 0) continue;
+      const FaceRec& h = F_[static_cast<size_t>(r.nb[k])];
+      Corners(h);
+      Neighbours(h);
     }
   }
 
@@ -232,8 +322,8 @@ class Mesher {
   // Walks towards the point; the face that holds it (on its border counts), or -1. On a
   // Delaunay mesh the walk cannot circle, so more steps than faces means the mesh is
   // broken.
-  int Locate(double px, double py) const {
-    int f = StartFace(px, py);
+  int Locate(double px, double py, int hint) const {
+    int f = hint >= 0 && Alive(hint) ? hint : StartFace(px, py);
     if (f < 0 || !Alive(f)) return -1;
     const size_t limit = 3 * slot_.size() + 16;
     for (size_t step = 0; step < limit; ++step) {
@@ -246,6 +336,9 @@ class Mesher {
           if (g < 0 || !Alive(g)) return -1;
           f = g;
           moved = true;
+          // The next step or the cavity goes on across one of these.
+          for (int m = 0; m < 3; ++m)
+            if (F_[g].nb[m] >= 0) __builtin_prefetch(&F_[static_cast<size_t>(F_[g].nb[m])]);
           break;
         }
       }
@@ -259,9 +352,10 @@ class Mesher {
     bool live;
   };
 
-  void Insert(int i) {
+  // hint: a face to start the walk from, or -1.
+  void Insert(int i, int hint) {
     const double px = X(i), py = Y(i);
-    const int seed = Locate(px, py);
+    const int seed = Locate(px, py, hint);
     if (seed < 0) {
       failed_ = true;
       return;
@@ -276,14 +370,27 @@ class Mesher {
     bad.clear();
     bad.push_back(seed);
     F_[seed].mark = stamp_;
+    // Each face's neighbours are fetched together and their corners asked for before
+    // the first circle test, so that the misses overlap instead of queueing.
     for (size_t q = 0; q < bad.size(); ++q) {
       const int f = bad[q];
+      int next[3];
       for (int k = 0; k < 3; ++k) {
-        const int g = F_[f].nb[k];
-        if (g < 0 || F_[g].mark == stamp_ || !Alive(g)) continue;
-        F_[g].mark = stamp_;
-        if (Bad(g, px, py)) bad.push_back(g);
+        next[k] = F_[f].nb[k];
+        if (next[k] >= 0) __builtin_prefetch(&F_[static_cast<size_t>(next[k])]);
       }
+      for (int k = 0; k < 3; ++k) {
+        const int g = next[k];
+        if (g < 0 || F_[g].mark == stamp_ || !Alive(g)) {
+          next[k] = -1;
+          continue;
+        }
+        F_[g].mark = stamp_;
+        for (int m = 0; m < 3; ++m)
+          __builtin_prefetch(&xy_[2 * (static_cast<size_t>(F_[g].p[m]) - 1)]);
+      }
+      for (int k = 0; k < 3; ++k)
+        if (next[k] >= 0 && Bad(next[k], px, py)) bad.push_back(next[k]);
     }
     // A point within kSamePoint of one placed already would only add faces without
     // area. The nearest placed point is a neighbour of the new one in the mesh it would
@@ -301,32 +408,40 @@ class Mesher {
 
     // Replay the scan: the lowest bad slot is taken, the last face moves into it.
     // (slot, face) of the bad faces in slot order; a bad face moved into a slot takes
-    // the place of the slot's entry.
-    std::vector<std::pair<int, int>>& bp = bpos_;
+    // the place of the slot's entry. Each pair is one integer, the slot in its high
+    // half: slots are distinct, so the integers sort as the pairs would, and faster on
+    // the large cavities of grid rows.
+    std::vector<uint64_t>& bp = bpos_;
     bp.clear();
-    for (int f : bad) bp.emplace_back(F_[f].pos, f);
+    for (int f : bad)
+      bp.push_back(static_cast<uint64_t>(F_[f].pos) << 32 | static_cast<uint32_t>(f));
     std::sort(bp.begin(), bp.end());
+    auto slotOf = [](uint64_t e) { return static_cast<int>(e >> 32); };
+    auto faceOf = [](uint64_t e) { return static_cast<int>(e & 0xFFFFFFFFu); };
     std::vector<Edge>& edges = edges_;
     edges.clear();
     size_t head = 0;
     while (head < bp.size()) {
-      const int j = bp[head].first;
-      const int f = bp[head].second;
+      const int j = slotOf(bp[head]);
+      const int f = faceOf(bp[head]);
       for (int k = 0; k < 3; ++k)
         edges.push_back(Edge{F_[f].p[k], F_[f].p[(k + 1) % 3], F_[f].nb[k], true});
       const int last = static_cast<int>(slot_.size()) - 1;
       if (last == j) {
         slot_.pop_back();
+        slotTri_.pop_back();
         ++head;
         continue;
       }
-      const bool lastBad = bp.back().first == last && bp.size() > head + 1;
+      const bool lastBad = slotOf(bp.back()) == last && bp.size() > head + 1;
       const int moved = slot_[static_cast<size_t>(last)];
       slot_[static_cast<size_t>(j)] = moved;
+      slotTri_[static_cast<size_t>(j)] = slotTri_[static_cast<size_t>(last)];
       F_[moved].pos = j;
       slot_.pop_back();
+      slotTri_.pop_back();
       if (lastBad) {
-        bp[head].second = moved;
+        bp[head] = static_cast<uint64_t>(j) << 32 | static_cast<uint32_t>(moved);
         bp.pop_back();
       } else {
         ++head;
@@ -393,17 +508,21 @@ class Mesher {
     for (Level& l : levels_) l.cell[CellOf(l, px, py)] = i;
   }
 
+  BigVector<double> own_;
   const double* xy_;
   int n_;
-  std::vector<FaceRec> F_;
-  std::vector<int> slot_, free_, vface_;
+  BigVector<FaceRec> F_;
+  BigVector<int> slot_, vface_;
+  BigVector<Tri> slotTri_;
+  std::vector<int> free_;
   uint32_t stamp_ = 0;
   int lastFace_ = -1;
   bool failed_ = false;
   std::vector<Level> levels_;
   double gx0_ = 0, gy0_ = 0;
   std::vector<int> badIds_;
-  std::vector<std::pair<int, int>> bpos_;
+  Walk walk_[kRingMask + 1];
+  std::vector<uint64_t> bpos_;
   std::vector<Edge> edges_;
   std::vector<std::pair<int, int>> made_;
   std::vector<int> firstKey_, firstOf_;
