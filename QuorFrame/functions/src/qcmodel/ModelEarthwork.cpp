@@ -3,6 +3,7 @@
 // a script carries through several calls on one model.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -564,6 +565,21 @@ int CutQueueAtZones(CTriangle& m, JSolid* solid, const std::vector<Zones>& zones
       w[2] = (tri[1].x * q.y - q.x * tri[1].y) / side;
       w[0] = 1 - w[1] - w[2];
     };
+    // A face whose pieces all lie beyond this pass's slope (ground below a cut's graded
+    // surface, above a fill's) holds nothing for it: it stays whole, as the terrain
+    // beyond the slopes does. The pieces' own corners decide, since the cones bend
+    // between the face's corners.
+    bool reaches = false;
+    for (const auto& poly : polys)
+      for (const JPoint3d& c : poly) {
+        const JPoint3d at = c + o;
+        const double gap = at.z - own.At(at);
+        reaches = reaches || (fill ? gap < kSamePoint : gap > -kSamePoint);
+      }
+    if (!reaches) {
+      kept.push_back(f);
+      continue;
+    }
     for (const auto& poly : polys)
       for (size_t k = 1; k + 1 < poly.size(); ++k) {
         const JPoint3d* c[3] = {&poly[0], &poly[k], &poly[k + 1]};
@@ -609,19 +625,23 @@ int CutQueueAtZones(CTriangle& m, JSolid* solid, const std::vector<Zones>& zones
   return cutCount;
 }
 
-// A pass drops daylight pieces shorter than a centimetre, which leaves gaps where the
-// graded surface is cut into narrow pieces (the sectors of a cone near its corner, a face
-// edge close to a zone line). Joined across the wide tolerance instead, a stretch of
-// pieces between two such gaps a few centimetres apart closes on itself as a ring. Each
-// free end is bridged to the nearest other free end within that length, which gives the
-// dropped piece back.
-void BridgeShortGaps(JImageArray& lines) {
+// The daylight pieces meet end to end, but not everywhere: a pass drops pieces shorter
+// than a centimetre (many, where the graded surface is cut into narrow pieces near a
+// corner or the terrain's faces are small), and a face whose crossing it cannot place
+// gives none. Joined across the wide tolerance instead, a stretch of pieces between two
+// such gaps a few centimetres apart closes on itself as a ring, and the slope is lost.
+// So the gaps are bridged first: pieces that meet form chains, and each free end is tied
+// to the nearest free end of another chain within the join tolerance, nearest first; a
+// chain's own two ends only when it is long enough to be a ring round the platform.
+void BridgeGaps(JImageArray& lines) {
+  constexpr double kJoin = 0.5, kRing = 8 * kJoin;
   struct End {
     JPoint3d p;
     int line;
     bool free = true;
   };
   std::vector<End> ends;
+  std::vector<double> length;
   for (int i = 0; i < lines.GetSize(); ++i) {
     auto* c = dynamic_cast<JCurve*>(lines[i]);
     JPoint3d a, b;
@@ -629,26 +649,67 @@ void BridgeShortGaps(JImageArray& lines) {
     ends.push_back({a, i});
     ends.push_back({b, i});
   }
+  std::vector<int> chain(static_cast<size_t>(lines.GetSize()));
+  for (size_t i = 0; i < chain.size(); ++i) chain[i] = static_cast<int>(i);
+  std::function<int(int)> root = [&](int k) { return chain[k] == k ? k : chain[k] = root(chain[k]); };
   std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.p.x < b.p.x; });
   auto dist = [](const JPoint3d& a, const JPoint3d& b) { return (a - b).length(); };
   for (size_t i = 0; i < ends.size(); ++i)
     for (size_t j = i + 1; j < ends.size() && ends[j].p.x - ends[i].p.x <= kSamePoint; ++j)
-      if (dist(ends[i].p, ends[j].p) <= kSamePoint) ends[i].free = ends[j].free = false;
-  constexpr double kGap = 0.0101;  // a little over the shortest piece a pass keeps
+      if (dist(ends[i].p, ends[j].p) <= kSamePoint) {
+        ends[i].free = ends[j].free = false;
+        chain[root(ends[i].line)] = root(ends[j].line);
+      }
+  std::vector<double> size(chain.size(), 0);
+  for (const End& e : ends) {
+    auto* c = dynamic_cast<JCurve*>(lines[e.line]);
+    JPoint3d a, b;
+    c->getPointStart(a);
+    c->getPointEnd(b);
+    size[static_cast<size_t>(root(e.line))] += dist(a, b) / 2;  // each line has two ends
+  }
+  struct Pair {
+    double d;
+    size_t a, b;
+  };
+  std::vector<Pair> pairs;
   for (size_t i = 0; i < ends.size(); ++i) {
     if (!ends[i].free) continue;
-    size_t best = ends.size();
-    double bestD = kGap;
-    for (size_t j = i; j-- > 0 && ends[i].p.x - ends[j].p.x <= kGap;)
-      if (ends[j].free && ends[j].line != ends[i].line && dist(ends[i].p, ends[j].p) <= bestD)
-        best = j, bestD = dist(ends[i].p, ends[j].p);
-    for (size_t j = i + 1; j < ends.size() && ends[j].p.x - ends[i].p.x <= kGap; ++j)
-      if (ends[j].free && ends[j].line != ends[i].line && dist(ends[i].p, ends[j].p) <= bestD)
-        best = j, bestD = dist(ends[i].p, ends[j].p);
-    if (best == ends.size()) continue;
-    lines.Add(new JLine(ends[i].p, ends[best].p, ""));
-    ends[i].free = ends[best].free = false;
+    for (size_t j = i + 1; j < ends.size() && ends[j].p.x - ends[i].p.x <= kJoin; ++j)
+      if (ends[j].free && dist(ends[i].p, ends[j].p) <= kJoin) pairs.push_back({dist(ends[i].p, ends[j].p), i, j});
   }
+  std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.d < y.d; });
+  for (const Pair& pr : pairs) {
+    End &a = ends[pr.a], &b = ends[pr.b];
+    if (!a.free || !b.free) continue;
+    const int ra = root(a.line), rb = root(b.line);
+    if (ra == rb && size[static_cast<size_t>(ra)] < kRing) continue;
+    lines.Add(new JLine(a.p, b.p, ""));
+    a.free = b.free = false;
+    if (ra != rb) {
+      chain[ra] = rb;
+      size[static_cast<size_t>(rb)] += size[static_cast<size_t>(ra)] + pr.d;
+    }
+  }
+}
+
+// The passes make their pieces in their own corner order, which turns some of them
+// over; a surface keeps one side up. The first vertex stays first: it holds the piece's
+// earthwork.
+void TurnLike(JFace3d& f, double side) {
+  if (f.m_aVertex.GetSize() < 3 || !(PlanTurn(f) * side < 0)) return;
+  std::reverse(f.m_aVertex.begin() + 1, f.m_aVertex.end());
+  for (JVertex& v : f.m_aVertex) v.reverseNormal();
+}
+
+// The way most faces of a surface turn in plan: 1 counter-clockwise, -1 clockwise.
+double SurfaceSide(const JFace3dArray& faces) {
+  long balance = 0;
+  for (int f = 0; f < faces.GetSize(); ++f) {
+    const double t = PlanTurn(faces[f]);
+    balance += t > 0 ? 1 : t < 0 ? -1 : 0;
+  }
+  return balance < 0 ? -1 : 1;
 }
 
 // The work of one slope call (mode 2 or 3).
@@ -663,6 +724,7 @@ struct SlopeCall {
   JPoint3dTable pieces;   // answer 0
   CIntArray added;        // answer 2
   CIntArray split;        // faces cut into pieces: their pieces stand for them
+  double side = 1;        // the way the terrain's faces turn
 
   // Takes the faces of solid 2 under one slope outline: the faces go on the removal
   // list, the entity pair and a solid of copies of the faces into the run's output.
@@ -682,8 +744,10 @@ struct SlopeCall {
     for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
       const int f = *it;
       if (f < 0 || f >= solid2->m_Faces.GetSize() || split.FindSort(f) >= 0) continue;
-      slope->m_Faces.Add(solid2->m_Faces[f]);
-      if (under) under->m_Faces.Add(solid2->m_Faces[f]);
+      JFace3d face = solid2->m_Faces[f];
+      TurnLike(face, side);
+      slope->m_Faces.Add(face);
+      if (under) under->m_Faces.Add(face);
     }
     added.push_back(out.AddImgToDb(slope));
   }
@@ -895,6 +959,7 @@ void CRunJImage::DEMCalc() {
   CIntArray& queue = fill ? m.m_aFillFace : m.m_aCutFace;
   queue.RemoveSame();
   queue.Sort(1);
+  call.side = SurfaceSide(s2->m_Faces);
 
   if (!borders.empty()) {
     // One ramp pass serves every border: run per border, it would meet the queue again
@@ -917,7 +982,7 @@ void CRunJImage::DEMCalc() {
       call.pieces.Add(s2->m_Faces[f].m_aVertex.GetPoint(0));
     }
     DropRepeatedPieces(lines);
-    BridgeShortGaps(lines);
+    BridgeGaps(lines);
     for (JImage* l : lines)
       if (l) l->m_sLayer = call.layer + "_切断面";
     m.m_dbResult.AddImgToDb(lines);
@@ -960,6 +1025,7 @@ void CRunJImage::DEMCalc() {
     MergeSorted(call.removal, m.m_aSkipFace);
     m.m_aSkipFace.Reset();
     RemoveFaces(s2->m_Faces, call.removal);
+    for (int f = 0; f < s2->m_Faces.GetSize(); ++f) TurnLike(s2->m_Faces[f], call.side);
     s2->GetBox();
     m.m_aCutFace.Reset();
     m.m_aFillFace.Reset();
