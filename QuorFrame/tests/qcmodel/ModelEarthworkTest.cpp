@@ -654,11 +654,13 @@ class RingSite : public Earthwork {
     const double dx = std::max({40 - x, 0.0, x - 60}), dy = std::max({40 - y, 0.0, y - 60});
     return std::hypot(dx, dy);
   }
-  struct Result {
+  struct Outcome {
     CIntArray ids[2];  // answer 2 of the cut call and of the fill call
+    std::string name;  // the terrain model
   };
-  bool RunSite(bool fillSite, bool fillFirst, double x0, double y0, Result& r) {
+  bool RunSite(bool fillSite, bool fillFirst, double x0, double y0, Outcome& r) {
     const std::string name = plat::CFormat("ring_%d%d%d", fillSite, fillFirst, x0 != 0);
+    r.name = name;
     std::string points;
     for (int j = 0; j < 10; ++j)
       for (int i = 0; i < 10; ++i)
@@ -713,7 +715,7 @@ TEST_F(RingSite, CornerConesHoldTheirEarthwork) {
     for (const bool fillFirst : {false, true})
       for (const auto& [x0, y0] : {std::pair{0.0, 0.0}, {5e5, 4e6}}) {
         SCOPED_TRACE(plat::CFormat("%s, %s first, at %g,%g", fillSite ? "fill" : "cut", fillFirst ? "fill" : "cut", x0, y0));
-        Result r;
+        Outcome r;
         ASSERT_TRUE(RunSite(fillSite, fillFirst, x0, y0, r));
         EXPECT_TRUE(r.ids[fillSite ? 0 : 1].empty());
         const CIntArray& ids = r.ids[fillSite ? 1 : 0];
@@ -741,6 +743,14 @@ TEST_F(RingSite, CornerConesHoldTheirEarthwork) {
         }
         // The chords cut off under 1/4000 of the cones' share.
         EXPECT_NEAR(plan, area, 1e-4 * area);
+        // The slope's faces and the terrain left beside them keep the terrain's side up.
+        int turned = 0;
+        for (JSolid* s : {under, Result(r.name, 2)})
+          for (int f = 0; f < s->m_Faces.GetSize(); ++f) {
+            JPoint3dArray p = s->m_Faces[f].m_aVertex.GetPoint(0);
+            turned += (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x) < 0;
+          }
+        EXPECT_EQ(turned, 0);
         EXPECT_NEAR(std::fabs(VolumeOf(*under)), volume, 1e-4 * volume);
         EXPECT_GT(VolumeOf(*under) * (fillSite ? -1 : 1), 0);
       }
