@@ -155,14 +155,27 @@ local function facesOf(solid, kind, x0, y0, x1, y1)
   end
   return faces
 end
--- A result solid of the terrain read through a copy drawn for the purpose, emptied
--- again at once: the terrain is drawn once, when the earthworks are done.
+-- Each triangle of a result solid of the terrain near the platform, its corners and its
+-- number handed to each(n, x1, y1, z1, x2, y2, z2, x3, y3, z3). The solid is read through
+-- a copy drawn for the purpose and emptied again at once: the terrain is drawn once,
+-- when the earthworks are done. A survey gives millions of faces: no table per face.
 local margin = 30
-local function resultFaces(slot)
+local function eachResultFace(slot, each)
   local copy = qc('DEMDraw', model, 'Terrain', slot)
-  local faces = facesOf(copy, 0, px0 - margin, py0 - margin, px1 + margin, py1 + margin)
+  local text, numbers = qc('getFace', copy, pt(px0 - margin, py0 - margin, 0), pt(px1 + margin, py1 + margin, 0), 0)
   qc('setFace', copy, '', 0)
-  return faces
+  local nums, k = idList(numbers), 0
+  local N = '([^,:;]+)'
+  local FACE = '^' .. N .. ',' .. N .. ',' .. N .. ':' .. N .. ',' .. N .. ',' .. N .. ':' .. N .. ',' .. N .. ',' .. N .. '$'
+  local match, tonumber_ = string.match, tonumber
+  for face in string.gmatch(text or '', '[^;]+') do
+    k = k + 1
+    local x1, y1, z1, x2, y2, z2, x3, y3, z3 = match(face, FACE)
+    if x1 then
+      each(nums[k], tonumber_(x1), tonumber_(y1), tonumber_(z1), tonumber_(x2), tonumber_(y2), tonumber_(z2),
+           tonumber_(x3), tonumber_(y3), tonumber_(z3))
+    end
+  end
 end
 
 -- Cut and fill of a triangle against a level: the parts above and below it, cut at the
@@ -196,11 +209,11 @@ end
 
 -- The platform: the terrain inside the border against the level.
 local cut, fill, cutArea, fillArea, platformGround = 0, 0, 0, 0, 0
-for _, c in ipairs(resultFaces(1)) do
-  local a, b, aa, ba = prism(c, level)
+eachResultFace(1, function(_, x1, y1, z1, x2, y2, z2, x3, y3, z3)
+  local a, b, aa, ba = prism({{x1, y1, z1}, {x2, y2, z2}, {x3, y3, z3}}, level)
   cut, fill, cutArea, fillArea = cut + a, fill + b, cutArea + aa, fillArea + ba
   platformGround = platformGround + aa + ba
-end
+end)
 local offGround = (px1 - px0) * (py1 - py0) - platformGround
 if offGround > 0.5 then print(string.format('warning: %.0f m2 of the platform lie off the surveyed ground', offGround)) end
 
@@ -210,26 +223,20 @@ if offGround > 0.5 then print(string.format('warning: %.0f m2 of the platform li
 -- reach that surface; each pass finds where its slope runs.
 local function gradedCut(d) return level + d / cutSlope end
 local function gradedFill(d) return level - d / fillSlope end
-local format = string.format
-for _, c in ipairs(resultFaces(2)) do
-  local d, lo, hi, nearest, longest = {}, math.huge, -math.huge, math.huge, 0
-  for k = 1, 3 do
-    local p, q = c[k], c[k % 3 + 1]
-    d[k] = outside(p[1], p[2])
-    lo, hi, nearest = math.min(lo, p[3]), math.max(hi, p[3]), math.min(nearest, d[k])
-    longest = math.max(longest, math.sqrt((p[1] - q[1]) ^ 2 + (p[2] - q[2]) ^ 2))
-  end
+local format, min, max, sqrt = string.format, math.min, math.max, math.sqrt
+local ROW = '%.17g:%.17g:%.17g:%.17g:%.17g:%.17g'
+eachResultFace(2, function(n, x1, y1, z1, x2, y2, z2, x3, y3, z3)
+  local d1, d2, d3 = outside(x1, y1), outside(x2, y2), outside(x3, y3)
+  local longest = sqrt(max((x1 - x2) ^ 2 + (y1 - y2) ^ 2, (x2 - x3) ^ 2 + (y2 - y3) ^ 2, (x3 - x1) ^ 2 + (y3 - y1) ^ 2))
   -- No point of the face lies nearer the border than this.
-  nearest = math.max(0, nearest - longest)
-  if hi >= gradedCut(nearest) then
-    qc('DEMDigFill', model, c.n, format('%.17g:%.17g:%.17g:%.17g:%.17g:%.17g', d[1], gradedCut(d[1]), d[2],
-                                        gradedCut(d[2]), d[3], gradedCut(d[3])), 0)
+  local nearest = max(0, min(d1, d2, d3) - longest)
+  if max(z1, z2, z3) >= gradedCut(nearest) then
+    qc('DEMDigFill', model, n, format(ROW, d1, gradedCut(d1), d2, gradedCut(d2), d3, gradedCut(d3)), 0)
   end
-  if lo <= gradedFill(nearest) then
-    qc('DEMDigFill', model, c.n, format('%.17g:%.17g:%.17g:%.17g:%.17g:%.17g', d[1], gradedFill(d[1]), d[2],
-                                        gradedFill(d[2]), d[3], gradedFill(d[3])), 1)
+  if min(z1, z2, z3) <= gradedFill(nearest) then
+    qc('DEMDigFill', model, n, format(ROW, d1, gradedFill(d1), d2, gradedFill(d2), d3, gradedFill(d3)), 1)
   end
-end
+end)
 local _, _, cutIds = qc('DEMCalc', model, 2, border, 0)
 local _, _, fillIds = qc('DEMCalc', model, 3, border, 1)
 

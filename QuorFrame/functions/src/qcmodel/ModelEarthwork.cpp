@@ -712,6 +712,114 @@ double SurfaceSide(const JFace3dArray& faces) {
   return balance < 0 ? -1 : 1;
 }
 
+// Whether plan points lie in an outline, answered as CGeometry3D::PtInRegion answers with
+// the same tolerance (2 on an edge, 1 inside, 0 outside), but with the outline's edges
+// filed by rows of the plan: a daylight line has thousands of vertices, and the slope's
+// faces are looked for among all the terrain's faces.
+class OutlineTest {
+ public:
+  OutlineTest(JPoint3dArray region, double tol) : tol_(tol) {
+    if (region.GetSize() < 3) return;
+    if (!region.IsClose(tol)) region.Add(region[0]);
+    pts_.assign(region.begin(), region.end());
+    const int n = region.GetSize();
+    if (n == 4) {
+      triangle_ = region;
+      return;
+    }
+    lo_x_ = hi_x_ = pts_[0].x;
+    lo_y_ = hi_y_ = pts_[0].y;
+    for (const JPoint3d& q : pts_) {
+      lo_x_ = std::min(lo_x_, q.x), hi_x_ = std::max(hi_x_, q.x);
+      lo_y_ = std::min(lo_y_, q.y), hi_y_ = std::max(hi_y_, q.y);
+    }
+    // Edges i -> i + 1 and the last back to the first.
+    for (int i = 0; i < n; ++i) edges_.push_back({i, (i + 1) % n});
+    double reach = 0;
+    for (const Edge& e : edges_) reach = std::max(reach, Reach(e));
+    rows_ = std::max(1, std::min(4096, n));
+    y0_ = lo_y_ - reach;
+    h_ = (hi_y_ - lo_y_ + 2 * reach) / rows_;
+    if (!(h_ > 0)) h_ = 1;
+    row_.assign(static_cast<size_t>(rows_), {});
+    for (size_t k = 0; k < edges_.size(); ++k) {
+      const JPoint3d &a = pts_[edges_[k].a], &b = pts_[edges_[k].b];
+      const double r = Reach(edges_[k]);
+      for (int i = Row(std::min(a.y, b.y) - r), last = Row(std::max(a.y, b.y) + r); i <= last; ++i)
+        row_[static_cast<size_t>(i)].push_back(static_cast<int>(k));
+    }
+    ok_ = true;
+  }
+
+  int Inside(const JPoint3d& p) const {
+    if (!triangle_.IsEmpty()) return CGeometry3D::PtInRegion(triangle_, p, tol_);
+    if (!ok_ || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return 0;
+    const std::vector<int>& near = row_[static_cast<size_t>(Row(p.y))];
+    // Within the tolerance of an edge as the toolbox sees it: the sum of the distances to
+    // its ends exceeds its length by less than the tolerance.
+    for (int k : near) {
+      const JPoint3d &a = pts_[edges_[k].a], &b = pts_[edges_[k].b];
+      if (std::fabs(Len(a, p) + Len(b, p) - Len(a, b)) < tol_) return 2;
+    }
+    if (p.x < lo_x_ - tol_ || p.x > hi_x_ + tol_ || p.y < lo_y_ - tol_ || p.y > hi_y_ + tol_) return 0;
+    int winding = 0;
+    for (int k : near) {
+      const JPoint3d &a = pts_[edges_[k].a], &b = pts_[edges_[k].b];
+      const double side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+      if (a.y <= p.y && p.y < b.y && side > 0) ++winding;
+      if (b.y <= p.y && p.y < a.y && side < 0) --winding;
+    }
+    return std::abs(winding) == 1 ? 1 : 0;
+  }
+
+ private:
+  struct Edge {
+    int a, b;
+  };
+  static double Len(const JPoint3d& a, const JPoint3d& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  }
+  // How far from its segment a point may lie and still count as on the edge: the half
+  // minor axis of the ellipse the edge test draws round it.
+  double Reach(const Edge& e) const {
+    const double ab = Len(pts_[e.a], pts_[e.b]);
+    return std::sqrt(tol_ * ab / 2 + tol_ * tol_ / 4) + tol_;
+  }
+  int Row(double y) const {
+    const double r = std::floor((y - y0_) / h_);
+    return static_cast<int>(std::clamp(r, 0.0, static_cast<double>(rows_ - 1)));
+  }
+  double tol_;
+  std::vector<JPoint3d> pts_;
+  std::vector<Edge> edges_;
+  std::vector<std::vector<int>> row_;
+  JPoint3dArray triangle_;
+  double lo_x_ = 0, hi_x_ = 0, lo_y_ = 0, hi_y_ = 0, y0_ = 0, h_ = 1;
+  int rows_ = 1;
+  bool ok_ = false;
+};
+
+// The faces whose first three corners lie in the outline (within 0.1) and in the
+// rectangle when it is valid, from the highest number down: what CTriangle::FindFaceIn
+// finds.
+CIntArray FacesInside(JFace3dArray& faces, const JPoint3dArray& outline, JRect& rect) {
+  CIntArray found;
+  const OutlineTest test(outline, 0.1);
+  const bool useRect = rect.isValid(0);
+  for (int i = faces.GetSize() - 1; i >= 0; --i) {
+    JPoint3d p[3];
+    bool in = true;
+    for (int k = 0; k < 3 && in; ++k) in = faces[i].getVertexAt(k, p[k], 0) != 0;
+    for (int k = 0; k < 3 && in; ++k) {
+      p[k] = p[k].get2d();
+      in = !useRect || rect.PtInRect(p[k]);
+    }
+    for (int k = 0; k < 3 && in; ++k) in = test.Inside(p[k]) > 0;
+    if (in) found.push_back(i);
+  }
+  return found;
+}
+
 // The work of one slope call (mode 2 or 3).
 struct SlopeCall {
   CTriangle& m;
@@ -729,7 +837,7 @@ struct SlopeCall {
   // Takes the faces of solid 2 under one slope outline: the faces go on the removal
   // list, the entity pair and a solid of copies of the faces into the run's output.
   void TakeFacesUnder(JPoint3dArray outline, JRect rect, int k, JImage* p, JImage* q) {
-    const CIntArray inside = CTriangle::FindFaceIn(solid2->m_Faces, outline, rect);
+    const CIntArray inside = FacesInside(solid2->m_Faces, outline, rect);
     MergeSorted(removal, inside);
     for (JImage* e : {p, q}) {
       if (!e) continue;
