@@ -757,3 +757,100 @@ TEST_F(RingSite, CornerConesHoldTheirEarthwork) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rolling survey of scattered points half a metre apart, and the platform [40, 60]²
+// graded into it with a cut slope of 1:1 and a fill slope of 1:1.5. Its small faces
+// and the narrow pieces near the corners leave the daylight pieces short gaps, a few of
+// them close together; each slope must still come out whole, and hold the earthwork
+// between the ground (the survey's own surface) and the graded surface.
+class RollingSite : public Earthwork {
+ protected:
+  static constexpr double kLevel = 103.8;
+  static double Ground(double x, double y) { return 100 + 0.08 * x + 0.6 * std::sin(x / 3) * std::cos(y / 4); }
+  static double Dist(double x, double y) {
+    return std::hypot(std::max({40 - x, 0.0, x - 60}), std::max({40 - y, 0.0, y - 60}));
+  }
+  static double Graded(double x, double y, double z) {
+    const double d = Dist(x, y);
+    if (d == 0) return kLevel;
+    return z > kLevel ? std::min(z, kLevel + d) : std::max(z, kLevel - d / 1.5);
+  }
+};
+
+TEST_F(RollingSite, EachSlopeComesOutWholeOnSmallFaces) {
+  for (const auto& [x0, y0] : {std::pair{0.0, 0.0}, {5e5, 4e6}}) {
+    SCOPED_TRACE(plat::CFormat("at %g,%g", x0, y0));
+    const std::string name = plat::CFormat("rolling_%d", x0 != 0);
+    std::string points;
+    uint32_t seed = 11;
+    auto jitter = [&seed] {
+      seed = seed * 1664525u + 1013904223u;
+      return ((seed >> 8) / 16777216.0 - 0.5) * 0.3;
+    };
+    for (int j = 0; j <= 120; ++j)
+      for (int i = 0; i <= 120; ++i) {
+        const double x = 20 + i * 0.5 + jitter(), y = 20 + j * 0.5 + jitter();
+        points += plat::CFormat("%s%.9f,%.9f,%.9f", points.empty() ? "" : "\n", x0 + x, y0 + y, Ground(x, y));
+      }
+    AddVariable(1, name, points);
+    std::string border;
+    for (auto [x, y] : {std::pair{40, 40}, {60, 40}, {60, 60}, {40, 60}})
+      border += plat::CFormat("%s%.3f,%.3f,%g", border.empty() ? "" : ":", x0 + x, y0 + y, kLevel);
+    ASSERT_EQ(Run({"local site = '" + name + "'", "qc('DEMCalc', site, 0)",
+                   "local b = qc('TestPline', '" + border + "', 1)", "qc('DEMCalc', site, 1, b)",
+                   plat::CFormat("local x0, y0, level = %.3f, %.3f, %g", x0, y0, kLevel),
+                   "local n = 0",
+                   "for face in string.gmatch(qc('TestFaces', site, 2), '[^;]+') do",
+                   "  local cut, fill = {}, {}",
+                   "  for x, y in string.gmatch(face, '([^,:]+),([^,:]+)') do",
+                   "    x, y = tonumber(x) - x0, tonumber(y) - y0",
+                   "    local dx, dy = math.max(40 - x, 0, x - 60), math.max(40 - y, 0, y - 60)",
+                   "    local d = math.sqrt(dx * dx + dy * dy)",
+                   "    cut[#cut + 1] = string.format('%.17g:%.17g', d, level + d)",
+                   "    fill[#fill + 1] = string.format('%.17g:%.17g', d, level - d / 1.5)",
+                   "  end",
+                   "  qc('DEMDigFill', site, n, table.concat(cut, ':'), 0)",
+                   "  qc('DEMDigFill', site, n, table.concat(fill, ':'), 1)",
+                   "  n = n + 1",
+                   "end",
+                   "local _, _, cut = qc('DEMCalc', site, 2, b, 0)",
+                   "local _, _, fill = qc('DEMCalc', site, 3, b, 1)",
+                   "show('[' .. cut .. ']')", "show('[' .. fill .. ']')"}),
+              1)
+        << out.m_sError;
+    ASSERT_EQ(lines.size(), 2u);
+    // The ground: the survey's own surface, read from the model before the slopes took
+    // faces from it.
+    CTriangle* m = Model(name);
+    ASSERT_NE(m, nullptr);
+    double cut = 0, fill = 0;
+    const double h = 0.05;
+    for (double x = 20 + h / 2; x < 80; x += h)
+      for (double y = 20 + h / 2; y < 80; y += h) {
+        double z = 0;
+        if (Dist(x, y) == 0 || !m->CalculateZ(z, JPoint3d(x0 + x, y0 + y, 0))) continue;
+        const double g = Graded(x, y, z);
+        cut += std::max(0.0, z - g) * h * h;
+        fill += std::max(0.0, g - z) * h * h;
+      }
+    ASSERT_GT(cut, 10);
+    ASSERT_GT(fill, 10);
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k ? "fill" : "cut");
+      const std::string text = lines[static_cast<size_t>(k)].substr(1, lines[static_cast<size_t>(k)].size() - 2);
+      ASSERT_FALSE(text.empty());
+      const CIntArray ids = Ids(text);
+      double v = 0;
+      for (size_t i = 2; i < ids.size(); i += 3) {
+        JSolid* s = SolidAt(ids[i]);
+        ASSERT_NE(s, nullptr);
+        v += VolumeOf(*s);
+      }
+      EXPECT_NEAR(std::fabs(v), k ? fill : cut, 2e-3 * (k ? fill : cut));
+    }
+  }
+}
+
+}  // namespace
