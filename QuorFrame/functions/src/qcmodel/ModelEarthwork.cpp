@@ -315,7 +315,6 @@ struct Ray {
 struct Zones {
   std::vector<JPoint3d> pts;  // plan x, y and the border's height z, counter-clockwise
   std::vector<Ray> rays;
-  double lo_x = 0, hi_x = 0, lo_y = 0, hi_y = 0;
 };
 
 bool MakeZones(const JPolyLine& border, Zones& z) {
@@ -338,16 +337,12 @@ bool MakeZones(const JPolyLine& border, Zones& z) {
   if (!(std::fabs(area) > 0)) return false;
   if (area < 0) std::reverse(p.begin(), p.end());
   z.pts = p;
-  z.lo_x = z.hi_x = p[0].x;
-  z.lo_y = z.hi_y = p[0].y;
   const size_t n = p.size();
   const double maxStep = 2 * std::acos(1 - kChordSag);
   for (size_t i = 0; i < n; ++i) {
     const JPoint3d& a = p[(i + n - 1) % n];
     const JPoint3d& c = p[i];
     const JPoint3d& b = p[(i + 1) % n];
-    z.lo_x = std::min(z.lo_x, c.x), z.hi_x = std::max(z.hi_x, c.x);
-    z.lo_y = std::min(z.lo_y, c.y), z.hi_y = std::max(z.hi_y, c.y);
     const double ix = c.x - a.x, iy = c.y - a.y, ox = b.x - c.x, oy = b.y - c.y;
     const double li = std::hypot(ix, iy);
     // Outward normals of the edge into the corner and of the edge out of it.
@@ -361,7 +356,8 @@ bool MakeZones(const JPolyLine& border, Zones& z) {
         z.rays.push_back({o, std::cos(t), std::sin(t)});
       }
     } else {
-      // A corner turning inwards: the two plane slopes meet along its bisector.
+      // A corner turning inwards, or hardly at all: the two plane slopes meet along its
+      // bisector.
       const double t = na + turn / 2;
       z.rays.push_back({o, std::cos(t), std::sin(t)});
     }
