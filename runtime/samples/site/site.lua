@@ -84,7 +84,6 @@ local function elevations(points)
   end
   return out
 end
-local function elevation(x, y) return elevations({{x, y}})[1] end
 
 -- ---- building platform ----
 local px0, py0, px1, py1 = 110, 55, 150, 85  -- plan rectangle, 40 x 30
@@ -135,15 +134,10 @@ local function idList(text)
   end
   return ids
 end
--- The faces of a solid as corner lists {x, y, z}, with the numbers getFace gives them,
--- all of them or those whose plan box meets the rectangle x0, y0 .. x1, y1.
-local function facesOf(solid, kind, x0, y0, x1, y1)
-  local text, numbers
-  if x0 then
-    text, numbers = qc('getFace', solid, pt(x0, y0, 0), pt(x1, y1, 0), kind)
-  else
-    text, numbers = qc('getFace', solid, '0,0,0', '0,0,0', kind)
-  end
+-- The faces of a solid as corner lists {x, y, z} (positions, or texture coordinates
+-- for kind 2), each with the number getFace gives it.
+local function facesOf(solid, kind)
+  local text, numbers = qc('getFace', solid, '0,0,0', '0,0,0', kind)
   local faces, nums = {}, idList(numbers)
   for face in string.gmatch(text or '', '[^;]+') do
     local c = {}
