@@ -1,9 +1,15 @@
 // A script that triangulates 10^5 survey points, splits the surface at a platform
-// border and computes the platform's fill slopes and volumes.
+// border and computes the platform's fill slopes and volumes; and the sample site
+// design's whole job (terrain, platform and slopes, contours, road, texts, files) run in
+// this process, on its own survey and on a larger one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "QuorFrame/CFrameGlobeInfo.h"
@@ -19,6 +25,7 @@
 #include "QuorView/CTriangle.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
+#include "platform/Folders.h"
 #include "platform/NumText.h"
 
 namespace {
@@ -96,5 +103,85 @@ void BM_ScriptPlatformEarthwork(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * side * side);
 }
 BENCHMARK(BM_ScriptPlatformEarthwork)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+namespace fs = std::filesystem;
+
+// The bench program lives in <build>/bench; the install tree is staged in <build>/stage.
+fs::path Stage() { return fs::path(plat::ProgramFile()).parent_path().parent_path() / "stage"; }
+
+// A surveyed hill of n points over the sample's 200 x 160 m extent (the same points on
+// every run: a fixed-seed generator of its own).
+bool WriteHill(const fs::path& file, long n) {
+  FILE* f = std::fopen(file.c_str(), "w");
+  if (!f) return false;
+  std::uint64_t s = 0x9E3779B97F4A7C15ull;
+  auto next = [&s] {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return static_cast<double>(s >> 11) * 0x1.0p-53;
+  };
+  for (long i = 0; i < n; ++i) {
+    const double x = 200.0 * next(), y = 160.0 * next();
+    const double dx = x - 140.0, dy = y - 90.0;
+    const double z = 100.0 + 24.0 * std::exp(-(dx * dx + dy * dy) / (2 * 70.0 * 70.0)) +
+                     0.4 * std::sin(x / 6.0) * std::cos(y / 8.0) + 0.15 * std::sin((x + y) / 2.5);
+    std::fprintf(f, "%.2f,%.2f,%.3f\n", x, y, z);
+  }
+  return std::fclose(f) == 0;
+}
+
+// The sample's job: site.lua of the staged sample (or the file QUOR_SITE_SCRIPT names,
+// to time another version of it) with the survey of hill.xyz (argument 0) or n generated
+// points, its files written into a temporary folder.
+void BM_SiteSampleJob(benchmark::State& state) {
+  CRunJImage::InitModelFunctions();
+  const char* other = std::getenv("QUOR_SITE_SCRIPT");
+  const fs::path code = other ? fs::path(other) : Stage() / "samples" / "site" / "site.lua";
+  std::string text;
+  if (FILE* f = std::fopen(code.c_str(), "r")) {
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+  }
+  std::string pattern = (fs::temp_directory_path() / "quor-earthwork-bench.XXXXXX").string();
+  if (text.empty() || !mkdtemp(pattern.data())) {
+    state.SkipWithError("no sample script or no temporary folder");
+    return;
+  }
+  const fs::path dir = pattern;
+  fs::path data = Stage() / "samples" / "site";
+  if (state.range(0) > 0) {
+    data = dir;
+    if (!WriteHill(dir / "hill.xyz", state.range(0))) {
+      state.SkipWithError("the survey points could not be written");
+      return;
+    }
+  }
+  setenv("QUOR_SITE_DATA", data.c_str(), 1);
+  setenv("QUOR_SITE_OUT", dir.c_str(), 1);
+  JScript script;
+  JAction act;
+  act.m_sName = "site";
+  for (size_t at = 0; at <= text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    act.m_asCode.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  script.m_actions.Add(act);
+  script.SetCurrentAction(0);
+  for (auto _ : state) {
+    CRunJScriptOut out(script);
+    if (!CLuaScript::ExecuteScript(script, out)) state.SkipWithError(("the job failed: " + out.m_sError).c_str());
+    RunningScript()->Reset();
+    FrameGlobeInfo()->m_bBuildScript = 0;
+  }
+  unsetenv("QUOR_SITE_DATA");
+  unsetenv("QUOR_SITE_OUT");
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_SiteSampleJob)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

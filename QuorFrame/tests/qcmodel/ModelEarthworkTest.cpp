@@ -442,8 +442,13 @@ class TiltedSite : public Earthwork {
   }
   static double Graded(double d, bool fill) { return fill ? kLevel - d / 2 : kLevel + d / 2; }
 
-  // The graded surface as the rows give it: linear over each terrain face outside the
-  // platform, between the heights at its corners. Plan positions relative to the site.
+  // The graded surface itself: planes off the platform's edges, cones off its corners.
+  static double TrueGraded(double x, double y, bool fill) { return Graded(Dist(x, y), fill); }
+  // How far the engine's graded surface may stray from it at a plan point: a millimetre,
+  // and in a corner's cone the chord of a sector, under 1/4000 of the cone's rise.
+  static double GradeTol(double x, double y) { return 1e-3 + 2.5e-4 * Dist(x, y) / 2; }
+
+  // A terrain face outside the platform. Plan positions relative to the site.
   struct Face {
     JPoint3d p[3];
     bool Weights(double x, double y, double (&w)[3], double tol) const {
@@ -452,11 +457,6 @@ class TiltedSite : public Earthwork {
       w[2] = ((p[1].x - p[0].x) * (y - p[0].y) - (x - p[0].x) * (p[1].y - p[0].y)) / det;
       w[0] = 1 - w[1] - w[2];
       return w[0] >= -tol && w[1] >= -tol && w[2] >= -tol;
-    }
-    double At(const double (&w)[3], bool fill) const {
-      double g = 0;
-      for (int k = 0; k < 3; ++k) g += w[k] * Graded(Dist(p[k].x, p[k].y), fill);
-      return g;
     }
   };
   // The faces of solid 2 as the split at the border left them ("x,y:x,y:x,y;..."), plan
@@ -476,15 +476,6 @@ class TiltedSite : public Earthwork {
     }
     return faces;
   }
-  static bool GradedAt(const std::vector<Face>& faces, double x, double y, bool fill, double& g) {
-    for (const Face& f : faces) {
-      double w[3];
-      if (!f.Weights(x, y, w, 1e-9)) continue;
-      g = f.At(w, fill);
-      return true;
-    }
-    return false;
-  }
   // Cut and fill between the ground and the graded surface over a fine lattice. Its
   // cells end on the border, where the earthwork stops short, and its two spacings (an
   // even number of cells per metre, unequal) keep every sample off the face edges of both
@@ -501,8 +492,8 @@ class TiltedSite : public Earthwork {
           double w[3];
           if (!f.Weights(x, y, w, 0) || Dist(x, y) == 0) continue;
           const double z = Ground(s, x, y);
-          cut += std::max(0.0, z - f.At(w, false)) * hx * hy;
-          fill += std::max(0.0, f.At(w, true) - z) * hx * hy;
+          cut += std::max(0.0, z - TrueGraded(x, y, false)) * hx * hy;
+          fill += std::max(0.0, TrueGraded(x, y, true) - z) * hx * hy;
         }
     }
   }
@@ -605,9 +596,7 @@ TEST_F(TiltedSite, BothSlopesMeetWhereTheGroundCrossesTheLevel) {
           for (int i = 0; i < d.GetSize(); ++i) {
             const JPoint3d& p = d[i];
             EXPECT_NEAR(p.z, Ground(s, p.x, p.y), 1e-3) << i << ": " << p.x << ", " << p.y;
-            double g = 0;
-            ASSERT_TRUE(GradedAt(faces, p.x, p.y, filling, g)) << i;
-            EXPECT_NEAR(p.z, g, 1e-3) << i << ": " << p.x << ", " << p.y;
+            EXPECT_NEAR(p.z, TrueGraded(p.x, p.y, filling), GradeTol(p.x, p.y)) << i << ": " << p.x << ", " << p.y;
           }
           JSolid* under = SolidAt(ids[2]);
           ASSERT_NE(under, nullptr);
@@ -645,6 +634,223 @@ TEST_F(TiltedSite, BothSlopesMeetWhereTheGroundCrossesTheLevel) {
           else other = v;
         }
       }
+}
+
+}  // namespace
+
+namespace {
+
+// Level ground at 100 and the platform [40, 60]² 4 above it (a fill) or 4 below it (a
+// cut), graded with slopes of 1:1.5 that reach the ground 6 from the border: the daylight
+// is a ring of straight sides and quarter circles round the corners. The terrain's faces
+// are 7 wide, wider than the cones, so a face graded along one plane through its corners
+// would flatten each cone. The earthwork has a closed form: a wedge of section 4 x 6 / 2
+// along the 80 of border and a cone of radius 6 and height 4 made of the four corners,
+// 80 · 12 + π · 6² · 4 / 3 = 960 + 48π.
+class RingSite : public Earthwork {
+ protected:
+  static constexpr double kRise = 2.0 / 3, kDepth = 4, kReach = kDepth / kRise;
+  static double Dist(double x, double y) {
+    const double dx = std::max({40 - x, 0.0, x - 60}), dy = std::max({40 - y, 0.0, y - 60});
+    return std::hypot(dx, dy);
+  }
+  struct Outcome {
+    CIntArray ids[2];  // answer 2 of the cut call and of the fill call
+    std::string name;  // the terrain model
+  };
+  bool RunSite(bool fillSite, bool fillFirst, double x0, double y0, Outcome& r) {
+    const std::string name = plat::CFormat("ring_%d%d%d", fillSite, fillFirst, x0 != 0);
+    r.name = name;
+    std::string points;
+    for (int j = 0; j < 10; ++j)
+      for (int i = 0; i < 10; ++i)
+        points += plat::CFormat("%s%.9f,%.9f,100", points.empty() ? "" : "\n", x0 + 20.5 + 7 * i, y0 + 20.5 + 7 * j);
+    AddVariable(1, name, points);
+    const double level = fillSite ? 100 + kDepth : 100 - kDepth;
+    std::string border;
+    for (auto [x, y] : {std::pair{40, 40}, {60, 40}, {60, 60}, {40, 60}})
+      border += plat::CFormat("%s%.3f,%.3f,%g", border.empty() ? "" : ":", x0 + x, y0 + y, level);
+    const int first = fillFirst ? 3 : 2, second = fillFirst ? 2 : 3;
+    const int ok = Run({"local site = '" + name + "'", "qc('DEMCalc', site, 0)",
+                        "local b = qc('TestPline', '" + border + "', 1)", "qc('DEMCalc', site, 1, b)",
+                        plat::CFormat("local x0, y0, level = %.3f, %.3f, %g", x0, y0, level),
+                        "local function dist(x, y)",
+                        "  local dx, dy = math.max(40 - x, 0, x - 60), math.max(40 - y, 0, y - 60)",
+                        "  return math.sqrt(dx * dx + dy * dy)",
+                        "end",
+                        "local n = 0",
+                        "for face in string.gmatch(qc('TestFaces', site, 2), '[^;]+') do",
+                        "  local cut, fill = {}, {}",
+                        "  for x, y in string.gmatch(face, '([^,:]+),([^,:]+)') do",
+                        "    local d = dist(tonumber(x) - x0, tonumber(y) - y0)",
+                        "    cut[#cut + 1] = string.format('%.17g:%.17g', d, level + d * 2 / 3)",
+                        "    fill[#fill + 1] = string.format('%.17g:%.17g', d, level - d * 2 / 3)",
+                        "  end",
+                        "  qc('DEMDigFill', site, n, table.concat(cut, ':'), 0)",
+                        "  qc('DEMDigFill', site, n, table.concat(fill, ':'), 1)",
+                        "  n = n + 1",
+                        "end",
+                        plat::CFormat("local _, _, first = qc('DEMCalc', site, %d, b, 0)", first),
+                        plat::CFormat("local _, _, second = qc('DEMCalc', site, %d, b, 1)", second),
+                        "show('[' .. first .. ']')", "show('[' .. second .. ']')"});
+    EXPECT_EQ(ok, 1) << out.m_sError;
+    EXPECT_EQ(lines.size(), 2u) << out.m_sError;
+    if (ok != 1 || lines.size() < 2) return false;
+    for (int k = 0; k < 2; ++k) {
+      const std::string text = lines[static_cast<size_t>(k)].substr(1, lines[static_cast<size_t>(k)].size() - 2);
+      r.ids[(k == 0) == fillFirst ? 1 : 0] = text.empty() ? CIntArray() : Ids(text);
+    }
+    return true;
+  }
+};
+
+// The daylight ring lies on the ground and, through each corner's cone, at the reach
+// from the corner (distance from the corner times the slope is the height); the slope's
+// faces cover the ring between border and daylight once and hold the closed-form volume.
+// The other pass finds nothing to grade. Fill and cut, either pass first, at the origin
+// and at survey coordinates.
+TEST_F(RingSite, CornerConesHoldTheirEarthwork) {
+  const double volume = 960 + 48 * M_PI, area = 80 * kReach + M_PI * kReach * kReach;
+  for (const bool fillSite : {true, false})
+    for (const bool fillFirst : {false, true})
+      for (const auto& [x0, y0] : {std::pair{0.0, 0.0}, {5e5, 4e6}}) {
+        SCOPED_TRACE(plat::CFormat("%s, %s first, at %g,%g", fillSite ? "fill" : "cut", fillFirst ? "fill" : "cut", x0, y0));
+        Outcome r;
+        ASSERT_TRUE(RunSite(fillSite, fillFirst, x0, y0, r));
+        EXPECT_TRUE(r.ids[fillSite ? 0 : 1].empty());
+        const CIntArray& ids = r.ids[fillSite ? 1 : 0];
+        ASSERT_EQ(ids.size(), 3u);
+        auto* day = dynamic_cast<JPolyLine*>(out.m_db.OpenId(ids[0]));
+        ASSERT_NE(day, nullptr);
+        EXPECT_TRUE(day->isClosed());
+        ASSERT_GE(day->m_Points.GetSize(), 8);
+        int inCones = 0;
+        for (int i = 0; i < day->m_Points.GetSize(); ++i) {
+          const JPoint3d p = day->m_Points[i] - JPoint3d(x0, y0, 0);
+          EXPECT_NEAR(p.z, 100, 1e-3) << i << ": " << p.x << ", " << p.y;
+          // A chord of a sector lies inside the circle by at most 1/4000 of its radius.
+          EXPECT_NEAR(Dist(p.x, p.y) * kRise, kDepth, 2.5e-4 * kDepth + 1e-6) << i << ": " << p.x << ", " << p.y;
+          inCones += (p.x < 40 || p.x > 60) && (p.y < 40 || p.y > 60);
+        }
+        EXPECT_GE(inCones, 4 * 30);
+        JSolid* under = SolidAt(ids[2]);
+        ASSERT_NE(under, nullptr);
+        double plan = 0;
+        for (int f = 0; f < under->m_Faces.GetSize(); ++f) {
+          JPoint3dArray p = under->m_Faces[f].m_aVertex.GetPoint(0);
+          for (int k = 0; k < p.GetSize(); ++k) p[k] = p[k] - JPoint3d(x0, y0, 0);
+          plan += std::fabs(CGeometry3D::Area(p.get2d()));
+        }
+        // The chords cut off under 1/4000 of the cones' share.
+        EXPECT_NEAR(plan, area, 1e-4 * area);
+        // The slope's faces and the terrain left beside them keep the terrain's side up.
+        int turned = 0;
+        for (JSolid* s : {under, Result(r.name, 2)})
+          for (int f = 0; f < s->m_Faces.GetSize(); ++f) {
+            JPoint3dArray p = s->m_Faces[f].m_aVertex.GetPoint(0);
+            turned += (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x) < 0;
+          }
+        EXPECT_EQ(turned, 0);
+        EXPECT_NEAR(std::fabs(VolumeOf(*under)), volume, 1e-4 * volume);
+        EXPECT_GT(VolumeOf(*under) * (fillSite ? -1 : 1), 0);
+      }
+}
+
+}  // namespace
+
+namespace {
+
+// A rolling survey of scattered points half a metre apart, and the platform [40, 60]²
+// graded into it with a cut slope of 1:1 and a fill slope of 1:1.5. Its small faces
+// and the narrow pieces near the corners leave the daylight pieces short gaps, a few of
+// them close together; each slope must still come out whole, and hold the earthwork
+// between the ground (the survey's own surface) and the graded surface.
+class RollingSite : public Earthwork {
+ protected:
+  static constexpr double kLevel = 103.8;
+  static double Ground(double x, double y) { return 100 + 0.08 * x + 0.6 * std::sin(x / 3) * std::cos(y / 4); }
+  static double Dist(double x, double y) {
+    return std::hypot(std::max({40 - x, 0.0, x - 60}), std::max({40 - y, 0.0, y - 60}));
+  }
+  static double Graded(double x, double y, double z) {
+    const double d = Dist(x, y);
+    if (d == 0) return kLevel;
+    return z > kLevel ? std::min(z, kLevel + d) : std::max(z, kLevel - d / 1.5);
+  }
+};
+
+TEST_F(RollingSite, EachSlopeComesOutWholeOnSmallFaces) {
+  for (const auto& [x0, y0] : {std::pair{0.0, 0.0}, {5e5, 4e6}}) {
+    SCOPED_TRACE(plat::CFormat("at %g,%g", x0, y0));
+    const std::string name = plat::CFormat("rolling_%d", x0 != 0);
+    std::string points;
+    uint32_t seed = 11;
+    auto jitter = [&seed] {
+      seed = seed * 1664525u + 1013904223u;
+      return ((seed >> 8) / 16777216.0 - 0.5) * 0.3;
+    };
+    for (int j = 0; j <= 120; ++j)
+      for (int i = 0; i <= 120; ++i) {
+        const double x = 20 + i * 0.5 + jitter(), y = 20 + j * 0.5 + jitter();
+        points += plat::CFormat("%s%.9f,%.9f,%.9f", points.empty() ? "" : "\n", x0 + x, y0 + y, Ground(x, y));
+      }
+    AddVariable(1, name, points);
+    std::string border;
+    for (auto [x, y] : {std::pair{40, 40}, {60, 40}, {60, 60}, {40, 60}})
+      border += plat::CFormat("%s%.3f,%.3f,%g", border.empty() ? "" : ":", x0 + x, y0 + y, kLevel);
+    ASSERT_EQ(Run({"local site = '" + name + "'", "qc('DEMCalc', site, 0)",
+                   "local b = qc('TestPline', '" + border + "', 1)", "qc('DEMCalc', site, 1, b)",
+                   plat::CFormat("local x0, y0, level = %.3f, %.3f, %g", x0, y0, kLevel),
+                   "local n = 0",
+                   "for face in string.gmatch(qc('TestFaces', site, 2), '[^;]+') do",
+                   "  local cut, fill = {}, {}",
+                   "  for x, y in string.gmatch(face, '([^,:]+),([^,:]+)') do",
+                   "    x, y = tonumber(x) - x0, tonumber(y) - y0",
+                   "    local dx, dy = math.max(40 - x, 0, x - 60), math.max(40 - y, 0, y - 60)",
+                   "    local d = math.sqrt(dx * dx + dy * dy)",
+                   "    cut[#cut + 1] = string.format('%.17g:%.17g', d, level + d)",
+                   "    fill[#fill + 1] = string.format('%.17g:%.17g', d, level - d / 1.5)",
+                   "  end",
+                   "  qc('DEMDigFill', site, n, table.concat(cut, ':'), 0)",
+                   "  qc('DEMDigFill', site, n, table.concat(fill, ':'), 1)",
+                   "  n = n + 1",
+                   "end",
+                   "local _, _, cut = qc('DEMCalc', site, 2, b, 0)",
+                   "local _, _, fill = qc('DEMCalc', site, 3, b, 1)",
+                   "show('[' .. cut .. ']')", "show('[' .. fill .. ']')"}),
+              1)
+        << out.m_sError;
+    ASSERT_EQ(lines.size(), 2u);
+    // The ground: the survey's own surface, read from the model before the slopes took
+    // faces from it.
+    CTriangle* m = Model(name);
+    ASSERT_NE(m, nullptr);
+    double cut = 0, fill = 0;
+    const double h = 0.05;
+    for (double x = 20 + h / 2; x < 80; x += h)
+      for (double y = 20 + h / 2; y < 80; y += h) {
+        double z = 0;
+        if (Dist(x, y) == 0 || !m->CalculateZ(z, JPoint3d(x0 + x, y0 + y, 0))) continue;
+        const double g = Graded(x, y, z);
+        cut += std::max(0.0, z - g) * h * h;
+        fill += std::max(0.0, g - z) * h * h;
+      }
+    ASSERT_GT(cut, 10);
+    ASSERT_GT(fill, 10);
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k ? "fill" : "cut");
+      const std::string text = lines[static_cast<size_t>(k)].substr(1, lines[static_cast<size_t>(k)].size() - 2);
+      ASSERT_FALSE(text.empty());
+      const CIntArray ids = Ids(text);
+      double v = 0;
+      for (size_t i = 2; i < ids.size(); i += 3) {
+        JSolid* s = SolidAt(ids[i]);
+        ASSERT_NE(s, nullptr);
+        v += VolumeOf(*s);
+      }
+      EXPECT_NEAR(std::fabs(v), k ? fill : cut, 2e-3 * (k ? fill : cut));
+    }
+  }
 }
 
 }  // namespace

@@ -84,13 +84,13 @@ local function elevations(points)
   end
   return out
 end
-local function elevation(x, y) return elevations({{x, y}})[1] end
 
 -- ---- building platform ----
 local px0, py0, px1, py1 = 110, 55, 150, 85  -- plan rectangle, 40 x 30
 -- Horizontal per vertical, from the script's variables.
 local cutSlope, fillSlope = tonumber(cutSlope) or 1.0, tonumber(fillSlope) or 1.5
 if cutSlope <= 0 or fillSlope <= 0 then error('slopes must be greater than 0') end
+print(string.format('cut slope 1:%g, fill slope 1:%g', cutSlope, fillSlope))
 local step = 1.0
 -- Level: the mean ground inside the platform, so the platform both cuts and fills.
 local inside = {}
@@ -111,103 +111,200 @@ local function outside(x, y)
   local dy = math.max(py0 - y, 0, y - py1)
   return math.sqrt(dx * dx + dy * dy)
 end
--- The graded surface at a plan point: the platform inside, slopes down to (fill) or up
--- to (cut) the ground outside.
-local function graded(x, y, ground)
-  local d = outside(x, y)
-  if d == 0 then return level end
-  if ground > level then return math.min(ground, level + d / cutSlope) end
-  return math.max(ground, level - d / fillSlope)
-end
+-- ---- earthworks: the terrain's slope engine grades the platform into the ground ----
+-- The platform border at its level: the engine splits the terrain along it and runs
+-- the slopes from it. A plan paints surfaces over what lies under them, so there the
+-- border is drawn once more after them.
+local borderPts = {pt(px0, py0, level), pt(px1, py0, level), pt(px1, py1, level), pt(px0, py1, level)}
+local borderText = 'POLYLINE=|=' .. table.concat(borderPts, ':') .. '=|==|=0=|=0=|=Platform=|=3=|==|==|==|=1'
+local border = outputimage(borderText)
+if not border then error('could not draw the platform border') end
+qc('DEMCalc', model, 1, border)
 
--- Volumes over 1 m cells of the platform and a band wide enough for the slopes. Cells
--- off the surveyed ground are counted, not guessed.
-local margin = 30
-local cells = {}
-for x = px0 - margin + step / 2, px1 + margin, step do
-  for y = py0 - margin + step / 2, py1 + margin, step do cells[#cells + 1] = {x, y} end
+-- An id list ("3:5-8:10") as its numbers.
+local function idList(text)
+  local ids = {}
+  for part in string.gmatch(text or '', '[^:]+') do
+    local a, b = string.match(part, '^(%d+)-(%d+)$')
+    if a then
+      for i = tonumber(a), tonumber(b) do ids[#ids + 1] = i end
+    elseif tonumber(part) then
+      ids[#ids + 1] = tonumber(part)
+    end
+  end
+  return ids
 end
-local gz = elevations(cells)
-local cut, fill, cutArea, fillArea, offGround = 0, 0, 0, 0, 0
-for i, c in ipairs(cells) do
-  local g = gz[i]
-  if not g then
-    if outside(c[1], c[2]) == 0 then offGround = offGround + 1 end
-  else
-    local d = graded(c[1], c[2], g) - g
-    if d < -1e-9 then
-      cut = cut - d * step * step
-      cutArea = cutArea + step * step
-    elseif d > 1e-9 then
-      fill = fill + d * step * step
-      fillArea = fillArea + step * step
+-- The faces of a solid as corner lists {x, y, z} (positions, or texture coordinates
+-- for kind 2), each with the number getFace gives it.
+local function facesOf(solid, kind)
+  local text, numbers = qc('getFace', solid, '0,0,0', '0,0,0', kind)
+  local faces, nums = {}, idList(numbers)
+  for face in string.gmatch(text or '', '[^;]+') do
+    local c = {}
+    for x, y, z in string.gmatch(face, '([^,:]+),([^,:]+),([^,:]+)') do
+      c[#c + 1] = {tonumber(x), tonumber(y), tonumber(z)}
+    end
+    faces[#faces + 1] = c
+    c.n = nums[#faces]
+  end
+  return faces
+end
+-- Each triangle of a result solid of the terrain near the platform, its corners and its
+-- number handed to each(n, x1, y1, z1, x2, y2, z2, x3, y3, z3). The solid is read through
+-- a copy drawn for the purpose and emptied again at once: the terrain is drawn once,
+-- when the earthworks are done. A survey gives millions of faces: no table per face.
+local margin = 30
+local function eachResultFace(slot, each)
+  local copy = qc('DEMDraw', model, 'Terrain', slot)
+  local text, numbers = qc('getFace', copy, pt(px0 - margin, py0 - margin, 0), pt(px1 + margin, py1 + margin, 0), 0)
+  qc('setFace', copy, '', 0)
+  local nums, k = idList(numbers), 0
+  local N = '([^,:;]+)'
+  local FACE = '^' .. N .. ',' .. N .. ',' .. N .. ':' .. N .. ',' .. N .. ',' .. N .. ':' .. N .. ',' .. N .. ',' .. N .. '$'
+  local match, tonumber_ = string.match, tonumber
+  for face in string.gmatch(text or '', '[^;]+') do
+    k = k + 1
+    local x1, y1, z1, x2, y2, z2, x3, y3, z3 = match(face, FACE)
+    if x1 then
+      each(nums[k], tonumber_(x1), tonumber_(y1), tonumber_(z1), tonumber_(x2), tonumber_(y2), tonumber_(z2),
+           tonumber_(x3), tonumber_(y3), tonumber_(z3))
     end
   end
 end
-if offGround > 0 then print('warning: ' .. offGround .. ' m2 of the platform lie off the surveyed ground') end
+
+-- Cut and fill of a triangle against a level: the parts above and below it, cut at the
+-- line where its plane crosses the level.
+local function prism(c, h)
+  local above, below, aArea, bArea = 0, 0, 0, 0
+  local function part(sign)
+    local poly = {}
+    for k = 1, 3 do
+      local p, q = c[k], c[k % 3 + 1]
+      local dp, dq = (p[3] - h) * sign, (q[3] - h) * sign
+      if dp >= 0 then poly[#poly + 1] = p end
+      if (dp > 0 and dq < 0) or (dp < 0 and dq > 0) then
+        local t = dp / (dp - dq)
+        poly[#poly + 1] = {p[1] + t * (q[1] - p[1]), p[2] + t * (q[2] - p[2]), h}
+      end
+    end
+    local v, a = 0, 0
+    for k = 2, #poly - 1 do
+      local p, q, r = poly[1], poly[k], poly[k + 1]
+      local s = math.abs((q[1] - p[1]) * (r[2] - p[2]) - (q[2] - p[2]) * (r[1] - p[1])) / 2
+      a = a + s
+      v = v + s * (p[3] + q[3] + r[3] - 3 * h) / 3 * sign
+    end
+    return v, a
+  end
+  above, aArea = part(1)
+  below, bArea = part(-1)
+  return above, below, aArea, bArea
+end
+
+-- The platform: the terrain inside the border against the level.
+local cut, fill, cutArea, fillArea, platformGround = 0, 0, 0, 0, 0
+eachResultFace(1, function(_, x1, y1, z1, x2, y2, z2, x3, y3, z3)
+  local a, b, aa, ba = prism({{x1, y1, z1}, {x2, y2, z2}, {x3, y3, z3}}, level)
+  cut, fill, cutArea, fillArea = cut + a, fill + b, cutArea + aa, fillArea + ba
+  platformGround = platformGround + aa + ba
+end)
+local offGround = (px1 - px0) * (py1 - py0) - platformGround
+if offGround > 0.5 then print(string.format('warning: %.0f m2 of the platform lie off the surveyed ground', offGround)) end
+
+-- The slopes: a terrain face near the platform is queued for a pass, with the heights
+-- of its graded surface at its corners (up to the ground from the border in a cut, down
+-- to it in a fill; a plane off each edge, a cone off each corner), when its ground may
+-- reach that surface; each pass finds where its slope runs.
+local function gradedCut(d) return level + d / cutSlope end
+local function gradedFill(d) return level - d / fillSlope end
+local format, min, max, sqrt = string.format, math.min, math.max, math.sqrt
+local ROW = '%.17g:%.17g:%.17g:%.17g:%.17g:%.17g'
+eachResultFace(2, function(n, x1, y1, z1, x2, y2, z2, x3, y3, z3)
+  local d1, d2, d3 = outside(x1, y1), outside(x2, y2), outside(x3, y3)
+  local longest = sqrt(max((x1 - x2) ^ 2 + (y1 - y2) ^ 2, (x2 - x3) ^ 2 + (y2 - y3) ^ 2, (x3 - x1) ^ 2 + (y3 - y1) ^ 2))
+  -- No point of the face lies nearer the border than this.
+  local nearest = max(0, min(d1, d2, d3) - longest)
+  if max(z1, z2, z3) >= gradedCut(nearest) then
+    qc('DEMDigFill', model, n, format(ROW, d1, gradedCut(d1), d2, gradedCut(d2), d3, gradedCut(d3)), 0)
+  end
+  if min(z1, z2, z3) <= gradedFill(nearest) then
+    qc('DEMDigFill', model, n, format(ROW, d1, gradedFill(d1), d2, gradedFill(d2), d3, gradedFill(d3)), 1)
+  end
+end)
+local _, _, cutIds = qc('DEMCalc', model, 2, border, 0)
+local _, _, fillIds = qc('DEMCalc', model, 3, border, 1)
+
+-- Each slope comes as its daylight line, its stretch of border and the solid of the
+-- terrain faces under it, each face holding its earthwork (cut positive, fill negative).
+local slopes = {}
+for pass, ids in ipairs({idList(cutIds), idList(fillIds)}) do
+  for k = 1, #ids - 2, 3 do
+    slopes[#slopes + 1] = {cutting = pass == 1, day = ids[k], solid = ids[k + 2]}
+  end
+end
+local designFaces = {}
+for _, s in ipairs(slopes) do
+  local volumes = facesOf(s.solid, 2)
+  for i, c in ipairs(facesOf(s.solid, 0)) do
+    local v = volumes[i] and volumes[i][1] and volumes[i][1][3] or 0
+    local area = math.abs((c[2][1] - c[1][1]) * (c[3][2] - c[1][2]) - (c[2][2] - c[1][2]) * (c[3][1] - c[1][1])) / 2
+    if s.cutting then
+      cut, cutArea = cut + v, cutArea + area
+    else
+      fill, fillArea = fill - v, fillArea + area
+    end
+    -- The design surface over the face: its corners on the graded surface.
+    local lifted = {}
+    for k = 1, 3 do
+      local d = outside(c[k][1], c[k][2])
+      lifted[k] = {c[k][1], c[k][2], s.cutting and gradedCut(d) or gradedFill(d)}
+    end
+    designFaces[#designFaces + 1] = lifted
+  end
+  -- The ground under the slope is dug away or buried: the design surface stands for it.
+  qc('setFace', s.solid, '', 0)
+end
 -- Both are quantities of earth: cut taken away, fill brought in.
 print('cut volume ' .. string.format('%.2f', cut) .. ' m3')
 print('fill volume ' .. string.format('%.2f', fill) .. ' m3')
 
--- Daylight: where a slope leaving the platform edge at (x, y) in plan direction (nx, ny)
--- meets the ground. Walks out in half metres, then halves the step that crosses until
--- the slope and the ground agree to the millimetre.
-local function daylight(x, y, nx, ny)
-  local g0 = elevation(x, y)
-  if not g0 then return nil end
-  local cutting = g0 > level
-  local function slope(d) return cutting and level + d / cutSlope or level - d / fillSlope end
-  -- Positive while the slope has not reached the ground yet.
-  local function gap(d)
-    local z = elevation(x + nx * d, y + ny * d)
-    if not z then return nil end
-    return cutting and z - slope(d) or slope(d) - z
+-- The daylight lines of the slopes joined into one line round the platform: each
+-- starts where another ends (within the engine's join tolerance of half a metre).
+local pieces = {}
+for _, s in ipairs(slopes) do
+  local pts = {}
+  for x, y, z in string.gmatch(qc('CurveSmooth', s.day, 24, 1) or '', '([^,:]+),([^,:]+),([^,:]+)') do
+    pts[#pts + 1] = {tonumber(x), tonumber(y), tonumber(z)}
   end
-  local lo, hi = 0, nil
-  for d = 0.5, margin, 0.5 do
-    local g = gap(d)
-    if not g then break end
-    if g <= 0 then hi = d break end
-    lo = d
-  end
-  if hi then
-    for _ = 1, 30 do
-      if hi - lo < 1e-4 then break end
-      local mid = (lo + hi) / 2
-      local g = gap(mid)
-      if g and g > 0 then lo = mid else hi = mid end
-    end
-  end
-  local d = hi or lo
-  return {x + nx * d, y + ny * d, slope(d)}, cutting
+  if #pts >= 2 then pieces[#pieces + 1] = {pts = pts, cutting = s.cutting} end
 end
-
--- Rays round the platform, counter-clockwise: a fan at each corner, then along the edge
--- that starts there. Each ray keeps its foot on the border and its daylight point.
-local rays, corners = {}, {{px0, py0, -1, -1}, {px1, py0, 1, -1}, {px1, py1, 1, 1}, {px0, py1, -1, 1}}
-for k = 1, 4 do
-  local a, b = corners[k], corners[k % 4 + 1]
-  local ex, ey = b[1] - a[1], b[2] - a[2]
-  local len = math.sqrt(ex * ex + ey * ey)
-  local nx, ny = ey / len, -ex / len
-  for deg = 0, 60, 30 do
-    local ang = math.atan(a[4], a[3]) - math.pi / 4 + math.rad(deg)
-    local far, cutting = daylight(a[1], a[2], math.cos(ang), math.sin(ang))
-    if far then rays[#rays + 1] = {foot = {a[1], a[2], level}, far = far, cutting = cutting} end
-  end
-  for t = 0, len - 1e-9, 5 do
-    local x, y = a[1] + ex * t / len, a[2] + ey * t / len
-    local far, cutting = daylight(x, y, nx, ny)
-    if far then
-      rays[#rays + 1] = {foot = {x, y, level}, far = far, cutting = cutting, edge = true}
+local function far(p, q) return math.sqrt((p[1] - q[1]) ^ 2 + (p[2] - q[2]) ^ 2) end
+local rim, used = {}, {}
+if #pieces > 0 then
+  for _, p in ipairs(pieces[1].pts) do rim[#rim + 1] = p end
+  used[1] = true
+  for _ = 2, #pieces do
+    local tip, best, bestD, flip = rim[#rim], nil, 0.5, false
+    for i, pc in ipairs(pieces) do
+      if not used[i] then
+        local a, b = far(tip, pc.pts[1]), far(tip, pc.pts[#pc.pts])
+        if a <= bestD then best, bestD, flip = i, a, false end
+        if b <= bestD then best, bestD, flip = i, b, true end
+      end
     end
+    if not best then break end
+    used[best] = true
+    local pts = pieces[best].pts
+    for k = 2, #pts do rim[#rim + 1] = pts[flip and #pts + 1 - k or k] end
   end
 end
-local function ptOf(p) return pt(p[1], p[2], p[3]) end
-local rim = {}
-for _, r in ipairs(rays) do rim[#rim + 1] = ptOf(r.far) end
-local daylightText = 'POLYLINE=|=' .. table.concat(rim, ':') .. '=|==|=0=|=0=|=Daylight=|=6=|==|==|==|=1'
-local daylightId = outputimage(daylightText)
+local closedRim = #rim > 2 and far(rim[1], rim[#rim]) <= 0.5
+if closedRim and far(rim[1], rim[#rim]) < 1e-6 then table.remove(rim) end
+local rimText = {}
+for i, p in ipairs(rim) do rimText[i] = pt(p[1], p[2], p[3]) end
+local daylightText = 'POLYLINE=|=' .. table.concat(rimText, ':') .. '=|==|=0=|=0=|=Daylight=|=6=|==|==|==|=' ..
+                     (closedRim and 1 or 0)
+if #rim >= 2 then draw(daylightText) end
 
 do
   -- The design surface: the platform top and the slopes between the border and the
@@ -215,34 +312,39 @@ do
   local design = -1
   local function face(points)
     local list = {}
-    for i, p in ipairs(points) do list[i] = ptOf(p) end
+    for i, p in ipairs(points) do list[i] = pt(p[1], p[2], p[3]) end
     local id = qc('AddFace', design, table.concat(list, ':'))
     if id == nil or id == '-1' then error('could not build the design surface') end
     design = id
   end
   face({{px0, py0, level}, {px1, py0, level}, {px1, py1, level}, {px0, py1, level}})
-  for i, r in ipairs(rays) do
-    local s = rays[i % #rays + 1]
-    face({r.foot, r.far, s.far})
-    if r.foot[1] ~= s.foot[1] or r.foot[2] ~= s.foot[2] then face({r.foot, s.far, s.foot}) end
-  end
+  for _, f in ipairs(designFaces) do face(f) end
 end
 
--- The terrain beyond the earthworks: faces wholly inside the daylight line give way to
--- the design surface.
-qc('DEMCalc', model, 1, daylightId)
+-- The terrain beyond the earthworks.
 local terrain = qc('DEMDraw', model, 'Terrain', 2)
 
 -- The earthworks' lines come after the surfaces, which a plan paints over what lies
--- under them; the daylight line, needed by the terrain before, is drawn again there.
-if planOnly then draw(daylightText) end
-for _, r in ipairs(rays) do
-  if r.edge then
-    line(ptOf(r.foot), ptOf(r.far), r.cutting and 'Cut slope' or 'Fill slope', r.cutting and 1 or 5)
+-- under them; the daylight line and the border are drawn again there.
+if planOnly and #rim >= 2 then draw(daylightText) end
+-- Slope lines every 5 m along each daylight line, down its fall line: to the nearest
+-- point of the border.
+for _, pc in ipairs(pieces) do
+  local pts, next = pc.pts, 0
+  local along = 0
+  for k = 1, #pts do
+    if k > 1 then along = along + far(pts[k - 1], pts[k]) end
+    if along >= next then
+      local p = pts[k]
+      local fx, fy = math.min(math.max(p[1], px0), px1), math.min(math.max(p[2], py0), py1)
+      if far(p, {fx, fy}) > 0.05 then
+        line(pt(fx, fy, level), pt(p[1], p[2], p[3]), pc.cutting and 'Cut slope' or 'Fill slope', pc.cutting and 1 or 5)
+      end
+      next = along + 5
+    end
   end
 end
-pline({pt(px0, py0, level), pt(px1, py0, level), pt(px1, py1, level), pt(px0, py1, level)},
-      true, 'Platform', 3)
+if planOnly then draw(borderText) end
 
 -- ---- contours: traced over the terrain's own faces ----
 -- A corner exactly at a level counts as above it, so every face crosses a level twice
@@ -257,7 +359,7 @@ do
   local function corner(x, y, z) return {tonumber(x), tonumber(y), z, x .. ',' .. y} end
   local HEIGHTS = '^[^,:;]+,[^,:;]+,([^,:;]+):[^,:;]+,[^,:;]+,([^,:;]+):[^,:;]+,[^,:;]+,([^,:;]+)()'
   local PLAN = '^([^,:;]+),([^,:;]+),[^,:;]+:([^,:;]+),([^,:;]+),[^,:;]+:([^,:;]+),([^,:;]+),'
-  local match, find, byte = string.match, string.find, string.byte
+  local match, find, byte, format = string.match, string.find, string.byte, string.format
   local min, max, floor = math.min, math.max, math.floor
   local SEMICOLON = byte(';')
   -- The segments of level c from the faces in the text, in face order.
@@ -288,8 +390,13 @@ do
             local a, b = f[e], f[e % 3 + 1]
             if (a[3] >= level_) ~= (b[3] >= level_) then
               local t = (level_ - a[3]) / (b[3] - a[3])
-              local key = a[4] < b[4] and a[4] .. '|' .. b[4] or b[4] .. '|' .. a[4]
-              ends[#ends + 1] = {key = key, x = a[1] + t * (b[1] - a[1]), y = a[2] + t * (b[2] - a[2])}
+              local x, y = a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])
+              -- A crossing is named by where it lies, so that faces meet across an edge
+              -- the earthworks cut into pieces on one side only; one at a corner lying on
+              -- the level is named by its edge, since every edge there crosses at it.
+              local key = (a[3] == level_ or b[3] == level_) and
+                          (a[4] < b[4] and a[4] .. '|' .. b[4] or b[4] .. '|' .. a[4]) or format('%.4f,%.4f', x, y)
+              ends[#ends + 1] = {key = key, x = x, y = y}
             end
           end
           if #ends == 2 then

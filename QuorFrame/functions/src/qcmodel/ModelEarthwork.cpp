@@ -1,7 +1,11 @@
 // Terrain earthwork script functions: profiles cut over a terrain model, faces split at
 // an elevation, level-ground rows for the slope passes, and the platform earthwork that
 // a script carries through several calls on one model.
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -289,6 +293,529 @@ void DropRepeatedPieces(JImageArray& lines) {
   lines.RemoveNULL();
 }
 
+// The graded surface between a platform border and the ground is, off each border edge,
+// a plane and, off each corner, a cone. A terrain face that spans several of these zones
+// would be graded along a plane through its corners' heights, flattening the bend along
+// the zone lines and the cones. So the slope passes first cut such faces along the zone
+// lines (the rays that leave each corner square to its two edges) and cut each cone
+// radially into sectors narrow enough that a chord strays from the circle by at most
+// 1/4000 of its distance from the corner (2.56°, so 36 sectors of 2.5° for a right
+// angle): the height error then stays under 1/4000 of the cone's rise, at any reach, and
+// both passes cut along the same rays.
+constexpr double kChordSag = 1.0 / 4000;
+constexpr double kStraight = 0.01;  // corners turning less than this (radians) cut along one ray
+
+struct Ray {
+  JPoint3d o;     // a corner of the border (plan)
+  double ux, uy;  // unit direction, away from the platform
+};
+
+// One closed border as the zone cuts need it: its plan corners counter-clockwise, its
+// heights, and the rays.
+struct Zones {
+  std::vector<JPoint3d> pts;  // plan x, y and the border's height z, counter-clockwise
+  std::vector<Ray> rays;
+};
+
+bool MakeZones(const JPolyLine& border, Zones& z) {
+  std::vector<JPoint3d> p;
+  for (int i = 0; i < border.m_Points.GetSize(); ++i) {
+    const JPoint3d& q = border.m_Points[i];
+    if (!p.empty() && std::fabs(q.x - p.back().x) <= kSamePoint && std::fabs(q.y - p.back().y) <= kSamePoint) continue;
+    p.push_back(q);
+  }
+  while (p.size() > 1 && std::fabs(p.front().x - p.back().x) <= kSamePoint &&
+         std::fabs(p.front().y - p.back().y) <= kSamePoint)
+    p.pop_back();
+  if (p.size() < 3) return false;
+  double area = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const JPoint3d& a = p[i];
+    const JPoint3d& b = p[(i + 1) % p.size()];
+    area += (a.x - p[0].x) * (b.y - p[0].y) - (b.x - p[0].x) * (a.y - p[0].y);
+  }
+  if (!(std::fabs(area) > 0)) return false;
+  if (area < 0) std::reverse(p.begin(), p.end());
+  z.pts = p;
+  const size_t n = p.size();
+  const double maxStep = 2 * std::acos(1 - kChordSag);
+  for (size_t i = 0; i < n; ++i) {
+    const JPoint3d& a = p[(i + n - 1) % n];
+    const JPoint3d& c = p[i];
+    const JPoint3d& b = p[(i + 1) % n];
+    const double ix = c.x - a.x, iy = c.y - a.y, ox = b.x - c.x, oy = b.y - c.y;
+    const double li = std::hypot(ix, iy);
+    // Outward normals of the edge into the corner and of the edge out of it.
+    const double na = std::atan2(-ix / li, iy / li);
+    const double turn = std::atan2(ix * oy - iy * ox, ix * ox + iy * oy);
+    const JPoint3d o(c.x, c.y, 0);
+    if (turn > kStraight) {
+      const int sectors = static_cast<int>(std::ceil(turn / maxStep));
+      for (int k = 0; k <= sectors; ++k) {
+        const double t = na + turn * k / sectors;
+        z.rays.push_back({o, std::cos(t), std::sin(t)});
+      }
+    } else {
+      // A corner turning inwards, or hardly at all: the two plane slopes meet along its
+      // bisector.
+      const double t = na + turn / 2;
+      z.rays.push_back({o, std::cos(t), std::sin(t)});
+    }
+  }
+  return true;
+}
+
+// Plan distance from p to the border and the border's height at the nearest point.
+double BorderDist(const Zones& z, const JPoint3d& p, double& height) {
+  double best = std::numeric_limits<double>::infinity();
+  const size_t n = z.pts.size();
+  for (size_t i = 0; i < n; ++i) {
+    const JPoint3d& a = z.pts[i];
+    const JPoint3d& b = z.pts[(i + 1) % n];
+    const double ex = b.x - a.x, ey = b.y - a.y, px = p.x - a.x, py = p.y - a.y;
+    const double ee = ex * ex + ey * ey;
+    const double t = ee > 0 ? std::clamp((px * ex + py * ey) / ee, 0.0, 1.0) : 0.0;
+    const double d = std::hypot(px - t * ex, py - t * ey);
+    if (d < best) {
+      best = d;
+      height = a.z + t * (b.z - a.z);
+    }
+  }
+  return best;
+}
+
+// The graded surface of one face's row: the border's height (or one level the corners
+// agree on) plus rise times the distance from the border.
+struct Grade {
+  const Zones* zones = nullptr;
+  bool ownLevel = false;
+  double level = 0, rise = 0;
+  double At(const JPoint3d& p) const {
+    double h = 0;
+    const double d = BorderDist(*zones, p, h);
+    return (ownLevel ? level : h) + rise * d;
+  }
+};
+
+// Reads the grade of a row from the face's corners; false when the row holds some other
+// surface, which is then left as the row gives it.
+bool FitGrade(const Zones& z, const JPoint3d (&p)[3], const double (&g)[3], Grade& out) {
+  double d[3], h[3];
+  int far = 0, near = 0;
+  for (int k = 0; k < 3; ++k) {
+    d[k] = BorderDist(z, p[k], h[k]);
+    if (d[k] > d[far]) far = k;
+    if (d[k] < d[near]) near = k;
+  }
+  if (!(d[far] > kBorderTol)) return false;
+  const double span = std::max({std::fabs(g[0] - g[1]), std::fabs(g[1] - g[2]), std::fabs(g[2] - g[0])});
+  const double tol = kSamePoint + 1e-7 * span;
+  auto fits = [&](const Grade& c) {
+    for (int k = 0; k < 3; ++k)
+      if (!(std::fabs((c.ownLevel ? c.level : h[k]) + c.rise * d[k] - g[k]) <= tol)) return false;
+    return true;
+  };
+  Grade c;
+  c.zones = &z;
+  c.rise = (g[far] - h[far]) / d[far];
+  if (fits(c)) {
+    out = c;
+    return true;
+  }
+  if (!(d[far] - d[near] > kBorderTol)) return false;
+  c.ownLevel = true;
+  c.rise = (g[far] - g[near]) / (d[far] - d[near]);
+  c.level = g[near] - c.rise * d[near];
+  if (!fits(c)) return false;
+  out = c;
+  return true;
+}
+
+// Cuts a face (corners relative to its first) along the rays that run across it; the
+// pieces are convex polygons in the face's corner order. False when no ray cuts it.
+bool CutAlongRays(const std::vector<JPoint3d>& tri, const JPoint3d& o, const std::vector<Ray>& rays,
+                  std::vector<std::vector<JPoint3d>>& pieces) {
+  double size = 0;
+  for (int k = 0; k < 3; ++k) size = std::max(size, std::hypot(tri[k].x - tri[(k + 1) % 3].x, tri[k].y - tri[(k + 1) % 3].y));
+  if (!(size > 0)) return false;
+  // Corners this close to a ray count as on it, which keeps slivers out.
+  const double tol = std::min(1e-3, 1e-4 * size);
+  pieces.assign(1, tri);
+  bool cut = false;
+  for (const Ray& r : rays) {
+    const double rx = r.o.x - o.x, ry = r.o.y - o.y;
+    // Whole face on one side of the ray's line, or behind its start: nothing to cut.
+    bool pos = false, neg = false, ahead = false;
+    for (const JPoint3d& v : tri) {
+      const double s = r.ux * (v.y - ry) - r.uy * (v.x - rx);
+      pos = pos || s > tol;
+      neg = neg || s < -tol;
+      ahead = ahead || r.ux * (v.x - rx) + r.uy * (v.y - ry) > tol;
+    }
+    if (!pos || !neg || !ahead) continue;
+    std::vector<std::vector<JPoint3d>> next;
+    for (auto& poly : pieces) {
+      const size_t m = poly.size();
+      std::vector<double> s(m);
+      bool pp = false, nn = false;
+      for (size_t k = 0; k < m; ++k) {
+        s[k] = r.ux * (poly[k].y - ry) - r.uy * (poly[k].x - rx);
+        pp = pp || s[k] > tol;
+        nn = nn || s[k] < -tol;
+      }
+      if (!pp || !nn) {
+        next.push_back(std::move(poly));
+        continue;
+      }
+      std::vector<JPoint3d> left, right, on;
+      for (size_t k = 0; k < m; ++k) {
+        const JPoint3d& p = poly[k];
+        const JPoint3d& q = poly[(k + 1) % m];
+        const double sp = s[k], sq = s[(k + 1) % m];
+        const bool onP = std::fabs(sp) <= tol, onQ = std::fabs(sq) <= tol;
+        if (onP || sp > 0) left.push_back(p);
+        if (onP || sp < 0) right.push_back(p);
+        if (onP) on.push_back(p);
+        if (!onP && !onQ && (sp > 0) != (sq > 0)) {
+          const double t = sp / (sp - sq);
+          const JPoint3d x(p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), p.z + t * (q.z - p.z));
+          left.push_back(x);
+          right.push_back(x);
+          on.push_back(x);
+        }
+      }
+      // Only where the ray itself runs across the piece, not its line behind the corner.
+      bool across = on.size() == 2 && left.size() >= 3 && right.size() >= 3;
+      for (const JPoint3d& x : on) across = across && r.ux * (x.x - rx) + r.uy * (x.y - ry) >= -tol;
+      if (!across) {
+        next.push_back(std::move(poly));
+        continue;
+      }
+      cut = true;
+      next.push_back(std::move(left));
+      next.push_back(std::move(right));
+    }
+    pieces = std::move(next);
+  }
+  return cut;
+}
+
+// One pass's queue, cut at the zone lines before the pass grades it. A face cut goes on
+// the removal list; its pieces take its place in this pass's queue with rows of the
+// graded surface at their corners, and in the other pass's queue too when the face is
+// queued there, so that either pass grades its side of every piece (six-value rows: the
+// passes split them in turn). Answers the faces cut.
+int CutQueueAtZones(CTriangle& m, JSolid* solid, const std::vector<Zones>& zones, int fill, CIntArray& removal) {
+  if (zones.empty()) return 0;
+  CIntArray& queue = fill ? m.m_aFillFace : m.m_aCutFace;
+  CIntArray& otherQueue = fill ? m.m_aCutFace : m.m_aFillFace;
+  CDoubleArray2D& rows = fill ? m.m_aFillGround : m.m_aCutGround;
+  CDoubleArray2D& otherRows = fill ? m.m_aCutGround : m.m_aFillGround;
+  std::map<int, int>& map = fill ? m.m_mapFillGround : m.m_mapCutGround;
+  std::map<int, int>& otherMap = fill ? m.m_mapCutGround : m.m_mapFillGround;
+  CIntArray kept, added, addedOther;
+  int cutCount = 0;
+  std::vector<std::vector<JPoint3d>> polys;
+  for (const int f : queue) {
+    JPoint3d h[3], ho[3];
+    if (m.m_aSkipFace.FindSort(f) >= 0 || removal.FindSort(f) >= 0 || f < 0 || f >= solid->m_Faces.GetSize() ||
+        solid->m_Faces[f].m_aVertex.GetSize() < 3 || !m.GetLevelGroundH(h[0], h[1], h[2], f, fill)) {
+      kept.push_back(f);
+      continue;
+    }
+    const JFace3d face = solid->m_Faces[f];
+    JPoint3d p[3];
+    double g[3];
+    for (int k = 0; k < 3; ++k) p[k] = face.m_aVertex[k].m_ptPos, g[k] = h[k].z;
+    Grade own;
+    const Zones* z = nullptr;
+    for (const Zones& c : zones)
+      if (FitGrade(c, p, g, own)) {
+        z = &c;
+        break;
+      }
+    if (!z) {
+      kept.push_back(f);
+      continue;
+    }
+    const JPoint3d o = p[0];
+    std::vector<JPoint3d> tri;
+    for (const JPoint3d& q : p) tri.push_back(q - o);
+    if (!CutAlongRays(tri, o, z->rays, polys)) {
+      kept.push_back(f);
+      continue;
+    }
+    // The other pass's surface on the same face: its own grade, or its row as it stands.
+    const bool other = m.GetLevelGroundH(ho[0], ho[1], ho[2], f, !fill) != 0;
+    double go[3] = {ho[0].z, ho[1].z, ho[2].z};
+    Grade otherGrade;
+    bool otherFits = false;
+    for (const Zones& c : zones)
+      if (other && FitGrade(c, p, go, otherGrade)) {
+        otherFits = true;
+        break;
+      }
+    const double side = tri[1].x * tri[2].y - tri[1].y * tri[2].x;
+    auto weights = [&](const JPoint3d& q, double (&w)[3]) {
+      w[1] = (q.x * tri[2].y - tri[2].x * q.y) / side;
+      w[2] = (tri[1].x * q.y - q.x * tri[1].y) / side;
+      w[0] = 1 - w[1] - w[2];
+    };
+    // A face whose pieces all lie beyond this pass's slope (ground below a cut's graded
+    // surface, above a fill's) holds nothing for it: it stays whole, as the terrain
+    // beyond the slopes does. The pieces' own corners decide, since the cones bend
+    // between the face's corners.
+    bool reaches = false;
+    for (const auto& poly : polys)
+      for (const JPoint3d& c : poly) {
+        const JPoint3d at = c + o;
+        const double gap = at.z - own.At(at);
+        reaches = reaches || (fill ? gap < kSamePoint : gap > -kSamePoint);
+      }
+    if (!reaches) {
+      kept.push_back(f);
+      continue;
+    }
+    for (const auto& poly : polys)
+      for (size_t k = 1; k + 1 < poly.size(); ++k) {
+        const JPoint3d* c[3] = {&poly[0], &poly[k], &poly[k + 1]};
+        const double turn = (c[1]->x - c[0]->x) * (c[2]->y - c[0]->y) - (c[1]->y - c[0]->y) * (c[2]->x - c[0]->x);
+        if (std::fabs(turn) <= 1e-9 * std::fabs(side)) continue;
+        if (turn * side < 0) std::swap(c[1], c[2]);
+        JVertex v[3];
+        CDoubleArray row, otherRow;
+        for (int j = 0; j < 3; ++j) {
+          double w[3];
+          weights(*c[j], w);
+          // The ground's height from the face's plane, so the pieces stay on it.
+          const JPoint3d at(c[j]->x + o.x, c[j]->y + o.y, o.z + w[1] * tri[1].z + w[2] * tri[2].z);
+          v[j] = CTriangle::CalcTexture(face.m_aVertex[0], face.m_aVertex[1], face.m_aVertex[2], at);
+          v[j].m_ptPos = at;
+          v[j].m_ptTexture.z = 0;
+          double hb = 0;
+          const double d = BorderDist(*z, at, hb);
+          row.push_back(d);
+          row.push_back(own.At(at));
+          if (other) {
+            otherRow.push_back(d);
+            otherRow.push_back(otherFits ? otherGrade.At(at) : w[0] * go[0] + w[1] * go[1] + w[2] * go[2]);
+          }
+        }
+        const int n = solid->AddFace(JFace3d(JVertexArray(v[0], v[1], v[2], 1)));
+        added.push_back(n);
+        rows.push_back(row);
+        map[n] = static_cast<int>(rows.size()) - 1;
+        if (other) {
+          addedOther.push_back(n);
+          otherRows.push_back(otherRow);
+          otherMap[n] = static_cast<int>(otherRows.size()) - 1;
+        }
+      }
+    removal.AddFindSort(f);
+    ++cutCount;
+  }
+  if (cutCount == 0) return 0;
+  kept.insert(kept.end(), added.begin(), added.end());
+  queue = kept;
+  otherQueue.insert(otherQueue.end(), addedOther.begin(), addedOther.end());
+  return cutCount;
+}
+
+// The daylight pieces meet end to end, but not everywhere: a pass drops pieces shorter
+// than a centimetre (many, where the graded surface is cut into narrow pieces near a
+// corner or the terrain's faces are small), and a face whose crossing it cannot place
+// gives none. Joined across the wide tolerance instead, a stretch of pieces between two
+// such gaps a few centimetres apart closes on itself as a ring, and the slope is lost.
+// So the gaps are bridged first: pieces that meet form chains, and each free end is tied
+// to the nearest free end of another chain within the join tolerance, nearest first; a
+// chain's own two ends only when it is long enough to be a ring round the platform.
+void BridgeGaps(JImageArray& lines) {
+  constexpr double kJoin = 0.5, kRing = 8 * kJoin;
+  struct End {
+    JPoint3d p;
+    int line;
+    bool free = true;
+  };
+  std::vector<End> ends;
+  std::vector<double> length;
+  for (int i = 0; i < lines.GetSize(); ++i) {
+    auto* c = dynamic_cast<JCurve*>(lines[i]);
+    JPoint3d a, b;
+    if (!c || !c->getPointStart(a) || !c->getPointEnd(b)) continue;
+    ends.push_back({a, i});
+    ends.push_back({b, i});
+  }
+  std::vector<int> chain(static_cast<size_t>(lines.GetSize()));
+  for (size_t i = 0; i < chain.size(); ++i) chain[i] = static_cast<int>(i);
+  std::function<int(int)> root = [&](int k) { return chain[k] == k ? k : chain[k] = root(chain[k]); };
+  std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.p.x < b.p.x; });
+  auto dist = [](const JPoint3d& a, const JPoint3d& b) { return (a - b).length(); };
+  for (size_t i = 0; i < ends.size(); ++i)
+    for (size_t j = i + 1; j < ends.size() && ends[j].p.x - ends[i].p.x <= kSamePoint; ++j)
+      if (dist(ends[i].p, ends[j].p) <= kSamePoint) {
+        ends[i].free = ends[j].free = false;
+        chain[root(ends[i].line)] = root(ends[j].line);
+      }
+  std::vector<double> size(chain.size(), 0);
+  for (const End& e : ends) {
+    auto* c = dynamic_cast<JCurve*>(lines[e.line]);
+    JPoint3d a, b;
+    c->getPointStart(a);
+    c->getPointEnd(b);
+    size[static_cast<size_t>(root(e.line))] += dist(a, b) / 2;  // each line has two ends
+  }
+  struct Pair {
+    double d;
+    size_t a, b;
+  };
+  std::vector<Pair> pairs;
+  for (size_t i = 0; i < ends.size(); ++i) {
+    if (!ends[i].free) continue;
+    for (size_t j = i + 1; j < ends.size() && ends[j].p.x - ends[i].p.x <= kJoin; ++j)
+      if (ends[j].free && dist(ends[i].p, ends[j].p) <= kJoin) pairs.push_back({dist(ends[i].p, ends[j].p), i, j});
+  }
+  std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.d < y.d; });
+  for (const Pair& pr : pairs) {
+    End &a = ends[pr.a], &b = ends[pr.b];
+    if (!a.free || !b.free) continue;
+    const int ra = root(a.line), rb = root(b.line);
+    if (ra == rb && size[static_cast<size_t>(ra)] < kRing) continue;
+    lines.Add(new JLine(a.p, b.p, ""));
+    a.free = b.free = false;
+    if (ra != rb) {
+      chain[ra] = rb;
+      size[static_cast<size_t>(rb)] += size[static_cast<size_t>(ra)] + pr.d;
+    }
+  }
+}
+
+// The passes make their pieces in their own corner order, which turns some of them
+// over; a surface keeps one side up. The first vertex stays first: it holds the piece's
+// earthwork.
+void TurnLike(JFace3d& f, double side) {
+  if (f.m_aVertex.GetSize() < 3 || !(PlanTurn(f) * side < 0)) return;
+  std::reverse(f.m_aVertex.begin() + 1, f.m_aVertex.end());
+  for (JVertex& v : f.m_aVertex) v.reverseNormal();
+}
+
+// The way most faces of a surface turn in plan: 1 counter-clockwise, -1 clockwise.
+double SurfaceSide(const JFace3dArray& faces) {
+  long balance = 0;
+  for (int f = 0; f < faces.GetSize(); ++f) {
+    const double t = PlanTurn(faces[f]);
+    balance += t > 0 ? 1 : t < 0 ? -1 : 0;
+  }
+  return balance < 0 ? -1 : 1;
+}
+
+// Whether plan points lie in an outline, answered as CGeometry3D::PtInRegion answers with
+// the same tolerance (2 on an edge, 1 inside, 0 outside), but with the outline's edges
+// filed by rows of the plan: a daylight line has thousands of vertices, and the slope's
+// faces are looked for among all the terrain's faces.
+class OutlineTest {
+ public:
+  OutlineTest(JPoint3dArray region, double tol) : tol_(tol) {
+    if (region.GetSize() < 3) return;
+    if (!region.IsClose(tol)) region.Add(region[0]);
+    pts_.assign(region.begin(), region.end());
+    const int n = region.GetSize();
+    if (n == 4) {
+      triangle_ = region;
+      return;
+    }
+    lo_x_ = hi_x_ = pts_[0].x;
+    lo_y_ = hi_y_ = pts_[0].y;
+    for (const JPoint3d& q : pts_) {
+      lo_x_ = std::min(lo_x_, q.x), hi_x_ = std::max(hi_x_, q.x);
+      lo_y_ = std::min(lo_y_, q.y), hi_y_ = std::max(hi_y_, q.y);
+    }
+    // Edges i -> i + 1 and the last back to the first.
+    for (int i = 0; i < n; ++i) edges_.push_back({i, (i + 1) % n});
+    double reach = 0;
+    for (const Edge& e : edges_) reach = std::max(reach, Reach(e));
+    rows_ = std::max(1, std::min(4096, n));
+    y0_ = lo_y_ - reach;
+    h_ = (hi_y_ - lo_y_ + 2 * reach) / rows_;
+    if (!(h_ > 0)) h_ = 1;
+    row_.assign(static_cast<size_t>(rows_), {});
+    for (size_t k = 0; k < edges_.size(); ++k) {
+      const JPoint3d &a = pts_[edges_[k].a], &b = pts_[edges_[k].b];
+      const double r = Reach(edges_[k]);
+      for (int i = Row(std::min(a.y, b.y) - r), last = Row(std::max(a.y, b.y) + r); i <= last; ++i)
+        row_[static_cast<size_t>(i)].push_back(static_cast<int>(k));
+    }
+    ok_ = true;
+  }
+
+  int Inside(const JPoint3d& p) const {
+    if (!triangle_.IsEmpty()) return CGeometry3D::PtInRegion(triangle_, p, tol_);
+    if (!ok_ || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return 0;
+    const std::vector<int>& near = row_[static_cast<size_t>(Row(p.y))];
+    // Within the tolerance of an edge as the toolbox sees it: the sum of the distances to
+    // its ends exceeds its length by less than the tolerance.
+    for (int k : near) {
+      const JPoint3d &a = pts_[edges_[k].a], &b = pts_[edges_[k].b];
+      if (std::fabs(Len(a, p) + Len(b, p) - Len(a, b)) < tol_) return 2;
+    }
+    if (p.x < lo_x_ - tol_ || p.x > hi_x_ + tol_ || p.y < lo_y_ - tol_ || p.y > hi_y_ + tol_) return 0;
+    int winding = 0;
+    for (int k : near) {
+      const JPoint3d &a = pts_[edges_[k].a], &b = pts_[edges_[k].b];
+      const double side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+      if (a.y <= p.y && p.y < b.y && side > 0) ++winding;
+      if (b.y <= p.y && p.y < a.y && side < 0) --winding;
+    }
+    return std::abs(winding) == 1 ? 1 : 0;
+  }
+
+ private:
+  struct Edge {
+    int a, b;
+  };
+  static double Len(const JPoint3d& a, const JPoint3d& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  }
+  // How far from its segment a point may lie and still count as on the edge: the half
+  // minor axis of the ellipse the edge test draws round it.
+  double Reach(const Edge& e) const {
+    const double ab = Len(pts_[e.a], pts_[e.b]);
+    return std::sqrt(tol_ * ab / 2 + tol_ * tol_ / 4) + tol_;
+  }
+  int Row(double y) const {
+    const double r = std::floor((y - y0_) / h_);
+    return static_cast<int>(std::clamp(r, 0.0, static_cast<double>(rows_ - 1)));
+  }
+  double tol_;
+  std::vector<JPoint3d> pts_;
+  std::vector<Edge> edges_;
+  std::vector<std::vector<int>> row_;
+  JPoint3dArray triangle_;
+  double lo_x_ = 0, hi_x_ = 0, lo_y_ = 0, hi_y_ = 0, y0_ = 0, h_ = 1;
+  int rows_ = 1;
+  bool ok_ = false;
+};
+
+// The faces whose first three corners lie in the outline (within 0.1) and in the
+// rectangle when it is valid, from the highest number down: what CTriangle::FindFaceIn
+// finds.
+CIntArray FacesInside(JFace3dArray& faces, const JPoint3dArray& outline, JRect& rect) {
+  CIntArray found;
+  const OutlineTest test(outline, 0.1);
+  const bool useRect = rect.isValid(0);
+  for (int i = faces.GetSize() - 1; i >= 0; --i) {
+    JPoint3d p[3];
+    bool in = true;
+    for (int k = 0; k < 3 && in; ++k) in = faces[i].getVertexAt(k, p[k], 0) != 0;
+    for (int k = 0; k < 3 && in; ++k) {
+      p[k] = p[k].get2d();
+      in = !useRect || rect.PtInRect(p[k]);
+    }
+    for (int k = 0; k < 3 && in; ++k) in = test.Inside(p[k]) > 0;
+    if (in) found.push_back(i);
+  }
+  return found;
+}
+
 // The work of one slope call (mode 2 or 3).
 struct SlopeCall {
   CTriangle& m;
@@ -300,11 +827,13 @@ struct SlopeCall {
   CIntArray pieceNums;    // answer 1
   JPoint3dTable pieces;   // answer 0
   CIntArray added;        // answer 2
+  CIntArray split;        // faces cut into pieces: their pieces stand for them
+  double side = 1;        // the way the terrain's faces turn
 
   // Takes the faces of solid 2 under one slope outline: the faces go on the removal
   // list, the entity pair and a solid of copies of the faces into the run's output.
   void TakeFacesUnder(JPoint3dArray outline, JRect rect, int k, JImage* p, JImage* q) {
-    const CIntArray inside = CTriangle::FindFaceIn(solid2->m_Faces, outline, rect);
+    const CIntArray inside = FacesInside(solid2->m_Faces, outline, rect);
     MergeSorted(removal, inside);
     for (JImage* e : {p, q}) {
       if (!e) continue;
@@ -318,9 +847,11 @@ struct SlopeCall {
     // FindFaceIn lists from the highest face down; the copies keep the solid's order.
     for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
       const int f = *it;
-      if (f < 0 || f >= solid2->m_Faces.GetSize()) continue;
-      slope->m_Faces.Add(solid2->m_Faces[f]);
-      if (under) under->m_Faces.Add(solid2->m_Faces[f]);
+      if (f < 0 || f >= solid2->m_Faces.GetSize() || split.FindSort(f) >= 0) continue;
+      JFace3d face = solid2->m_Faces[f];
+      TurnLike(face, side);
+      slope->m_Faces.Add(face);
+      if (under) under->m_Faces.Add(face);
     }
     added.push_back(out.AddImgToDb(slope));
   }
@@ -528,23 +1059,34 @@ void CRunJImage::DEMCalc() {
   const int fill = mode == 3 ? 1 : 0;
   JSolid* s2 = ResultSolid(m, 2);
   if (!s2) return;
-  SlopeCall call{m, *out, s2, mode, fill ? "填方边坡" : "挖方边坡", {}, {}, {}, {}};
+  SlopeCall call{m, *out, s2, mode, fill ? "填方边坡" : "挖方边坡", {}, {}, {}, {}, {}};
   CIntArray& queue = fill ? m.m_aFillFace : m.m_aCutFace;
   queue.RemoveSame();
   queue.Sort(1);
+  call.side = SurfaceSide(s2->m_Faces);
 
   if (!borders.empty()) {
     // One ramp pass serves every border: run per border, it would meet the queue again
     // and give the daylight pieces once more for each border after the first.
+    std::vector<Zones> zones;
+    for (auto& b : borders) {
+      Zones z;
+      if (b->isClosed() && MakeZones(*b, z)) zones.push_back(std::move(z));
+    }
+    CutQueueAtZones(m, s2, zones, fill, call.removal);
     CIntArray made;
     JImageArray lines;
     m.CalRampLine2(s2->m_Faces, made, call.removal, lines, fill);
+    // Faces split here or taken by an earlier call are no slope's: their pieces are.
+    call.split = call.removal;
+    MergeSorted(call.split, m.m_aSkipFace);
     for (int f : made) {
       if (f < 0 || f >= s2->m_Faces.GetSize()) continue;
       call.pieceNums.push_back(f);
       call.pieces.Add(s2->m_Faces[f].m_aVertex.GetPoint(0));
     }
     DropRepeatedPieces(lines);
+    BridgeGaps(lines);
     for (JImage* l : lines)
       if (l) l->m_sLayer = call.layer + "_切断面";
     m.m_dbResult.AddImgToDb(lines);
@@ -587,6 +1129,7 @@ void CRunJImage::DEMCalc() {
     MergeSorted(call.removal, m.m_aSkipFace);
     m.m_aSkipFace.Reset();
     RemoveFaces(s2->m_Faces, call.removal);
+    for (int f = 0; f < s2->m_Faces.GetSize(); ++f) TurnLike(s2->m_Faces[f], call.side);
     s2->GetBox();
     m.m_aCutFace.Reset();
     m.m_aFillFace.Reset();
