@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <lua.hpp>
 #include <map>
 #include <optional>
