@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -191,6 +193,39 @@ TEST_F(DwgSettings, DamagedSectionsAreReportedWithFileAndLineAndChangeNothing) {
   EXPECT_EQ(f->m_arSysFont[0].TextTag, "old");
   // The sound parts of the file still count.
   EXPECT_DOUBLE_EQ(CJDwgSet::GetLineWidth(), 0.35);
+}
+
+// The check reads the lines the settings calls cached: a change to the file within the
+// process, made by any writer, is what the next check sees.
+TEST_F(DwgSettings, ACheckSeesTheFileAsChangedWithinTheRun) {
+  const std::string sound = "[FKEY_LAYER_SYSTEM]\nCount=1\nLAYER_0=A|A|1|Continuous|0||acadiso.lin\n";
+  const std::string damaged = "[FKEY_LAYER_SYSTEM]\nCount=1\nLAYER_0=A|A|x1|Continuous|0||acadiso.lin\n";
+  CFrameGlobeInfo* f = FrameGlobeInfo();
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  auto reports = [&] {
+    int n = 0;
+    for (const std::string& d : ui.diagnostics) n += d.rfind(DefaultFile() + ":3: [FKEY_LAYER_SYSTEM]", 0) == 0;
+    ui.diagnostics.clear();
+    return n;
+  };
+  for (const auto& [first, then] : {std::pair{sound, damaged}, std::pair{damaged, sound}}) {
+    quortest::WriteFile(DefaultFile(), first);
+    f->SaveDefaultValue();
+    EXPECT_EQ(reports(), first == damaged ? 1 : 0);
+    EXPECT_EQ(f->m_arDefLayer.size(), first == damaged ? 0u : 1u);
+    // Rewritten in place with the old time.
+    struct stat st {};
+    ASSERT_EQ(stat(DefaultFile().c_str(), &st), 0);
+    quortest::WriteFile(DefaultFile(), then);
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, DefaultFile().c_str(), times, 0), 0);
+    f->m_arSysLayer.clear();
+    f->SaveDefaultValue();
+    EXPECT_EQ(reports(), then == damaged ? 1 : 0);
+    EXPECT_EQ(f->m_arDefLayer.size(), then == damaged ? 0u : 1u);
+    f->m_arSysLayer.clear();
+  }
 }
 
 TEST_F(DwgSettings, NoDefaultFileIsMadeFromEmptyTables) {

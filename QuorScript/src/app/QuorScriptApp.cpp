@@ -266,6 +266,22 @@ std::string FileProblem(const std::string& path) {
   return std::string();
 }
 
+// A run without a window leaves without the exit handlers once its own clean-up is done:
+// what they would do is tear down the libraries' statics, work the kernel's unmapping
+// makes moot. The run's states, files and children are closed by then; what is left is
+// the buffered output and the temporary folder.
+[[noreturn]] void LeaveWithStatus(int status) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  {
+    // A second stop request ending the program takes this lock for good.
+    std::lock_guard<std::mutex> ending(g_ending);
+    plat::RemoveProcessTempDir();
+  }
+  ::_exit(status);
+}
+
 int CannotRun(const std::string& what, const std::string& path, const std::string& reason) {
   std::cerr << "QuorScript: " << what << " " << path << ": " << reason << "\n";
   return kFileProblem;
@@ -434,7 +450,7 @@ int Main(const std::vector<std::string>& args) {
       }
       STDGlobeInfo()->m_bNoWindow = 1;
       plat::SetUiHost(nullptr);  // the headless host: messages go to standard error
-      return RunWithoutWindow(ResolveArgument(cl.file), ResolveArgument(cl.printer));
+      LeaveWithStatus(RunWithoutWindow(ResolveArgument(cl.file), ResolveArgument(cl.printer)));
     }
     case CommandLine::kHelp:
       std::cout << kUsage;

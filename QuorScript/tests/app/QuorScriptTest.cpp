@@ -619,6 +619,45 @@ TEST_F(QuorScriptProgram, StopRequestDuringCmdEndsItsProgramsAndRemovesTheTempFo
   }
 }
 
+// However a run ends, what it wrote is out (printed lines, a last line without its end,
+// standard error, a file the script left open) and its temporary folder is gone.
+TEST_F(QuorScriptProgram, ARunsEndingFlushesItsOutputAndRemovesItsTempFolder) {
+  struct Case {
+    const char* ending;
+    int status;
+    const char* errText;
+  } cases[] = {
+      {"", 0, ""},
+      {"error('boom')", 1, "boom"},
+      {"cancel()", 1, kAbortText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ending);
+    const std::string tmp = quortest::FreshDir("quorscript_tmp");
+    const std::string kept = dir + "/kept.txt";
+    const std::string code = dir + "/end.lua";
+    quortest::WriteFile(code, "local ls = io.popen('ls -A ' .. os.getenv('TMPDIR'))\n"
+                              "print('during: ' .. ls:read('a'):gsub('%s', ''))\n"
+                              "ls:close()\n"
+                              "keptFile = io.open(" + LuaQuote(kept) + ", 'w')\n"
+                              "keptFile:write('kept')\n"
+                              "io.stderr:write('to standard error\\n')\n"
+                              "io.write('no line end')\n" + c.ending + "\n");
+    Result r;
+    {
+      TempDirOfChildren env(tmp);
+      r = RunProgram({"/pt", MakeScript(dir), code});
+    }
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out.rfind("during: quorvid-", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("no line end"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("to standard error\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.errText), std::string::npos) << r.err;
+    EXPECT_EQ(quortest::ReadFile(kept), "kept");
+    EXPECT_TRUE(IsEmptyFolder(tmp)) << tmp;
+  }
+}
+
 // After a cancel during a pause the script reaches nothing of the suite any more: no
 // folder made, no line printed.
 TEST_F(QuorScriptProgram, CancelDuringAPauseStopsTheScriptBeforeItsNextCall) {

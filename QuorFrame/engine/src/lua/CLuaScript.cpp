@@ -16,6 +16,7 @@
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CRunningScript.h"
+#include "QuorFrame/SupportChunk.h"
 #include "QuorFrame/LuaArgs.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
@@ -69,6 +70,7 @@ void AddSearchEntry(std::string& path, const std::string& folder, const char* pa
 struct SearchPaths {
   std::string sPath;
   std::string sCPath;
+  std::string sSupport;      // the installation's Lua folder, whose files may come compiled
   bool bRestricted = false;  // a script kept in a drawing (CLuaRestricted)
 };
 
@@ -94,6 +96,7 @@ SearchPaths ComposeSearchPaths(const std::string& scriptPath) {
   AddSearchEntry(sp.sPath, root, "support/lua/?.lua");
   AddSearchEntry(sp.sPath, scriptDir, "?.lua");
   AddSearchEntry(sp.sPath, sysLua, "?.lua");
+  sp.sSupport = sysLua;
 
   AddSearchEntry(sp.sCPath, lib, "?.so");
   AddSearchEntry(sp.sCPath, root, "lib/lua/5.3/?.so");
@@ -328,7 +331,11 @@ int OpenState(lua_State* L) {
   lua_setfield(L, -2, "path");
   lua_pushlstring(L, sp->sCPath.data(), sp->sCPath.size());
   lua_setfield(L, -2, "cpath");
-  lua_pop(L, 1);
+  // Lua's own file searcher, but for the support files' compiled companions.
+  lua_getfield(L, -1, "searchers");
+  quorlua::PushLuaFileSearcher(L, nullptr, sp->sSupport);
+  lua_rawseti(L, -2, 2);
+  lua_pop(L, 2);
   lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
   for (const luaL_Reg* reg = QuorLuaGlobals(); reg->name; ++reg) {
     if (SelfGuarded(reg->func)) {
@@ -340,7 +347,7 @@ int OpenState(lua_State* L) {
     lua_setfield(L, -2, reg->name);
   }
   lua_pop(L, 1);
-  if (sp->bRestricted) CLuaRestricted::Apply(L);
+  if (sp->bRestricted) CLuaRestricted::Apply(L, sp->sSupport);
   return 0;
 }
 

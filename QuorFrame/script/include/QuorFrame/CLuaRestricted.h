@@ -55,8 +55,10 @@ class QUORFRAME_EXPORT CLuaRestricted {
   //   answer nil and the reason, as a failed io.open does);
   // - package.searchers keeps the preload and Lua-file searchers, package.cpath is
   //   empty, and load, loadfile, dofile and require take text chunks only (binary
-  //   chunks are not checked by Lua and can break out of the state);
+  //   chunks are not checked by Lua and can break out of the state), but for the
+  //   compiled companions the build made of the files in supportFolder (SupportChunk.h),
+  //   which are the suite's, not the script's;
   // - debug keeps traceback alone (the rest reaches the original functions and the
   //   registry), in the global and in package.loaded.
-  static void Apply(lua_State* L);
+  static void Apply(lua_State* L, const std::string& supportFolder = std::string());
 };

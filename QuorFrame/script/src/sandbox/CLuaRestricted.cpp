@@ -10,6 +10,7 @@
 #include <lua.hpp>
 #include <string>
 
+#include "QuorFrame/SupportChunk.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
 
@@ -157,27 +158,6 @@ int DoFileText(lua_State* L) {
   return lua_gettop(L) - 1;
 }
 
-// The Lua-file searcher of require, loading text only. Upvalue 1: the package table;
-// upvalue 2: package.searchpath as it was opened.
-int TextSearcher(lua_State* L) {
-  const char* name = luaL_checkstring(L, 1);
-  lua_getfield(L, lua_upvalueindex(1), "path");
-  const char* path = lua_tostring(L, -1);
-  if (!path) return luaL_error(L, "'package.path' must be a string");
-  lua_pushvalue(L, lua_upvalueindex(2));
-  lua_pushstring(L, name);
-  lua_pushstring(L, path);
-  lua_call(L, 2, 2);
-  if (lua_isnil(L, -2)) return 1;  // the list of files tried
-  lua_pop(L, 1);
-  const char* file = lua_tostring(L, -1);
-  if (luaL_loadfilex(L, file, "t") != LUA_OK)
-    return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file,
-                      lua_tostring(L, -1));
-  lua_pushstring(L, file);
-  return 2;
-}
-
 }  // namespace
 
 CLuaRestricted::Scope::Scope() { ++t_nRestricted; }
@@ -218,7 +198,7 @@ bool CLuaRestricted::RefuseProgram(const std::string& what, std::string* message
   return true;
 }
 
-void CLuaRestricted::Apply(lua_State* L) {
+void CLuaRestricted::Apply(lua_State* L, const std::string& supportFolder) {
   lua_getglobal(L, "os");
   const int os = lua_gettop(L);
   SetRefused(L, os, "execute", "os.execute");
@@ -279,9 +259,8 @@ void CLuaRestricted::Apply(lua_State* L) {
   lua_rawgeti(L, -1, 1);
   lua_rawseti(L, searchers, 1);
   lua_pop(L, 1);
-  lua_pushvalue(L, pkg);
-  lua_getfield(L, pkg, "searchpath");
-  lua_pushcclosure(L, &TextSearcher, 2);
+  // The installation's support files may still come compiled: the suite loads them.
+  quorlua::PushLuaFileSearcher(L, "t", supportFolder);
   lua_rawseti(L, searchers, 2);
   lua_setfield(L, pkg, "searchers");
   lua_pop(L, 3);  // package, debug, globals

@@ -12,6 +12,7 @@
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
+#include "platform/Profile.h"
 #include "platform/UiHooks.h"
 
 namespace {
@@ -53,23 +54,14 @@ const SectionRule kFontRule{"FONT", {4, 5, 6}};
 // reported with the file and line through the diagnostic hook; the file is never
 // changed. True when the section is sound (or absent).
 bool CheckSection(const std::string& file, const std::string& section, const SectionRule& rule) {
-  std::string bytes;
-  if (!plat::ReadWholeFile(file, bytes)) return true;
-  std::string text;
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-      static_cast<unsigned char>(bytes[1]) == 0xFE)
-    plat::ConvertEncoding(std::string_view(bytes).substr(2), "UTF-16LE", "UTF-8", text);
-  else if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE &&
-           static_cast<unsigned char>(bytes[1]) == 0xFF)
-    plat::ConvertEncoding(std::string_view(bytes).substr(2), "UTF-16BE", "UTF-8", text);
-  else
-    text = plat::MultibyteToUtf8(bytes);
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  // The lines the settings calls read, from their cache: the file is read once however
+  // many sections are checked.
+  std::vector<std::string> lines;
+  if (!plat::ProfileLines(file, lines)) return true;
 
   bool sound = true;
   bool inside = false;
   int lineNo = 0;
-  size_t pos = 0;
   auto report = [&](const std::string& what) {
     char head[64];
     std::snprintf(head, sizeof head, ":%d: ", lineNo);
@@ -77,11 +69,8 @@ bool CheckSection(const std::string& file, const std::string& section, const Sec
                           "; the section was not read and the file is left as it was");
     sound = false;
   };
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = TrimDwgField(text.substr(pos, end - pos));
-    pos = end + 1;
+  for (const std::string& raw : lines) {
+    const std::string line = TrimDwgField(raw);
     ++lineNo;
     if (!line.empty() && line[0] == '[') {
       const size_t close = line.find(']');

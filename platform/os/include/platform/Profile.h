@@ -68,6 +68,11 @@ PLATFORM_EXPORT std::vector<std::string> ProfileSectionNames(const std::string& 
 PLATFORM_EXPORT std::vector<std::string> ProfileKeyNames(const std::string& file,
                                                          const std::string& section);
 
+// The lines of the file as the calls above read them (UTF-8, without their line ends),
+// from the same cached parse: a reader checking a file's lines reads it no more often
+// than its values. False (lines empty) when the file is absent or cannot be read.
+PLATFORM_EXPORT bool ProfileLines(const std::string& file, std::vector<std::string>& lines);
+
 // Sets several keys of one section with a single rewrite of the file. Same results as
 // WritePrivateProfileString.
 PLATFORM_EXPORT int WriteProfileStrings(

@@ -485,6 +485,15 @@ bool ReadProfileString(const std::string& file, const std::string& section, cons
   return true;
 }
 
+bool ProfileLines(const std::string& file, std::vector<std::string>& lines) {
+  lines.clear();
+  DocPtr d = file.empty() ? nullptr : Load(ProfilePath(file));
+  if (!d || !d->exists) return false;
+  lines.reserve(d->lines.size());
+  for (const Line& l : d->lines) lines.push_back(l.text);
+  return true;
+}
+
 std::vector<std::string> ProfileSectionNames(const std::string& file) {
   DocPtr d = file.empty() ? nullptr : Load(ProfilePath(file));
   return d ? SectionNames(*d) : std::vector<std::string>{};

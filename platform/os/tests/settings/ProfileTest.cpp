@@ -401,6 +401,36 @@ TEST(Profile, RecentFilesAreConfirmedForOneTimestampStep) {
   }
 }
 
+// The lines come from the same cache as the values: decoded, without line ends, and new
+// after any change, whether this process wrote it or another writer did in place.
+TEST(Profile, LinesFollowTheFileAsTheValuesDo) {
+  const std::string f = quortest::FreshDir("profile") + "/lines.ini";
+  std::vector<std::string> lines{"left over"};
+  EXPECT_FALSE(plat::ProfileLines(f, lines));
+  EXPECT_TRUE(lines.empty());
+  WriteFile(f, "\xEF\xBB\xBF[s]\r\nk = 1\r\n; note\r\n");
+  ASSERT_TRUE(plat::ProfileLines(f, lines));
+  EXPECT_EQ(lines, (std::vector<std::string>{"[s]", "k = 1", "; note"}));
+  // Rewritten in place by another writer with its old time.
+  struct stat st {};
+  ASSERT_EQ(stat(f.c_str(), &st), 0);
+  WriteFile(f, "\xEF\xBB\xBF[s]\r\nk = 3\r\n; note 3\r\n");
+  KeepTimes(f, st);
+  ASSERT_TRUE(plat::ProfileLines(f, lines));
+  EXPECT_EQ(lines, (std::vector<std::string>{"[s]", "k = 3", "; note 3"}));
+  EXPECT_EQ(Get("s", "k", "", f), "3");
+  // Written by this process.
+  ASSERT_TRUE(plat::WritePrivateProfileString("s", "k", "2", f.c_str()));
+  ASSERT_TRUE(plat::ProfileLines(f, lines));
+  EXPECT_EQ(lines, (std::vector<std::string>{"[s]", "k=2", "; note 3"}));
+  // A file in code page 936 reads as UTF-8.
+  WriteFile(f, "[s]\nname=\xB5\xD8\xD0\xCE\n");
+  ASSERT_TRUE(plat::ProfileLines(f, lines));
+  EXPECT_EQ(lines, (std::vector<std::string>{"[s]", "name=地形"}));
+  std::filesystem::remove(f);
+  EXPECT_FALSE(plat::ProfileLines(f, lines));
+}
+
 TEST(Profile, BareNameLivesInTheSettingsFolder) {
   ASSERT_TRUE(plat::WritePrivateProfileString("s", "k", "v", "bare-name.ini"));
   EXPECT_EQ(plat::ProfilePath("bare-name.ini"), plat::ConfigDir() + "/bare-name.ini");
