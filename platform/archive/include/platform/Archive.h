@@ -50,6 +50,9 @@ class PLATFORM_EXPORT CArchive {
 
   // The file is not owned. bufferSize is the size of the archive's own buffer.
   CArchive(CFile* file, unsigned mode, std::size_t bufferSize = 4096);
+  // A loading archive that reads the caller's bytes in place (no file, no copy); the
+  // bytes must outlive the archive.
+  CArchive(const void* data, std::size_t size);
   // A storing archive that was not closed writes out its buffer (errors are dropped).
   ~CArchive();
   CArchive(const CArchive&) = delete;
@@ -129,7 +132,11 @@ class PLATFORM_EXPORT CArchive {
   void WriteStringRecord(const std::string& text);
   // Writes the wide form whatever the archive's string form.
   void WriteWideStringRecord(const std::u16string& text);
-  std::string ReadStringRecord();
+  std::string ReadStringRecord() {
+    std::string text;
+    if (!ReadShortStringInPlace(text)) text = ReadStringRecordSlow();
+    return text;
+  }
   // The record as UTF-16 (the multibyte form is converted).
   std::u16string ReadWideStringRecord();
 
@@ -184,6 +191,40 @@ class PLATFORM_EXPORT CArchive {
       GetBytesSlow(data, count);
     }
   }
+  // Most texts of a drawing are empty or short ASCII, buffered whole: taken straight
+  // from the buffer. False (nothing consumed) for any other record (longer prefixes,
+  // other characters, a record the buffer does not hold whole).
+  bool ReadShortStringInPlace(std::string& text) {
+    const auto have = static_cast<std::size_t>(rMax_ - rCur_);
+    if (have == 0) return false;
+    if (rCur_[0] < 0xFF) {
+      // The multibyte form: ASCII is the same in every code page.
+      const std::size_t n = rCur_[0];
+      if (have - 1 < n) return false;
+      const uint8_t* bytes = rCur_ + 1;
+      uint8_t any = 0;
+      for (std::size_t i = 0; i < n; ++i) any |= bytes[i];
+      if (any >= 0x80) return false;
+      text.assign(reinterpret_cast<const char*>(bytes), n);
+      rCur_ += 1 + n;
+      return true;
+    }
+    if (have < 4 || rCur_[1] != 0xFE || rCur_[2] != 0xFF || rCur_[3] == 0xFF) return false;
+    const std::size_t n = rCur_[3];
+    if (have - 4 < 2 * n) return false;
+    const uint8_t* units = rCur_ + 4;
+    uint8_t high = 0, low = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      low |= units[2 * i];
+      high |= units[2 * i + 1];
+    }
+    if (high != 0 || low >= 0x80) return false;
+    text.resize(n);
+    for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>(units[2 * i]);
+    rCur_ += 4 + 2 * n;
+    return true;
+  }
+  std::string ReadStringRecordSlow();
   void PutBytesSlow(const void* data, std::size_t count);
   void GetBytesSlow(void* data, std::size_t count);
   void FlushBuffer();
