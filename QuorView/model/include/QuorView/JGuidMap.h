@@ -20,6 +20,15 @@ class QUORVIEW_EXPORT JGuidMap {
   // Adds guid or points it at id.
   void Set(const std::string& guid, int id);
 
+  // For inserts in bulk: the hash the map files guid under, a hint to fetch its slot
+  // while other work goes on, and TryInsert with that hash (inserting a few entries
+  // behind the hints hides the cache miss each insert into a large map costs).
+  static uint64_t Hash(const std::string& guid);
+  void Prefetch(uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)]);
+  }
+  bool TryInsert(const std::string& guid, uint64_t hash, int id);
+
   bool empty() const { return entries_.empty(); }
   std::size_t size() const { return entries_.size(); }
   void clear();

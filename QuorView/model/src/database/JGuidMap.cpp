@@ -64,9 +64,12 @@ int JGuidMap::Find(const std::string& guid) const {
   return found ? entries_[static_cast<uint32_t>(slots_[i]) - 1].second : -1;
 }
 
-bool JGuidMap::TryInsert(const std::string& guid, int id) {
+uint64_t JGuidMap::Hash(const std::string& guid) { return HashOf(guid); }
+
+bool JGuidMap::TryInsert(const std::string& guid, int id) { return TryInsert(guid, HashOf(guid), id); }
+
+bool JGuidMap::TryInsert(const std::string& guid, uint64_t hash, int id) {
   if (2 * (entries_.size() + 1) > slots_.size()) Grow(4 * (entries_.size() + 1));
-  const uint64_t hash = HashOf(guid);
   bool found = false;
   const std::size_t i = Locate(guid, hash, found);
   if (found) return false;

@@ -1,6 +1,7 @@
 // The entity list's archive form, its list file and its text form.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "QuorStd/CStringOpr.h"
@@ -36,6 +37,44 @@ bool ProgressCancelled(const char* what, int i, int n) {
   ViewGlobeInfo()->ProgressShow(i + 1, n, text);
   return ViewGlobeInfo()->ProgressCancelled() != 0;
 }
+
+// GUIDs entered into a fresh map a few entities behind the read, each slot fetched when
+// its entity came in: the inserts then rarely wait on memory. Entered in read order, so
+// the first of two equal GUIDs keeps it and the later one gets a new one.
+class GuidsBehind {
+ public:
+  explicit GuidsBehind(JGuidMap& map) : map_(map) {}
+  void Add(JImage* e, int id) {
+    const uint64_t hash = JGuidMap::Hash(e->m_sGUID);
+    map_.Prefetch(hash);
+    if (count_ == kAhead) {
+      Enter(ring_[head_]);
+      ring_[head_] = {e, id, hash};
+      head_ = (head_ + 1) % kAhead;
+    } else {
+      ring_[(head_ + count_++) % kAhead] = {e, id, hash};
+    }
+  }
+  void Finish() {
+    for (; count_ > 0; --count_, head_ = (head_ + 1) % kAhead) Enter(ring_[head_]);
+  }
+
+ private:
+  struct Pending {
+    JImage* e;
+    int id;
+    uint64_t hash;
+  };
+  static constexpr int kAhead = 16;
+  void Enter(const Pending& p) {
+    if (map_.TryInsert(p.e->m_sGUID, p.hash, p.id)) return;
+    do p.e->m_sGUID = CStringOpr::GetGUID();
+    while (!map_.TryInsert(p.e->m_sGUID, p.id));
+  }
+  JGuidMap& map_;
+  Pending ring_[kAhead] = {};
+  int head_ = 0, count_ = 0;
+};
 
 std::string FileHeader() {
   std::string h(kHeaderSize, '\0');
@@ -81,6 +120,8 @@ int JImageArray::ESerialize(plat::CArchive& ar, JDatabase* db) {
   const bool freshMap = db && db->m_mapGuid.empty();
   if (freshMap) db->m_mapGuid.reserve(static_cast<std::size_t>(n));
   std::unordered_set<std::string> guids;
+  std::optional<GuidsBehind> behind;
+  if (freshMap) behind.emplace(db->m_mapGuid);
   data_.reserve(data_.size() + static_cast<std::size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     if (m_bShowProgress && i % 100 == 0 && ProgressCancelled("正在读取构件", i, n)) return 0;
@@ -96,7 +137,7 @@ int JImageArray::ESerialize(plat::CArchive& ar, JDatabase* db) {
     const int id = GetSize();
     e->m_nId = id;
     if (freshMap) {
-      while (!db->m_mapGuid.TryInsert(e->m_sGUID, id)) e->m_sGUID = CStringOpr::GetGUID();
+      behind->Add(e.get(), id);
     } else if (db) {
       if (!guids.insert(e->m_sGUID).second) {
         e->m_sGUID = CStringOpr::GetGUID();
@@ -110,6 +151,7 @@ int JImageArray::ESerialize(plat::CArchive& ar, JDatabase* db) {
     }
     AddIndexed(e.release());
   }
+  if (behind) behind->Finish();
   if (version >= 1) {
     if (!m_Rect.ESerialize(ar)) return 0;
     if (!m_Box.ESerialize(ar)) return 0;
