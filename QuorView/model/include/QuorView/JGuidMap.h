@@ -39,6 +39,24 @@ class QUORVIEW_EXPORT JGuidMap {
   std::size_t Locate(const std::string& guid, uint64_t hash, bool& found) const;
   void Grow(std::size_t slots);
 
-  std::vector<uint64_t> slots_;
+  // Large slot tables ask for huge pages: a million entries span 16 MiB, and in small
+  // pages nearly every insert would also miss the address cache.
+  template <typename T>
+  struct SlotAllocator {
+    using value_type = T;
+    SlotAllocator() = default;
+    template <typename U>
+    SlotAllocator(const SlotAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateSlots(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { FreeSlots(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const SlotAllocator<U>&) const {
+      return true;
+    }
+  };
+  static void* AllocateSlots(std::size_t bytes);
+  static void FreeSlots(void* p, std::size_t bytes);
+
+  std::vector<uint64_t, SlotAllocator<uint64_t>> slots_;
   std::vector<std::pair<std::string, int>> entries_;
 };

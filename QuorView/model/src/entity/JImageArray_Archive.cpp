@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "EntityText.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JBlockTable.h"
@@ -76,6 +77,32 @@ class GuidsBehind {
   int head_ = 0, count_ = 0;
 };
 
+// The factory of each type met in one list, looked up in the registry once: a list
+// holds a few types many times over.
+class TypeMakers {
+ public:
+  // A new entity of the type, made to be read (no GUID of its own), or null.
+  JImage* Make(const std::string& name) {
+    for (const auto& [known, make] : known_)
+      if (known == name) return Build(make);
+    const JDatabase::Factory make = JDatabase::findJImageRxClass(name);
+    if (!make) return nullptr;
+    if (known_.size() < kKept) known_.emplace_back(name, make);
+    return Build(make);
+  }
+
+ private:
+  static constexpr std::size_t kKept = 16;
+  static JImage* Build(JDatabase::Factory make) {
+    struct Skip {
+      Skip() { quorview_entity::SkipNextGuid(true); }
+      ~Skip() { quorview_entity::SkipNextGuid(false); }  // also when construction throws
+    } skip;
+    return make();
+  }
+  std::vector<std::pair<std::string, JDatabase::Factory>> known_;
+};
+
 std::string FileHeader() {
   std::string h(kHeaderSize, '\0');
   h[0] = 0x51;
@@ -120,15 +147,17 @@ int JImageArray::ESerialize(plat::CArchive& ar, JDatabase* db) {
   const bool freshMap = db && db->m_mapGuid.empty();
   if (freshMap) db->m_mapGuid.reserve(static_cast<std::size_t>(n));
   std::unordered_set<std::string> guids;
+  TypeMakers makers;
   std::optional<GuidsBehind> behind;
   if (freshMap) behind.emplace(db->m_mapGuid);
   data_.reserve(data_.size() + static_cast<std::size_t>(n));
+  std::string name;
   for (int32_t i = 0; i < n; ++i) {
     if (m_bShowProgress && i % 100 == 0 && ProgressCancelled("正在读取构件", i, n)) return 0;
-    const std::string name = quorview::ReadArchiveText(ar);
+    quorview::ReadArchiveText(ar, name);
     if (name.empty()) continue;
     // Entries carry no length: an unknown type cannot be stepped over.
-    std::unique_ptr<JImage> e(JImage::CreateToRead(name));
+    std::unique_ptr<JImage> e(makers.Make(name));
     if (!e) return 0;
     if (!e->ESerialize(ar)) return 0;
     e->SetDatabase(db);

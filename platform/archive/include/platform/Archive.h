@@ -126,7 +126,7 @@ class PLATFORM_EXPORT CArchive {
     return *this;
   }
   CArchive& operator>>(std::string& text) {
-    text = ReadStringRecord();
+    ReadStringRecord(text);
     return *this;
   }
   void WriteStringRecord(const std::string& text);
@@ -134,8 +134,12 @@ class PLATFORM_EXPORT CArchive {
   void WriteWideStringRecord(const std::u16string& text);
   std::string ReadStringRecord() {
     std::string text;
-    if (!ReadShortStringInPlace(text)) text = ReadStringRecordSlow();
+    ReadStringRecord(text);
     return text;
+  }
+  // The same into text (its storage reused): no temporary for the common texts.
+  void ReadStringRecord(std::string& text) {
+    if (!ReadShortStringInPlace(text)) text = ReadStringRecordSlow();
   }
   // The record as UTF-16 (the multibyte form is converted).
   std::u16string ReadWideStringRecord();
@@ -211,16 +215,32 @@ class PLATFORM_EXPORT CArchive {
     }
     if (have < 4 || rCur_[1] != 0xFE || rCur_[2] != 0xFF || rCur_[3] == 0xFF) return false;
     const std::size_t n = rCur_[3];
+    if (n == 0) {  // most texts of an entity are empty
+      text.clear();
+      rCur_ += 4;
+      return true;
+    }
     if (have - 4 < 2 * n) return false;
     const uint8_t* units = rCur_ + 4;
-    uint8_t high = 0, low = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      low |= units[2 * i];
-      high |= units[2 * i + 1];
+    char narrow[255];
+    uint64_t seen = 0;  // every unit or-ed in: ASCII when no bit above 0x7F is set
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; i + 4 <= n; i += 4) {  // four units a step
+        uint64_t w;
+        std::memcpy(&w, units + 2 * i, 8);
+        seen |= w;
+        const auto packed = static_cast<uint32_t>((w & 0xFF) | ((w >> 8) & 0xFF00) |
+                                                  ((w >> 16) & 0xFF0000) | ((w >> 24) & 0xFF000000));
+        std::memcpy(narrow + i, &packed, 4);
+      }
     }
-    if (high != 0 || low >= 0x80) return false;
-    text.resize(n);
-    for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>(units[2 * i]);
+    for (; i < n; ++i) {
+      seen |= units[2 * i] | static_cast<uint64_t>(units[2 * i + 1]) << 8;
+      narrow[i] = static_cast<char>(units[2 * i]);
+    }
+    if (seen & 0xFF80FF80FF80FF80ull) return false;
+    text.assign(narrow, n);
     rCur_ += 4 + 2 * n;
     return true;
   }
