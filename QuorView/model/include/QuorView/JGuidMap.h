@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,16 @@ class QUORVIEW_EXPORT JGuidMap {
   static void* AllocateSlots(std::size_t bytes);
   static void FreeSlots(void* p, std::size_t bytes);
 
+  // An entry's GUID lies in text_ (GUIDs are only ever added): one buffer instead of a
+  // heap block per GUID.
+  struct Entry {
+    std::size_t at;
+    std::size_t size;
+    int id;
+  };
+  std::string_view TextOf(const Entry& e) const { return std::string_view(text_).substr(e.at, e.size); }
+
   std::vector<uint64_t, SlotAllocator<uint64_t>> slots_;
-  std::vector<std::pair<std::string, int>> entries_;
+  std::vector<Entry> entries_;
+  std::string text_;
 };
