@@ -81,17 +81,27 @@ class GuidsBehind {
 // holds a few types many times over.
 class TypeMakers {
  public:
-  // A new entity of the type, made to be read (no GUID of its own), or null.
-  JImage* Make(const std::string& name) {
-    for (const auto& [known, make] : known_)
-      if (known == name) return Build(make);
+  // A new entity of the type, made to be read (no GUID of its own), or null;
+  // blockTable tells whether it is a block definition.
+  JImage* Make(const std::string& name, bool& blockTable) {
+    for (const Known& k : known_)
+      if (k.name == name) {
+        blockTable = k.blockTable;
+        return Build(k.make);
+      }
     const JDatabase::Factory make = JDatabase::findJImageRxClass(name);
     if (!make) return nullptr;
-    if (known_.size() < kKept) known_.emplace_back(name, make);
+    blockTable = name == JBlockTable::desc();
+    if (known_.size() < kKept) known_.push_back({name, make, blockTable});
     return Build(make);
   }
 
  private:
+  struct Known {
+    std::string name;
+    JDatabase::Factory make;
+    bool blockTable;
+  };
   static constexpr std::size_t kKept = 16;
   static JImage* Build(JDatabase::Factory make) {
     struct Skip {
@@ -100,7 +110,7 @@ class TypeMakers {
     } skip;
     return make();
   }
-  std::vector<std::pair<std::string, JDatabase::Factory>> known_;
+  std::vector<Known> known_;
 };
 
 std::string FileHeader() {
@@ -157,7 +167,8 @@ int JImageArray::ESerialize(plat::CArchive& ar, JDatabase* db) {
     quorview::ReadArchiveText(ar, name);
     if (name.empty()) continue;
     // Entries carry no length: an unknown type cannot be stepped over.
-    std::unique_ptr<JImage> e(makers.Make(name));
+    bool blockTable = false;
+    std::unique_ptr<JImage> e(makers.Make(name, blockTable));
     if (!e) return 0;
     if (!e->ESerialize(ar)) return 0;
     e->SetDatabase(db);
@@ -175,7 +186,7 @@ int JImageArray::ESerialize(plat::CArchive& ar, JDatabase* db) {
       db->m_mapGuid.Set(e->m_sGUID, id);
     }
     if (db) {
-      if (name == JBlockTable::desc())
+      if (blockTable)
         db->m_mapBlock[static_cast<JBlockTable*>(e.get())->m_sBlockName] = id;
     }
     AddIndexed(e.release());

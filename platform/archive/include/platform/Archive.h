@@ -109,7 +109,13 @@ class PLATFORM_EXPORT CArchive {
       value = b != 0;
     } else {
       uint8_t bytes[sizeof(T)];
-      GetBytes(bytes, sizeof(T));
+      // A number of known size is copied in line: readers take millions of them.
+      if (sizeof(T) <= static_cast<std::size_t>(rMax_ - rCur_)) {
+        std::memcpy(bytes, rCur_, sizeof(T));
+        rCur_ += sizeof(T);
+      } else {
+        GetBytesSlow(bytes, sizeof(T));
+      }
       if constexpr (std::endian::native == std::endian::big) ReverseBytes(bytes, sizeof(T));
       std::memcpy(&value, bytes, sizeof(T));
     }
