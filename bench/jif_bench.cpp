@@ -1,5 +1,7 @@
 // The native drawing file: writing and reading drawings of 10^4 to 10^6 mixed entities,
-// plain and zipped. Time per entity should stay flat as the drawing grows.
+// plain and zipped. Time per entity should stay flat as the drawing grows, and a read
+// should cost no more than the write of the same drawing: "Time" is wall time, "CPU" the
+// process's CPU time (the write's wall time includes the disk, its CPU time does not).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -62,6 +64,8 @@ void BM_WriteJif(benchmark::State& state) {
 BENCHMARK(BM_WriteJif)
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Iterations(1);
 
 void BM_ReadJif(benchmark::State& state) {
@@ -87,6 +91,8 @@ void BM_ReadJif(benchmark::State& state) {
 BENCHMARK(BM_ReadJif)
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Iterations(1);
 
 }  // namespace

@@ -201,13 +201,13 @@ int JText::ESerialize(plat::CArchive& ar) {
   ar >> h >> v;
   m_nHorzAlign = h;
   m_nVertAlign = v;
-  m_sText = quorview::ReadArchiveText(ar);
-  m_sStyle = quorview::ReadArchiveText(ar);
+  quorview::ReadArchiveText(ar, m_sText);
+  quorview::ReadArchiveText(ar, m_sStyle);
   ar >> m_dHeight >> m_dWidthFactor >> m_dAngle;
-  m_sSpare1 = quorview::ReadArchiveText(ar);
-  m_sSpare2 = quorview::ReadArchiveText(ar);
-  m_sSpare3 = quorview::ReadArchiveText(ar);
-  m_sSpare4 = quorview::ReadArchiveText(ar);
+  quorview::ReadArchiveText(ar, m_sSpare1);
+  quorview::ReadArchiveText(ar, m_sSpare2);
+  quorview::ReadArchiveText(ar, m_sSpare3);
+  quorview::ReadArchiveText(ar, m_sSpare4);
   if (version >= 1 && !m_Font.ESerialize(ar)) return 0;
   if (version >= 2) {
     if (!m_Normal.ESerialize(ar)) return 0;
@@ -217,7 +217,7 @@ int JText::ESerialize(plat::CArchive& ar) {
   if (version >= 3) {
     int32_t fill = 0, fillColor = 0;
     ar >> fill;
-    m_sExtra = quorview::ReadArchiveText(ar);
+    quorview::ReadArchiveText(ar, m_sExtra);
     ar >> fillColor;
     m_nFill = fill;
     m_nFillColor = fillColor;

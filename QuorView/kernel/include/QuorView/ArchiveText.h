@@ -13,5 +13,7 @@ inline void WriteArchiveText(plat::CArchive& ar, const std::string& text) {
 }
 
 inline std::string ReadArchiveText(plat::CArchive& ar) { return ar.ReadStringRecord(); }
+// The same into a member, reusing its storage.
+inline void ReadArchiveText(plat::CArchive& ar, std::string& into) { ar.ReadStringRecord(into); }
 
 }  // namespace quorview

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,15 @@ class QUORVIEW_EXPORT JGuidMap {
   // Adds guid or points it at id.
   void Set(const std::string& guid, int id);
 
+  // For inserts in bulk: the hash the map files guid under, a hint to fetch its slot
+  // while other work goes on, and TryInsert with that hash (inserting a few entries
+  // behind the hints hides the cache miss each insert into a large map costs).
+  static uint64_t Hash(const std::string& guid);
+  void Prefetch(uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)]);
+  }
+  bool TryInsert(const std::string& guid, uint64_t hash, int id);
+
   bool empty() const { return entries_.empty(); }
   std::size_t size() const { return entries_.size(); }
   void clear();
@@ -30,6 +40,34 @@ class QUORVIEW_EXPORT JGuidMap {
   std::size_t Locate(const std::string& guid, uint64_t hash, bool& found) const;
   void Grow(std::size_t slots);
 
-  std::vector<uint64_t> slots_;
-  std::vector<std::pair<std::string, int>> entries_;
+  // Large slot tables ask for huge pages: a million entries span 16 MiB, and in small
+  // pages nearly every insert would also miss the address cache.
+  template <typename T>
+  struct SlotAllocator {
+    using value_type = T;
+    SlotAllocator() = default;
+    template <typename U>
+    SlotAllocator(const SlotAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateSlots(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { FreeSlots(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const SlotAllocator<U>&) const {
+      return true;
+    }
+  };
+  static void* AllocateSlots(std::size_t bytes);
+  static void FreeSlots(void* p, std::size_t bytes);
+
+  // An entry's GUID lies in text_ (GUIDs are only ever added): one buffer instead of a
+  // heap block per GUID.
+  struct Entry {
+    std::size_t at;
+    std::size_t size;
+    int id;
+  };
+  std::string_view TextOf(const Entry& e) const { return std::string_view(text_).substr(e.at, e.size); }
+
+  std::vector<uint64_t, SlotAllocator<uint64_t>> slots_;
+  std::vector<Entry> entries_;
+  std::string text_;
 };

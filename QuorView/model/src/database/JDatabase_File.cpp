@@ -2,6 +2,11 @@
 // plain or as the single entry of a zip archive, and the record as archive text.
 // Reading never writes and changes the database only when the whole file came in;
 // saving goes to a temporary name that replaces the file only when complete.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -135,10 +140,41 @@ int JDatabase::SaveFile(const std::string& path, int zipped) {
 
 namespace {
 
-// Reads the plain form from file into db; 0 with the reason reported on any failure.
-int ReadPlain(JDatabase& db, plat::CFile& file, const std::string& path, int headerOnly) {
-  // A large drawing is hundreds of megabytes: read it in large pieces.
-  plat::CArchive ar(&file, plat::CArchive::load, std::size_t{1} << 20);
+// A file's bytes mapped for reading: a drawing of a million entities is read in place,
+// without copying hundreds of megabytes through a buffer. Empty when it cannot be mapped.
+class MappedFile {
+ public:
+  MappedFile(const std::string& path, bool whole) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+      // A header-only read touches the first pages only; a whole read wants them all.
+      const int flags = MAP_PRIVATE | (whole ? MAP_POPULATE : 0);
+      void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, flags, fd, 0);
+      if (p != MAP_FAILED) {
+        data_ = p;
+        size_ = static_cast<std::size_t>(st.st_size);
+        ::madvise(p, size_, MADV_SEQUENTIAL);
+      }
+    }
+    ::close(fd);
+  }
+  ~MappedFile() {
+    if (data_) ::munmap(data_, size_);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  const void* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  void* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// Reads the plain form from the archive into db; 0 with the reason reported on any failure.
+int ReadPlain(JDatabase& db, plat::CArchive& ar, const std::string& path, int headerOnly) {
   uint8_t header[kHeaderSize];
   ar.ReadExact(header, sizeof header);
   int32_t format = 0;
@@ -216,14 +252,21 @@ int JDatabase::ReadFile(const std::string& path, const std::string& referenceFol
         } else {
           zip.clear();
           zip.shrink_to_fit();
-          plat::CMemFile mem(plain.data(), plain.size());
-          plain.clear();
-          plain.shrink_to_fit();
-          ok = ReadPlain(*this, mem, path, 0);  // a zipped file is always read whole
+          plat::CArchive ar(plain.data(), plain.size());
+          ok = ReadPlain(*this, ar, path, 0);  // a zipped file is always read whole
         }
       } else {
-        file.SeekToBegin();
-        ok = ReadPlain(*this, file, path, headerOnly);
+        const MappedFile mapped(resolved, headerOnly == 0);
+        if (mapped.data()) {
+          file.Close();
+          plat::CArchive ar(mapped.data(), mapped.size());
+          ok = ReadPlain(*this, ar, path, headerOnly);
+        } else {
+          // Not mappable (an empty file, say): read through the archive's buffer.
+          file.SeekToBegin();
+          plat::CArchive ar(&file, plat::CArchive::load, std::size_t{1} << 20);
+          ok = ReadPlain(*this, ar, path, headerOnly);
+        }
       }
     }
   } catch (const plat::CException& e) {

@@ -1,10 +1,16 @@
 #include "QuorView/JGuidMap.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <functional>
+#include <new>
 
 namespace {
 
-uint64_t HashOf(const std::string& s) { return std::hash<std::string>{}(s); }
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+uint64_t HashOf(std::string_view s) { return std::hash<std::string_view>{}(s); }
 
 uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash >> 32) | 1u; }
 
@@ -13,6 +19,22 @@ uint64_t SlotWord(uint32_t tag, std::size_t entry) {
 }
 
 }  // namespace
+
+void* JGuidMap::AllocateSlots(std::size_t bytes) {
+  if (bytes < 2 * kHugePage) return ::operator new(bytes);
+  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* p = std::aligned_alloc(kHugePage, rounded);
+  if (!p) throw std::bad_alloc();
+  ::madvise(p, rounded, MADV_HUGEPAGE);  // a hint: small pages still work
+  return p;
+}
+
+void JGuidMap::FreeSlots(void* p, std::size_t bytes) {
+  if (bytes < 2 * kHugePage)
+    ::operator delete(p);
+  else
+    std::free(p);
+}
 
 std::size_t JGuidMap::Locate(const std::string& guid, uint64_t hash, bool& found) const {
   const std::size_t mask = slots_.size() - 1;
@@ -25,7 +47,7 @@ std::size_t JGuidMap::Locate(const std::string& guid, uint64_t hash, bool& found
     }
     if (static_cast<uint32_t>(w >> 32) == tag) {
       const std::size_t entry = static_cast<uint32_t>(w) - 1;
-      if (entries_[entry].first == guid) {
+      if (TextOf(entries_[entry]) == guid) {
         found = true;
         return i;
       }
@@ -40,7 +62,7 @@ void JGuidMap::Grow(std::size_t slots) {
   slots_.assign(n, 0);
   const std::size_t mask = n - 1;
   for (std::size_t e = 0; e < entries_.size(); ++e) {
-    const uint64_t hash = HashOf(entries_[e].first);
+    const uint64_t hash = HashOf(TextOf(entries_[e]));
     std::size_t i = static_cast<std::size_t>(hash) & mask;
     while (slots_[i] != 0) i = (i + 1) & mask;
     slots_[i] = SlotWord(Tag(hash), e);
@@ -49,29 +71,35 @@ void JGuidMap::Grow(std::size_t slots) {
 
 void JGuidMap::reserve(std::size_t n) {
   entries_.reserve(n);
+  text_.reserve(n * 38);  // the length of a GUID in braces
   Grow(2 * n);  // at most half full
 }
 
 void JGuidMap::clear() {
   slots_.clear();
   entries_.clear();
+  text_.clear();
 }
 
 int JGuidMap::Find(const std::string& guid) const {
   if (entries_.empty()) return -1;
   bool found = false;
   const std::size_t i = Locate(guid, HashOf(guid), found);
-  return found ? entries_[static_cast<uint32_t>(slots_[i]) - 1].second : -1;
+  return found ? entries_[static_cast<uint32_t>(slots_[i]) - 1].id : -1;
 }
 
-bool JGuidMap::TryInsert(const std::string& guid, int id) {
+uint64_t JGuidMap::Hash(const std::string& guid) { return HashOf(guid); }
+
+bool JGuidMap::TryInsert(const std::string& guid, int id) { return TryInsert(guid, HashOf(guid), id); }
+
+bool JGuidMap::TryInsert(const std::string& guid, uint64_t hash, int id) {
   if (2 * (entries_.size() + 1) > slots_.size()) Grow(4 * (entries_.size() + 1));
-  const uint64_t hash = HashOf(guid);
   bool found = false;
   const std::size_t i = Locate(guid, hash, found);
   if (found) return false;
   slots_[i] = SlotWord(Tag(hash), entries_.size());
-  entries_.emplace_back(guid, id);
+  entries_.push_back({text_.size(), guid.size(), id});
+  text_ += guid;
   return true;
 }
 
@@ -79,6 +107,6 @@ void JGuidMap::Set(const std::string& guid, int id) {
   if (!TryInsert(guid, id)) {
     bool found = false;
     const std::size_t i = Locate(guid, HashOf(guid), found);
-    entries_[static_cast<uint32_t>(slots_[i]) - 1].second = id;
+    entries_[static_cast<uint32_t>(slots_[i]) - 1].id = id;
   }
 }

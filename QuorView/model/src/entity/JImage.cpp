@@ -253,14 +253,14 @@ int ReadImageRecordAfterVersion(JImage& e, plat::CArchive& ar, int version) {
   using quorview::ReadArchiveText;
   if (version < 0 || version > kRecordVersion) return 0;
   int32_t i = 0;
-  e.m_sLayer = ReadArchiveText(ar);
+  ReadArchiveText(ar, e.m_sLayer);
   ar >> i;
   e.m_nColor = i;
   ar >> e.m_dWidth;
-  e.m_sXData = ReadArchiveText(ar);
-  e.m_sHandle = ReadArchiveText(ar);
+  ReadArchiveText(ar, e.m_sXData);
+  ReadArchiveText(ar, e.m_sHandle);
   if (version >= 1) {
-    e.m_sLineType = ReadArchiveText(ar);
+    ReadArchiveText(ar, e.m_sLineType);
     ar >> e.m_dLineTypeScale;
     ar >> i;
     e.m_bErase = i;
@@ -271,7 +271,7 @@ int ReadImageRecordAfterVersion(JImage& e, plat::CArchive& ar, int version) {
     if (!e.m_Rect.ESerialize(ar)) return 0;
   }
   if (version >= 2) {
-    e.m_sReserve = ReadArchiveText(ar);
+    ReadArchiveText(ar, e.m_sReserve);
     ar >> i;
     // Before version 5 the word meant something else; such records show material and mesh.
     e.m_nDisplayMode = version >= 5 ? i : 272;
@@ -280,9 +280,9 @@ int ReadImageRecordAfterVersion(JImage& e, plat::CArchive& ar, int version) {
     if (!e.m_Box.ESerialize(ar)) return 0;
     if (!e.m_Bill.ESerialize(ar)) return 0;
   }
-  if (version >= 3) e.m_sMaterial = ReadArchiveText(ar);
+  if (version >= 3) ReadArchiveText(ar, e.m_sMaterial);
   if (version >= 4) {
-    e.m_sGUID = ReadArchiveText(ar);
+    ReadArchiveText(ar, e.m_sGUID);
     ar >> e.m_dAlpha;
   } else if (e.m_sGUID.empty()) {
     e.m_sGUID = CStringOpr::GetGUID();  // made to be read, from a record without one

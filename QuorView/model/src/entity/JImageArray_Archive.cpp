@@ -1,8 +1,10 @@
 // The entity list's archive form, its list file and its text form.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
+#include "EntityText.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JBlockTable.h"
@@ -36,6 +38,80 @@ bool ProgressCancelled(const char* what, int i, int n) {
   ViewGlobeInfo()->ProgressShow(i + 1, n, text);
   return ViewGlobeInfo()->ProgressCancelled() != 0;
 }
+
+// GUIDs entered into a fresh map a few entities behind the read, each slot fetched when
+// its entity came in: the inserts then rarely wait on memory. Entered in read order, so
+// the first of two equal GUIDs keeps it and the later one gets a new one.
+class GuidsBehind {
+ public:
+  explicit GuidsBehind(JGuidMap& map) : map_(map) {}
+  void Add(JImage* e, int id) {
+    const uint64_t hash = JGuidMap::Hash(e->m_sGUID);
+    map_.Prefetch(hash);
+    if (count_ == kAhead) {
+      Enter(ring_[head_]);
+      ring_[head_] = {e, id, hash};
+      head_ = (head_ + 1) % kAhead;
+    } else {
+      ring_[(head_ + count_++) % kAhead] = {e, id, hash};
+    }
+  }
+  void Finish() {
+    for (; count_ > 0; --count_, head_ = (head_ + 1) % kAhead) Enter(ring_[head_]);
+  }
+
+ private:
+  struct Pending {
+    JImage* e;
+    int id;
+    uint64_t hash;
+  };
+  static constexpr int kAhead = 16;
+  void Enter(const Pending& p) {
+    if (map_.TryInsert(p.e->m_sGUID, p.hash, p.id)) return;
+    do p.e->m_sGUID = CStringOpr::GetGUID();
+    while (!map_.TryInsert(p.e->m_sGUID, p.id));
+  }
+  JGuidMap& map_;
+  Pending ring_[kAhead] = {};
+  int head_ = 0, count_ = 0;
+};
+
+// The factory of each type met in one list, looked up in the registry once: a list
+// holds a few types many times over.
+class TypeMakers {
+ public:
+  // A new entity of the type, made to be read (no GUID of its own), or null;
+  // blockTable tells whether it is a block definition.
+  JImage* Make(const std::string& name, bool& blockTable) {
+    for (const Known& k : known_)
+      if (k.name == name) {
+        blockTable = k.blockTable;
+        return Build(k.make);
+      }
+    const JDatabase::Factory make = JDatabase::findJImageRxClass(name);
+    if (!make) return nullptr;
+    blockTable = name == JBlockTable::desc();
+    if (known_.size() < kKept) known_.push_back({name, make, blockTable});
+    return Build(make);
+  }
+
+ private:
+  struct Known {
+    std::string name;
+    JDatabase::Factory make;
+    bool blockTable;
+  };
+  static constexpr std::size_t kKept = 16;
+  static JImage* Build(JDatabase::Factory make) {
+    struct Skip {
+      Skip() { quorview_entity::SkipNextGuid(true); }
+      ~Skip() { quorview_entity::SkipNextGuid(false); }  // also when construction throws
+    } skip;
+    return make();
+  }
+  std::vector<Known> known_;
+};
 
 std::string FileHeader() {
   std::string h(kHeaderSize, '\0');
@@ -81,13 +157,18 @@ int JImageArray::ESerialize(plat::CArchive& ar, JDatabase* db) {
   const bool freshMap = db && db->m_mapGuid.empty();
   if (freshMap) db->m_mapGuid.reserve(static_cast<std::size_t>(n));
   std::unordered_set<std::string> guids;
+  TypeMakers makers;
+  std::optional<GuidsBehind> behind;
+  if (freshMap) behind.emplace(db->m_mapGuid);
   data_.reserve(data_.size() + static_cast<std::size_t>(n));
+  std::string name;
   for (int32_t i = 0; i < n; ++i) {
     if (m_bShowProgress && i % 100 == 0 && ProgressCancelled("正在读取构件", i, n)) return 0;
-    const std::string name = quorview::ReadArchiveText(ar);
+    quorview::ReadArchiveText(ar, name);
     if (name.empty()) continue;
     // Entries carry no length: an unknown type cannot be stepped over.
-    std::unique_ptr<JImage> e(JImage::CreateToRead(name));
+    bool blockTable = false;
+    std::unique_ptr<JImage> e(makers.Make(name, blockTable));
     if (!e) return 0;
     if (!e->ESerialize(ar)) return 0;
     e->SetDatabase(db);
@@ -96,7 +177,7 @@ int JImageArray::ESerialize(plat::CArchive& ar, JDatabase* db) {
     const int id = GetSize();
     e->m_nId = id;
     if (freshMap) {
-      while (!db->m_mapGuid.TryInsert(e->m_sGUID, id)) e->m_sGUID = CStringOpr::GetGUID();
+      behind->Add(e.get(), id);
     } else if (db) {
       if (!guids.insert(e->m_sGUID).second) {
         e->m_sGUID = CStringOpr::GetGUID();
@@ -105,11 +186,12 @@ int JImageArray::ESerialize(plat::CArchive& ar, JDatabase* db) {
       db->m_mapGuid.Set(e->m_sGUID, id);
     }
     if (db) {
-      if (name == JBlockTable::desc())
+      if (blockTable)
         db->m_mapBlock[static_cast<JBlockTable*>(e.get())->m_sBlockName] = id;
     }
     AddIndexed(e.release());
   }
+  if (behind) behind->Finish();
   if (version >= 1) {
     if (!m_Rect.ESerialize(ar)) return 0;
     if (!m_Box.ESerialize(ar)) return 0;

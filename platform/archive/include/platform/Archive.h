@@ -50,6 +50,9 @@ class PLATFORM_EXPORT CArchive {
 
   // The file is not owned. bufferSize is the size of the archive's own buffer.
   CArchive(CFile* file, unsigned mode, std::size_t bufferSize = 4096);
+  // A loading archive that reads the caller's bytes in place (no file, no copy); the
+  // bytes must outlive the archive.
+  CArchive(const void* data, std::size_t size);
   // A storing archive that was not closed writes out its buffer (errors are dropped).
   ~CArchive();
   CArchive(const CArchive&) = delete;
@@ -106,7 +109,13 @@ class PLATFORM_EXPORT CArchive {
       value = b != 0;
     } else {
       uint8_t bytes[sizeof(T)];
-      GetBytes(bytes, sizeof(T));
+      // A number of known size is copied in line: readers take millions of them.
+      if (sizeof(T) <= static_cast<std::size_t>(rMax_ - rCur_)) {
+        std::memcpy(bytes, rCur_, sizeof(T));
+        rCur_ += sizeof(T);
+      } else {
+        GetBytesSlow(bytes, sizeof(T));
+      }
       if constexpr (std::endian::native == std::endian::big) ReverseBytes(bytes, sizeof(T));
       std::memcpy(&value, bytes, sizeof(T));
     }
@@ -123,13 +132,21 @@ class PLATFORM_EXPORT CArchive {
     return *this;
   }
   CArchive& operator>>(std::string& text) {
-    text = ReadStringRecord();
+    ReadStringRecord(text);
     return *this;
   }
   void WriteStringRecord(const std::string& text);
   // Writes the wide form whatever the archive's string form.
   void WriteWideStringRecord(const std::u16string& text);
-  std::string ReadStringRecord();
+  std::string ReadStringRecord() {
+    std::string text;
+    ReadStringRecord(text);
+    return text;
+  }
+  // The same into text (its storage reused): no temporary for the common texts.
+  void ReadStringRecord(std::string& text) {
+    if (!ReadShortStringInPlace(text)) text = ReadStringRecordSlow();
+  }
   // The record as UTF-16 (the multibyte form is converted).
   std::u16string ReadWideStringRecord();
 
@@ -184,6 +201,56 @@ class PLATFORM_EXPORT CArchive {
       GetBytesSlow(data, count);
     }
   }
+  // Most texts of a drawing are empty or short ASCII, buffered whole: taken straight
+  // from the buffer. False (nothing consumed) for any other record (longer prefixes,
+  // other characters, a record the buffer does not hold whole).
+  bool ReadShortStringInPlace(std::string& text) {
+    const auto have = static_cast<std::size_t>(rMax_ - rCur_);
+    if (have == 0) return false;
+    if (rCur_[0] < 0xFF) {
+      // The multibyte form: ASCII is the same in every code page.
+      const std::size_t n = rCur_[0];
+      if (have - 1 < n) return false;
+      const uint8_t* bytes = rCur_ + 1;
+      uint8_t any = 0;
+      for (std::size_t i = 0; i < n; ++i) any |= bytes[i];
+      if (any >= 0x80) return false;
+      text.assign(reinterpret_cast<const char*>(bytes), n);
+      rCur_ += 1 + n;
+      return true;
+    }
+    if (have < 4 || rCur_[1] != 0xFE || rCur_[2] != 0xFF || rCur_[3] == 0xFF) return false;
+    const std::size_t n = rCur_[3];
+    if (n == 0) {  // most texts of an entity are empty
+      text.clear();
+      rCur_ += 4;
+      return true;
+    }
+    if (have - 4 < 2 * n) return false;
+    const uint8_t* units = rCur_ + 4;
+    char narrow[255];
+    uint64_t seen = 0;  // every unit or-ed in: ASCII when no bit above 0x7F is set
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; i + 4 <= n; i += 4) {  // four units a step
+        uint64_t w;
+        std::memcpy(&w, units + 2 * i, 8);
+        seen |= w;
+        const auto packed = static_cast<uint32_t>((w & 0xFF) | ((w >> 8) & 0xFF00) |
+                                                  ((w >> 16) & 0xFF0000) | ((w >> 24) & 0xFF000000));
+        std::memcpy(narrow + i, &packed, 4);
+      }
+    }
+    for (; i < n; ++i) {
+      seen |= units[2 * i] | static_cast<uint64_t>(units[2 * i + 1]) << 8;
+      narrow[i] = static_cast<char>(units[2 * i]);
+    }
+    if (seen & 0xFF80FF80FF80FF80ull) return false;
+    text.assign(narrow, n);
+    rCur_ += 4 + 2 * n;
+    return true;
+  }
+  std::string ReadStringRecordSlow();
   void PutBytesSlow(const void* data, std::size_t count);
   void GetBytesSlow(void* data, std::size_t count);
   void FlushBuffer();

@@ -64,6 +64,14 @@ CArchive::CArchive(CFile* file, unsigned mode, std::size_t bufferSize)
   }
 }
 
+CArchive::CArchive(const void* data, std::size_t size)
+    : file_(nullptr), loading_(true), noFlushOnDelete_(true) {
+  // Never written through: a loading archive only reads [rCur_, rMax_).
+  rCur_ = const_cast<uint8_t*>(static_cast<const uint8_t*>(data));
+  rMax_ = rCur_ + size;
+  loadMap_.resize(1);  // index 0 is the null object
+}
+
 CArchive::~CArchive() {
   if (closed_ || !file_ || noFlushOnDelete_) return;
   try {
@@ -102,6 +110,7 @@ void CArchive::WriteToFile(const void* data, std::size_t count) {
 void CArchive::Flush() {
   if (closed_) return;
   if (loading_) {
+    if (!file_) return;  // in-place bytes: nothing to give back
     auto unread = static_cast<int64_t>(rMax_ - rCur_);
     rCur_ = rMax_ = buffer_.data();
     if (unread) file_->Seek(-unread, CFile::current);
@@ -141,6 +150,7 @@ std::size_t CArchive::Read(void* data, std::size_t count) {
   while (done < count) {
     std::size_t have = static_cast<std::size_t>(rMax_ - rCur_);
     if (have == 0) {
+      if (!file_) break;  // in-place bytes end here
       std::size_t want = count - done;
       if (want >= buffer_.size()) {
         done += file_->Read(out + done, want);
@@ -170,6 +180,7 @@ void CArchive::Write(const void* data, std::size_t count) { PutBytes(data, count
 
 uint64_t CArchive::BytesLeft() const {
   if (closed_ || !loading_) return 0;
+  if (!file_) return static_cast<uint64_t>(rMax_ - rCur_);
   uint64_t len = file_->GetLength(), pos = file_->GetPosition();
   return static_cast<uint64_t>(rMax_ - rCur_) + (len > pos ? len - pos : 0);
 }
@@ -177,8 +188,12 @@ uint64_t CArchive::BytesLeft() const {
 void CArchive::CheckCount(uint64_t count, uint64_t elementSize) const {
   if (elementSize == 0) return;
   // Most records fit in what is buffered; only larger ones ask the file.
+  // Compared without a division (called for every text): below 2^32 the product cannot
+  // overflow for element sizes below 2^32.
   auto buffered = static_cast<uint64_t>(rMax_ - rCur_);
-  if (count <= buffered / elementSize) return;
+  if (count < (uint64_t{1} << 32) && elementSize < (uint64_t{1} << 32) &&
+      count * elementSize <= buffered)
+    return;
   if (count > BytesLeft() / elementSize) Throw(CArchiveException::badSize);
 }
 
@@ -301,7 +316,7 @@ std::u16string CArchive::ReadWideStringRecord() {
   return Utf8ToUtf16(utf8);
 }
 
-std::string CArchive::ReadStringRecord() {
+std::string CArchive::ReadStringRecordSlow() {
   uint8_t first;
   *this >> first;
   bool wide = false;

@@ -485,3 +485,91 @@ TEST(ArchiveObjects, IndexesFromThe7FFFthUseTheLongForm) {
   EXPECT_EQ(l.ar.ReadObject(), owned[10].get());
   EXPECT_EQ(static_cast<CPoint*>(owned[10].get())->x, 10);
 }
+
+namespace {
+
+// Texts around every way a reader may take them: empty, short and long ASCII in both
+// forms, the longest one-byte length and the first longer one, and texts where a single
+// character (first, inside a group of four units, last) is not ASCII, by its low byte
+// (é, U+00E9) or only by its high byte (Ā, U+0100, whose low byte is 0).
+std::vector<std::string> ReaderTexts() {
+  std::vector<std::string> texts = {"", "a", "中文"};
+  for (std::size_t n : {3u, 4u, 5u, 15u, 16u, 17u, 38u, 254u, 255u, 300u}) {
+    texts.push_back(std::string(n, 'g'));
+    for (std::size_t at : {std::size_t{0}, n / 2, n - 1}) {
+      for (const char* odd : {"\xC3\xA9", "\xC4\x80"}) {
+        std::string t(n - 1, 'g');
+        t.insert(at, odd);
+        texts.push_back(t);
+      }
+    }
+  }
+  return texts;
+}
+
+}  // namespace
+
+// Bytes read in place give what the buffered reader gives, in both string forms, into
+// fresh and into used strings, with numbers between the texts.
+TEST(Archive, InPlaceBytesReadAsTheBufferedReaderReads) {
+  const std::vector<std::string> texts = ReaderTexts();
+  for (const auto form : {plat::ArchiveStrings::Multibyte936, plat::ArchiveStrings::Wide}) {
+    SCOPED_TRACE(form == plat::ArchiveStrings::Wide ? "wide" : "multibyte");
+    const Bytes b = Store(
+        [&](CArchive& ar) {
+          for (std::size_t i = 0; i < texts.size(); ++i) ar << texts[i] << static_cast<int32_t>(i);
+        },
+        form);
+    CArchive in(b.data(), b.size());
+    EXPECT_EQ(in.BytesLeft(), b.size());
+    // The buffered reader with its smallest buffer, so records straddle its refills.
+    CMemFile mem(b.data(), b.size());
+    CArchive buffered(&mem, CArchive::load, 1);
+    std::string reused = "something longer than any short text, left from before";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      SCOPED_TRACE(i);
+      int32_t k = -1, kb = -1;
+      in >> reused >> k;
+      EXPECT_EQ(reused, texts[i]);
+      EXPECT_EQ(k, static_cast<int32_t>(i));
+      EXPECT_EQ(buffered.ReadStringRecord(), texts[i]);
+      buffered >> kb;
+      EXPECT_EQ(kb, k);
+    }
+    EXPECT_EQ(in.BytesLeft(), 0u);
+  }
+}
+
+// In-place bytes end where they end: every cut of a record is refused (a length beyond
+// the bytes before anything is read), never read past; the archive then still reads
+// nothing.
+TEST(Archive, InPlaceBytesEndWhereTheyEnd) {
+  const std::vector<std::string> texts = {"", "short", std::string(40, 'x'), "中文",
+                                          std::string(300, 'y')};
+  for (const auto form : {plat::ArchiveStrings::Multibyte936, plat::ArchiveStrings::Wide}) {
+    for (const std::string& t : texts) {
+      const Bytes whole = Store([&](CArchive& ar) { ar << t; }, form);
+      for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        SCOPED_TRACE(std::to_string(t.size()) + " chars cut to " + std::to_string(cut));
+        // Exactly the cut bytes on the heap: a read past them is an error of its own.
+        std::unique_ptr<uint8_t[]> bytes(new uint8_t[cut]);
+        std::copy(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut), bytes.get());
+        CArchive in(bytes.get(), cut);
+        std::string back = "kept";
+        const int cause = CauseOf([&] { in >> back; });
+        EXPECT_TRUE(cause == CArchiveException::endOfFile || cause == CArchiveException::badSize)
+            << cause;
+        EXPECT_EQ(back, "kept");
+      }
+      CArchive in(whole.data(), whole.size());
+      std::string back;
+      in >> back;
+      EXPECT_EQ(back, t);
+      int32_t more = 0;
+      EXPECT_EQ(CauseOf([&] { in >> more; }), CArchiveException::endOfFile);
+      uint8_t raw[4];
+      EXPECT_EQ(in.Read(raw, sizeof raw), 0u);
+      EXPECT_EQ(CauseOf([&] { in << int32_t{1}; }), CArchiveException::readOnly);
+    }
+  }
+}
