@@ -92,6 +92,20 @@ QImage PictureOf(const ImageSetup& item) {
   return img.convertToFormat(QImage::Format_RGB32);
 }
 
+// A left click through the window that holds `w`, at `pos` of `w`, delivered at once and
+// without the turn of the event loop a QTest click ends with, so that what the click alone
+// did can be seen.
+void ClickWithoutATurn(QWidget* w, QPoint pos) {
+  QWindow* win = quortest::TopWindowAt(w, pos);
+  const QPointF global = win->mapToGlobal(QPointF(pos));
+  QTest::lastMouseTimestamp += 2 * QTest::mouseDoubleClickInterval;
+  qt_handleMouseEvent(win, pos, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
+                      QTest::lastMouseTimestamp);
+  qt_handleMouseEvent(win, pos, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+                      ++QTest::lastMouseTimestamp);
+  QTest::lastMouseTimestamp += 2 * QTest::mouseDoubleClickInterval;
+}
+
 bool Reddish(QRgb c) { return qRed(c) > 80 && qRed(c) > qGreen(c) + 50 && qRed(c) > qBlue(c) + 50; }
 
 class ImgMenuWindow : public ::testing::Test {
@@ -713,13 +727,15 @@ TEST_F(ImgMenuWindow, CardsOutOfSightFollowNearestFirstAndNoneIsShownWithoutItsP
   const auto pageUp = [&] {
     quortest::WindowClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 24));
   };
-  // Two pages down at once, past cards still waiting: those now in view are painted with
-  // their pictures.
+  // Two pages down before the event loop ran, past cards still waiting (none of those
+  // now in view was made at the start, and no turn of the loop made any since): they are
+  // painted with their pictures.
   ASSERT_TRUE(bar->isVisible());
-  pageDown();
-  pageDown();
+  const QPoint lowerTrack(bar->width() / 2, bar->height() - 24);
+  ClickWithoutATurn(bar, lowerTrack);
+  ClickWithoutATurn(bar, lowerTrack);
   const int top = grid.GetTopleftNonFixedCell(true).row;
-  ASSERT_GT(top, firstScreen);
+  ASSERT_GE(top, firstScreen + 2);
   expectCardsShown(dlg->grab().toImage(), "scrolled before the cards' turn");
 
   // The rest come from the event loop, a few at a time, nearest the rows in view first,
