@@ -17,8 +17,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QuorFrame/JAction.h"
@@ -127,7 +127,9 @@ bool StartUntilMapped(xcb_connection_t* c, const std::vector<std::string>& argv,
   }
   if (!mapped && why.empty()) why = "no window within 60 s";
   if (mappedMs)
-    *mappedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    *mappedMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
   if (mapped && done) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done() && std::chrono::steady_clock::now() < limit && !p.OutputClosed()) {
@@ -135,7 +137,9 @@ bool StartUntilMapped(xcb_connection_t* c, const std::vector<std::string>& argv,
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (doneMs)
-      *doneMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      *doneMs =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+              .count();
   }
   p.Kill();
   p.Wait();
@@ -174,7 +178,9 @@ enum class Layout { kOnePage, kPaged, kTall };
 
 // 200 scripts, each with a picture of a box at survey coordinates, and their menu.
 std::string WriteMenu(const std::string& dir, std::vector<std::string>& scripts, Layout layout) {
-  const char* geometry = layout == Layout::kPaged ? "4|5" : layout == Layout::kTall ? "40|5" : "10|20";
+  const char* geometry = layout == Layout::kPaged  ? "4|5"
+                         : layout == Layout::kTall ? "40|5"
+                                                   : "10|20";
   std::string menu = std::string("scripts,0\r\n***g|t|") + geometry + "|60|60|0|1|1|1\r\n";
   for (int i = 0; i < kMenuScripts; ++i) {
     char name[32];
@@ -240,11 +246,12 @@ void TimeMenuStarts(benchmark::State& state, bool ours, Layout layout = Layout::
     std::string why;
     const bool everyPicture = ours && layout != Layout::kPaged;
     double allMs = 0, mappedMs = 0;
-    const bool shown = StartUntilMapped(
-        c.get(), argv, why,
-        everyPicture ? std::function<bool()>([&] { return CachedPictureCount(cache) >= kMenuScripts; })
-                     : std::function<bool()>(),
-        &allMs, &mappedMs);
+    const bool shown = StartUntilMapped(c.get(), argv, why,
+                                        everyPicture ? std::function<bool()>([&] {
+                                          return CachedPictureCount(cache) >= kMenuScripts;
+                                        })
+                                                     : std::function<bool()>(),
+                                        &allMs, &mappedMs);
     // The time is the window's: from the start until it is mapped.
     state.SetIterationTime(mappedMs / 1000.0);
     if (everyPicture) {

@@ -99,10 +99,10 @@ void ClickWithoutATurn(QWidget* w, QPoint pos) {
   QWindow* win = quortest::TopWindowAt(w, pos);
   const QPointF global = win->mapToGlobal(QPointF(pos));
   QTest::lastMouseTimestamp += 2 * QTest::mouseDoubleClickInterval;
-  qt_handleMouseEvent(win, pos, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
-                      QTest::lastMouseTimestamp);
-  qt_handleMouseEvent(win, pos, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
-                      ++QTest::lastMouseTimestamp);
+  qt_handleMouseEvent(win, pos, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                      {}, QTest::lastMouseTimestamp);
+  qt_handleMouseEvent(win, pos, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                      {}, ++QTest::lastMouseTimestamp);
   QTest::lastMouseTimestamp += 2 * QTest::mouseDoubleClickInterval;
 }
 
@@ -786,11 +786,13 @@ TEST_F(ImgMenuWindow, CardsOutOfSightFollowNearestFirstAndNoneIsShownWithoutItsP
     if (grid.GetTopleftNonFixedCell(true).row == was) break;
   }
   EXPECT_EQ(static_cast<int>(seen.size()), count);
-  quortest::SaveShot(dlg->screen()->grabWindow(dlg->winId()).toImage(), QStringLiteral("imgmenu_tall_end"));
+  quortest::SaveShot(dlg->screen()->grabWindow(dlg->winId()).toImage(),
+                     QStringLiteral("imgmenu_tall_end"));
   dlg->close();
   quortest::SettleRounds();
   CScriptPreviewCache::FlushWrites();
-  for (std::size_t i = 0; i < scripts.size(); ++i) EXPECT_EQ(CachedPictures(scripts[i]), cached[i]) << scripts[i];
+  for (std::size_t i = 0; i < scripts.size(); ++i)
+    EXPECT_EQ(CachedPictures(scripts[i]), cached[i]) << scripts[i];
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ void CViewQuorGrid::QueuePagePictures() {
 
 void CViewQuorGrid::CellEdges(std::vector<int>& rows, std::vector<int>& cols) const {
   rows.assign(1, 0);
-  for (int r = 0; r < GetRowCount(); ++r) rows.push_back(rows.back() + std::max(0, GetRowHeight(r, true)));
+  for (int r = 0; r < GetRowCount(); ++r)
+    rows.push_back(rows.back() + std::max(0, GetRowHeight(r, true)));
   cols.assign(1, 0);
   for (int c = 0; c < GetColumnCount(); ++c)
     cols.push_back(cols.back() + std::max(0, GetColumnWidth(c, true)));
@@ -167,14 +168,16 @@ void CViewQuorGrid::MakeNextPictures() {
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c)
       if (m_aPending[r * cols + c]) {
-        const long long d =
-            static_cast<long long>(gap(rowEdges[r], rowEdges[r + 1], view.top(), view.bottom() + 1)) +
-            gap(colEdges[c], colEdges[c + 1], view.left(), view.right() + 1);
+        const long long d = static_cast<long long>(
+                                gap(rowEdges[r], rowEdges[r + 1], view.top(), view.bottom() + 1)) +
+                            gap(colEdges[c], colEdges[c + 1], view.left(), view.right() + 1);
         waiting.emplace_back(d, r * cols + c);
       }
   const std::size_t n = std::min<std::size_t>(kPicturesPerTurn, waiting.size());
-  std::partial_sort(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(n), waiting.end());
-  for (std::size_t k = 0; k < n; ++k) MakeCellPicture(waiting[k].second / cols, waiting[k].second % cols);
+  std::partial_sort(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(n),
+                    waiting.end());
+  for (std::size_t k = 0; k < n; ++k)
+    MakeCellPicture(waiting[k].second / cols, waiting[k].second % cols);
   if (m_nPending == 0) m_pPictureTimer->stop();
 }
 
