@@ -2,8 +2,9 @@
 // display (xvfb-run -a): a fresh `QuorScript /p` process opening a script of 10^4 code
 // lines until its window is mapped, beside a bare QPlainTextEdit program opening the same
 // lines; and `QuorScript menu.mni` first opening a menu of 200 scripts with pictures (an
-// empty picture cache each time), all on one page and on pages of 20, beside a bare list
-// of 200 painted cards. The window is seen
+// empty picture cache each time), all on one page, on pages of 20 and on one page taller
+// than the window (with the time until every picture is made), beside a bare list of 200
+// painted cards. The window is seen
 // through the display's own map notices on the root window (no polling), and the process
 // is killed once it is shown. On a loaded machine the figures are notes, not targets.
 #include <benchmark/benchmark.h>
@@ -14,8 +15,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QuorFrame/JAction.h"
@@ -90,8 +93,12 @@ struct XcbClose {
 };
 
 // Starts argv and waits until it maps a managed top-level window; false after 60 s or
-// when the program ends first.
-bool StartUntilMapped(xcb_connection_t* c, const std::vector<std::string>& argv, std::string& why) {
+// when the program ends first. With `done`, the program is then kept until done() holds
+// (at most 60 s more) and the milliseconds from its start are put in *doneMs.
+bool StartUntilMapped(xcb_connection_t* c, const std::vector<std::string>& argv, std::string& why,
+                      const std::function<bool()>& done = {}, double* doneMs = nullptr,
+                      double* mappedMs = nullptr) {
+  const auto started = std::chrono::steady_clock::now();
   plat::Process p;
   plat::Process::Options opt;
   opt.mergeStderr = false;
@@ -119,6 +126,21 @@ bool StartUntilMapped(xcb_connection_t* c, const std::vector<std::string>& argv,
     poll(&pfd, 1, 20);
   }
   if (!mapped && why.empty()) why = "no window within 60 s";
+  if (mappedMs)
+    *mappedMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+  if (mapped && done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < limit && !p.OutputClosed()) {
+      p.Read(out, err, 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (doneMs)
+      *doneMs =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+              .count();
+  }
   p.Kill();
   p.Wait();
   return mapped;
@@ -150,11 +172,16 @@ void TimeStarts(benchmark::State& state, bool ours) {
 
 constexpr int kMenuScripts = 200;
 
-// 200 scripts, each with a picture of a box at survey coordinates, and their menu: one page
-// of 10 x 20 cards, or pages of 4 x 5.
-std::string WriteMenu(const std::string& dir, std::vector<std::string>& scripts, bool paged) {
-  std::string menu =
-      std::string("scripts,0\r\n***g|t|") + (paged ? "4|5" : "10|20") + "|60|60|0|1|1|1\r\n";
+// How the 200 cards are laid out: one page of 10 x 20 (as good as all of it in a window
+// on a 1280 x 1024 screen), pages of 4 x 5, or one page of 40 x 5, taller than the window.
+enum class Layout { kOnePage, kPaged, kTall };
+
+// 200 scripts, each with a picture of a box at survey coordinates, and their menu.
+std::string WriteMenu(const std::string& dir, std::vector<std::string>& scripts, Layout layout) {
+  const char* geometry = layout == Layout::kPaged  ? "4|5"
+                         : layout == Layout::kTall ? "40|5"
+                                                   : "10|20";
+  std::string menu = std::string("scripts,0\r\n***g|t|") + geometry + "|60|60|0|1|1|1\r\n";
   for (int i = 0; i < kMenuScripts; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "s%03d.qcf", i);
@@ -180,12 +207,23 @@ std::string WriteMenu(const std::string& dir, std::vector<std::string>& scripts,
   return path;
 }
 
-void TimeMenuStarts(benchmark::State& state, bool ours, bool paged = false) {
+// The pictures in the cache folder (made and written), not those being written.
+int CachedPictureCount(const std::string& cache) {
+  int n = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(cache + "/previews", ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".png") ++n;
+  return n;
+}
+
+// Also reports, for ours, the time until all 200 pictures are in the cache folder (the
+// window up, the cards out of sight made after it).
+void TimeMenuStarts(benchmark::State& state, bool ours, Layout layout = Layout::kOnePage) {
   const char* d = std::getenv("DISPLAY");
   if (!d || !*d) return state.SkipWithError("no display: run under xvfb-run -a");
   IdeBenchFolder folder;
   std::vector<std::string> scripts;
-  const std::string menu = WriteMenu(folder.dir, scripts, paged);
+  const std::string menu = WriteMenu(folder.dir, scripts, layout);
   std::unique_ptr<xcb_connection_t, XcbClose> c(xcb_connect(nullptr, nullptr));
   if (xcb_connection_has_error(c.get())) return state.SkipWithError("the display cannot be reached");
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data;
@@ -199,37 +237,58 @@ void TimeMenuStarts(benchmark::State& state, bool ours, bool paged = false) {
     argv = {(BuildDir() / "bench" / "bare_card_list").string()};
     argv.insert(argv.end(), scripts.begin(), scripts.end());
   }
-  int n = 0;
+  int n = 0, timed = 0;
+  double allPicturesMs = 0;
   for (auto _ : state) {
     // Each open is a first one: the pictures are not cached yet.
     const std::string cache = folder.dir + "/cache" + std::to_string(n++);
     setenv("QUORVID_CACHE_DIR", cache.c_str(), 1);
     std::string why;
-    const bool shown = StartUntilMapped(c.get(), argv, why);
-    state.PauseTiming();
+    const bool everyPicture = ours && layout != Layout::kPaged;
+    double allMs = 0, mappedMs = 0;
+    const bool shown = StartUntilMapped(c.get(), argv, why,
+                                        everyPicture ? std::function<bool()>([&] {
+                                          return CachedPictureCount(cache) >= kMenuScripts;
+                                        })
+                                                     : std::function<bool()>(),
+                                        &allMs, &mappedMs);
+    // The time is the window's: from the start until it is mapped.
+    state.SetIterationTime(mappedMs / 1000.0);
+    if (everyPicture) {
+      allPicturesMs += allMs;
+      ++timed;
+    }
     std::error_code ec;
     fs::remove_all(cache, ec);
-    state.ResumeTiming();
     if (!shown) {
       state.SkipWithError(why.c_str());
       break;
     }
   }
   unsetenv("QUORVID_CACHE_DIR");
+  if (timed > 0) state.counters["every_picture_ms"] = allPicturesMs / timed;
 }
 
 void BM_ImageMenuFirstOpen200(benchmark::State& state) { TimeMenuStarts(state, true); }
 void BM_BareCardListOpens200(benchmark::State& state) { TimeMenuStarts(state, false); }
 // The same 200 scripts on pages of 20: only the first page's pictures are made to open.
 void BM_ImageMenuFirstOpen200InPagesOf20(benchmark::State& state) {
-  TimeMenuStarts(state, true, true);
+  TimeMenuStarts(state, true, Layout::kPaged);
+}
+// The 200 on one page taller than the window: the cards out of sight come after it is up.
+void BM_ImageMenuFirstOpen200TallerThanTheWindow(benchmark::State& state) {
+  TimeMenuStarts(state, true, Layout::kTall);
 }
 
-BENCHMARK(BM_ImageMenuFirstOpen200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_BareCardListOpens200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ImageMenuFirstOpen200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_BareCardListOpens200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_ImageMenuFirstOpen200InPagesOf20)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK(BM_ImageMenuFirstOpen200TallerThanTheWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(5);
 
 void BM_EditorOpens10kLines(benchmark::State& state) { TimeStarts(state, true); }

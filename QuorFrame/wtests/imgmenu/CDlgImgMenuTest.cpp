@@ -8,16 +8,20 @@
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "QuorShots.h"
 #include "QuorFrame/CScriptPreviewCache.h"
+#include "QuorGrid/grid/CGridCellBase.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/ui/CDlgImgMenu.h"
 #include "QuorGLTestApp.h"
@@ -86,6 +90,20 @@ QImage PictureOf(const ImageSetup& item) {
   QImage img;
   img.loadFromData(item.m_arImage.data(), static_cast<int>(item.m_arImage.size()));
   return img.convertToFormat(QImage::Format_RGB32);
+}
+
+// A left click through the window that holds `w`, at `pos` of `w`, delivered at once and
+// without the turn of the event loop a QTest click ends with, so that what the click alone
+// did can be seen.
+void ClickWithoutATurn(QWidget* w, QPoint pos) {
+  QWindow* win = quortest::TopWindowAt(w, pos);
+  const QPointF global = win->mapToGlobal(QPointF(pos));
+  QTest::lastMouseTimestamp += 2 * QTest::mouseDoubleClickInterval;
+  qt_handleMouseEvent(win, pos, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                      {}, QTest::lastMouseTimestamp);
+  qt_handleMouseEvent(win, pos, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                      {}, ++QTest::lastMouseTimestamp);
+  QTest::lastMouseTimestamp += 2 * QTest::mouseDoubleClickInterval;
 }
 
 bool Reddish(QRgb c) { return qRed(c) > 80 && qRed(c) > qGreen(c) + 50 && qRed(c) > qBlue(c) + 50; }
@@ -619,6 +637,162 @@ TEST_F(ImgMenuWindow, DrawingsAreRenderedAsThe3DPreviewShowsThemAndTheCacheIsKep
   }
   close(dlg);
   EXPECT_EQ(CachedPictures(solid), made);
+}
+
+// A page several screens tall: the cards in view have their pictures when the window
+// comes up and the rest follow from the event loop, nearest the view first; cards
+// scrolled to before their turn are painted with their pictures; each picture reaches
+// the cache once.
+TEST_F(ImgMenuWindow, CardsOutOfSightFollowNearestFirstAndNoneIsShownWithoutItsPicture) {
+  constexpr int kCols = 2, kCell = 200;
+  const int screenHeight = QGuiApplication::primaryScreen()->size().height();
+  const int rows = 5 * screenHeight / kCell + 2;
+  const int count = rows * kCols;
+  const auto colour = [count](int i) { return QColor::fromHsv(i * 330 / count, 255, 230); };
+  fs::create_directories(dir + "/tall");
+  std::vector<std::string> scripts;
+  std::string text = "高,0\r\n***高|t|" + std::to_string(rows) + "|" + std::to_string(kCols) + "|" +
+                     std::to_string(kCell) + "|" + std::to_string(kCell) + "|0|1|1|0\r\n";
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "tall/t" + std::to_string(i) + ".qcf";
+    JScript s;
+    JAction a;
+    s.m_actions.Add(a);
+    s.SetCurrentAction(0);
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(colour(i));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(img.save(&buffer, "PNG"));
+    s.m_preview.m_arImage.assign(png.begin(), png.end());
+    ASSERT_EQ(s.SaveFile(dir + "/" + name, 0), 1);
+    scripts.push_back(dir + "/" + name);
+    files.push_back(scripts.back());
+    stamps.emplace_back(quortest::ReadFile(scripts.back()), fs::last_write_time(scripts.back()));
+    text += name + "|" + std::to_string(i) + "||0|0\r\n";
+  }
+  const std::string path = dir + "/tall.mni";
+  quortest::WriteFile(path, plat::Utf8ToGbk(text));
+
+  CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(nullptr, path, 0);
+  ASSERT_TRUE(dlg);
+  CViewQuorGrid& grid = dlg->m_grid;
+  ASSERT_EQ(grid.GetRowCount(), rows);
+  // Whether every card of a row has its picture.
+  const auto made = [&](int row) {
+    for (int c = 0; c < kCols; ++c) {
+      const CGridCellBase* cell = grid.GetCell(row, c);
+      if (!cell || cell->GetPreImage().m_arImage.empty()) return false;
+    }
+    return true;
+  };
+  // Shown, before the event loop ran: the first screen's cards have their pictures, the
+  // last rows none yet.
+  const int firstScreen = grid.height() / kCell;
+  ASSERT_GT(firstScreen, 0);
+  ASSERT_LT(firstScreen + 2, rows);
+  for (int r = 0; r < firstScreen; ++r) EXPECT_TRUE(made(r)) << "row " << r;
+  for (int r = firstScreen + 2; r < rows; ++r) EXPECT_FALSE(made(r)) << "row " << r;
+
+  // The cards in the viewport as a picture of the window shows them; the items seen are
+  // added to `seen`.
+  std::set<int> seen;
+  const auto expectCardsShown = [&](const QImage& shot, const char* when) {
+    const QRect view = grid.viewport()->rect();
+    int shown = 0;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < kCols; ++c) {
+        QRect cell;
+        if (!grid.GetCellRect(r, c, &cell)) continue;
+        // Also a card only partly in view: its part shown is its picture, not the ground.
+        const QRect part = cell.adjusted(1, 1, -2, -2) & view;
+        if (part.width() < 4 || part.height() < 4) continue;
+        const QPoint at = grid.viewport()->mapTo(dlg, part.center());
+        const QColor got = shot.pixelColor(at), want = colour(grid.GetCurSel(r, c));
+        EXPECT_LE(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
+                      std::abs(got.blue() - want.blue()),
+                  12)
+            << when << ": row " << r << " column " << c << " shows " << got.name().toStdString();
+        seen.insert(grid.GetCurSel(r, c));
+        ++shown;
+      }
+    EXPECT_GT(shown, 0) << when;
+  };
+  // A page down on the scroll bar's track, through the window.
+  QScrollBar* bar = grid.verticalScrollBar();
+  const auto pageDown = [&] {
+    quortest::WindowClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 24));
+  };
+  const auto pageUp = [&] {
+    quortest::WindowClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 24));
+  };
+  // Two pages down before the event loop ran, past cards still waiting (none of those
+  // now in view was made at the start, and no turn of the loop made any since): they are
+  // painted with their pictures.
+  ASSERT_TRUE(bar->isVisible());
+  const QPoint lowerTrack(bar->width() / 2, bar->height() - 24);
+  ClickWithoutATurn(bar, lowerTrack);
+  ClickWithoutATurn(bar, lowerTrack);
+  const int top = grid.GetTopleftNonFixedCell(true).row;
+  ASSERT_GE(top, firstScreen + 2);
+  expectCardsShown(dlg->grab().toImage(), "scrolled before the cards' turn");
+
+  // The rest come from the event loop, a few at a time, nearest the rows in view first,
+  // above and below alike.
+  std::vector<bool> before(rows);
+  for (int r = 0; r < rows; ++r) before[r] = made(r);
+  int bottom = top;
+  for (int r = top; r < rows; ++r) {
+    QRect cell;
+    if (grid.GetCellRect(r, 0, &cell) && cell.top() < grid.viewport()->height()) bottom = r;
+  }
+  const auto distance = [&](int r) { return std::max({0, top - r, r - bottom}); };
+  int turns = 0;
+  while (grid.PendingPictures() > 0 && turns < 10000) {
+    QCoreApplication::processEvents();
+    ++turns;
+    int farthestMade = 0, nearestWaiting = INT_MAX;
+    for (int r = 0; r < rows; ++r) {
+      if (before[r]) continue;
+      if (made(r))
+        farthestMade = std::max(farthestMade, distance(r));
+      else
+        nearestWaiting = std::min(nearestWaiting, distance(r));
+    }
+    ASSERT_LE(farthestMade, nearestWaiting) << "after " << turns << " turns of the event loop";
+  }
+  ASSERT_EQ(grid.PendingPictures(), 0);
+  // A few per turn: the window answered between them.
+  EXPECT_GT(turns, 2);
+  for (int r = 0; r < rows; ++r) EXPECT_TRUE(made(r)) << "row " << r;
+
+  // Every picture is in the cache once; scrolled through to the top and down to the end
+  // again, the screen shows every card's picture and nothing is made twice.
+  CScriptPreviewCache::FlushWrites();
+  std::vector<std::map<std::string, fs::file_time_type>> cached;
+  for (const std::string& s : scripts) {
+    cached.push_back(CachedPictures(s));
+    EXPECT_EQ(cached.back().size(), 1u) << s;
+  }
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  for (int step = 0; step < 3 * rows && grid.GetTopleftNonFixedCell(true).row > 0; ++step) pageUp();
+  ASSERT_EQ(grid.GetTopleftNonFixedCell(true).row, 0);
+  for (int step = 0; step < 3 * rows; ++step) {
+    quortest::SettleRounds();
+    expectCardsShown(dlg->screen()->grabWindow(dlg->winId()).toImage(), "scrolling down");
+    const int was = grid.GetTopleftNonFixedCell(true).row;
+    pageDown();
+    if (grid.GetTopleftNonFixedCell(true).row == was) break;
+  }
+  EXPECT_EQ(static_cast<int>(seen.size()), count);
+  quortest::SaveShot(dlg->screen()->grabWindow(dlg->winId()).toImage(),
+                     QStringLiteral("imgmenu_tall_end"));
+  dlg->close();
+  quortest::SettleRounds();
+  CScriptPreviewCache::FlushWrites();
+  for (std::size_t i = 0; i < scripts.size(); ++i)
+    EXPECT_EQ(CachedPictures(scripts[i]), cached[i]) << scripts[i];
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ class QUORFRAME_EXPORT JImgMenuItem {
   // (after a size change).
   void GetAllPreview(int reread);
   // The pictures of buttons first .. first + count - 1 only, each made once (the page a
-  // window shows); the other buttons keep an empty place until they are asked for.
+  // window shows); the other buttons keep a place with their name and no picture until
+  // they are asked for.
   void GetPreviews(int first, int count);
   // Draws the name card of a file without a drawing into an empty preview item: its
   // m_sDwgName as text over a thick and a thin underline, all in colour 5.

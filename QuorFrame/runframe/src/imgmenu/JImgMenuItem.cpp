@@ -196,7 +196,16 @@ void JImgMenuItem::GetPreviews(int first, int count) {
   const int n = static_cast<int>(m_aButtons.size());
   if (m_aPreviews.GetSize() != n || m_aMade.size() != m_aButtons.size()) {
     m_aPreviews.Reset();
-    for (int i = 0; i < n; ++i) m_aPreviews.Add(ImageSetup());
+    // A place already has its button's name, so that a card waiting for its picture
+    // counts as a button (and shows its tip) like the others.
+    for (int i = 0; i < n; ++i) {
+      ImageSetup place;
+      place.m_sImgName = m_aButtons[i].m_sCaption;
+      place.m_sDwgName = m_aButtons[i].m_sCaption;
+      place.m_bColor = m_nColorful;
+      place.m_bBlack = m_nBlackBack;
+      m_aPreviews.Add(place);
+    }
     m_aMade.assign(m_aButtons.size(), false);
   }
   const int from = std::max(0, first);

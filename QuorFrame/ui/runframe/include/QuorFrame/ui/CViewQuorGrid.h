@@ -4,12 +4,14 @@
 // a list of any length costs one page of cells.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "QuorFrame/ui/QuorFrameUiExport.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorView/ImageSetupArray.h"
 
 class CTableParam;
+class QTimer;
 
 class QUORFRAMEUI_EXPORT CViewQuorGrid : public CGridCtrl {
  public:
@@ -64,10 +66,32 @@ class QUORFRAMEUI_EXPORT CViewQuorGrid : public CGridCtrl {
   int m_bSizeByRowCol = 0;
   // Font heights of picture cells derive from it.
   double m_dTextScale = 1.0;
-  // Called with the items of a page (first index, count) before the page is laid out,
-  // so that an owner can make their pictures only when they are shown.
-  std::function<void(int first, int count)> m_fnBeforePage;
+  // Asked for the pictures of items first .. first + count - 1, to be put in m_Images,
+  // when their cells come into view: an owner makes a picture only when it is wanted.
+  // Set, a page is laid out with the pictures of the cards in view; the rest of the page
+  // follows a few at a time from the event loop, nearest the view first, and a card
+  // painted before its turn gets its picture first.
+  std::function<void(int first, int count)> m_fnWantPictures;
+  // Cards of the page shown still waiting for their pictures.
+  int PendingPictures() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   int CellType() const { return m_bImageMode == 1 ? 5 : 1; }
+  void QueuePagePictures();
+  // Top, left, bottom and right edges of every row and column from the page's origin.
+  void CellEdges(std::vector<int>& rows, std::vector<int>& cols) const;
+  // What the window shows of the page, in the page's own pixels.
+  QRect ViewOfPage(const std::vector<int>& rows, const std::vector<int>& cols) const;
+  // Makes the pictures of the waiting cards that meet the area; how many were made.
+  int MakePicturesIn(const QRect& area);
+  void MakeCellPicture(int row, int col);
+  void MakeNextPictures();
+  // By position on the page (row * columns + column).
+  std::vector<char> m_aPending;
+  int m_nPending = 0;
+  QTimer* m_pPictureTimer = nullptr;
 };

@@ -102,8 +102,8 @@ void CDlgImgMenu::BuildControls() {
   m_grid.setParent(this);
   m_grid.SetOwner(this);
   m_grid.viewport()->installEventFilter(this);
-  // A button's picture is made when its page is first shown, not when the menu is read.
-  m_grid.m_fnBeforePage = [this](int first, int count) {
+  // A button's picture is made when its card is first wanted, not when the menu is read.
+  m_grid.m_fnWantPictures = [this](int first, int count) {
     if (m_nCurDwg < 0 || m_nCurDwg >= m_menu.GetSize()) return;
     JImgMenuItem& group = m_menu[m_nCurDwg];
     group.GetPreviews(first, count);

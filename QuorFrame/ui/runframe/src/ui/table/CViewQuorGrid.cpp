@@ -1,6 +1,9 @@
 #include "QuorFrame/ui/CViewQuorGrid.h"
 
+#include <QPaintEvent>
+#include <QTimer>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "QuorCtrl/window/CWndOpr.h"
@@ -14,8 +17,17 @@
 using tablepage::ScreenSize;
 using tablepage::SetCaption;
 
+namespace {
+// Cards made per turn of the event loop once the window is up: few enough that a click or
+// a scroll waits for no more than a few pictures.
+constexpr int kPicturesPerTurn = 4;
+}  // namespace
+
 CViewQuorGrid::CViewQuorGrid(QWidget* parent) : CGridCtrl(0, 0, 0, 0, parent) {
   EnableDragAndDrop(true);
+  m_pPictureTimer = new QTimer(this);
+  m_pPictureTimer->setInterval(0);
+  QObject::connect(m_pPictureTimer, &QTimer::timeout, this, [this] { MakeNextPictures(); });
 }
 
 CViewQuorGrid::~CViewQuorGrid() = default;
@@ -43,16 +55,148 @@ void CViewQuorGrid::UpdatePageInfo() {
   if (m_pBtnPageUp) m_pBtnPageUp->setEnabled(m_nCurPage != 0);
   if (m_pBtnPageDown) m_pBtnPageDown->setEnabled(m_nCurPage != m_nPageCount - 1);
   if (m_pPageInfo) SetCaption(m_pPageInfo, CImagePager::Caption(m_nCurPage, m_nPageCount));
-  if (m_fnBeforePage) {
-    const int first = CImagePager::ItemIndex(m_nCurPage, 0, 0, rows, cols);
-    if (first >= 0 && first < m_Images.GetSize())
-      m_fnBeforePage(first,
-                     std::min(std::max(1, rows) * std::max(1, cols), m_Images.GetSize() - first));
-  }
   CTableParam page;
   CImagePager::BuildPage(m_Images, m_nCurPage, rows, cols, m_dRowHeight, m_dColWidth, CellType(),
                          page);
   UpdateViewFromData(page);
+  QueuePagePictures();
+}
+
+int CViewQuorGrid::PendingPictures() const { return m_nPending; }
+
+void CViewQuorGrid::QueuePagePictures() {
+  const int rows = GetRowCount(), cols = GetColumnCount();
+  m_aPending.assign(static_cast<std::size_t>(std::max(0, rows * cols)), 0);
+  m_nPending = 0;
+  m_pPictureTimer->stop();
+  if (!m_fnWantPictures) return;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const int i = GetCurSel(r, c);
+      if (i >= 0 && m_Images[i].m_arImage.empty()) {
+        m_aPending[r * cols + c] = 1;
+        ++m_nPending;
+      }
+    }
+  if (m_nPending == 0) return;
+  // The cards in view now, at the size the window is given (the window may not be on
+  // screen yet): they show their pictures from the first paint.
+  std::vector<int> rowEdges, colEdges;
+  CellEdges(rowEdges, colEdges);
+  MakePicturesIn(ViewOfPage(rowEdges, colEdges));
+  if (m_nPending > 0) m_pPictureTimer->start();
+}
+
+void CViewQuorGrid::CellEdges(std::vector<int>& rows, std::vector<int>& cols) const {
+  rows.assign(1, 0);
+  for (int r = 0; r < GetRowCount(); ++r)
+    rows.push_back(rows.back() + std::max(0, GetRowHeight(r, true)));
+  cols.assign(1, 0);
+  for (int c = 0; c < GetColumnCount(); ++c)
+    cols.push_back(cols.back() + std::max(0, GetColumnWidth(c, true)));
+}
+
+QRect CViewQuorGrid::ViewOfPage(const std::vector<int>& rows, const std::vector<int>& cols) const {
+  const CCellID topLeft = GetTopleftNonFixedCell(true);
+  const int r = std::clamp(topLeft.row, 0, static_cast<int>(rows.size()) - 1);
+  const int c = std::clamp(topLeft.col, 0, static_cast<int>(cols.size()) - 1);
+  // The frame's inside rather than the viewport: before the window is first shown the
+  // viewport has not been laid out yet. It counts the scroll bars' strips as seen, which
+  // at most makes a row or column of cards early.
+  return QRect(QPoint(cols[c], rows[r]), contentsRect().size());
+}
+
+int CViewQuorGrid::MakePicturesIn(const QRect& area) {
+  if (m_nPending == 0 || area.isEmpty()) return 0;
+  std::vector<int> rowEdges, colEdges;
+  CellEdges(rowEdges, colEdges);
+  const int rows = GetRowCount(), cols = GetColumnCount();
+  int made = 0;
+  for (int r = 0; r < rows; ++r) {
+    if (rowEdges[r + 1] <= area.top() || rowEdges[r] > area.bottom()) continue;
+    for (int c = 0; c < cols; ++c) {
+      if (colEdges[c + 1] <= area.left() || colEdges[c] > area.right()) continue;
+      if (!m_aPending[r * cols + c]) continue;
+      MakeCellPicture(r, c);
+      ++made;
+    }
+  }
+  return made;
+}
+
+void CViewQuorGrid::MakeCellPicture(int row, int col) {
+  const int cols = GetColumnCount();
+  char& pending = m_aPending[row * cols + col];
+  if (!pending) return;
+  pending = 0;
+  --m_nPending;
+  const int i = GetCurSel(row, col);
+  if (i < 0 || !m_fnWantPictures) return;
+  m_fnWantPictures(i, 1);
+  CGridCellBase* cell = GetCell(row, col);
+  if (!cell) return;
+  // What the page's table takes of an item (BuildPage), now with its picture.
+  ImageSetup shown = cell->GetPreImage();
+  const ImageSetup& item = m_Images[i];
+  shown.m_sImgName = item.m_sImgName;
+  shown.m_Database = item.m_Database;
+  shown.m_Camera = item.m_Camera;
+  shown.m_arImage = item.m_arImage;
+  shown.m_rcImage = item.m_rcImage;
+  cell->SetText(item.m_sImgName);
+  cell->SetPreImage(shown);
+  InvalidateCellRect(row, col);
+}
+
+void CViewQuorGrid::MakeNextPictures() {
+  if (m_nPending == 0 || !isVisible()) {
+    // Hidden, the rest waits for the window to come back (showEvent).
+    m_pPictureTimer->stop();
+    return;
+  }
+  std::vector<int> rowEdges, colEdges;
+  CellEdges(rowEdges, colEdges);
+  const QRect view = ViewOfPage(rowEdges, colEdges);
+  const int rows = GetRowCount(), cols = GetColumnCount();
+  // The waiting cards by their distance from what is shown, in pixels: the order a
+  // scroll in either direction brings them.
+  const auto gap = [](int lo, int hi, int from, int to) {
+    return std::max({0, from - hi, lo - to});
+  };
+  std::vector<std::pair<long long, int>> waiting;
+  waiting.reserve(static_cast<std::size_t>(m_nPending));
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      if (m_aPending[r * cols + c]) {
+        const long long d = static_cast<long long>(
+                                gap(rowEdges[r], rowEdges[r + 1], view.top(), view.bottom() + 1)) +
+                            gap(colEdges[c], colEdges[c + 1], view.left(), view.right() + 1);
+        waiting.emplace_back(d, r * cols + c);
+      }
+  const std::size_t n = std::min<std::size_t>(kPicturesPerTurn, waiting.size());
+  std::partial_sort(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(n),
+                    waiting.end());
+  for (std::size_t k = 0; k < n; ++k)
+    MakeCellPicture(waiting[k].second / cols, waiting[k].second % cols);
+  if (m_nPending == 0) m_pPictureTimer->stop();
+}
+
+void CViewQuorGrid::paintEvent(QPaintEvent* event) {
+  // A card scrolled into view before its turn is made now, so no card shows without its
+  // picture. All of the view is taken: a paint of part of a card would leave the rest of
+  // it on screen as it was.
+  if (m_nPending > 0) {
+    std::vector<int> rowEdges, colEdges;
+    CellEdges(rowEdges, colEdges);
+    if (MakePicturesIn(ViewOfPage(rowEdges, colEdges)) > 0 && event->rect() != viewport()->rect())
+      viewport()->update();
+  }
+  CGridCtrl::paintEvent(event);
+}
+
+void CViewQuorGrid::showEvent(QShowEvent* event) {
+  CGridCtrl::showEvent(event);
+  if (m_nPending > 0) m_pPictureTimer->start();
 }
 
 void CViewQuorGrid::UpdateViewFromData(CTableParam& table) {
