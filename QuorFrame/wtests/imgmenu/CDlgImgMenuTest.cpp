@@ -731,6 +731,9 @@ TEST_F(ImgMenuWindow, CardsOutOfSightFollowNearestFirstAndNoneIsShownWithoutItsP
   // now in view was made at the start, and no turn of the loop made any since): they are
   // painted with their pictures.
   ASSERT_TRUE(bar->isVisible());
+  // The page scrolls up and down only: its bar covers no card and brings no second bar.
+  EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+  EXPECT_GE(grid.viewport()->width(), kCols * kCell);
   const QPoint lowerTrack(bar->width() / 2, bar->height() - 24);
   ClickWithoutATurn(bar, lowerTrack);
   ClickWithoutATurn(bar, lowerTrack);

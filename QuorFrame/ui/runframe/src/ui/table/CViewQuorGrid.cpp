@@ -1,6 +1,7 @@
 #include "QuorFrame/ui/CViewQuorGrid.h"
 
 #include <QPaintEvent>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
@@ -269,8 +270,15 @@ void CViewQuorGrid::OnUpdateRowCol() {
   const QSize screen = ScreenSize();
   int height = static_cast<int>(rows * m_dRowHeight + 6.0);
   int width = static_cast<int>(cols * m_dColWidth + 6.0);
-  width = std::max(86, std::min(width, screen.width() - 100));
-  height = std::max(10, std::min(height, screen.height() - 200));
+  const int maxWidth = screen.width() - 100, maxHeight = screen.height() - 200;
+  // A page cut by the screen scrolls: room for its bar, so the bar covers no card and
+  // brings no second bar with it.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  const bool tall = height > maxHeight, wide = width > maxWidth;
+  if (tall) width += bar;
+  if (wide) height += bar;
+  width = std::max(86, std::min(width, maxWidth));
+  height = std::max(10, std::min(height, maxHeight));
   setGeometry(QRect(geometry().topLeft(), QSize(width, height)));
   UpdatePageInfo();
 }
