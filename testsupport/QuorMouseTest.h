@@ -80,6 +80,10 @@ inline void WindowType(QWidget* w, const QString& text) {
       QTest::keyClick(win, static_cast<char>(c.unicode()));
     else if (c == QLatin1Char(' '))
       QTest::keyClick(win, Qt::Key_Space);
+    else if (c == QLatin1Char('\n'))
+      QTest::keyClick(win, Qt::Key_Return);
+    else if (c == QLatin1Char('\t'))
+      QTest::keyClick(win, Qt::Key_Tab);
     else
       QTest::sendKeyEvent(QTest::Click, win, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
