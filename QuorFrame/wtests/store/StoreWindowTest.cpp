@@ -63,8 +63,8 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
   dlg->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
-  for (int i = 0; i < 200 && PageText(dlg->m_browser).find("道路工具") == std::string::npos; ++i)
-    RunEventRounds(1);
+  // The start page comes from the loopback server: waited for in time, not in rounds.
+  QTest::qWaitFor([&] { return PageText(dlg->m_browser).find("道路工具") != std::string::npos; }, 10000);
   // The start page is the user's package list: nothing installed yet.
   EXPECT_NE(dlg->m_browser->GetLocationUrl().find("viewmode=1&myqcs=&needupdate="),
             std::string::npos);
