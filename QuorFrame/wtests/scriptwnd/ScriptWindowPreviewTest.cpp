@@ -152,7 +152,14 @@ TEST_F(ScriptWindowPreview, TypedValueAndButtonPressDrawIntoThePreview) {
   input->UpdateViewFromData();
   // The hot keys from wherever the pressed button left the keyboard.
   quortest::WindowKey(grid, Qt::Key_D, Qt::ControlModifier);
-  quortest::SettleRounds();
+  // The button runs a moment after the key: waited for in time, not in rounds of events.
+  const auto drawnLength = [&] {
+    JDatabase db;
+    image->GetImages(db);
+    const std::vector<JLine*> l = Lines(db);
+    return l.size() == 1 ? l[0]->m_EndPoint.x - l[0]->m_StartPoint.x : -1.0;
+  };
+  QTest::qWaitFor([&] { return drawnLength() == 8.0; }, 5000);
   JDatabase again;
   image->GetImages(again);
   lines = Lines(again);
@@ -170,7 +177,7 @@ TEST_F(ScriptWindowPreview, TypedValueAndButtonPressDrawIntoThePreview) {
     wnd->m_Script.SetValue("len", k.len);
     input->UpdateViewFromData();
     quortest::WindowKey(grid, k.key);
-    quortest::SettleRounds();
+    QTest::qWaitFor([&] { return drawnLength() == std::atof(k.len); }, 5000);
     EXPECT_EQ(wnd->m_bZoomAll, k.zoomAll);
     JDatabase db;
     image->GetImages(db);
