@@ -67,4 +67,26 @@ inline void WindowDoubleClick(QWidget* w, Qt::MouseButton button, Qt::KeyboardMo
   QTest::mouseDClick(win, button, mods, pos);
 }
 
+// Keys as the keyboard delivers them: to the top-level window that holds `w`, which hands
+// them to its focus widget. Focus has to be given first the way a person gives it (a click
+// through the window, Tab); a key sent straight to an inner widget skips focus.
+inline void WindowKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+  QTest::keyClick(w->window()->windowHandle(), key, mods);
+}
+inline void WindowType(QWidget* w, const QString& text) {
+  QWindow* win = w->window()->windowHandle();
+  for (QChar c : text) {
+    if (c.unicode() > 0x20 && c.unicode() < 0x7f)
+      QTest::keyClick(win, static_cast<char>(c.unicode()));
+    else if (c == QLatin1Char(' '))
+      QTest::keyClick(win, Qt::Key_Space);
+    else if (c == QLatin1Char('\n'))
+      QTest::keyClick(win, Qt::Key_Return);
+    else if (c == QLatin1Char('\t'))
+      QTest::keyClick(win, Qt::Key_Tab);
+    else
+      QTest::sendKeyEvent(QTest::Click, win, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+}
+
 }  // namespace quortest

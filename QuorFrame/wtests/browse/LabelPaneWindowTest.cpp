@@ -70,7 +70,7 @@ TEST(LabelPaneWindow, ADoubleClickedScriptOpensInTheFramesEditor) {
 
     CWndSliderView* slider = pane.m_pSliderView;
     const QPoint button = slider->GetButtonRect(1).center();
-    QTest::mouseClick(slider, Qt::LeftButton, {}, button);
+    quortest::WindowClick(slider, Qt::LeftButton, {}, button);
     QTest::qWait(20);
     ASSERT_EQ(slider->GetActiveView(), 1);
     CViewDirTree* tree = pane.GetViewLeft();
@@ -80,8 +80,8 @@ TEST(LabelPaneWindow, ADoubleClickedScriptOpensInTheFramesEditor) {
     // Open "many" by double-clicking it, as a person does.
     const QModelIndex many = tree->IndexOfPath(dir + "/many");
     const QPoint at = tree->visualRect(many).center();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-    quortest::DoubleClick(tree->viewport(), Qt::LeftButton, {}, at);
+    quortest::WindowClick(tree->viewport(), Qt::LeftButton, {}, at);
+    quortest::WindowDoubleClick(tree->viewport(), Qt::LeftButton, {}, at);
     QTest::qWait(20);
     ASSERT_TRUE(tree->isExpanded(many));
     EXPECT_EQ(tree->model()->rowCount(many), 1000);
@@ -95,8 +95,8 @@ TEST(LabelPaneWindow, ADoubleClickedScriptOpensInTheFramesEditor) {
     EXPECT_EQ(item.data().toString().toStdString(), "s0007");
     // (The double click on the folder went out too; the receiver decides what opens.)
     g_opened.clear();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
-    quortest::DoubleClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+    quortest::WindowClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+    quortest::WindowDoubleClick(tree->viewport(), Qt::LeftButton, {}, r.center());
     QTest::qWait(20);
     ASSERT_EQ(g_opened.size(), 1u);
     EXPECT_EQ(g_opened[0].params, std::vector<std::string>{script});

@@ -12,6 +12,7 @@
 
 #include "../../uitests/frames/PreviewFileCheck.h"
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
 #include "SceneSolids.h"
 #include "QuorFrame/ui/CDlgImage3D.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -32,6 +33,7 @@ class DlgImage3DTest : public ::testing::Test {
     quortest::GLApp();
     dlg = CDlgImage3D::OpenDlgDoNoModal(nullptr, 1, "", nullptr);
     ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
     quortest::SettleRounds();
     if (!dlg->m_3DCtrl.context() || !dlg->m_3DCtrl.context()->isValid())
       GTEST_SKIP() << "no OpenGL context on this display";
@@ -47,7 +49,7 @@ class DlgImage3DTest : public ::testing::Test {
     view.m_database.m_ImageArray.SetDatabase(&view.m_database);
     view.TopView();
     view.m_bShowNavigation = view.m_bShowButtons = 0;
-    QTest::mouseClick(dlg->GetDlgItem(CDlgImage3D::IDC_SHOWALL), Qt::LeftButton);
+    quortest::WindowClick(dlg->GetDlgItem(CDlgImage3D::IDC_SHOWALL), Qt::LeftButton);
   }
   JBoundingBox BoxOf() {
     return dlg->m_3DCtrl.m_pGLView->m_database.m_ImageArray.GetAt(0)->GetBox();
@@ -93,7 +95,7 @@ TEST_F(DlgImage3DTest, QuarterTurnsAboutTheOriginAndFourComeBack) {
   EXPECT_TRUE(CentreDrawn());
   const JBoundingBox start = BoxOf();
   const double tol = 1e-9 * 2;
-  QTest::mouseClick(dlg->GetDlgItem(CDlgImage3D::IDC_ROTATE_R), Qt::LeftButton);
+  quortest::WindowClick(dlg->GetDlgItem(CDlgImage3D::IDC_ROTATE_R), Qt::LeftButton);
   JBoundingBox b = BoxOf();
   EXPECT_NEAR(b.XMin(), start.YMin(), tol);
   EXPECT_NEAR(b.XMax(), start.YMax(), tol);
@@ -101,9 +103,9 @@ TEST_F(DlgImage3DTest, QuarterTurnsAboutTheOriginAndFourComeBack) {
   EXPECT_NEAR(b.YMax(), -start.XMin(), tol);
   EXPECT_TRUE(CentreDrawn());
 
-  QTest::mouseClick(dlg->GetDlgItem(CDlgImage3D::IDC_ROTATE_L), Qt::LeftButton);
+  quortest::WindowClick(dlg->GetDlgItem(CDlgImage3D::IDC_ROTATE_L), Qt::LeftButton);
   for (int i = 0; i < 4; ++i)
-    QTest::mouseClick(dlg->GetDlgItem(CDlgImage3D::IDC_ROTATE_R), Qt::LeftButton);
+    quortest::WindowClick(dlg->GetDlgItem(CDlgImage3D::IDC_ROTATE_R), Qt::LeftButton);
   b = BoxOf();
   EXPECT_NEAR(b.XMin(), start.XMin(), tol);
   EXPECT_NEAR(b.YMin(), start.YMin(), tol);
@@ -127,7 +129,7 @@ TEST_F(DlgImage3DTest, SavesTheFormatTheNameAsksFor) {
     SCOPED_TRACE(c.name);
     ui.messages.clear();
     ui.fileDialogAnswers.push_back({true, {dir + "/" + c.name}});
-    QTest::mouseClick(dlg->GetDlgItem(CDlgImage3D::IDC_SAVEBMP), Qt::LeftButton);
+    quortest::WindowClick(dlg->GetDlgItem(CDlgImage3D::IDC_SAVEBMP), Qt::LeftButton);
     ASSERT_FALSE(ui.fileDialogs.empty());
     EXPECT_EQ(ui.fileDialogs.back().filter, "BITMAP File(*.bmp)|*.bmp|PNG File(*.png)|*.png||");
     const std::string path = dir + "/" + c.written;

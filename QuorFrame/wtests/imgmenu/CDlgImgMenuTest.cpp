@@ -407,6 +407,8 @@ TEST_F(ImgMenuWindow, CardsGetTheirPicturesPageByPageAsTheyAreShown) {
 TEST_F(ImgMenuWindow, CloseFlagReloadAndPreviewOfEditedLines) {
   CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(nullptr, menu, 0);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
   dlg->m_tabDwgFile->setCurrentIndex(0);
   QApplication::processEvents();
 
@@ -414,7 +416,7 @@ TEST_F(ImgMenuWindow, CloseFlagReloadAndPreviewOfEditedLines) {
   std::string edited = menuText;
   edited.replace(edited.find("***墙|"), std::string("***墙|").size(), "***新墙|");
   quortest::WriteFile(menu, plat::Utf8ToGbk(edited));
-  QTest::keyClick(dlg, Qt::Key_F5);
+  quortest::WindowKey(dlg, Qt::Key_F5);
   ASSERT_EQ(dlg->m_tabDwgFile->count(), 2);
   EXPECT_EQ(dlg->m_tabDwgFile->tabText(1).toStdString(), "新墙");
   EXPECT_EQ(dlg->m_tabDwgFile->currentIndex(), 0);
@@ -428,7 +430,7 @@ TEST_F(ImgMenuWindow, CloseFlagReloadAndPreviewOfEditedLines) {
   EXPECT_EQ(dlg->m_stTitle->text().toStdString(), "预览");
   EXPECT_EQ(quortest::ReadFile(menu), before);
   EXPECT_EQ(fs::last_write_time(menu), time);
-  QTest::keyClick(dlg, Qt::Key_F5);
+  quortest::WindowKey(dlg, Qt::Key_F5);
   EXPECT_EQ(dlg->m_tabDwgFile->count(), 2);
 
   // A button whose close flag is "1" runs and then closes the menu.
@@ -448,10 +450,12 @@ TEST_F(ImgMenuWindow, MissingAndDamagedMenusShowAnEmptyWindow) {
   plat::ScopedUiHost host(&ui);
   CDlgImgMenu* gone = CDlgImgMenu::OpenDlgDoNoModal(nullptr, dir + "/gone.mni", 0);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(gone));
+  gone->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(gone));
   EXPECT_EQ(gone->m_tabDwgFile->count(), 0);
   EXPECT_TRUE(ui.messages.empty());
   // Esc closes the menu window for good: it leaves the registry.
-  QTest::keyClick(gone, Qt::Key_Escape);
+  quortest::WindowKey(gone, Qt::Key_Escape);
   QApplication::processEvents();
   EXPECT_FALSE(STDGlobeInfo()->WndLookUp(CDlgImgMenu::KeyOf(dir + "/gone.mni"), ""));
   EXPECT_FALSE(fs::exists(dir + "/gone.mni"));

@@ -105,7 +105,13 @@ class RunFrame : public ::testing::Test {
   CFrameParamWnd* Open(const std::string& file = std::string()) {
     CFrameParamWnd* f = nullptr;
     CFrameParamWnd::CreateFrame(f, nullptr, file);
-    if (f) frames.emplace_back(f);
+    if (f) {
+      frames.emplace_back(f);
+      // Shown and active, as the window a person works in.
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+      f->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+    }
     quortest::SettleRounds();
     return f;
   }
@@ -117,8 +123,8 @@ class RunFrame : public ::testing::Test {
     ASSERT_TRUE(item.isValid()) << path;
     tree->scrollTo(item);
     const QPoint at = tree->visualRect(item).center();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-    quortest::DoubleClick(tree->viewport(), Qt::LeftButton, {}, at);
+    quortest::WindowClick(tree->viewport(), Qt::LeftButton, {}, at);
+    quortest::WindowDoubleClick(tree->viewport(), Qt::LeftButton, {}, at);
     quortest::SettleRounds();
   }
 
@@ -133,16 +139,18 @@ class RunFrame : public ::testing::Test {
   static void TypeValue(CGridCtrl* grid, int row, const std::string& text) {
     QRect cell;
     ASSERT_TRUE(grid->GetCellRect(row, 1, &cell));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::keyClick(grid, static_cast<char>(text[0]));
+    quortest::WindowClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(grid->hasFocus());
+    quortest::WindowType(grid, QString::fromStdString(text.substr(0, 1)));
     QWidget* edit = nullptr;
     for (QObject* child : grid->viewport()->children())
       if (auto* e = qobject_cast<QWidget*>(child);
           e && e->property(kCellEditorProperty).toBool() && !e->isHidden())
         edit = e;
     ASSERT_NE(edit, nullptr);
-    QTest::keyClicks(edit, QString::fromStdString(text.substr(1)));
-    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(edit->hasFocus());
+    quortest::WindowType(grid, QString::fromStdString(text.substr(1)));
+    quortest::WindowKey(grid, Qt::Key_Return);
     quortest::SettleRounds();
   }
 
@@ -185,7 +193,7 @@ TEST_F(RunFrame, AScriptOpenedFromTheTreeFillsItsDialogPreviewsAndRunsInTheHost)
             "QuorvidQuorcode QuorScript —— [Quorvid软件] - [" + path + "]");
 
   // The dialog's preview button draws into the frame's drawing view, not the host.
-  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::WindowClick(dlg->m_btnPreview, Qt::LeftButton);
   quortest::SettleRounds();
   EXPECT_GT(DrawnEntities(f), 0);
   EXPECT_TRUE(g_hostLines.empty());
@@ -221,7 +229,7 @@ TEST_F(RunFrame, TheParameterViewShowsADoubleClickedScriptAndRunsItWithTheChange
   ASSERT_NE(tree, nullptr);
   const QModelIndex wallItem = tree->IndexOfPath(wall);
   ASSERT_TRUE(wallItem.isValid());
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(wallItem).center());
+  quortest::WindowClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(wallItem).center());
   quortest::SettleRounds();
   EXPECT_TRUE(dlg->m_sFile.empty());
   DoubleClickInTree(f, road);
@@ -236,7 +244,7 @@ TEST_F(RunFrame, TheParameterViewShowsADoubleClickedScriptAndRunsItWithTheChange
   DoubleClickInTree(f, road);
   EXPECT_EQ(dlg->Grid()->GetItemText(0, 1, 1), "250");
 
-  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::WindowClick(dlg->m_btnPreview, Qt::LeftButton);
   quortest::SettleRounds();
   EXPECT_NEAR(DrawnWidth(f), 250.0, 250.0 * 1e-9);
   f->RunScript();
@@ -314,7 +322,7 @@ TEST_F(RunFrame, ADamagedScriptIsReportedAndTheDialogKeepsItsScript) {
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(dlg->m_sFile, good);
 
-  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::WindowClick(dlg->m_btnPreview, Qt::LeftButton);
   quortest::SettleRounds();
   EXPECT_GT(DrawnEntities(f), 0);
 }
@@ -395,7 +403,7 @@ TEST_F(RunFrame, DamagedFilesUnreadableFoldersAndLinkLoopsLeaveTheFrameWorking) 
   EXPECT_FALSE(tree->SelectPath(dir + "/loop/Good.qcf"));
 
   // Still working: the good script previews and runs.
-  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::WindowClick(dlg->m_btnPreview, Qt::LeftButton);
   quortest::SettleRounds();
   EXPECT_GT(DrawnEntities(f), 0);
   g_hostLines.clear();
@@ -464,7 +472,13 @@ TEST_F(RunFrame, TheLastScriptComesBackWithLastFileAndF4HandsItToTheEditor) {
   CFrameParamWnd* f = Open(path);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->GetDialog()->m_sFile, path);
-  QTest::keyClick(f->GetDialog()->Grid(), Qt::Key_F4);
+  // F4 where a person presses it: in the grid, focused by a click on a name.
+  CGridCtrl* grid = f->GetDialog()->Grid();
+  QRect name;
+  ASSERT_TRUE(grid->GetCellRect(0, 0, &name));
+  quortest::WindowClick(grid->viewport(), Qt::LeftButton, {}, name.center());
+  ASSERT_TRUE(grid->hasFocus());
+  quortest::WindowKey(grid, Qt::Key_F4);
   EXPECT_EQ(g_editorOpened, std::vector<std::string>{path});
   f->close();
   quortest::SettleRounds();
@@ -504,7 +518,7 @@ TEST_F(RunFrame, PictureCommandsWriteTheScriptsPictureAndAskBeforeReplacing) {
   EXPECT_FALSE(back.havePreview());
 
   // The previewed drawing becomes the picture.
-  QTest::mouseClick(f->GetDialog()->m_btnPreview, Qt::LeftButton);
+  quortest::WindowClick(f->GetDialog()->m_btnPreview, Qt::LeftButton);
   quortest::SettleRounds();
   ASSERT_GT(DrawnEntities(f), 0);
   f->Command(CFrameParamWnd::kWizard)->trigger();

@@ -18,6 +18,7 @@
 #include "QuorFrame/ui/CScWndPreview.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/ui/CGLView.h"
@@ -126,8 +127,9 @@ TEST_P(ScPreview3DTest, ButtonRunShowsItsDrawing) {
   for (CDlgScriptWnd* p : wnd->m_arWnd)
     if (auto* b = dynamic_cast<CScWndButton*>(p)) buttons = b;
   ASSERT_NE(buttons, nullptr);
-  QTest::mouseClick(&buttons->m_tabButton, Qt::LeftButton, Qt::NoModifier,
-                    buttons->m_tabButton.tabRect(0).center());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd.get()));
+  quortest::WindowClick(&buttons->m_tabButton, Qt::LeftButton, Qt::NoModifier,
+                        buttons->m_tabButton.tabRect(0).center());
   quortest::SettleRounds();
   EXPECT_EQ(gl.m_database.m_ImageArray.GetSize(), 2);
   const QImage img = Frame(view);

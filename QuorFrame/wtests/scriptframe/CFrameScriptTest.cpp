@@ -28,6 +28,7 @@
 #include "QuorFrame/ui/CViewVariable.h"
 #include "QuorFrame/ui/CViewWatch.h"
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
@@ -100,9 +101,12 @@ class FrameScriptTest : public ::testing::Test {
     f->GetTabCtrl().SetCurSel(action);
     f->SetCurView(action);
     CViewScript* v = f->GetCodeView(action);
-    v->setFocus();
-    v->OnCommand(CCrystalTextView::ID_EDIT_TEXT_END);
-    QTest::keyClicks(v, QString::fromUtf8(text));
+    quortest::SettleRounds(2);
+    // A click in the page gives it the keyboard; Ctrl+End goes to the text's end.
+    quortest::WindowClick(v, Qt::LeftButton);
+    ASSERT_TRUE(v->hasFocus());
+    quortest::WindowKey(v, Qt::Key_End, Qt::ControlModifier);
+    quortest::WindowType(v, QString::fromUtf8(text));
     quortest::SettleRounds(2);
   }
   // A key bound by the frame: exactly one action of the frame holds it, and that action
@@ -162,7 +166,8 @@ TEST_F(FrameScriptTest, UndoStaysWithItsOwnAction) {
   ASSERT_NE(f, nullptr);
   TypeInto(f, 0, "A");
   TypeInto(f, 1, "B");
-  QTest::keyClick(f->GetCodeView(1), Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(f->GetCodeView(1)->hasFocus());
+  quortest::WindowKey(f->GetCodeView(1), Qt::Key_Z, Qt::ControlModifier);
   quortest::SettleRounds(2);
   EXPECT_EQ(Lines(f->GetCodeView(1)), std::vector<std::string>{"x = 1"});
   EXPECT_EQ(Lines(f->GetCodeView(0)).back(), "print(w)A") << "undo on one page leaves the other";

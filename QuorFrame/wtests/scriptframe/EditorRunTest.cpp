@@ -28,6 +28,7 @@
 #include "QuorFrame/ui/CViewScript.h"
 #include "QuorFrame/ui/CViewWatch.h"
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
 #include "QuorShots.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -68,16 +69,23 @@ class EditorRunTest : public ::testing::Test {
     if (f) {
       frames.emplace_back(f);
       f->SetFilePath(qcf);
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+      f->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(f));
       quortest::SettleRounds();
     }
     return f;
   }
   // Replaces line `line` of the shown page by typing, as the keyboard does.
+  // The page is clicked for the keyboard, the line chosen with the cursor keys.
   static void RetypeLine(CViewScript* v, int line, const char* text) {
-    v->setFocus();
-    v->SetCursorPos(QPoint(0, line));
-    v->SetSelection(QPoint(0, line), QPoint(v->GetLineLength(line), line));
-    QTest::keyClicks(v, QString::fromUtf8(text));
+    quortest::WindowClick(v, Qt::LeftButton);
+    ASSERT_TRUE(v->hasFocus());
+    quortest::WindowKey(v, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < line; ++i) quortest::WindowKey(v, Qt::Key_Down);
+    quortest::WindowKey(v, Qt::Key_Home);
+    quortest::WindowKey(v, Qt::Key_End, Qt::ShiftModifier);
+    quortest::WindowType(v, QString::fromUtf8(text));
     quortest::SettleRounds(2);
   }
   static double DrawnLineLength(CFrameScript* f) {
@@ -92,9 +100,11 @@ class EditorRunTest : public ::testing::Test {
     f->GetTabCtrl().SetCurSel(action);
     f->SetCurView(action);
     CViewScript* v = f->GetCodeView(action);
-    v->setFocus();
-    v->OnCommand(CCrystalTextView::ID_EDIT_TEXT_END);
-    QTest::keyClicks(v, QString::fromUtf8(text));
+    quortest::SettleRounds(2);
+    quortest::WindowClick(v, Qt::LeftButton);
+    ASSERT_TRUE(v->hasFocus());
+    quortest::WindowKey(v, Qt::Key_End, Qt::ControlModifier);
+    quortest::WindowType(v, QString::fromUtf8(text));
     quortest::SettleRounds(2);
   }
   static void UndoOnPage(CFrameScript* f, int action) {

@@ -39,6 +39,7 @@
 #include "QuorGLTestApp.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorGrid/ui/CInPlaceEdit.h"
+#include "QuorMouseTest.h"
 #include "QuorScriptRun.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -102,9 +103,10 @@ bool HasDark(const QImage& img, const QRect& r) {
 }
 
 // Lets events run until the condition holds (a generous while, for loaded machines).
+// Waits in time, not in rounds of events: the pane calls its script a few milliseconds
+// after an edit, and rounds with nothing to do pass in less than that.
 bool WaitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 300 && !done(); ++i) quortest::SettleRounds(1);
-  return done();
+  return QTest::qWaitFor(done, 5000);
 }
 
 class ScriptWindowLook : public ::testing::Test {
@@ -137,6 +139,9 @@ class ScriptWindowLook : public ::testing::Test {
     wnd = dynamic_cast<CDlgScriptWindow*>(STDGlobeInfo()->WndLookUp(req.sWndName, ""));
     if (wnd) {
       EXPECT_TRUE(QTest::qWaitForWindowExposed(wnd.data()));
+      // Keys go to the window a person works in: the active one.
+      wnd->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(wnd.data()));
       quortest::SettleRounds();
     }
     return wnd.data();
@@ -146,16 +151,18 @@ class ScriptWindowLook : public ::testing::Test {
   void TypeValue(CGridCtrl* grid, int row, const char* text) {
     QRect cell;
     ASSERT_TRUE(grid->GetCellRect(row, 1, &cell));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::keyClick(grid, text[0]);
+    quortest::WindowClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(grid->hasFocus());
+    quortest::WindowType(grid, QString::fromUtf8(text, 1));
     QWidget* edit = nullptr;
     for (QObject* child : grid->viewport()->children())
       if (auto* e = qobject_cast<QWidget*>(child);
           e && e->property(kCellEditorProperty).toBool() && !e->isHidden())
         edit = e;
     ASSERT_NE(edit, nullptr);
-    QTest::keyClicks(edit, text + 1);
-    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(edit->hasFocus());
+    quortest::WindowType(grid, QString::fromUtf8(text + 1));
+    quortest::WindowKey(grid, Qt::Key_Return);
   }
 
   // The window as a person sees it, saved when a folder for pictures is named.
@@ -299,8 +306,8 @@ TEST_F(ScriptWindowLook, DescribedWindowWithEveryKindOfPane) {
   auto* save = dynamic_cast<CScWndSave*>(wnd->GetWndPtr(5, ""));
   ASSERT_TRUE(tab && preview && input && strip && save);
 
-  QTest::mouseClick(&strip->m_tabButton, Qt::LeftButton, {},
-                    strip->m_tabButton.tabRect(0).center());
+  quortest::WindowClick(&strip->m_tabButton, Qt::LeftButton, {},
+                        strip->m_tabButton.tabRect(0).center());
   quortest::SettleRounds(10);
   auto* plan = dynamic_cast<CViewDraw*>(preview->FindViewWidget(0, "img"));
   ASSERT_NE(plan, nullptr);

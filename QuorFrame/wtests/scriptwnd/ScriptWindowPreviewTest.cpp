@@ -102,6 +102,9 @@ TEST_F(ScriptWindowPreview, TypedValueAndButtonPressDrawIntoThePreview) {
   ASSERT_EQ(req.nResult, 1);
   wnd = dynamic_cast<CDlgScriptWindow*>(STDGlobeInfo()->WndLookUp(req.sWndName, ""));
   ASSERT_NE(wnd, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd));
+  wnd->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(wnd));
   quortest::SettleRounds();
 
   auto* input = dynamic_cast<CScWndInput*>(wnd->GetWndPtr(2, "input"));
@@ -116,22 +119,24 @@ TEST_F(ScriptWindowPreview, TypedValueAndButtonPressDrawIntoThePreview) {
   ASSERT_GE(grid->GetRowCount(), 1);
   QRect cell;
   ASSERT_TRUE(grid->GetCellRect(0, 1, &cell));
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-  QTest::keyClick(grid, Qt::Key_4);
+  quortest::WindowClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_TRUE(grid->hasFocus());
+  quortest::WindowType(grid, "4");
   QWidget* edit = nullptr;
   for (QObject* child : grid->viewport()->children())
     if (auto* e = qobject_cast<QWidget*>(child);
         e && e->property(kCellEditorProperty).toBool() && !e->isHidden())
       edit = e;
   ASSERT_NE(edit, nullptr);
-  QTest::keyClicks(edit, "2");
-  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_TRUE(edit->hasFocus());
+  quortest::WindowType(grid, "2");
+  quortest::WindowKey(grid, Qt::Key_Return);
   quortest::SettleRounds();
   EXPECT_EQ(grid->GetItemText(0, 1), "42");
 
   // Press the button: the panes are read back and the drawing goes to the preview.
-  QTest::mouseClick(&strip->m_tabButton, Qt::LeftButton, {},
-                    strip->m_tabButton.tabRect(0).center());
+  quortest::WindowClick(&strip->m_tabButton, Qt::LeftButton, {},
+                        strip->m_tabButton.tabRect(0).center());
   quortest::SettleRounds();
   EXPECT_EQ(wnd->m_Script.m_variables.GetValue("len"), "42");
   JDatabase shown;
@@ -145,8 +150,16 @@ TEST_F(ScriptWindowPreview, TypedValueAndButtonPressDrawIntoThePreview) {
   // A new value and the button's hot key: the preview shows the new line only.
   ASSERT_TRUE(wnd->m_Script.SetValue("len", "8") >= 0);
   input->UpdateViewFromData();
-  QTest::keyClick(grid, Qt::Key_D, Qt::ControlModifier);
-  quortest::SettleRounds();
+  // The hot keys from wherever the pressed button left the keyboard.
+  quortest::WindowKey(grid, Qt::Key_D, Qt::ControlModifier);
+  // The button runs a moment after the key: waited for in time, not in rounds of events.
+  const auto drawnLength = [&] {
+    JDatabase db;
+    image->GetImages(db);
+    const std::vector<JLine*> l = Lines(db);
+    return l.size() == 1 ? l[0]->m_EndPoint.x - l[0]->m_StartPoint.x : -1.0;
+  };
+  QTest::qWaitFor([&] { return drawnLength() == 8.0; }, 5000);
   JDatabase again;
   image->GetImages(again);
   lines = Lines(again);
@@ -163,8 +176,8 @@ TEST_F(ScriptWindowPreview, TypedValueAndButtonPressDrawIntoThePreview) {
   for (const Key& k : keys) {
     wnd->m_Script.SetValue("len", k.len);
     input->UpdateViewFromData();
-    QTest::keyClick(grid, k.key);
-    quortest::SettleRounds();
+    quortest::WindowKey(grid, k.key);
+    QTest::qWaitFor([&] { return drawnLength() == std::atof(k.len); }, 5000);
     EXPECT_EQ(wnd->m_bZoomAll, k.zoomAll);
     JDatabase db;
     image->GetImages(db);

@@ -14,6 +14,7 @@
 #include "QuorFrame/ui/CDlgScriptStore.h"
 #include "QuorFrame/ui/CQcBrowser.h"
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool ClickLink(QTextBrowser* browser, const std::string& href) {
       QTextCursor c(browser->document());
       c.setPosition(f.position() + f.length() / 2);
       const QPoint at = browser->cursorRect(c).center();
-      QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+      quortest::WindowClick(browser->viewport(), Qt::LeftButton, {}, at);
       return true;
     }
   }
@@ -60,8 +61,10 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   CDlgScriptStore* dlg = Registered();
   ASSERT_NE(dlg, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
-  for (int i = 0; i < 200 && PageText(dlg->m_browser).find("道路工具") == std::string::npos; ++i)
-    RunEventRounds(1);
+  dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  // The start page comes from the loopback server: waited for in time, not in rounds.
+  QTest::qWaitFor([&] { return PageText(dlg->m_browser).find("道路工具") != std::string::npos; }, 10000);
   // The start page is the user's package list: nothing installed yet.
   EXPECT_NE(dlg->m_browser->GetLocationUrl().find("viewmode=1&myqcs=&needupdate="),
             std::string::npos);
@@ -94,8 +97,9 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   EXPECT_EQ(mine.find("Other"), std::string::npos) << mine;
 
   // Esc in the page leaves the window open.
-  dlg->m_browser->setFocus();
-  QTest::keyClick(dlg->m_browser, Qt::Key_Escape);
+  // (The link clicked last gave the page the keyboard.)
+  ASSERT_TRUE(dlg->m_browser->hasFocus());
+  quortest::WindowKey(dlg->m_browser, Qt::Key_Escape);
   RunEventRounds();
   EXPECT_TRUE(dlg->isVisible());
 

@@ -20,6 +20,7 @@
 #include "QuorView/JLine.h"
 #include "QuorView/ui/CQuor3DCtrl.h"
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
 #include "platform/Profile.h"
@@ -76,6 +77,12 @@ class XRefDialog : public ::testing::Test {
   void Open(CQuor3DCtrl* ctrl, const char* name = "QR_OPEN_DLG_XREF") {
     STDGlobeInfo()->RunFunction(name, std::vector<std::string>(), ctrl ? ctrl->m_pGLView : nullptr);
     quortest::Settle(10);
+    // The dialog as a person meets it: shown, and the window the keys go to.
+    if (CDlgXRef* d = Dialog()) {
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+      d->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    }
   }
   QPoint Centre(CGridCtrl* g, int r, int c) {
     QRect rect;
@@ -84,12 +91,14 @@ class XRefDialog : public ::testing::Test {
   }
   void Type(CGridCtrl* g, int r, int c, const QString& text) {
     g->EnsureVisible(r, c);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, Centre(g, r, c));
-    QTest::keyClicks(g, text.left(1));
+    quortest::WindowClick(g->viewport(), Qt::LeftButton, {}, Centre(g, r, c));
+    ASSERT_TRUE(g->hasFocus());
+    quortest::WindowType(g, text.left(1));
     QWidget* editor = g->GetInPlaceEditor();
     ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(editor->hasFocus());
+    quortest::WindowType(g, text.mid(1));
+    quortest::WindowKey(g, Qt::Key_Return);
     quortest::Settle(5);
   }
   QImage Grab(CDlgXRef* dlg) {
@@ -164,8 +173,8 @@ TEST_F(XRefDialog, NothingReachesAViewThatIsGone) {
   ASSERT_NE(dlg, nullptr);
   first->Close();  // the control drops its view
   EXPECT_EQ(dlg->GetView(), nullptr);
-  QTest::mouseClick(dlg->Button(CDlgXRef::IDC_APPLY), Qt::LeftButton);
-  QTest::mouseClick(dlg->Button(CDlgXRef::IDC_LOCATE), Qt::LeftButton);
+  quortest::WindowClick(dlg->Button(CDlgXRef::IDC_APPLY), Qt::LeftButton);
+  quortest::WindowClick(dlg->Button(CDlgXRef::IDC_LOCATE), Qt::LeftButton);
   // Retargeted by the next opening.
   Open(second);
   EXPECT_EQ(dlg->GetView(), second->m_pGLView);
@@ -195,7 +204,7 @@ TEST_F(XRefDialog, ApplyAndPreviewPlaceTheModelAlike) {
   Type(g, 2, 8, "90");
   Type(g, 2, 9, "2");
   EXPECT_TRUE(Tagged(ctrl, "m").empty());  // nothing reaches the view before Apply
-  QTest::mouseClick(dlg->Button(CDlgXRef::IDC_APPLY), Qt::LeftButton);
+  quortest::WindowClick(dlg->Button(CDlgXRef::IDC_APPLY), Qt::LeftButton);
   std::vector<JLine*> lines = Tagged(ctrl, "m");
   ASSERT_EQ(lines.size(), 2u);
   // (1,0,0) -> (2,0,0) -> turned a quarter clockwise (0,-2,0) -> moved.
@@ -205,7 +214,7 @@ TEST_F(XRefDialog, ApplyAndPreviewPlaceTheModelAlike) {
   EXPECT_NEAR(lines[1]->m_EndPoint.y, 4000000, 1e-9);
   EXPECT_EQ(ctrl->m_pGLView->m_database.m_XRefArray[0].m_ptScale.x, 2);
   // The preview of the row: the same entities at the same places.
-  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, Centre(g, 2, 2));
+  quortest::WindowClick(g->viewport(), Qt::LeftButton, {}, Centre(g, 2, 2));
   quortest::Settle(10);
   JImageArray& shown = dlg->GetPreviewCtrl()->m_pGLView->m_database.m_ImageArray;
   ASSERT_EQ(shown.GetSize(), 2);
@@ -228,7 +237,7 @@ TEST_F(XRefDialog, ApplyAndPreviewPlaceTheModelAlike) {
   EXPECT_GT(litPixels(after), 20);
 
   // Applying again without a change loads nothing more.
-  QTest::mouseClick(dlg->Button(CDlgXRef::IDC_APPLY), Qt::LeftButton);
+  quortest::WindowClick(dlg->Button(CDlgXRef::IDC_APPLY), Qt::LeftButton);
   EXPECT_EQ(Tagged(ctrl, "m").size(), 2u);
 }
 
@@ -262,9 +271,9 @@ TEST_F(XRefDialog, MovesAndTheRememberedPreviewSwitch) {
   QCheckBox* box = dlg->findChild<QCheckBox*>();
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(box->isChecked());
-  QTest::mouseClick(box, Qt::LeftButton);
+  quortest::WindowClick(box, Qt::LeftButton);
   EXPECT_EQ(dlg->m_bPreview, 0);
-  QTest::mouseClick(dlg->Button(2), Qt::LeftButton);
+  quortest::WindowClick(dlg->Button(2), Qt::LeftButton);
   quortest::Settle(10);
   ASSERT_EQ(Dialog(), nullptr);
   Open(ctrl);
@@ -282,7 +291,7 @@ TEST_F(XRefDialog, InsertClearAndDelete) {
   CDlgXRef* dlg = Dialog();
   ASSERT_NE(dlg, nullptr);
   Type(dlg->GetGrid(), 2, 5, "1");  // a change, so Apply loads the model
-  QTest::mouseClick(dlg->Button(CDlgXRef::IDC_APPLY), Qt::LeftButton);
+  quortest::WindowClick(dlg->Button(CDlgXRef::IDC_APPLY), Qt::LeftButton);
   ASSERT_EQ(Tagged(ctrl, "m").size(), 2u);
   // Three default references appended and selected.
   dlg->m_nCount = 3;
@@ -308,7 +317,7 @@ TEST_F(XRefDialog, InsertClearAndDelete) {
   EXPECT_EQ(dlg->m_arrXRef.size(), 4u);
   dlg->OnClear();
   EXPECT_TRUE(dlg->m_arrXRef.empty());
-  QTest::mouseClick(dlg->Button(1), Qt::LeftButton);
+  quortest::WindowClick(dlg->Button(1), Qt::LeftButton);
   quortest::Settle(10);
   EXPECT_TRUE(Tagged(ctrl, "m").empty());
   EXPECT_TRUE(ctrl->m_pGLView->m_database.m_XRefArray.empty());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
@@ -25,6 +26,14 @@
 #include "cadhost/ui/CadHostWindow.h"
 
 namespace {
+
+// The command line focused as a person focuses it, by a click through the window.
+void FocusCommandLine(cadhost::CadHostWindow& win) {
+  win.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+  quortest::WindowClick(win.CommandLine(), Qt::LeftButton);
+  ASSERT_TRUE(win.CommandLine()->hasFocus());
+}
 
 bool Dark(QRgb c) { return qGray(c) < 128; }
 
@@ -45,17 +54,25 @@ TEST(CadHostWindowTest, ALineTypedIntoTheCommandLineShowsInTheView) {
   win.resize(700, 560);
   win.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+  FocusCommandLine(win);
+  if (HasFatalFailure()) return;
 
   // Each answer is typed a moment after the one before (a timer, as a person's keys come
   // from outside the event loop), so the command really waits for it in between.
   const std::vector<std::string> lines = {"LINE", "500000,4000000", "500100,4000100", ""};
   std::size_t typed = 0;
+  bool typing = false;
   std::function<void()> typeNext = [&] {
     if (typed >= lines.size()) return;
-    QTest::keyClicks(win.CommandLine(), QString::fromStdString(lines[typed]));
-    QTest::keyClick(win.CommandLine(), Qt::Key_Return);
-    ++typed;
+    // Next time is set first: Enter runs the command, which waits for the next line
+    // inside the key; a time that comes while keys are going in types nothing.
     QTimer::singleShot(5, &win, typeNext);
+    if (typing || !host.Input().Empty()) return;
+    typing = true;
+    const std::string text = lines[typed++];
+    quortest::WindowType(win.CommandLine(), QString::fromStdString(text));
+    typing = false;
+    quortest::WindowKey(win.CommandLine(), Qt::Key_Return);
   };
   QTimer::singleShot(5, &win, typeNext);
   for (int i = 0; i < 2000 && !(typed == lines.size() && host.ActiveCommands().empty() && host.Input().Empty()); ++i)
@@ -125,8 +142,10 @@ TEST(CadHostWindowTest, AViewAPlugInMakesCurrentShowsInTheWindow) {
     host.Vars().Get("VIEWSIZE", size);
     EXPECT_NEAR(size.real, win.View()->height() / win.View()->Display().Scale(), 1e-6 * size.real);
 
-    QTest::keyClicks(win.CommandLine(), "SHOWFAR");
-    QTest::keyClick(win.CommandLine(), Qt::Key_Return);
+    FocusCommandLine(win);
+    if (HasFatalFailure()) return;
+    quortest::WindowType(win.CommandLine(), "SHOWFAR");
+    quortest::WindowKey(win.CommandLine(), Qt::Key_Return);
     for (int i = 0; i < 400 && !(host.Input().Empty() && host.ActiveCommands().empty()); ++i) QTest::qWait(5);
     QTest::qWait(20);
     const QImage img = win.View()->grab().toImage();

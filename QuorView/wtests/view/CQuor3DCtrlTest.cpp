@@ -3,9 +3,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWindow>
+#include <QLineEdit>
 #include <QOpenGLContext>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <string>
@@ -727,6 +732,48 @@ TEST_F(Ctrl3DTest, PreviewPicturesShareOneOffscreenContext) {
   EXPECT_EQ(b.size(), 4u * 4u * 4u);
   EXPECT_TRUE(outer.End(a));
   EXPECT_EQ(a.size(), 8u * 8u * 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// A shown window that gets its first 3-D control stays the window the keyboard types
+// into: Qt builds such a window's native surface again, and the rebuilt one was left
+// inactive, so a person's next keys went nowhere until they clicked it.
+bool WaitFor(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return done();
+}
+
+TEST(Ctrl3DJoin, AShownWindowKeepsTheKeyboardWhenItsFirst3DControlJoins) {
+  quortest::GLApp();
+  QWidget top;
+  top.resize(320, 240);
+  auto* field = new QLineEdit(&top);
+  field->setGeometry(4, 4, 200, 24);
+  top.show();
+  ASSERT_TRUE(WaitFor([&] { return top.windowHandle() && top.windowHandle()->isExposed(); }));
+  top.activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return top.isActiveWindow(); }));
+  field->setFocus();
+
+  auto* ctrl = new CQuor3DCtrl(&top);
+  ctrl->setGeometry(4, 40, 200, 150);
+  ctrl->show();
+  WaitFor([&] { return top.windowHandle() && top.windowHandle()->isExposed(); });
+  EXPECT_TRUE(WaitFor([&] { return top.isActiveWindow(); }));
+  // A key given to the window, as the keyboard gives it, reaches the field that had focus.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
+  QCoreApplication::sendEvent(top.windowHandle(), &press);
+  QCoreApplication::sendEvent(top.windowHandle(), &release);
+  EXPECT_EQ(field->text(), "k");
 }
 
 }  // namespace

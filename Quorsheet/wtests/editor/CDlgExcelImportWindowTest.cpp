@@ -2,6 +2,7 @@
 // chosen, a range typed and the import button clicked.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <QWindow>
 
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
 #include "QuorPython.h"
 #include "QuorTestUtil.h"
 #include "Quorsheet/ui/CDlgExcelImport.h"
@@ -39,15 +41,19 @@ TEST(CDlgExcelImportWindow, ARangeOfTheChosenSheetIsImportedWithItsLink) {
   dlg->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
   QWindow* w = dlg->windowHandle();
-  dlg->m_pFile->setFocus();
+  quortest::WindowClick(dlg->m_pFile, Qt::LeftButton);
+  ASSERT_TRUE(dlg->m_pFile->hasFocus());
   Type(w, book);
   QTest::keyClick(w, Qt::Key_Tab);  // leaving the name reads the worksheets
   quortest::SettleRounds(2);
   ASSERT_EQ(dlg->m_pSheet->count(), 2);
-  dlg->m_pSheet->setFocus();
+  // Past the browse button, Tab reaches the worksheets.
+  QTest::keyClick(w, Qt::Key_Tab);
+  ASSERT_TRUE(dlg->m_pSheet->hasFocus());
   QTest::keyClick(w, Qt::Key_Down);
   EXPECT_EQ(dlg->m_pSheet->currentText(), "Two");
-  dlg->m_pRange->setFocus();
+  quortest::WindowClick(dlg->m_pRange, Qt::LeftButton);
+  ASSERT_TRUE(dlg->m_pRange->hasFocus());
   Type(w, "B1:C2");
   const QPoint at = dlg->m_pImportRange->mapTo(dlg, dlg->m_pImportRange->rect().center());
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);

@@ -36,6 +36,7 @@
 #include "QuorGrid/ui/CInPlaceEdit.h"
 #include "QuorScriptRun.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorMouseTest.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JLine.h"
@@ -143,35 +144,37 @@ class UserFlow : public ::testing::Test {
     frame->show();
     frame->LoadLayout();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.data()));
+    frame->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frame.data()));
     quortest::SettleRounds();
     return frame.data();
   }
-  // Lets events run until the condition holds (a generous while, for loaded machines).
-  static bool WaitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 300 && !done(); ++i) quortest::SettleRounds(1);
-    return done();
-  }
+  // Lets events run until the condition holds, waiting in time (a generous while, for
+  // loaded machines): rounds with nothing to do pass before a pane's timed callback.
+  static bool WaitUntil(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
   static QImage Frame(CViewImage* view) {
     view->m_3DCtrl.update();
     quortest::SettleRounds();
     return view->m_3DCtrl.grabFramebuffer();
   }
   static void ClickButton(CScWndButton* strip) {
-    QTest::mouseClick(&strip->m_tabButton, Qt::LeftButton, {}, strip->m_tabButton.tabRect(0).center());
+    quortest::WindowClick(&strip->m_tabButton, Qt::LeftButton, {}, strip->m_tabButton.tabRect(0).center());
   }
   // Types a value into the value cell of a row and ends the edit with Enter.
   static void TypeValue(CGridCtrl* grid, int row, const char* text) {
     QRect cell;
     ASSERT_TRUE(grid->GetCellRect(row, 1, &cell));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::keyClick(grid, text[0]);
+    quortest::WindowClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(grid->hasFocus());
+    quortest::WindowType(grid, QString::fromUtf8(text, 1));
     QWidget* edit = nullptr;
     for (QObject* child : grid->viewport()->children())
       if (auto* e = qobject_cast<QWidget*>(child); e && e->property(kCellEditorProperty).toBool() && !e->isHidden())
         edit = e;
     ASSERT_NE(edit, nullptr);
-    QTest::keyClicks(edit, text + 1);
-    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(edit->hasFocus());
+    quortest::WindowType(grid, QString::fromUtf8(text + 1));
+    quortest::WindowKey(grid, Qt::Key_Return);
     quortest::SettleRounds();
   }
   QAction* Action(const char* name) const { return frame->findChild<QAction*>(QString::fromUtf8(name)); }
@@ -282,7 +285,7 @@ TEST_F(UserFlow, TheSampleSiteDesignsDrawsAndComesBack) {
 
   // Each button designs the site into its view and brings that view to the front.
   const auto design = [&](int button) {
-    QTest::mouseClick(&p.strip->m_tabButton, Qt::LeftButton, {}, p.strip->m_tabButton.tabRect(button).center());
+    quortest::WindowClick(&p.strip->m_tabButton, Qt::LeftButton, {}, p.strip->m_tabButton.tabRect(button).center());
     quortest::SettleRounds();
   };
   const auto planShot = [&](const char* name) {
@@ -407,9 +410,14 @@ TEST_P(ClosingRun, LeavesTheProgramStanding) {
   Panes p = PanesOf(view);
   ASSERT_TRUE(p.wnd && p.strip);
   ASSERT_TRUE(p.input);
-  if (byKey)
-    QTest::keyClick(p.input->m_grid, Qt::Key_D, Qt::ControlModifier);
-  else
+  if (byKey) {
+    // Focus in the grid as a click on a name gives it, then the key to the window.
+    QRect name;
+    ASSERT_TRUE(p.input->m_grid->GetCellRect(1, 0, &name));
+    quortest::WindowClick(p.input->m_grid->viewport(), Qt::LeftButton, {}, name.center());
+    ASSERT_TRUE(p.input->m_grid->hasFocus());
+    quortest::WindowKey(p.input->m_grid, Qt::Key_D, Qt::ControlModifier);
+  } else
     ClickButton(p.strip);
   quortest::SettleRounds();
   EXPECT_TRUE(WaitUntil([&] { return p.wnd.isNull(); })) << "the closed tab's window is gone";

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QPointer>
 #include <QSurfaceFormat>
 #include <QTimerEvent>
 #include <QWheelEvent>
@@ -68,7 +69,22 @@ CQuor3DCtrl::PenOfStyle CQuor3DCtrl::StylePen(int style) {
   }
 }
 
-CQuor3DCtrl::CQuor3DCtrl(QWidget* parent) : QOpenGLWidget(parent) {
+namespace {
+// The first OpenGL child of a shown window makes Qt build that window's native surface
+// again, and the rebuilt window is no longer active: the keys a person types next would
+// go nowhere. The window active before the control joined it is noted here and made
+// active again.
+QPointer<QWidget> g_activeBeforeJoin;
+QWidget* NoteActiveWindow(QWidget* parent) {
+  QWidget* top = parent ? parent->window() : nullptr;
+  g_activeBeforeJoin = top && top->isActiveWindow() ? top : nullptr;
+  return parent;
+}
+}  // namespace
+
+CQuor3DCtrl::CQuor3DCtrl(QWidget* parent) : QOpenGLWidget(NoteActiveWindow(parent)) {
+  if (QWidget* top = g_activeBeforeJoin.data(); top && !top->isActiveWindow()) top->activateWindow();
+  g_activeBeforeJoin = nullptr;
   QSurfaceFormat format;
   format.setRenderableType(QSurfaceFormat::OpenGL);
   format.setProfile(QSurfaceFormat::CompatibilityProfile);  // fixed function, display lists

@@ -102,6 +102,9 @@ void CDlgImgMenu::BuildControls() {
   m_grid.setParent(this);
   m_grid.SetOwner(this);
   m_grid.viewport()->installEventFilter(this);
+  // The grid holds the keyboard while the menu is open and takes every key: the menu's
+  // own keys are read before it.
+  m_grid.installEventFilter(this);
   // A button's picture is made when its card is first wanted, not when the menu is read.
   m_grid.m_fnWantPictures = [this](int first, int count) {
     if (m_nCurDwg < 0 || m_nCurDwg >= m_menu.GetSize()) return;
@@ -500,6 +503,13 @@ LRESULT CDlgImgMenu::OnGridNotify(GV_NOTIFY& n) {
 
 bool CDlgImgMenu::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
+  if (watched == &m_grid && t == QEvent::KeyPress) {
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (ke->key() == Qt::Key_F5 || ke->key() == Qt::Key_Escape) {
+      keyPressEvent(ke);
+      return true;
+    }
+  }
   if (watched == m_btnDrag) {
     // Only mouse events may be read as one; the button also gets paint, hover and others.
     const bool mouse = t == QEvent::MouseButtonPress || t == QEvent::MouseMove ||
