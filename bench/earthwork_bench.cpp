@@ -4,6 +4,8 @@
 // this process, on its own survey and on a larger one.
 #include <benchmark/benchmark.h>
 
+#include "SurveyHill.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -109,27 +111,6 @@ namespace fs = std::filesystem;
 // The bench program lives in <build>/bench; the install tree is staged in <build>/stage.
 fs::path Stage() { return fs::path(plat::ProgramFile()).parent_path().parent_path() / "stage"; }
 
-// A surveyed hill of n points over the sample's 200 x 160 m extent (the same points on
-// every run: a fixed-seed generator of its own).
-bool WriteHill(const fs::path& file, long n) {
-  FILE* f = std::fopen(file.c_str(), "w");
-  if (!f) return false;
-  std::uint64_t s = 0x9E3779B97F4A7C15ull;
-  auto next = [&s] {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return static_cast<double>(s >> 11) * 0x1.0p-53;
-  };
-  for (long i = 0; i < n; ++i) {
-    const double x = 200.0 * next(), y = 160.0 * next();
-    const double dx = x - 140.0, dy = y - 90.0;
-    const double z = 100.0 + 24.0 * std::exp(-(dx * dx + dy * dy) / (2 * 70.0 * 70.0)) +
-                     0.4 * std::sin(x / 6.0) * std::cos(y / 8.0) + 0.15 * std::sin((x + y) / 2.5);
-    std::fprintf(f, "%.2f,%.2f,%.3f\n", x, y, z);
-  }
-  return std::fclose(f) == 0;
-}
 
 // The sample's job: site.lua of the staged sample (or the file QUOR_SITE_SCRIPT names,
 // to time another version of it) with the survey of hill.xyz (argument 0) or n generated
@@ -153,7 +134,7 @@ void BM_SiteSampleJob(benchmark::State& state) {
   fs::path data = Stage() / "samples" / "site";
   if (state.range(0) > 0) {
     data = dir;
-    if (!WriteHill(dir / "hill.xyz", state.range(0))) {
+    if (!quorbench::WriteHill(dir / "hill.xyz", state.range(0))) {
       state.SkipWithError("the survey points could not be written");
       return;
     }

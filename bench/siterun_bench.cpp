@@ -3,6 +3,8 @@
 // the platform, draws contours, the road and the texts, and writes the drawing, the
 // model and the table of quantities).
 #include <benchmark/benchmark.h>
+
+#include "SurveyHill.h"
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -66,28 +68,6 @@ void BM_SiteSampleRun(benchmark::State& state) {
 }
 BENCHMARK(BM_SiteSampleRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A surveyed hill of n points scattered over the sample's 200 x 160 m extent: a smooth
-// hill with small undulations. The same points on every run (a fixed-seed generator of
-// its own, not the library's distributions, which may differ between builds).
-bool WriteHill(const fs::path& file, long n) {
-  FILE* f = std::fopen(file.c_str(), "w");
-  if (!f) return false;
-  std::uint64_t s = 0x9E3779B97F4A7C15ull;
-  auto next = [&s] {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return static_cast<double>(s >> 11) * 0x1.0p-53;
-  };
-  for (long i = 0; i < n; ++i) {
-    const double x = 200.0 * next(), y = 160.0 * next();
-    const double dx = x - 140.0, dy = y - 90.0;
-    const double z = 100.0 + 24.0 * std::exp(-(dx * dx + dy * dy) / (2 * 70.0 * 70.0)) +
-                     0.4 * std::sin(x / 6.0) * std::cos(y / 8.0) + 0.15 * std::sin((x + y) / 2.5);
-    std::fprintf(f, "%.2f,%.2f,%.3f\n", x, y, z);
-  }
-  return std::fclose(f) == 0;
-}
 
 // The children's processor time so far, user and system.
 double ChildrenCpu() {
@@ -102,7 +82,7 @@ double ChildrenCpu() {
 // largest of any child waited for so far, so the cases run from small to large.
 void BM_SiteSampleSurvey(benchmark::State& state) {
   const fs::path dir = FreshDir();
-  if (dir.empty() || !WriteHill(dir / "hill.xyz", state.range(0))) {
+  if (dir.empty() || !quorbench::WriteHill(dir / "hill.xyz", state.range(0))) {
     state.SkipWithError("the survey points could not be written");
     return;
   }

@@ -37,6 +37,31 @@ namespace {
 constexpr double kSamePoint = 0.00001;  // profile points this close in plan are one point
 constexpr double kBorderTol = 0.01;     // a face corner this far outside a border still counts
 
+// Splits a plan polygon by a line, given each corner's signed distance s from it: corners
+// within tol lie on it and go to both sides, and every edge crossing it gives both sides
+// (and `on`) the crossing point, its height interpolated along the edge.
+void SplitBySide(const std::vector<JPoint3d>& poly, const std::vector<double>& s, double tol,
+                 std::vector<JPoint3d>& left, std::vector<JPoint3d>& right,
+                 std::vector<JPoint3d>& on) {
+  const size_t m = poly.size();
+  for (size_t k = 0; k < m; ++k) {
+    const JPoint3d& p = poly[k];
+    const JPoint3d& q = poly[(k + 1) % m];
+    const double sp = s[k], sq = s[(k + 1) % m];
+    const bool onP = std::fabs(sp) <= tol, onQ = std::fabs(sq) <= tol;
+    if (onP || sp > 0) left.push_back(p);
+    if (onP || sp < 0) right.push_back(p);
+    if (onP) on.push_back(p);
+    if (!onP && !onQ && (sp > 0) != (sq > 0)) {
+      const double t = sp / (sp - sq);
+      const JPoint3d x(p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), p.z + t * (q.z - p.z));
+      left.push_back(x);
+      right.push_back(x);
+      on.push_back(x);
+    }
+  }
+}
+
 std::vector<std::string> SplitAt(const std::string& text, char sep) {
   std::vector<std::string> parts;
   if (text.empty()) return parts;
@@ -196,23 +221,7 @@ bool CutAtBorders(const JFace3d& f, const std::vector<JPoint3dArray>& plans, con
           continue;
         }
         std::vector<JPoint3d> left, right, on;
-        const size_t m = poly.size();
-        for (size_t k = 0; k < m; ++k) {
-          const JPoint3d& p = poly[k];
-          const JPoint3d& q = poly[(k + 1) % m];
-          const double dp = d[k], dq = d[(k + 1) % m];
-          const bool onP = std::fabs(dp) <= kBorderTol, onQ = std::fabs(dq) <= kBorderTol;
-          if (onP || dp > 0) left.push_back(p);
-          if (onP || dp < 0) right.push_back(p);
-          if (onP) on.push_back(p);
-          if (!onP && !onQ && (dp > 0) != (dq > 0)) {
-            const double t = dp / (dp - dq);
-            const JPoint3d x(p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), p.z + t * (q.z - p.z));
-            left.push_back(x);
-            right.push_back(x);
-            on.push_back(x);
-          }
-        }
+        SplitBySide(poly, d, kBorderTol, left, right, on);
         // Only where the edge itself runs across the piece, not its line beyond the ends.
         bool across = on.size() == 2;
         for (const JPoint3d& x : on) across = across && along(x) >= -kBorderTol && along(x) <= len + kBorderTol;
@@ -468,22 +477,7 @@ bool CutAlongRays(const std::vector<JPoint3d>& tri, const JPoint3d& o, const std
         continue;
       }
       std::vector<JPoint3d> left, right, on;
-      for (size_t k = 0; k < m; ++k) {
-        const JPoint3d& p = poly[k];
-        const JPoint3d& q = poly[(k + 1) % m];
-        const double sp = s[k], sq = s[(k + 1) % m];
-        const bool onP = std::fabs(sp) <= tol, onQ = std::fabs(sq) <= tol;
-        if (onP || sp > 0) left.push_back(p);
-        if (onP || sp < 0) right.push_back(p);
-        if (onP) on.push_back(p);
-        if (!onP && !onQ && (sp > 0) != (sq > 0)) {
-          const double t = sp / (sp - sq);
-          const JPoint3d x(p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), p.z + t * (q.z - p.z));
-          left.push_back(x);
-          right.push_back(x);
-          on.push_back(x);
-        }
-      }
+      SplitBySide(poly, s, tol, left, right, on);
       // Only where the ray itself runs across the piece, not its line behind the corner.
       bool across = on.size() == 2 && left.size() >= 3 && right.size() >= 3;
       for (const JPoint3d& x : on) across = across && r.ux * (x.x - rx) + r.uy * (x.y - ry) >= -tol;
