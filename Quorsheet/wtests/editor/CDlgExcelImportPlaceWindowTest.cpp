@@ -24,6 +24,7 @@
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/ui/CDlgExcelImport.h"
 #include "UiRecorder.h"
+#include "cadhost/CadHost.h"
 #include "platform/OfficeExcel.h"
 
 namespace {
@@ -58,6 +59,8 @@ class CDlgExcelImportPlace : public ::testing::Test {
   void TearDown() override {
     if (dlg) dlg->DestroyWindow();
     quortest::SettleRounds();
+    // With a document open, the import sends its command; nobody here runs it.
+    cadhost::Host::Current().Input().Clear();
     if (app.IsAttached()) app.Quit();
     if (shower.state() != QProcess::NotRunning) {
       shower.kill();

@@ -15,6 +15,7 @@
 #include "QuorTestUtil.h"
 #include "Quorsheet/ui/CDlgExcelImport.h"
 #include "UiRecorder.h"
+#include "cadhost/CadHost.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ TEST(CDlgExcelImportWindow, ARangeOfTheChosenSheetIsImportedWithItsLink) {
       << out;
   plat::UiRecorder ui;
   plat::ScopedUiHost scoped(&ui);
+  // With a document open, the import sends its command; nobody here runs it.
+  struct ClearInput {
+    ~ClearInput() { cadhost::Host::Current().Input().Clear(); }
+  } clearInput;
   auto* dlg = new CDlgExcelImport;
   dlg->ShowNormal();
   dlg->activateWindow();

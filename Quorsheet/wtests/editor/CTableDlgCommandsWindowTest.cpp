@@ -31,6 +31,7 @@
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/ui/CTableDlg.h"
 #include "Quorsheet/ui/CTableInitDlg.h"
+#include "cadhost/CadHost.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -63,6 +64,8 @@ class CTableDlgCommandsTest : public ::testing::Test {
   void TearDown() override {
     if (dlg) dlg->DestroyWindow();
     quortest::SettleRounds();
+    // With a document open, OK sends the drawing command; nobody here runs it.
+    cadhost::Host::Current().Input().Clear();
     Restore(CTableDlg::kZoomSection, CTableDlg::kZoomKey, hadZoom, oldZoom);
     Restore(CTableDlg::kTurnSection, CTableDlg::kTurnKey, hadTurn, oldTurn);
     TableGlobeInfo()->m_TurnText = oldPairs;

@@ -291,8 +291,10 @@ TEST_F(CTableDlgWindowTest, SmallerThan180PixelsTheControlsKeepThe180Layout) {
 // draws it; it parks at the host window's lower right and comes back where it was.
 TEST_F(CTableDlgWindowTest, MinimisedItParksAtTheHostWindowsLowerRightAndComesBack) {
   cadhost::Host& host = cadhost::Host::Current();
+  AcApDocument* opened = nullptr;
   if (!acDocManager->curDocument()) {
     ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+    opened = acDocManager->curDocument();
   }
   const std::string sett = CQSGlobeInfo::GetSettFile();
   std::string oldTurn;
@@ -300,12 +302,15 @@ TEST_F(CTableDlgWindowTest, MinimisedItParksAtTheHostWindowsLowerRightAndComesBa
   struct Restore {
     std::string sett, old;
     bool had;
+    AcApDocument* opened;
     ~Restore() {
       plat::WritePrivateProfileString(CTableDlg::kTurnSection, CTableDlg::kTurnKey, had ? old.c_str() : nullptr,
                                       sett.c_str());
       cadhost::Host::Current().Input().Clear();
+      // Left open, the document would take the commands later tests' editors send.
+      if (opened) acDocManager->closeDocument(opened);
     }
-  } restore{sett, oldTurn, hadTurn};
+  } restore{sett, oldTurn, hadTurn, opened};
   dlg->m_nFunctionMode = 2;
   const QRect normal(260, 150, 520, 380);
   dlg->setGeometry(normal);

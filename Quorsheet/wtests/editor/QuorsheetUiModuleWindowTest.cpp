@@ -27,6 +27,11 @@ int VisibleEditors() {
 TEST(QuorsheetUiModuleWindow, OpenTwiceThenUnload) {
   quortest::GLApp();
   ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+  // Left open, the document would take the commands later tests' editors send.
+  struct CloseDocument {
+    AcApDocument* doc;
+    ~CloseDocument() { acDocManager->closeDocument(doc); }
+  } closeDocument{acDocManager->curDocument()};
   cadhost::Host& host = cadhost::Host::Current();
   ASSERT_TRUE(acrxDynamicLinker->loadModule(Module("Quorsheet.arx").c_str(), false));
   ASSERT_TRUE(acrxDynamicLinker->loadModule(Module("QuorsheetUi.arx").c_str(), false));

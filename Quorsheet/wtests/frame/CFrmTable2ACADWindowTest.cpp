@@ -35,6 +35,7 @@ class CFrmTable2ACADWindowTest : public ::testing::Test {
     quortest::GLApp();
     if (!acDocManager->curDocument()) {
       ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+      opened = acDocManager->curDocument();
     }
     module = (quortest::StageDir() / "bin" / "Quorsheet.arx").string();
     ASSERT_TRUE(acrxDynamicLinker->loadModule(module.c_str(), false));
@@ -49,8 +50,11 @@ class CFrmTable2ACADWindowTest : public ::testing::Test {
     acedRegCmds->removeGroup("SHEETFRAMETEST");
     cadhost::Host::Current().Input().Clear();
     acrxDynamicLinker->unloadModule(module.c_str());
+    // Left open, the document would take the commands later tests' editors send.
+    if (opened) acDocManager->closeDocument(opened);
   }
   std::string module;
+  AcApDocument* opened = nullptr;
 };
 
 TEST_F(CFrmTable2ACADWindowTest, OneFramePerPointerAndItsDrawCommandReachesTheHost) {
