@@ -9,7 +9,10 @@
 namespace quortest {
 
 inline QApplication& GLApp() {
-  static QApplication* app = NewTestApp<QApplication>();
+  // A second object would take the events from under every filter put on the first.
+  static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
+                                 ? qobject_cast<QApplication*>(QCoreApplication::instance())
+                                 : NewTestApp<QApplication>();
   return *app;
 }
 

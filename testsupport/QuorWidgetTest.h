@@ -22,6 +22,10 @@ inline plat::UiHost*& HostAtAppStart() {
 }
 
 inline QApplication& WidgetApp() {
+  // A program whose application object came first (on its display) keeps it: a second
+  // one would take the events from under every filter put on the first.
+  static QApplication* const existing = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (existing) return *existing;
   static int argc = 1;
   static char arg0[] = "quor_widget_tests";
   static char* argv[] = {arg0, nullptr};

@@ -21,6 +21,7 @@
 #include "QuorView/JDatabaseDxf.h"
 #include "QuorView/JLineType.h"
 #include "QuorView/JText.h"
+#include "QuorGLTestApp.h"
 #include "QuorWidgetTest.h"
 
 namespace block_draw {
@@ -117,7 +118,7 @@ bool FollowsPattern(const std::vector<InkSpan>& runs, const std::vector<double>&
 class BlockDrawTest : public ::testing::TestWithParam<JPoint3d> {
  protected:
   void SetUp() override {
-    quortest::WidgetApp();
+    quortest::GLApp();
     JLineTypes::Clear();
   }
   void TearDown() override { JLineTypes::Clear(); }

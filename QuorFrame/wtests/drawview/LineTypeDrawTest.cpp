@@ -14,6 +14,7 @@
 #include "QuorView/JLine.h"
 #include "QuorView/JLineType.h"
 #include "QuorView/JPolyLine.h"
+#include "QuorGLTestApp.h"
 #include "QuorWidgetTest.h"
 
 namespace linetype_draw {
@@ -52,7 +53,7 @@ struct Case {
 class LineTypeDrawTest : public ::testing::TestWithParam<JPoint3d> {
  protected:
   void SetUp() override {
-    quortest::WidgetApp();
+    quortest::GLApp();
     JLineTypes::Clear();
   }
   void TearDown() override { JLineTypes::Clear(); }
