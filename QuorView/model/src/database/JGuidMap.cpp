@@ -1,14 +1,10 @@
 #include "QuorView/JGuidMap.h"
 
-#include <sys/mman.h>
-
-#include <cstdlib>
 #include <functional>
-#include <new>
+
+#include "core/HugePages.h"
 
 namespace {
-
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 uint64_t HashOf(std::string_view s) { return std::hash<std::string_view>{}(s); }
 
@@ -20,21 +16,9 @@ uint64_t SlotWord(uint32_t tag, std::size_t entry) {
 
 }  // namespace
 
-void* JGuidMap::AllocateSlots(std::size_t bytes) {
-  if (bytes < 2 * kHugePage) return ::operator new(bytes);
-  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-  void* p = std::aligned_alloc(kHugePage, rounded);
-  if (!p) throw std::bad_alloc();
-  ::madvise(p, rounded, MADV_HUGEPAGE);  // a hint: small pages still work
-  return p;
-}
+void* JGuidMap::AllocateSlots(std::size_t bytes) { return quorview::AllocateOnHugePages(bytes); }
 
-void JGuidMap::FreeSlots(void* p, std::size_t bytes) {
-  if (bytes < 2 * kHugePage)
-    ::operator delete(p);
-  else
-    std::free(p);
-}
+void JGuidMap::FreeSlots(void* p, std::size_t bytes) { quorview::FreeOnHugePages(p, bytes); }
 
 std::size_t JGuidMap::Locate(const std::string& guid, uint64_t hash, bool& found) const {
   const std::size_t mask = slots_.size() - 1;

@@ -11,10 +11,7 @@
 #include <utility>
 
 #include "core/GeomPredicates.h"
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "core/HugePages.h"
 
 namespace quor::terrain {
 
@@ -23,40 +20,8 @@ namespace {
 // Points closer than this in plan are one point.
 constexpr double kSamePoint = 0.00001;
 
-// Large working arrays on 2 MB pages where the system grants them: with random point
-// orders nearly every face, neighbour and corner a cavity touches is a fresh page, and
-// on 4 KB pages the address translations miss as often as the data does.
 template <class T>
-struct BigPages {
-  using value_type = T;
-  static constexpr size_t kPage = size_t{1} << 21;
-  BigPages() = default;
-  template <class U>
-  BigPages(const BigPages<U>&) {}
-  T* allocate(size_t n) {
-    const size_t bytes = n * sizeof(T);
-    if (bytes < 2 * kPage) return static_cast<T*>(::operator new(bytes));
-    const size_t whole = (bytes + kPage - 1) / kPage * kPage;
-    void* p = std::aligned_alloc(kPage, whole);
-    if (!p) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    madvise(p, whole, MADV_HUGEPAGE);
-#endif
-    return static_cast<T*>(p);
-  }
-  void deallocate(T* p, size_t n) {
-    if (n * sizeof(T) < 2 * kPage)
-      ::operator delete(p);
-    else
-      std::free(p);
-  }
-  template <class U>
-  bool operator==(const BigPages<U>&) const {
-    return true;
-  }
-};
-template <class T>
-using BigVector = std::vector<T, BigPages<T>>;
+using BigVector = std::vector<T, quorview::HugePageAllocator<T>>;
 
 class Mesher {
  public:
