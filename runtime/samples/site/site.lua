@@ -388,6 +388,9 @@ do
           local ends = {}
           for e = 1, 3 do
             local a, b = f[e], f[e % 3 + 1]
+            -- The two faces on an edge take its ends in the same order, so that they
+            -- compute the same crossing to the last bit.
+            if b[4] < a[4] then a, b = b, a end
             if (a[3] >= level_) ~= (b[3] >= level_) then
               local t = (level_ - a[3]) / (b[3] - a[3])
               local x, y = a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])

@@ -183,14 +183,15 @@ bool CutAtBorders(const JFace3d& f, const std::vector<JPoint3dArray>& plans, con
     for (int i = 0; i < n; ++i) {
       const double vx = pl[i].x - o.x, vy = pl[i].y - o.y;
       for (size_t k = 0; k < pieces.size(); ++k) {
-        const std::vector<JPoint3d> poly = pieces[k];
-        const size_t m = poly.size();
+        const std::vector<JPoint3d>& piece = pieces[k];
+        const size_t m = piece.size();
         bool inside = true;
         const double turn = side > 0 ? 1 : -1;
         for (size_t c = 0; c < m && inside; ++c)
-          inside = turn * dist(poly[c].x, poly[c].y, poly[(c + 1) % m].x, poly[(c + 1) % m].y, vx, vy) > kBorderTol;
+          inside = turn * dist(piece[c].x, piece[c].y, piece[(c + 1) % m].x, piece[(c + 1) % m].y, vx, vy) > kBorderTol;
         if (!inside) continue;
         const JPoint3d v(vx, vy, planeZ(vx, vy));
+        const std::vector<JPoint3d> poly = std::move(pieces[k]);
         pieces.erase(pieces.begin() + static_cast<long>(k));
         for (size_t c = 0; c < m; ++c) pieces.push_back({v, poly[c], poly[(c + 1) % m]});
         cut = true;
@@ -610,7 +611,7 @@ int CutQueueAtZones(CTriangle& m, JSolid* solid, const std::vector<Zones>& zones
   }
   if (cutCount == 0) return 0;
   kept.insert(kept.end(), added.begin(), added.end());
-  queue = kept;
+  queue = std::move(kept);
   otherQueue.insert(otherQueue.end(), addedOther.begin(), addedOther.end());
   return cutCount;
 }
@@ -631,7 +632,6 @@ void BridgeGaps(JImageArray& lines) {
     bool free = true;
   };
   std::vector<End> ends;
-  std::vector<double> length;
   for (int i = 0; i < lines.GetSize(); ++i) {
     auto* c = dynamic_cast<JCurve*>(lines[i]);
     JPoint3d a, b;
