@@ -405,9 +405,10 @@ TEST_F(SetupDialog, HelpBannerAndFolderButtonsOpenWhatTheyName) {
   EXPECT_EQ(opened(1), root + "/inst/Support/ShxFonts\n");
   EXPECT_TRUE(fs::is_directory(install + "../Support/ShxFonts"));
   fs::remove(log);
+  ui.messages.clear();
   ASSERT_TRUE(PickFromMenu(dlg.PluginList(), QPoint(20, 10), QString::fromUtf8("设置菜单工具条(&B)")));
   EXPECT_EQ(opened(1), root + "/inst/Support/Menu\n");
-  EXPECT_TRUE(ui.messages.size() <= 1u);
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
   quortest::SaveShot(dlg.grab(), "CCADSetupDlg-buttons");
   if (oldOpener)
     ::setenv("QUORVID_OPENER", savedOpener.c_str(), 1);

@@ -44,7 +44,7 @@ std::vector<std::string> g_calls;
 void RecordRunCall() { g_calls.push_back("run " + STDGlobeInfo()->GetParameter(0)); }
 void RecordOpenCall() { g_calls.push_back("open " + STDGlobeInfo()->GetParameter(0)); }
 
-void SavePictureScript(const std::string& path, Qt::GlobalColor colour) {
+void SavePictureScript(const std::string& path, const QColor& colour) {
   fs::create_directories(fs::path(path).parent_path());
   JScript s;
   JAction a;
@@ -52,12 +52,11 @@ void SavePictureScript(const std::string& path, Qt::GlobalColor colour) {
   s.SetCurrentAction(0);
   QImage img(40, 40, QImage::Format_RGB32);
   img.fill(colour);
-  const std::string png = path + ".png";
-  img.save(QString::fromStdString(png), "PNG");
-  const std::string bytes = quortest::ReadFile(png);
-  ASSERT_FALSE(bytes.empty());
-  fs::remove(png);
-  s.m_preview.m_arImage.assign(bytes.begin(), bytes.end());
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(img.save(&buffer, "PNG"));
+  s.m_preview.m_arImage.assign(png.begin(), png.end());
   ASSERT_EQ(s.SaveFile(path, 0), 1);
 }
 
@@ -176,6 +175,16 @@ class ImgMenuWindow : public ::testing::Test {
   std::string dir, menu, menuText;
   std::vector<std::string> files;
   std::vector<std::pair<std::string, fs::file_time_type>> stamps;
+
+  // A script under the test folder with a picture of one colour, its file and stamp kept
+  // so the test can tell the menu left it as it was.
+  std::string AddPictured(const std::string& name, const QColor& colour) {
+    const std::string path = dir + "/" + name;
+    SavePictureScript(path, colour);
+    files.push_back(path);
+    stamps.emplace_back(quortest::ReadFile(path), fs::last_write_time(path));
+    return path;
+  }
 };
 
 TEST_F(ImgMenuWindow, OpensUsesButtonsAndKeepsThePositionInTheFile) {
@@ -340,22 +349,8 @@ TEST_F(ImgMenuWindow, CardsGetTheirPicturesPageByPageAsTheyAreShown) {
   std::string text = "页,0\r\n***多|t|2|3|50|50|0|1|1|0\r\n";
   for (int i = 0; i < kScripts; ++i) {
     const std::string name = "many/s" + std::to_string(i) + ".qcf";
-    fs::create_directories(dir + "/many");
-    JScript s;
-    JAction a;
-    s.m_actions.Add(a);
-    s.SetCurrentAction(0);
-    QImage img(40, 40, QImage::Format_RGB32);
-    img.fill(colour(i));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(img.save(&buffer, "PNG"));
-    s.m_preview.m_arImage.assign(png.begin(), png.end());
-    ASSERT_EQ(s.SaveFile(dir + "/" + name, 0), 1);
-    scripts.push_back(dir + "/" + name);
-    files.push_back(scripts.back());
-    stamps.emplace_back(quortest::ReadFile(scripts.back()), fs::last_write_time(scripts.back()));
+    scripts.push_back(AddPictured(name, colour(i)));
+    if (HasFatalFailure()) return;
     text += name + "|" + std::to_string(i) + "||0|0\r\n";
   }
   const std::string path = dir + "/many.mni";
@@ -653,27 +648,13 @@ TEST_F(ImgMenuWindow, CardsOutOfSightFollowNearestFirstAndNoneIsShownWithoutItsP
   const int rows = 5 * screenHeight / kCell + 2;
   const int count = rows * kCols;
   const auto colour = [count](int i) { return QColor::fromHsv(i * 330 / count, 255, 230); };
-  fs::create_directories(dir + "/tall");
   std::vector<std::string> scripts;
   std::string text = "高,0\r\n***高|t|" + std::to_string(rows) + "|" + std::to_string(kCols) + "|" +
                      std::to_string(kCell) + "|" + std::to_string(kCell) + "|0|1|1|0\r\n";
   for (int i = 0; i < count; ++i) {
     const std::string name = "tall/t" + std::to_string(i) + ".qcf";
-    JScript s;
-    JAction a;
-    s.m_actions.Add(a);
-    s.SetCurrentAction(0);
-    QImage img(40, 40, QImage::Format_RGB32);
-    img.fill(colour(i));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(img.save(&buffer, "PNG"));
-    s.m_preview.m_arImage.assign(png.begin(), png.end());
-    ASSERT_EQ(s.SaveFile(dir + "/" + name, 0), 1);
-    scripts.push_back(dir + "/" + name);
-    files.push_back(scripts.back());
-    stamps.emplace_back(quortest::ReadFile(scripts.back()), fs::last_write_time(scripts.back()));
+    scripts.push_back(AddPictured(name, colour(i)));
+    if (HasFatalFailure()) return;
     text += name + "|" + std::to_string(i) + "||0|0\r\n";
   }
   const std::string path = dir + "/tall.mni";

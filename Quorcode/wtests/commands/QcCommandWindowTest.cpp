@@ -79,10 +79,12 @@ class QcCommandWindow : public ::testing::Test {
   // and the host is idle again (a line astray fails after 30 s instead of hanging).
   bool TypeLines(const std::vector<std::string>& lines) {
     std::size_t next = 0;
-    bool typing = false, stop = false;
+    bool typing = false, stop = false, timedOut = false;
+    // The timers' context: they go with this call, never firing into a later one.
+    QObject call;
     std::function<void()> tick = [&] {
       if (stop) return;
-      QTimer::singleShot(20, win.get(), tick);
+      QTimer::singleShot(20, &call, tick);
       if (typing || next >= lines.size() || !host.Input().Empty()) return;
       typing = true;
       for (char c : lines[next]) QTest::keyClick(win->windowHandle(), c);
@@ -90,9 +92,9 @@ class QcCommandWindow : public ::testing::Test {
       ++next;
       QTest::keyClick(win->windowHandle(), Qt::Key_Return);
     };
-    QTimer::singleShot(20, win.get(), tick);
-    QTimer::singleShot(30000, win.get(), [&] {
-      stop = true;
+    QTimer::singleShot(20, &call, tick);
+    QTimer::singleShot(30000, &call, [&] {
+      stop = timedOut = true;
       host.Input().Type("\x1b\x1b\x1b");
     });
     for (int i = 0; i < 3000 && !(next == lines.size() && host.ActiveCommands().empty() && host.Input().Empty());
@@ -100,7 +102,8 @@ class QcCommandWindow : public ::testing::Test {
       QTest::qWait(10);
     stop = true;
     QTest::qWait(30);
-    return next == lines.size() && host.ActiveCommands().empty();
+    if (timedOut) ADD_FAILURE() << "the host did not read line " << next + 1 << " within 30 s";
+    return !timedOut && next == lines.size() && host.ActiveCommands().empty();
   }
   // The one visible frame of that kind over the host window.
   template <class W = CFrmScript2ACAD>

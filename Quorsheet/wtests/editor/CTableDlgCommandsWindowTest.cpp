@@ -156,7 +156,7 @@ TEST_F(CTableDlgCommandsTest, RowsAndColumnsGoAroundTheSelectionWithItsSizes) {
     EXPECT_NEAR(sizes[k.newAt + 1], k.rows ? 12.0 : 30.0, 0.21);
     EXPECT_EQ(k.rows ? Text(t, k.newAt, 0) : Text(t, 0, k.newAt), "");
     EXPECT_EQ(k.rows ? Text(t, k.oldAt, 0) : Text(t, 0, k.oldAt), k.rows ? "10" : "01");
-    EXPECT_EQ(k.rows ? Text(t, 0, 0) : Text(t, 0, 0), "00") << "nothing before the first line";
+    EXPECT_EQ(Text(t, 0, 0), "00") << "nothing before the first line";
   }
   // Deleting the selected rows and columns.
   Open(Table3x3Sized());
