@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "Quorsheet/CSheetEditor.h"
 #include "shell/SheetCommands.h"
@@ -67,6 +68,10 @@ void CQSGlobeInfo::ReleaseFrame() {
 
 void CQSGlobeInfo::OpenOKTABLEDlg(CTableParam table, std::string followUp, std::string windowName, int kind) {
   m_bFunctionTable = 0;
+  // A command typed after OK runs once the script is over, outside a drawing script's
+  // rules: such a script gets the editor without it.
+  if (kind == 0 && !followUp.empty() && CLuaRestricted::RefuseProgram("QS_OpenOKTABLEDlg " + followUp))
+    followUp.clear();
   auto* editor = dynamic_cast<CSheetEditor*>(STDGlobeInfo()->WndLookUp(kEditorWindow, windowName));
   if (!editor || !editor->HasWindow()) {
     if (!CSheetEditor::s_factory) {

@@ -9,8 +9,10 @@
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorGLTestApp.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorProgramRun.h"
@@ -150,6 +152,23 @@ TEST_F(CallerEditorInHost, AFunctionFollowUpRunsOnceAndCancelRunsNothing) {
   EXPECT_TRUE(dlg.isNull() || !dlg->HasWindow());
   EXPECT_EQ(g_runs, 1) << "cancel runs nothing";
   EXPECT_EQ(QSGlobeInfo()->m_bFunctionTable, 0);
+}
+
+// The command a caller names for after OK is kept for a script with the full state, and
+// left out for a drawing's script, whose rules end with its run.
+TEST_F(CallerEditorInHost, ADrawingScriptsEditorKeepsNoCommandForAfterOk) {
+  for (const bool restricted : {false, true}) {
+    QPointer<CTableDlg> dlg;
+    {
+      std::optional<CLuaRestricted::Scope> scope;
+      if (restricted) scope.emplace();
+      dlg = OpenForCaller("QS_TABLE_DRAW");
+    }
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(dlg->m_sFollowUp, restricted ? "" : "QS_TABLE_DRAW") << (restricted ? "restricted" : "full");
+    Press(dlg, QDialogButtonBox::Cancel);
+    cadhost::Host::Current().Input().Clear();
+  }
 }
 
 }  // namespace
