@@ -26,5 +26,11 @@ PLATFORM_EXPORT bool FreeLibrary(HMODULE module);
 PLATFORM_EXPORT FARPROC GetProcAddress(HMODULE module, const char* name);
 // The file a handle stands for ("" when unknown).
 PLATFORM_EXPORT std::string ModuleFileName(HMODULE module);
+// Loads the suite's library libNAME.so from the folder of the library that holds the
+// address anchor (a function of the caller's own library), once per name and process:
+// later calls give what the first gave. For the parts that bring Qt Gui or OpenGL, which
+// a run without a window loads only when it first draws. On failure, why holds the
+// loader's reason.
+PLATFORM_EXPORT bool LoadSuiteLibrary(const char* name, const void* anchor, std::string* why = nullptr);
 
 }  // namespace plat

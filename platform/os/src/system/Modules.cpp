@@ -4,6 +4,9 @@
 #include <link.h>
 #include <strings.h>
 
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/Folders.h"
@@ -134,6 +137,33 @@ std::string ModuleFileName(HMODULE module) {
   link_map* map = nullptr;
   if (::dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return std::string();
   return *map->l_name ? map->l_name : ProgramFile();
+}
+
+bool LoadSuiteLibrary(const char* name, const void* anchor, std::string* why) {
+  static std::mutex mutex;
+  static std::map<std::string, std::pair<bool, std::string>> loaded;
+  const std::string key = name ? name : "";
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = loaded.find(key);
+  if (it == loaded.end()) {
+    std::string dir = ModuleFileOf(anchor);
+    const std::size_t slash = dir.find_last_of('/');
+    dir = slash == std::string::npos ? std::string() : dir.substr(0, slash + 1);
+    const std::string path = dir + "lib" + key + ".so";
+    std::pair<bool, std::string> result{false, std::string()};
+    if (key.empty() || dir.empty()) {
+      result.second = "no library named or no folder to load it from";
+    } else if (::dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
+      // Kept loaded for the life of the process: what it registered stays valid.
+      result.first = true;
+    } else {
+      const char* e = ::dlerror();
+      result.second = e ? e : path;
+    }
+    it = loaded.emplace(key, std::move(result)).first;
+  }
+  if (!it->second.first && why) *why = it->second.second;
+  return it->second.first;
 }
 
 }  // namespace plat

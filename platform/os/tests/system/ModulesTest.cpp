@@ -64,3 +64,28 @@ TEST(Modules, LoadLibraryTakesAReferenceThatFreeLibraryGivesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Modules, SuiteLibrariesLoadFromTheCallersFolderOncePerName) {
+  const void* anchor = reinterpret_cast<const void*>(&plat::ProgramFile);
+  // A library of the suite that this test program does not link.
+  std::string why;
+  ASSERT_TRUE(plat::LoadSuiteLibrary("QuorDxf", anchor, &why)) << why;
+  const std::string file = plat::ModuleFileName(plat::GetModuleHandle("libQuorDxf.so"));
+  std::string dir = SuiteLibrary();
+  dir = dir.substr(0, dir.find_last_of('/') + 1);
+  EXPECT_EQ(file, dir + "libQuorDxf.so");
+  EXPECT_TRUE(plat::LoadSuiteLibrary("QuorDxf", anchor));
+
+  // What cannot be loaded says why, and says it again without another try.
+  for (int i = 0; i < 2; ++i) {
+    why.clear();
+    EXPECT_FALSE(plat::LoadSuiteLibrary("NoSuchSuitePart", anchor, &why));
+    EXPECT_NE(why.find("libNoSuchSuitePart.so"), std::string::npos) << why;
+  }
+  EXPECT_FALSE(plat::LoadSuiteLibrary("", anchor, &why));
+  EXPECT_FALSE(why.empty());
+}
+
+}  // namespace
