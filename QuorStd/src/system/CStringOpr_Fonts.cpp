@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -34,6 +35,58 @@ FontState& State() {
 
 using quorstd_detail::Slashes;
 
+// fontconfig, loaded the first time the installed fonts are listed: linked directly it
+// and what it needs (expat, freetype) would be mapped at every start of every program.
+struct Fontconfig {
+  FcConfig* (*InitLoadConfigAndFonts)();
+  void (*ConfigDestroy)(FcConfig*);
+  FcStrList* (*ConfigGetFontDirs)(FcConfig*);
+  FcPattern* (*PatternCreate)();
+  void (*PatternDestroy)(FcPattern*);
+  FcBool (*PatternAddBool)(FcPattern*, const char*, FcBool);
+  FcResult (*PatternGetString)(const FcPattern*, const char*, int, FcChar8**);
+  FcResult (*PatternGetInteger)(const FcPattern*, const char*, int, int*);
+  FcObjectSet* (*ObjectSetBuild)(const char*, ...);
+  void (*ObjectSetDestroy)(FcObjectSet*);
+  FcFontSet* (*FontList)(FcConfig*, FcPattern*, FcObjectSet*);
+  void (*FontSetDestroy)(FcFontSet*);
+  FcChar8* (*StrListNext)(FcStrList*);
+  void (*StrListDone)(FcStrList*);
+};
+
+template <class F>
+bool Bind(void* lib, const char* name, F& f) {
+  f = reinterpret_cast<F>(dlsym(lib, name));
+  return f != nullptr;
+}
+
+// Every call bound, or null when the library cannot be loaded (no installed fonts then).
+const Fontconfig* Fc() {
+  static Fontconfig fc;
+  static const Fontconfig* loaded = [] () -> const Fontconfig* {
+    void* lib = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return nullptr;
+    const bool ok = Bind(lib, "FcInitLoadConfigAndFonts", fc.InitLoadConfigAndFonts) &&
+                    Bind(lib, "FcConfigDestroy", fc.ConfigDestroy) &&
+                    Bind(lib, "FcConfigGetFontDirs", fc.ConfigGetFontDirs) &&
+                    Bind(lib, "FcPatternCreate", fc.PatternCreate) &&
+                    Bind(lib, "FcPatternDestroy", fc.PatternDestroy) &&
+                    Bind(lib, "FcPatternAddBool", fc.PatternAddBool) &&
+                    Bind(lib, "FcPatternGetString", fc.PatternGetString) &&
+                    Bind(lib, "FcPatternGetInteger", fc.PatternGetInteger) &&
+                    Bind(lib, "FcObjectSetBuild", fc.ObjectSetBuild) &&
+                    Bind(lib, "FcObjectSetDestroy", fc.ObjectSetDestroy) &&
+                    Bind(lib, "FcFontList", fc.FontList) && Bind(lib, "FcFontSetDestroy", fc.FontSetDestroy) &&
+                    Bind(lib, "FcStrListNext", fc.StrListNext) && Bind(lib, "FcStrListDone", fc.StrListDone);
+    if (!ok) {
+      dlclose(lib);
+      return nullptr;
+    }
+    return &fc;
+  }();
+  return loaded;
+}
+
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return std::string();
@@ -43,13 +96,13 @@ std::string Trim(const std::string& s) {
 
 std::string Str(FcPattern* p, const char* object, int n = 0) {
   FcChar8* s = nullptr;
-  return FcPatternGetString(p, object, n, &s) == FcResultMatch && s ? reinterpret_cast<const char*>(s)
+  return Fc()->PatternGetString(p, object, n, &s) == FcResultMatch && s ? reinterpret_cast<const char*>(s)
                                                                     : std::string();
 }
 
 int Int(FcPattern* p, const char* object, int fallback) {
   int v = 0;
-  return FcPatternGetInteger(p, object, 0, &v) == FcResultMatch ? v : fallback;
+  return Fc()->PatternGetInteger(p, object, 0, &v) == FcResultMatch ? v : fallback;
 }
 
 std::string KindOf(const std::string& format) {
@@ -64,17 +117,19 @@ void ReadInstalled(FontState& st) {
   st.installedRead = true;
   // A private configuration, released once read: nothing of fontconfig's global state
   // is shared with (or left behind for) the window libraries.
-  FcConfig* cfg = FcInitLoadConfigAndFonts();
+  const Fontconfig* fc = Fc();
+  if (!fc) return;
+  FcConfig* cfg = fc->InitLoadConfigAndFonts();
   if (!cfg) return;
-  FcPattern* pat = FcPatternCreate();
-  FcPatternAddBool(pat, FC_OUTLINE, FcTrue);
-  FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_FILE, FC_FONTFORMAT, FC_WEIGHT,
+  FcPattern* pat = fc->PatternCreate();
+  fc->PatternAddBool(pat, FC_OUTLINE, FcTrue);
+  FcObjectSet* os = fc->ObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_FILE, FC_FONTFORMAT, FC_WEIGHT,
                                      FC_SLANT, FC_WIDTH, nullptr);
-  FcFontSet* set = FcFontList(cfg, pat, os);
-  FcObjectSetDestroy(os);
-  FcPatternDestroy(pat);
+  FcFontSet* set = fc->FontList(cfg, pat, os);
+  fc->ObjectSetDestroy(os);
+  fc->PatternDestroy(pat);
   if (!set) {
-    FcConfigDestroy(cfg);
+    fc->ConfigDestroy(cfg);
     return;
   }
 
@@ -102,7 +157,7 @@ void ReadInstalled(FontState& st) {
                  (Int(p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN ? 1000 : 0);
     fonts.push_back(std::move(f));
   }
-  FcFontSetDestroy(set);
+  fc->FontSetDestroy(set);
   std::sort(fonts.begin(), fonts.end(), [](const Font& a, const Font& b) {
     return a.distance != b.distance ? a.distance < b.distance : a.file < b.file;
   });
@@ -120,15 +175,15 @@ void ReadInstalled(FontState& st) {
   }
   for (auto& [face, item] : byFace) st.installed.push_back(item);
 
-  if (FcStrList* dirs = FcConfigGetFontDirs(cfg)) {
-    while (FcChar8* d = FcStrListNext(dirs)) {
+  if (FcStrList* dirs = fc->ConfigGetFontDirs(cfg)) {
+    while (FcChar8* d = fc->StrListNext(dirs)) {
       std::error_code ec;
       fs::path c = fs::weakly_canonical(reinterpret_cast<const char*>(d), ec);
       if (!ec) st.fontDirs.push_back(c.string());
     }
-    FcStrListDone(dirs);
+    fc->StrListDone(dirs);
   }
-  FcConfigDestroy(cfg);
+  fc->ConfigDestroy(cfg);
   st.installedOk = !st.installed.empty();
 }
 
