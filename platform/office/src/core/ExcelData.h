@@ -343,6 +343,8 @@ struct SheetData {
   // (cell key, ContentHash) of every cell as read, in key order, kept while the book
   // read holds formulas: what changed since tells which cached results went stale.
   std::vector<std::pair<uint64_t, uint64_t>> readContent;
+  // readContent is that record (a sheet read without a cell has an empty one).
+  bool contentKept = false;
   double readDefColWidth = 8.43, readDefRowHeight = 15;
   int selR1 = 1, selC1 = 1, selR2 = 1, selC2 = 1;
 

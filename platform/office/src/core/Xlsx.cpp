@@ -1176,6 +1176,7 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       std::vector<std::pair<uint64_t, uint64_t>>().swap(sh->readContent);
       continue;
     }
+    sh->contentKept = true;
     std::sort(sh->readContent.begin(), sh->readContent.end());
     // A cell given twice by the part counts as its last.
     std::vector<std::pair<uint64_t, uint64_t>> last;
@@ -1760,7 +1761,7 @@ std::vector<std::unordered_set<uint64_t>> StaleFormulas(const BookData& book) {
   bool any = false, read = false;
   for (size_t s = 0; s < n; ++s) {
     const SheetData& sh = *book.sheets[s];
-    if (sh.readContent.empty()) continue;
+    if (!sh.contentKept) continue;
     read = true;
     // Both in key order: a cell changed when it is new, differs, or went.
     auto rc = sh.readContent.begin();

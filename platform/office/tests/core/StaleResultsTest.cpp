@@ -26,15 +26,17 @@ z.writestr('[Content_Types].xml', '<Types xmlns="http://schemas.openxmlformats.o
   '<Default Extension="xml" ContentType="application/xml"/>'
   '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
   '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>'
-  '<Override PartName="/xl/worksheets/sheet2.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>')
+  '<Override PartName="/xl/worksheets/sheet2.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>'
+  '<Override PartName="/xl/worksheets/sheet3.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>')
 z.writestr('_rels/.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
   '<Relationship Id="rId1" Type="' + rel + 'officeDocument" Target="xl/workbook.xml"/></Relationships>')
 z.writestr('xl/workbook.xml', '<workbook ' + ns + '><sheets><sheet name="Data" sheetId="1" r:id="rId1"/>'
-  '<sheet name="Other sheet" sheetId="2" r:id="rId2"/></sheets>'
+  '<sheet name="Other sheet" sheetId="2" r:id="rId2"/><sheet name="Blank" sheetId="3" r:id="rId3"/></sheets>'
   '<definedNames><definedName name="Rate">Data!$A$2</definedName></definedNames></workbook>')
 z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
   '<Relationship Id="rId1" Type="' + rel + 'worksheet" Target="worksheets/sheet1.xml"/>'
-  '<Relationship Id="rId2" Type="' + rel + 'worksheet" Target="worksheets/sheet2.xml"/></Relationships>')
+  '<Relationship Id="rId2" Type="' + rel + 'worksheet" Target="worksheets/sheet2.xml"/>'
+  '<Relationship Id="rId3" Type="' + rel + 'worksheet" Target="worksheets/sheet3.xml"/></Relationships>')
 def c(ref, v, f=None, t=None):
     return '<c r="%s"%s>%s<v>%s</v></c>' % (ref, ' t="%s"' % t if t else '', '<f>%s</f>' % f if f else '', v)
 z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData>'
@@ -44,7 +46,9 @@ z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData>'
   '</sheetData></worksheet>')
 z.writestr('xl/worksheets/sheet2.xml', '<worksheet ' + ns + '><sheetData>'
   '<row r="1">' + c('A1', 5) + '</row><row r="2">' + c('A2', 60, 'Data!A3*2') + '</row>'
+  '<row r="3">' + c('A3', 1, 'Blank!A1+1') + '</row>'
   '</sheetData></worksheet>')
+z.writestr('xl/worksheets/sheet3.xml', '<worksheet ' + ns + '><sheetData/></worksheet>')
 z.close()
 )PY";
 
@@ -81,7 +85,7 @@ TEST(XlsxStaleResults, FormulasReadingChangedCellsLoseTheirCachedResults) {
   std::string out;
   ASSERT_EQ(quortest::RunPython(kMakeBook, {source}, out), 0) << out;
   const std::map<std::string, std::string> all = CachedResults(source);
-  ASSERT_EQ(all.size(), 9u);
+  ASSERT_EQ(all.size(), 10u);
 
   struct Case {
     const char* name;
@@ -99,6 +103,8 @@ TEST(XlsxStaleResults, FormulasReadingChangedCellsLoseTheirCachedResults) {
       {"a cell of the other sheet", "Other sheet", 1, 1, {"Data!B2", "Data!B3", "Data!D1"}},
       {"an input no formula reads", "Data", 9, 9, {"Data!D1"}},
       {"a formula itself", "Data", 2, 3, {"Data!C2", "Data!D1"}, "=$A$2*4"},
+      // A sheet read without a cell counts as read: its first cell is a change.
+      {"a cell of a sheet read empty", "Blank", 1, 1, {"Other sheet!A3", "Data!D1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
