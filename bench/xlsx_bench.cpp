@@ -211,3 +211,47 @@ void BM_OpenMillionCellsOpenpyxl(benchmark::State& state) {
 BENCHMARK(BM_OpenMillionCellsOpenpyxl)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+namespace {
+
+// A column of running totals read from a file, one input changed, the book saved: the
+// formulas that read the change lose their cached results. range(0) 1: each total reads
+// the row below it (B1 = B2 + A1), so what went stale reaches the top one row at a time;
+// 0: the row above (B2 = B1 + A2).
+void BM_SaveAfterAChangeUnderAFormulaChain(benchmark::State& state) {
+  const bool upward = state.range(0) != 0;
+  const int rows = static_cast<int>(state.range(1));
+  const std::string source = plat::UniqueTempPath("bench-chain", ".xlsx");
+  const std::string saved = plat::UniqueTempPath("bench-chain-saved", ".xlsx");
+  {
+    Application app = Application::Create();
+    Workbook wb = app.GetWorkbooks().Add();
+    Worksheet ws = wb.ActiveSheet();
+    for (int r = 1; r <= rows; ++r) {
+      ws.Cells().Item(r, 1).SetValue(1.0);
+      const int other = upward ? r + 1 : r - 1;
+      const bool end = upward ? r == rows : r == 1;
+      ws.Cells().Item(r, 2).SetFormula(end ? plat::CFormat("=A%d", r)
+                                           : plat::CFormat("=B%d+A%d", other, r));
+    }
+    if (!wb.SaveAs(source)) state.SkipWithError("the book could not be written");
+    app.Quit();
+  }
+  for (auto _ : state) {
+    Application app = Application::Create();
+    Workbook wb = app.GetWorkbooks().Open(source);
+    Worksheet ws = wb.ActiveSheet();
+    ws.Cells().Item(upward ? rows : 1, 1).SetValue(2.0);
+    const auto start = std::chrono::steady_clock::now();
+    if (!wb.SaveAs(saved)) state.SkipWithError("the book could not be saved");
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    app.Quit();
+  }
+  std::remove(source.c_str());
+  std::remove(saved.c_str());
+}
+BENCHMARK(BM_SaveAfterAChangeUnderAFormulaChain)
+    ->Args({0, 2000})->Args({1, 2000})->Args({0, 20000})->Args({1, 20000})
+    ->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace

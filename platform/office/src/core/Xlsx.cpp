@@ -1805,41 +1805,81 @@ std::vector<std::unordered_set<uint64_t>> StaleFormulas(const BookData& book) {
       formulas.push_back(std::move(fm));
     }
   }
-  auto touches = [&](const Formula& fm) {
-    if (fm.opaque) return true;
-    for (const FormulaArea& a : fm.areas) {
-      size_t s = fm.sheet;
-      if (!a.sheet.empty()) {
-        std::string k = a.sheet;
-        for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        auto at = byName.find(k);
-        if (at == byName.end()) return true;  // another workbook or a sheet gone
-        s = at->second;
-      }
-      const std::set<uint64_t>& cells = changed[s];
-      if (cells.empty()) continue;
-      const int lo = std::max(a.r1, static_cast<int>(*cells.begin() >> 16));
-      const int hi = std::min(a.r2, static_cast<int>(*cells.rbegin() >> 16));
-      for (int r = lo; r <= hi; ++r) {
-        auto it = cells.lower_bound(CellKey(r, a.c1));
-        if (it != cells.end() && *it <= CellKey(r, a.c2)) return true;
-        if (it == cells.end()) break;
-        // Skip rows without changes at once.
-        const int next = static_cast<int>(*it >> 16);
-        if (next > r) r = next - 1;
-      }
+  // The sheet an area reads, or n when it names none of the book's.
+  auto sheetOf = [&](const Formula& fm, const FormulaArea& a) -> size_t {
+    if (a.sheet.empty()) return fm.sheet;
+    std::string k = a.sheet;
+    for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto at = byName.find(k);
+    return at == byName.end() ? n : at->second;
+  };
+  // Whether one of the changed cells lies in the area.
+  auto areaTouched = [&](size_t s, const FormulaArea& a) {
+    const std::set<uint64_t>& cells = changed[s];
+    if (cells.empty()) return false;
+    const int lo = std::max(a.r1, static_cast<int>(*cells.begin() >> 16));
+    const int hi = std::min(a.r2, static_cast<int>(*cells.rbegin() >> 16));
+    for (int r = lo; r <= hi; ++r) {
+      auto it = cells.lower_bound(CellKey(r, a.c1));
+      if (it != cells.end() && *it <= CellKey(r, a.c2)) return true;
+      if (it == cells.end()) break;
+      // Skip rows without changes at once.
+      const int next = static_cast<int>(*it >> 16);
+      if (next > r) r = next - 1;
     }
     return false;
   };
-  // Until no more go stale: each pass marks those reading what went before.
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (Formula& fm : formulas) {
-      if (stale[fm.sheet].count(fm.key) || !touches(fm)) continue;
-      stale[fm.sheet].insert(fm.key);
-      changed[fm.sheet].insert(fm.key);
-      grew = true;
+  // Who reads what: the cells of small areas each name their readers, so a change
+  // reaches them at once; formulas with large areas (whole columns) are tested against
+  // the changes in rounds. Going stale row by row through a chain of formulas then costs
+  // a look-up per formula, not a pass over all of them.
+  constexpr int64_t kIndexedCells = 256;
+  auto cellId = [](size_t s, uint64_t key) { return (static_cast<uint64_t>(s) << 44) ^ key; };
+  std::unordered_map<uint64_t, std::vector<uint32_t>> readers;
+  std::vector<std::pair<uint32_t, std::pair<size_t, FormulaArea>>> large;
+  std::vector<char> isStale(formulas.size(), 0);
+  std::vector<std::pair<size_t, uint64_t>> work;
+  for (size_t s = 0; s < n; ++s)
+    for (uint64_t key : changed[s]) work.emplace_back(s, key);
+  auto mark = [&](uint32_t i) {
+    if (isStale[i]) return;
+    isStale[i] = 1;
+    const Formula& fm = formulas[i];
+    stale[fm.sheet].insert(fm.key);
+    changed[fm.sheet].insert(fm.key);
+    work.emplace_back(fm.sheet, fm.key);
+  };
+  std::vector<uint32_t> atOnce;
+  for (uint32_t i = 0; i < formulas.size(); ++i) {
+    const Formula& fm = formulas[i];
+    bool unknown = fm.opaque;
+    for (const FormulaArea& a : fm.areas) {
+      const size_t s = sheetOf(fm, a);
+      if (s == n) unknown = true;  // another workbook or a sheet gone
+      if (unknown) break;
+      const int64_t cells = (static_cast<int64_t>(a.r2) - a.r1 + 1) * (static_cast<int64_t>(a.c2) - a.c1 + 1);
+      if (cells > kIndexedCells || cells <= 0) {
+        large.push_back({i, {s, a}});
+        continue;
+      }
+      for (int r = a.r1; r <= a.r2; ++r)
+        for (int c = a.c1; c <= a.c2; ++c) readers[cellId(s, CellKey(r, c))].push_back(i);
     }
+    if (unknown) atOnce.push_back(i);
+  }
+  for (uint32_t i : atOnce) mark(i);
+  // Until no more go stale.
+  for (;;) {
+    while (!work.empty()) {
+      const auto [s, key] = work.back();
+      work.pop_back();
+      auto it = readers.find(cellId(s, key));
+      if (it == readers.end()) continue;
+      for (uint32_t i : it->second) mark(i);
+    }
+    for (const auto& [i, area] : large)
+      if (!isStale[i] && areaTouched(area.first, area.second)) mark(i);
+    if (work.empty()) break;
   }
   return stale;
 }

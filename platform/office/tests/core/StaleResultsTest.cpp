@@ -132,4 +132,90 @@ TEST(XlsxStaleResults, FormulasReadingChangedCellsLoseTheirCachedResults) {
   }
 }
 
+// A column of totals where each reads the row below it, one where each reads the row
+// above and none reads the inputs, and on another sheet a whole-column sum of the first,
+// a formula reading that sum and one reading the second column.
+const char* const kMakeChains = R"PY(
+import sys, zipfile
+ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'
+ws = 'application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml'
+z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)
+z.writestr('[Content_Types].xml', '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+  '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+  '<Default Extension="xml" ContentType="application/xml"/>'
+  '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
+  '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="' + ws + '"/>'
+  '<Override PartName="/xl/worksheets/sheet2.xml" ContentType="' + ws + '"/></Types>')
+z.writestr('_rels/.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+  '<Relationship Id="rId1" Type="' + rel + 'officeDocument" Target="xl/workbook.xml"/></Relationships>')
+z.writestr('xl/workbook.xml', '<workbook ' + ns + '><sheets><sheet name="Chain" sheetId="1" r:id="rId1"/>'
+  '<sheet name="Totals" sheetId="2" r:id="rId2"/></sheets></workbook>')
+z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+  '<Relationship Id="rId1" Type="' + rel + 'worksheet" Target="worksheets/sheet1.xml"/>'
+  '<Relationship Id="rId2" Type="' + rel + 'worksheet" Target="worksheets/sheet2.xml"/></Relationships>')
+def c(ref, v, f=None):
+    return '<c r="%s">%s<v>%s</v></c>' % (ref, '<f>%s</f>' % f if f else '', v)
+n = int(sys.argv[2])
+rows = []
+for r in range(1, n + 1):
+    up = 'A%d' % r if r == n else 'B%d+A%d' % (r + 1, r)
+    down = '1' if r == 1 else 'C%d+1' % (r - 1)
+    rows.append('<row r="%d">' % r + c('A%d' % r, 1) + c('B%d' % r, n + 1 - r, up) + c('C%d' % r, r, down) + '</row>')
+z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData>' + ''.join(rows) + '</sheetData></worksheet>')
+total = n * (n + 1) // 2
+z.writestr('xl/worksheets/sheet2.xml', '<worksheet ' + ns + '><sheetData>'
+  '<row r="1">' + c('A1', total, 'SUM(Chain!B:B)') + '</row><row r="2">' + c('A2', total * 2, 'A1*2') + '</row>'
+  '<row r="3">' + c('A3', n, 'Chain!C%d' % n) + '</row></sheetData></worksheet>')
+z.close()
+)PY";
+
+TEST(XlsxStaleResults, ChangesReachTheEndOfFormulaChainsInEitherDirection) {
+  const std::string dir = quortest::FreshDir("stalechains");
+  const std::string source = dir + "/chains.xlsx";
+  constexpr int kRows = 300;
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(kMakeChains, {source, std::to_string(kRows)}, out), 0) << out;
+  const std::map<std::string, std::string> all = CachedResults(source);
+  ASSERT_EQ(all.size(), 2u * kRows + 3u);
+  auto column = [&](char col) {
+    std::set<std::string> cells;
+    for (int r = 1; r <= kRows; ++r) cells.insert(std::string("Chain!") + col + std::to_string(r));
+    return cells;
+  };
+  std::set<std::string> wholeChain = column('B');
+  wholeChain.insert({"Totals!A1", "Totals!A2"});
+  struct Case {
+    const char* name;
+    int row;
+    std::set<std::string> stale;
+  };
+  const Case cases[] = {
+      // The bottom input: every total above it, the sum over them and what reads the sum.
+      {"the last input", kRows, wholeChain},
+      {"the first input", 1, {"Chain!B1", "Totals!A1", "Totals!A2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string saved = dir + "/saved.xlsx";
+    {
+      office::Application app = office::Application::Create();
+      office::Workbook wb = app.GetWorkbooks().Open(source);
+      ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+      wb.GetWorksheets().Item("Chain").Cells().Item(c.row, 1).SetValue(2.0);
+      ASSERT_TRUE(wb.SaveAs(saved)) << app.LastError();
+      app.Quit();
+    }
+    const std::map<std::string, std::string> got = CachedResults(saved);
+    ASSERT_EQ(got.size(), all.size());
+    int lost = 0;
+    for (const auto& [cell, value] : got) {
+      SCOPED_TRACE(cell);
+      EXPECT_EQ(value, c.stale.count(cell) ? "None" : all.at(cell));
+      lost += value == "None";
+    }
+    EXPECT_EQ(lost, static_cast<int>(c.stale.size()));
+  }
+}
+
 }  // namespace stale_results
