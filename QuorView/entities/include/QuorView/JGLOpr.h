@@ -2,18 +2,19 @@
 // Static helpers of 3-D drawing: colours and vertices go to the current renderer
 // (JRenderer::Current()) and do nothing when there is none; materials, textures and
 // glyph texts go to the OpenGL context current on the calling thread. The image
-// helpers decode files and bytes into pictures and mosaic image tiles.
+// helpers decode files and bytes into pictures and mosaic image tiles. What needs
+// OpenGL or Qt's pictures and fonts is done by the graphics library (ViewGraphics),
+// loaded on the first such call.
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <QImage>
 
 #include "QuorView/JMaterial.h"
 #include "QuorView/JPoint3d.h"
 #include "QuorView/QuorViewExport.h"
 
 class JRect;
+class QImage;
 
 class QUORVIEW_EXPORT JGLOpr {
  public:

@@ -21,22 +21,16 @@ namespace {
 
 const char* const kFieldSep = "=|=";
 
-std::string NumText(double v) { return quorview::NumText(v); }
-
 std::string NumListText(const CDoubleArray& values) {
   std::string out;
   for (size_t i = 0; i < values.size(); ++i) {
     if (i) out += ':';
-    out += NumText(values[i]);
+    out += quorview::NumText(values[i]);
   }
   return out;
 }
 
 std::string PointListText(const JPoint3dArray& points) { return points.GetDataToString(":"); }
-
-double ReadDouble(const std::string& s) { return quorview::ReadDouble(s); }
-
-int ReadInt(const std::string& s) { return quorview::ReadInt(s); }
 
 bool SameNoCase(const std::string& a, const char* b) {
   size_t i = 0;
@@ -83,19 +77,19 @@ int JPolyLine::SetEnt(const std::string& key, const std::string& value) {
       m_EndWidths.SetDataByString(value, ":");
       break;
     case Key::Width:
-      m_dWidth = ReadDouble(value);
+      m_dWidth = quorview::ReadDouble(value);
       break;
     case Key::Fill:
-      m_bFill = ReadInt(value);
+      m_bFill = quorview::ReadInt(value);
       break;
     case Key::Hatch:
       m_sHatch = value;
       break;
     case Key::Closed:
-      m_bClosed = ReadInt(value);
+      m_bClosed = quorview::ReadInt(value);
       break;
     case Key::Edge:
-      m_nEdge = ReadInt(value);
+      m_nEdge = quorview::ReadInt(value);
       break;
     case Key::None:
       return JImage::SetEnt(key, value);
@@ -119,7 +113,7 @@ std::string JPolyLine::GetEnt(const std::string& key) {
     case Key::EndWidths:
       return NumListText(m_EndWidths);
     case Key::Width:
-      return NumText(m_dWidth);
+      return quorview::NumText(m_dWidth);
     case Key::Fill:
       return std::to_string(m_bFill);
     case Key::Hatch:
@@ -143,7 +137,7 @@ std::string JPolyLine::GetDataToString() {
       desc(),
       PointListText(m_Points),
       NumListText(m_Bulges),
-      NumText(m_dWidth),
+      quorview::NumText(m_dWidth),
       std::to_string(m_bFill),
       m_sLayer,
       std::to_string(m_nColor),
@@ -167,14 +161,14 @@ int JPolyLine::SetDataByString(const std::string& text) {
   const size_t n = f.size();
   if (n > 1) m_Points.SetDataByString(f[1], ":");
   if (n > 2) m_Bulges.SetDataByString(f[2], ":");
-  if (n > 3) m_dWidth = ReadDouble(f[3]);
-  if (n > 4) m_bFill = ReadInt(f[4]);
+  if (n > 3) m_dWidth = quorview::ReadDouble(f[3]);
+  if (n > 4) m_bFill = quorview::ReadInt(f[4]);
   if (n > 5) m_sLayer = f[5];
-  if (n > 6) m_nColor = ReadInt(f[6]);
+  if (n > 6) m_nColor = quorview::ReadInt(f[6]);
   if (n > 7) m_sHatch = f[7];
   if (n > 8) m_StartWidths.SetDataByString(f[8], ":");
   if (n > 9) m_EndWidths.SetDataByString(f[9], ":");
-  if (n > 10) m_bClosed = ReadInt(f[10]);
+  if (n > 10) m_bClosed = quorview::ReadInt(f[10]);
   ReleaseDisplayList();
   m_Rect.clear();
   m_Box.clear();

@@ -11,6 +11,7 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/JEntityType.h"
 #include "QuorView/JGLOpr.h"
+#include "QuorView/ViewGraphics.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JRenderer.h"
 #include "QuorStd/CStringOpr.h"
@@ -18,7 +19,6 @@
 #include "platform/Archive.h"
 #include "platform/DrawDevice.h"
 #include "platform/NumText.h"
-#include "solid/JSolidGL.h"
 
 PLAT_IMPLEMENT_SERIAL(JSolid, JImage, 1)
 
@@ -248,9 +248,12 @@ void JSolid::Render(JPoint3d origin, JBoundingBox&, unsigned long flags, int col
     const int at = db->m_MaterialArray.Find(m_sMaterial);
     if (at >= 0) named = &db->m_MaterialArray[static_cast<std::size_t>(at)];
   }
+  // Textures, materials and the polygon mode are OpenGL state beside the renderer's
+  // calls. They need a current context, and none can exist while the graphics library
+  // is not loaded: a render into a recorder then loads nothing.
+  ViewGraphics* gl = ViewGraphics::Loaded();
   int texture = -1;
-  if (named && quor::solidgl::HaveContext())
-    texture = JGLOpr::LoadTexture(named->m_Texture[kDiffuseSlot]);
+  if (named && gl && gl->HaveContext()) texture = gl->LoadTexture(named->m_Texture[kDiffuseSlot]);
 
   const bool ownList = m_nDisplayList != -100;
   // BeginList frees the list this solid compiled before, so repeated renders reuse
@@ -269,7 +272,7 @@ void JSolid::Render(JPoint3d origin, JBoundingBox&, unsigned long flags, int col
   // kind forgets the other when it applies.
   if (named) {
     if (db->m_sCurMaterial != m_sMaterial || db->m_nCurDrawMode != drawMode) {
-      JGLOpr::AddMaterial(*named);
+      if (gl) gl->AddMaterial(*named);
       db->m_nCurMaterial = -1;
     }
     db->m_sCurMaterial = m_sMaterial;
@@ -277,14 +280,14 @@ void JSolid::Render(JPoint3d origin, JBoundingBox&, unsigned long flags, int col
   } else if (db) {
     if (db->m_nCurMaterial != m_nMaterial || db->m_nCurDrawMode != drawMode ||
         !db->m_sCurMaterial.empty()) {
-      JGLOpr::AddMaterial(JMaterial(m_nMaterial));
+      if (gl) gl->AddMaterial(JMaterial(m_nMaterial));
       db->m_nCurMaterial = m_nMaterial;
       db->m_sCurMaterial.clear();
     }
     db->m_nCurDrawMode = drawMode;
   } else if (drawMode == -1) {
     // Without a database there is nothing to remember it in.
-    JGLOpr::AddMaterial(JMaterial(m_nMaterial));
+    if (gl) gl->AddMaterial(JMaterial(m_nMaterial));
   }
 
   // Far from the drawing origin the list is compiled about the solid's centre and
@@ -326,13 +329,13 @@ void JSolid::Render(JPoint3d origin, JBoundingBox&, unsigned long flags, int col
     // The image modulated by a white surface colour: the lit texture as it is.
     r->Enable(JRenderer::Texture2D, true);
     r->Enable(JRenderer::ColorMaterial, true);
-    quor::solidgl::BindTexture(texture);
+    gl->BindTexture(texture);
     r->Color(1, 1, 1, m_dAlpha);
   } else if (drawMode == 0) {
     r->Enable(JRenderer::ColorMaterial, true);
     JGLOpr::DrawColorIndex(GetColorIndex(), m_dAlpha, colourOption);
   }
-  quor::solidgl::FillBothFaces();
+  if (gl) gl->FillBothFaces();
 
   const TexMapping mapping(m_TexRect, m_dTexAngle);
   auto vertex = [&](const JVertex& v) {
@@ -366,7 +369,7 @@ void JSolid::Render(JPoint3d origin, JBoundingBox&, unsigned long flags, int col
 
   if (textured) {
     r->Enable(JRenderer::ColorMaterial, false);
-    quor::solidgl::UnbindTexture();
+    gl->UnbindTexture();
     r->Enable(JRenderer::Texture2D, false);
   } else if (drawMode == 0) {
     r->Enable(JRenderer::ColorMaterial, false);

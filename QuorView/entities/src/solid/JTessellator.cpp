@@ -2,7 +2,6 @@
 // needs no OpenGL context): odd winding, so every inner contour cuts a hole.
 #include "QuorView/JTessellator.h"
 
-#include <GL/glu.h>
 
 #include <array>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "QuorView/JImageArray.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
+#include "solid/GluTess.h"
 
 namespace {
 
@@ -71,29 +71,31 @@ _GLUfuncptr Callback(F* f) {
 
 bool RunPass(const std::vector<JPoint3dArray>& loops, const JVector& n, bool boundary,
              TessState& st) {
-  GLUtesselator* t = gluNewTess();
+  const quor::glu::Tessellator* glu = quor::glu::Tess();
+  if (!glu) return false;
+  GLUtesselator* t = glu->NewTess();
   if (!t) return false;
   st.boundary = boundary;
-  gluTessCallback(t, GLU_TESS_BEGIN_DATA, Callback(&OnBegin));
-  gluTessCallback(t, GLU_TESS_VERTEX_DATA, Callback(&OnVertex));
-  gluTessCallback(t, GLU_TESS_END_DATA, Callback(&OnEnd));
-  gluTessCallback(t, GLU_TESS_COMBINE_DATA, Callback(&OnCombine));
-  gluTessCallback(t, GLU_TESS_ERROR_DATA, Callback(&OnError));
-  if (!boundary) gluTessCallback(t, GLU_TESS_EDGE_FLAG_DATA, Callback(&OnEdgeFlag));
-  gluTessProperty(t, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
-  gluTessProperty(t, GLU_TESS_BOUNDARY_ONLY, boundary ? GL_TRUE : GL_FALSE);
-  gluTessNormal(t, n.x, n.y, n.z);
-  gluTessBeginPolygon(t, &st);
+  glu->TessCallback(t, GLU_TESS_BEGIN_DATA, Callback(&OnBegin));
+  glu->TessCallback(t, GLU_TESS_VERTEX_DATA, Callback(&OnVertex));
+  glu->TessCallback(t, GLU_TESS_END_DATA, Callback(&OnEnd));
+  glu->TessCallback(t, GLU_TESS_COMBINE_DATA, Callback(&OnCombine));
+  glu->TessCallback(t, GLU_TESS_ERROR_DATA, Callback(&OnError));
+  if (!boundary) glu->TessCallback(t, GLU_TESS_EDGE_FLAG_DATA, Callback(&OnEdgeFlag));
+  glu->TessProperty(t, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
+  glu->TessProperty(t, GLU_TESS_BOUNDARY_ONLY, boundary ? GL_TRUE : GL_FALSE);
+  glu->TessNormal(t, n.x, n.y, n.z);
+  glu->TessBeginPolygon(t, &st);
   for (const JPoint3dArray& loop : loops) {
-    gluTessBeginContour(t);
+    glu->TessBeginContour(t);
     for (int i = 0; i < loop.GetSize(); ++i) {
       st.store.push_back({{loop[i].x, loop[i].y, loop[i].z}});
-      gluTessVertex(t, st.store.back().xyz, &st.store.back());
+      glu->TessVertex(t, st.store.back().xyz, &st.store.back());
     }
-    gluTessEndContour(t);
+    glu->TessEndContour(t);
   }
-  gluTessEndPolygon(t);
-  gluDeleteTess(t);
+  glu->TessEndPolygon(t);
+  glu->DeleteTess(t);
   return !st.failed;
 }
 
@@ -235,31 +237,33 @@ void OnRawCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* da
 }  // namespace
 
 void JTessellator::GluPass(JImagePtrArray& outlines, const JVector& normal) {
-  GLUtesselator* t = gluNewTess();
+  const quor::glu::Tessellator* glu = quor::glu::Tess();
+  if (!glu) return;
+  GLUtesselator* t = glu->NewTess();
   if (!t) return;
   RawState st;
-  gluTessProperty(t, GLU_TESS_WINDING_RULE, m_dWindingRule);
-  gluTessCallback(t, GLU_TESS_VERTEX_DATA, Callback(&OnRawVertex));
-  gluTessCallback(t, GLU_TESS_BEGIN_DATA, Callback(&OnRawBegin));
-  gluTessCallback(t, GLU_TESS_COMBINE_DATA, Callback(&OnRawCombine));
-  gluTessNormal(t, normal.x, normal.y, normal.z);
-  gluTessProperty(t, GLU_TESS_BOUNDARY_ONLY, m_nBoundaryOnly);
-  gluTessBeginPolygon(t, &st);
+  glu->TessProperty(t, GLU_TESS_WINDING_RULE, m_dWindingRule);
+  glu->TessCallback(t, GLU_TESS_VERTEX_DATA, Callback(&OnRawVertex));
+  glu->TessCallback(t, GLU_TESS_BEGIN_DATA, Callback(&OnRawBegin));
+  glu->TessCallback(t, GLU_TESS_COMBINE_DATA, Callback(&OnRawCombine));
+  glu->TessNormal(t, normal.x, normal.y, normal.z);
+  glu->TessProperty(t, GLU_TESS_BOUNDARY_ONLY, m_nBoundaryOnly);
+  glu->TessBeginPolygon(t, &st);
   for (int i = 0; i < outlines.GetSize(); ++i) {
     JImage* e = outlines[i];
     if (!e || e->IsA() != JPolyLine::desc()) continue;
     auto* pl = dynamic_cast<JPolyLine*>(e);
     if (!pl) continue;
     const JPoint3dArray pts = pl->GetSmoothPoint(m_dCirSmooth, m_dCirMaxLen);
-    gluTessBeginContour(t);
+    glu->TessBeginContour(t);
     for (int k = 0; k < pts.GetSize(); ++k) {
       RawVertex* v = st.Push(pts[k].x, pts[k].y, pts[k].z);
-      gluTessVertex(t, v->xyz, v);
+      glu->TessVertex(t, v->xyz, v);
     }
-    gluTessEndContour(t);
+    glu->TessEndContour(t);
   }
-  gluTessEndPolygon(t);
-  gluDeleteTess(t);
+  glu->TessEndPolygon(t);
+  glu->DeleteTess(t);
 
   for (const RawVertex& v : st.vertices) m_aPoint.setPoint(v.index, JPoint3d(v.xyz[0], v.xyz[1], v.xyz[2]));
   const int n = m_aPoint.GetSize();

@@ -77,7 +77,7 @@ std::string LowerCase(std::string s) {
   return s;
 }
 
-void Fail(const std::string& what, const std::string& path) {
+void FailWrite(const std::string& what, const std::string& path) {
   plat::Ui().MessageBox(plat::CFormat("Could not write %s %s.\n", what.c_str(), path.c_str()), "",
                         plat::MB_OK | plat::MB_ICONERROR);
 }
@@ -99,7 +99,7 @@ std::string WriteImage(const JTexture& t, const std::string& mapFolder,
   named.m_sFileName = base.empty() ? std::string("texture.png") : base;
   const std::string path = named.SaveImgFile(mapFolder, 1, &taken);
   if (path.empty()) {
-    Fail("the image", mapFolder + named.m_sFileName);
+    FailWrite("the image", mapFolder + named.m_sFileName);
     return "";
   }
   const std::string name = CStringOpr::getNameExtWithoutPath(path);
@@ -412,7 +412,7 @@ int J3DFile::ObjSaveFile(const std::string& path, CIntArray& ids, JDatabase& db,
   out.title = SafeToken(title);
 
   if (!out.folder.empty() && !CStringOpr::CreateFolderChain(out.folder)) {
-    Fail("the folder", out.folder);
+    FailWrite("the folder", out.folder);
     return 0;
   }
   CViewGlobeInfo* info = ViewGlobeInfo();

@@ -1,10 +1,12 @@
 #pragma once
 // Decoding and encoding of image files in memory (stb), with the dimensions of outside
-// files capped before anything is decoded.
+// files capped before anything is decoded. Exported for the graphics library, which
+// decodes into pictures.
 #include <cstdint>
 #include <vector>
 
 #include "QuorView/ImageLimits.h"
+#include "QuorView/QuorViewExport.h"
 
 namespace quor::image {
 
@@ -14,12 +16,12 @@ struct Pixels {
 };
 
 // The header's dimensions and channel count, without decoding.
-bool Info(const std::uint8_t* bytes, std::size_t size, int& width, int& height, int& channels);
+QUORVIEW_EXPORT bool Info(const std::uint8_t* bytes, std::size_t size, int& width, int& height, int& channels);
 
 // wantChannels 0 keeps the file's own channel count.
-bool Decode(const std::uint8_t* bytes, std::size_t size, int wantChannels, Pixels& out);
+QUORVIEW_EXPORT bool Decode(const std::uint8_t* bytes, std::size_t size, int wantChannels, Pixels& out);
 
 enum class Format { Jpeg, Png, Bmp };
-bool Encode(const Pixels& px, Format format, int quality, std::vector<std::uint8_t>& out);
+QUORVIEW_EXPORT bool Encode(const Pixels& px, Format format, int quality, std::vector<std::uint8_t>& out);
 
 }  // namespace quor::image

@@ -42,7 +42,8 @@ class QUORVIEW_EXPORT CCamera {
   void TurnAtView(double angle);
   // Moves eye and target back along the view direction by d.
   void MoveAtView(double d);
-  // gluLookAt with eye, target and up (a context must be current).
+  // gluLookAt with eye, target and up (a context must be current). The graphics
+  // library (QuorViewGui) holds it, as it holds every OpenGL call.
   void Look() const;
 
   JVector m_vEye, m_vTarget, m_vUp;

@@ -20,6 +20,7 @@ class QUORVIEW_EXPORT CGLCamera {
   void MoveForwards(double d);
   void StrafeRight(double d);
   // Applies the camera to the current model-view matrix (a context must be current).
+  // The graphics library (QuorViewGui) holds it, as it holds every OpenGL call.
   void Render() const;
   void SetPosition(const JVector& p);
   JVector GetPosition() const;

@@ -1,8 +1,6 @@
 // The walk-through camera: moves and turns bounded by its limit box.
 #include "QuorView/CCamera.h"
 
-#include <GL/glu.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -158,9 +156,4 @@ void CCamera::MoveAtView(double d) {
   const JVector eye(m_vEye.x - v.x, m_vEye.y - v.y, m_vEye.z - v.z, m_vEye.w);
   if (!InBox(eye)) return;
   for (JVector* p : {&m_vEye, &m_vTarget, &m_vCrossPoint}) p->x -= v.x, p->y -= v.y, p->z -= v.z;
-}
-
-void CCamera::Look() const {
-  gluLookAt(m_vEye.x, m_vEye.y, m_vEye.z, m_vTarget.x, m_vTarget.y, m_vTarget.z, m_vUp.x, m_vUp.y,
-            m_vUp.z);
 }

@@ -1,8 +1,6 @@
 // The first-person camera.
 #include "QuorView/CGLCamera.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 namespace {
@@ -51,13 +49,6 @@ void CGLCamera::StrafeRight(double d) {
   if (m_bViewDirChanged) GetViewDir();
   m_ptPosition.x += -d * m_vViewDir.z;
   m_ptPosition.z += d * m_vViewDir.x;
-}
-
-void CGLCamera::Render() const {
-  glRotated(-m_dRotatedX, 1, 0, 0);
-  glRotated(-m_dRotatedY, 0, 1, 0);
-  glRotated(-m_dRotatedZ, 0, 0, 1);
-  glTranslated(-m_ptPosition.x, -m_ptPosition.y, -m_ptPosition.z);
 }
 
 void CGLCamera::SetPosition(const JVector& p) { m_ptPosition = JPoint3d(p.x, p.y, p.z); }

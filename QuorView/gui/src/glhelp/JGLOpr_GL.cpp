@@ -4,34 +4,22 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QOpenGLContext>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
-#include "GlxBits.h"
 #include "QuorStd/ColorIndexTable.h"
 #include "QuorView/JGLOpr.h"
+#include "QuorView/JMaterial.h"
 #include "QuorView/JRect.h"
 #include "QuorView/JText.h"
 #include "QuorView/ModelFiles.h"
+#include "glhelp/GraphicsParts.h"
 
-namespace {
+namespace quorgl {
 
-// A context made by Qt (GLX or EGL) or directly through GLX.
-bool HaveContext() {
-  return QOpenGLContext::currentContext() != nullptr || quor::glx::HaveCurrentContext();
-}
-
-void Move(JPoint3d& p, double n, double angle) {
-  p.x += n * std::cos(angle);
-  p.y += n * std::sin(angle);
-}
-
-}  // namespace
-
-void JGLOpr::AddMaterial(const JMaterial& m) {
+void AddMaterial(const JMaterial& m) {
   if (!HaveContext()) return;
   const JGLColor a = m.GetAmbient(), d = m.GetDiffuse(), s = m.GetSpecular(), e = m.GetEmission();
   const GLfloat ambient[4] = {a.GetRed(), a.GetGreen(), a.GetBlue(), m.GetAmbientCoeff()};
@@ -45,7 +33,7 @@ void JGLOpr::AddMaterial(const JMaterial& m) {
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, m.GetShininessCoeff());
 }
 
-int JGLOpr::LoadTexture(const QImage& image) {
+int LoadTexture(const QImage& image) {
   if (image.isNull() || !HaveContext()) return 0;
   const bool alpha = image.hasAlphaChannel();
   // Tightly packed rows, so the unpack alignment of 1 matches whatever the width.
@@ -74,12 +62,12 @@ int JGLOpr::LoadTexture(const QImage& image) {
   return static_cast<int>(name);
 }
 
-int JGLOpr::LoadTexture(const std::string& path) {
+int LoadTexture(const std::string& path) {
   // A DIB's rows run bottom-up, which is also the order OpenGL takes them in.
   return LoadTexture(LoadImageFile(path, 0));
 }
 
-int JGLOpr::LoadTexture(JTexture& texture) {
+int LoadTexture(JTexture& texture) {
   if (texture.m_bUploaded) return texture.m_nTexName;
   std::error_code ec;
   const std::string& path = texture.m_sFullPath;
@@ -96,50 +84,9 @@ int JGLOpr::LoadTexture(JTexture& texture) {
   return texture.m_nTexName;
 }
 
-void JGLOpr::TextBox(const JPoint3d& p, double angle, double cx, double cy, int hAlign, int vAlign,
-                     JRect* rect, JPoint3d* insert) {
-  const double h = std::trunc(0.83 * cy), d = 0.17 * cy, w = cx;
-  const double up = angle + M_PI / 2, down = angle + 3 * M_PI / 2, back = angle + M_PI,
-               forward = angle;
-  if (insert) {
-    JPoint3d q(p.x, p.y, 0);
-    if (vAlign == 0) Move(q, h - d, down);
-    else if (vAlign == 1) Move(q, h / 2, down);
-    else if (vAlign == 2) Move(q, d, up);
-    if (hAlign == 1) Move(q, w / 2, back);
-    else if (hAlign == 2) Move(q, w, back);
-    *insert = q;
-  }
-  if (rect && !rect->isValid(0)) {
-    JPoint3d A(p.x, p.y, 0);
-    Move(A, d / 2, up);
-    JPoint3d B = A, C = A, D = A;
-    if (vAlign == 0) {
-      Move(B, h - d / 2, down), Move(D, h - d / 2, down);
-    } else if (vAlign == 1) {
-      Move(A, h / 2 - d, up), Move(C, h / 2 - d, up);
-      Move(B, h / 2 + d, down), Move(D, h / 2 + d, down);
-    } else {
-      Move(A, h - d / 2, up), Move(C, h - d / 2, up);
-    }
-    if (hAlign == 1) {
-      Move(A, w / 2, back), Move(B, w / 2, back);
-      Move(C, w / 2, forward), Move(D, w / 2, forward);
-    } else if (hAlign == 2) {
-      Move(A, w, back), Move(B, w, back);
-    } else {
-      Move(C, w, forward), Move(D, w, forward);
-    }
-    JRect r(std::min({A.x, B.x, C.x, D.x}), std::max({A.y, B.y, C.y, D.y}),
-            std::max({A.x, B.x, C.x, D.x}), std::min({A.y, B.y, C.y, D.y}));
-    if (!r.isValid(0)) r = JRect(A.x, A.y + 1, A.x + 1, A.y);
-    *rect = r;
-  }
-}
-
-void JGLOpr::DrawTextW(const JPoint3d& p, const std::string& text, double angle, double height,
-                       double widthFactor, int hAlign, int vAlign, int colourIndex, JRect* rect,
-                       JPoint3d* insert) {
+void DrawText(const JPoint3d& p, const std::string& text, double angle, double height,
+              double widthFactor, int hAlign, int vAlign, int colourIndex, JRect* rect,
+              JPoint3d* insert) {
   const bool gl = HaveContext();
   if (gl) glRasterPos3d(p.x, p.y, p.z);
   // Fonts need the font system of a GUI application; without one nothing is measured.
@@ -154,7 +101,7 @@ void JGLOpr::DrawTextW(const JPoint3d& p, const std::string& text, double angle,
   // The decoded text is held in a string that grows with it: no fixed buffer to overrun.
   const QString decoded = QString::fromStdString(JText::DecodeText(text));
   const QFontMetricsF metrics(font);
-  TextBox(p, angle, metrics.horizontalAdvance(decoded), metrics.height(), hAlign, vAlign, rect,
+  JGLOpr::TextBox(p, angle, metrics.horizontalAdvance(decoded), metrics.height(), hAlign, vAlign, rect,
           insert);
   if (!gl || decoded.isEmpty()) return;
   // The glyphs as one bitmap at the raster position, in the text colour.
@@ -177,3 +124,5 @@ void JGLOpr::DrawTextW(const JPoint3d& p, const std::string& text, double angle,
   glDrawPixels(upright.width(), upright.height(), GL_RGBA, GL_UNSIGNED_BYTE, upright.constBits());
   glPopAttrib();
 }
+
+}  // namespace quorgl

@@ -5,9 +5,9 @@
 #include <QOpenGLContext>
 
 #include "glhelp/GlxBits.h"
-#include "solid/JSolidGL.h"
+#include "glhelp/GraphicsParts.h"
 
-namespace quor::solidgl {
+namespace quorgl {
 
 bool HaveContext() {
   return QOpenGLContext::currentContext() != nullptr || quor::glx::HaveCurrentContext();
@@ -32,4 +32,4 @@ void FillBothFaces() {
   if (HaveContext()) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
-}  // namespace quor::solidgl
+}  // namespace quorgl
