@@ -1,9 +1,7 @@
 #include "QuorGrid/grid/CGridCell.h"
 
-#include <QFont>
-
 #include "QuorGrid/grid/CGridModel.h"
-#include "QuorGrid/grid/GridFont.h"
+#include "QuorGrid/grid/GridGraphics.h"
 
 PLAT_IMPLEMENT_SERIAL(CGridCell, CGridCellBase, 0xFFFF)
 
@@ -80,9 +78,7 @@ QFont* CGridCell::GetFontObject() const {
   }
   // One font object serves every cell with a font of its own: valid until the next
   // call for another cell.
-  static QFont shared;
-  shared = GridFont::ToQFont(*m_plfFont);
-  return &shared;
+  return GridGraphics::Get().SharedFont(GridGraphics::FontUser::Cell, *m_plfFont);
 }
 
 CGridCellBase& CGridCell::operator=(const CGridCellBase& cell) {

@@ -1,10 +1,9 @@
 #include "QuorGrid/grid/CGridDefaultCell.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #include "QuorGrid/grid/GridFont.h"
+#include "QuorGrid/grid/GridGraphics.h"
 
 PLAT_IMPLEMENT_SERIAL(CGridDefaultCell, CGridCell, 0xFFFF)
 
@@ -25,10 +24,10 @@ LOGFONTW CGridDefaultCell::SystemMessageFont() {
   LOGFONTW lf;
   std::string family = "Sans Serif";
   int height = -12;
-  if (qGuiApp) {
-    const QFont f = QGuiApplication::font();
-    family = f.family().toStdString();
-    if (f.pixelSize() > 0) height = -f.pixelSize();
+  if (QCoreApplication::instance()) {
+    int pixels = 0;
+    GridGraphics::Get().ApplicationFont(&family, &pixels);
+    if (pixels > 0) height = -pixels;
   }
   GridFont::SetFaceName(lf, family);
   lf.lfHeight = height < 0 ? 15 : height;
@@ -39,17 +38,21 @@ LOGFONTW CGridDefaultCell::SystemMessageFont() {
 
 void CGridDefaultCell::SetFont(const LOGFONTW* plf) {
   if (!plf) return;
-  m_pFont = std::make_unique<QFont>(GridFont::ToQFont(*plf));
   CGridCell::SetFont(plf);
-  if (qGuiApp) {
-    const QFontMetrics fm(*m_pFont);
-    m_nMargin = static_cast<uint32_t>(fm.horizontalAdvance(QStringLiteral(" ")));
-    const QSize size = fm.size(0, QStringLiteral(" XXXXXXXXXXXX "));
-    m_nWidth = size.width();
-    m_nHeight = size.height() * 3 / 2;
+  // Without an application nothing measures the font; its object waits for a drawing.
+  m_pFont.reset();
+  if (QCoreApplication::instance()) {
+    GridGraphics& graphics = GridGraphics::Get();
+    m_pFont = graphics.NewFont(*plf);
+    graphics.MeasureDefaultCell(*m_pFont, &m_nMargin, &m_nWidth, &m_nHeight);
   } else {
     m_nMargin = 3;
     m_nWidth = 40;
     m_nHeight = 16;
   }
+}
+
+QFont* CGridDefaultCell::GetFontObject() const {
+  if (!m_pFont && m_plfFont) m_pFont = GridGraphics::Get().NewFont(*m_plfFont);
+  return m_pFont.get();
 }

@@ -1,9 +1,7 @@
 #include "QuorGrid/grid/CGridPainting.h"
 
-#include <QPaintDevice>
-#include <QPainter>
-
 #include "QuorGrid/grid/CGridDefaultCell.h"
+#include "QuorGrid/grid/GridGraphics.h"
 
 void CGridPainting::SysColorChange(std::initializer_list<CGridDefaultCell*> defaults, COLORREF crWindowText,
                                    COLORREF crWindow, COLORREF cr3DFace, COLORREF crShadow) {
@@ -18,12 +16,4 @@ void CGridPainting::SysColorChange(std::initializer_list<CGridDefaultCell*> defa
   m_crShadow = crShadow;
 }
 
-bool CGridPainting::ClipBox(QPainter* p, QRect* box) {
-  if (!p || !p->isActive() || !p->device()) return false;
-  if (p->hasClipping()) {
-    *box = p->clipBoundingRect().toAlignedRect();
-  } else {
-    *box = QRect(0, 0, p->device()->width(), p->device()->height());
-  }
-  return true;
-}
+bool CGridPainting::ClipBox(QPainter* p, QRect* box) { return GridGraphics::Get().ClipBox(p, box); }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "GridPaintUtil.h"
+#include "QuorGrid/grid/GridGraphics.h"
 #include "QuorGrid/CTableGlobeInfo.h"
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/grid/cells/CGridBtnCell.h"

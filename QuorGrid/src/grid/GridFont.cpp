@@ -1,31 +1,12 @@
 #include "QuorGrid/grid/GridFont.h"
 
-#include <cstdlib>
-
 #include <QString>
 
-QFont GridFont::ToQFont(const LOGFONTW& lf) {
-  QFont font;
-  font.setFamily(QString::fromStdString(FaceName(lf)));
-  const int px = std::abs(lf.lfHeight);
-  if (px > 0) font.setPixelSize(px);
-  font.setWeight(lf.lfWeight >= 700 ? QFont::Bold : QFont::Normal);
-  font.setItalic(lf.lfItalic != 0);
-  font.setUnderline(lf.lfUnderline != 0);
-  font.setStrikeOut(lf.lfStrikeOut != 0);
-  return font;
-}
+#include "QuorGrid/grid/GridGraphics.h"
 
-LOGFONTW GridFont::FromQFont(const QFont& font) {
-  LOGFONTW lf;
-  SetFaceName(lf, font.family().toStdString());
-  lf.lfHeight = font.pixelSize() > 0 ? -font.pixelSize() : -static_cast<int>(font.pointSizeF() * 96 / 72 + 0.5);
-  lf.lfWeight = font.bold() ? 700 : 400;
-  lf.lfItalic = font.italic() ? 1 : 0;
-  lf.lfUnderline = font.underline() ? 1 : 0;
-  lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
-  return lf;
-}
+QFont GridFont::ToQFont(const LOGFONTW& lf) { return GridGraphics::Get().ToQFont(lf); }
+
+LOGFONTW GridFont::FromQFont(const QFont& font) { return GridGraphics::Get().FromQFont(font); }
 
 std::string GridFont::FaceName(const LOGFONTW& lf) {
   int n = 0;

@@ -187,6 +187,14 @@ class QUORGRID_EXPORT CGridCellBase : public plat::CObject {
   int m_nLastCol = -1;
   QRect GetRect() const { return m_rcLastDrawn; }
 
+ private:
+  // What drawing and printing do, in the graphics library (libQuorGridGui): the entry
+  // points above reach them through GridGraphics.
+  friend class GridGraphicsQt;
+  bool OnDrawQt(QPainter* pDC, int nRow, int nCol, QRect rect, bool bEraseBkgnd);
+  bool DrawPartTextQt(QPainter* pDC, const std::string& strText, uint32_t nFormat, QRect rect);
+  bool PrintCellQt(QPainter* pDC, int nRow, int nCol, QRect rect);
+
  protected:
   uint32_t m_nState = 0;
   int m_nType = 0;

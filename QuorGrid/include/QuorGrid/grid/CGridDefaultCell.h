@@ -15,7 +15,8 @@ class QUORGRID_EXPORT CGridDefaultCell : public CGridCell {
   // (height x 3 / 2); without a display 3, 40 and 16.
   void SetFont(const LOGFONTW* plf) override;
   const LOGFONTW* GetFont() const override { return m_plfFont.get(); }
-  QFont* GetFontObject() const override { return m_pFont.get(); }
+  // Made from the font when first asked for outside an application.
+  QFont* GetFontObject() const override;
 
   // Default cells are never edited.
   uint32_t GetState() const override { return CGridCell::GetState() | GVS_READONLY; }
@@ -36,6 +37,7 @@ class QUORGRID_EXPORT CGridDefaultCell : public CGridCell {
  protected:
   int m_nWidth = 30;
   int m_nHeight = 10;
-  std::unique_ptr<QFont> m_pFont;
+  // Made by the graphics library, which also destroys it.
+  mutable std::shared_ptr<QFont> m_pFont;
   uint32_t m_dwStyle = 0;
 };

@@ -1099,4 +1099,18 @@ class QUORGRID_EXPORT CGridModel {
   bool DeleteLine(bool bRows, int n);
   CGridCellBase* VirtualCell(int nRow, int nCol) const;
   void ClearVirtualCells() const { m_Cells.ClearTransient(); }
+
+  // What painting and printing do, in the graphics library (libQuorGridGui): the entry
+  // points above reach them through GridGraphics.
+  friend class GridGraphicsQt;
+  void OnDrawQt(QPainter* pDC);
+  void EraseBkgndQt(QPainter* pDC);
+  void OnDrawFocusRectQt(QPainter* pDC, const QRect& rect, bool bDrag);
+  bool RedrawCellQt(int nRow, int nCol, const QRect& rect, QPainter* pDC);
+  void OnBeginPrintingQt(QPainter* pDC, CPrintInfo* pInfo);
+  void OnPrintQt(QPainter* pDC, CPrintInfo* pInfo);
+  void PrintColumnHeadingsQt(QPainter* pDC, CPrintInfo* pInfo);
+  void PrintRowButtonsQt(QPainter* pDC, CPrintInfo* pInfo);
+  void PrintHeaderQt(QPainter* pDC, CPrintInfo* pInfo);
+  void PrintFooterQt(QPainter* pDC, CPrintInfo* pInfo);
 };

@@ -1,13 +1,9 @@
 #include "QuorGrid/grid/cells/CGridBtnCell.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QPainter>
 #include <QThread>
 
-#include "../GridPaintUtil.h"
 #include "QuorGrid/grid/CGridModel.h"
-#include "QuorGrid/grid/GridFont.h"
+#include "QuorGrid/grid/GridGraphics.h"
 #include "QuorGrid/grid/cells/CGridTreeBtnCell.h"
 #include "QuorGrid/grid/cells/CellEditorFactory.h"
 #include "grid/cells/CellAlign.h"
@@ -66,11 +62,9 @@ const LOGFONTW* CBtnDataBase::GetFont(int, int) const {
 }
 
 QFont* CBtnDataBase::GetFontObject(int nRow, int nCol) const {
-  static QFont shared;
   const LOGFONTW* lf = GetFont(nRow, nCol);
   if (!lf) return nullptr;
-  shared = GridFont::ToQFont(*lf);
-  return &shared;
+  return GridGraphics::Get().SharedFont(GridGraphics::FontUser::Button, *lf);
 }
 
 // ---- base ----
@@ -241,38 +235,8 @@ bool CGridBtnCellBase::CalcDrawCtlRects(QRect* pRects, int nRectElements, const 
   return true;
 }
 
-bool CGridBtnCellBase::DrawBtnCell(QPainter* pDC, int, int, QRect* pRect, bool) {
-  if (!GetGrid() || !pDC || !pRect || pRect->width() <= 0 || pRect->height() <= 0) return false;
-  QRect rects[5];
-  if (!CalcDrawCtlRects(rects, 5, *pRect)) return true;
-  pDC->save();
-  if (IsSelected() || IsDropHighlighted()) {
-    pDC->setPen(Qt::black);
-    pDC->setBrush(Qt::NoBrush);
-    pDC->drawRect(pRect->adjusted(0, 0, -1, -1));
-  }
-  if (QFont* f = GetFontObject()) pDC->setFont(*f);
-  for (int i = 0; i < GetDrawCtlNbr(); ++i) {
-    const uint32_t state = GetDrawCtlState(i);
-    DrawFrameControl(pDC, rects[i], GetDrawCtlType(i), state);
-    const std::string t = GetDrawCtlBtnText(i);
-    if (t.empty()) continue;
-    QString label = QString::fromStdString(t);
-    label.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
-    const uint32_t fmt = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
-    const gridpaint::WRect wr(rects[i].left(), rects[i].top(), rects[i].right() + 1, rects[i].bottom() + 1);
-    if (state & DFCS_INACTIVE) {
-      pDC->setPen(Qt::white);
-      gridpaint::DrawText(pDC, label, gridpaint::WRect(wr.left + 1, wr.top + 1, wr.right + 1, wr.bottom + 1), fmt);
-      pDC->setPen(gridpaint::ToQColor(0x808080));
-    } else {
-      pDC->setPen(Qt::black);
-    }
-    gridpaint::DrawText(pDC, label, wr, fmt);
-  }
-  pDC->restore();
-  *pRect = rects[GetDrawCtlNbr()];
-  return true;
+bool CGridBtnCellBase::DrawBtnCell(QPainter* pDC, int nRow, int nCol, QRect* pRect, bool bEraseBkgnd) {
+  return GridGraphics::Get().DrawBtnCell(*this, pDC, nRow, nCol, pRect, bEraseBkgnd);
 }
 
 bool CGridBtnCellBase::Draw(QPainter* pDC, int nRow, int nCol, QRect rect, bool bEraseBkgnd) {
@@ -311,8 +275,7 @@ QSize CGridBtnCellBase::GetCellExtent(QPainter* pDC) const {
     if (GetDrawCtlWidth(i) > 0) {
       add += GetDrawCtlWidth(i);
     } else if (!GetDrawCtlBtnText(i).empty()) {
-      QFont f = GetFontObject() ? *GetFontObject() : (pDC ? pDC->font() : QFont());
-      add += QFontMetrics(f).horizontalAdvance(QString::fromStdString(GetDrawCtlBtnText(i)));
+      add += GridGraphics::Get().TextWidth(GetFontObject(), pDC, GetDrawCtlBtnText(i));
     } else {
       add += size.height();
     }

@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "../GridPaintUtil.h"
+#include "QuorGrid/grid/GridGraphics.h"
 #include "QuorGrid/grid/CGridModel.h"
 #include "platform/Opener.h"
 

@@ -164,6 +164,11 @@ class QUORGRID_EXPORT CGridBtnCellBase : public CGridCellBase {
   int m_nRow = -1, m_nCol = -1;
   bool m_bEditing = false;
   CBtnDataBase* m_pBtnDataBase = nullptr;
+
+ private:
+  // In the graphics library (libQuorGridGui), reached through GridGraphics.
+  friend class GridGraphicsQt;
+  bool DrawBtnCellQt(QPainter* pDC, QRect* pRect);
 };
 
 class QUORGRID_EXPORT CGridBtnCell : public CGridBtnCellBase {

@@ -1,6 +1,7 @@
 #pragma once
 // A cell whose text is a rich-text document (RTF, or plain text), drawn formatted and
 // edited in a rich-text editor. Its type property is always 7.
+#include <memory>
 #include <string>
 
 #include "QuorGrid/grid/CGridCell.h"
@@ -39,7 +40,16 @@ class QUORGRID_EXPORT CGridCellRich : public CGridCell {
   static bool IsRtf(const std::string& text);
 
  protected:
-  std::unique_ptr<QTextDocument> m_pRichEdit;
+  // Made by the graphics library, which also destroys it.
+  std::shared_ptr<QTextDocument> m_pRichEdit;
   long m_nDefHeightTwips = 0;
   std::string m_strDefFace;
+
+ private:
+  // In the graphics library (libQuorGridGui), reached through GridGraphics.
+  friend class GridGraphicsQt;
+  bool DrawQt(QPainter* pDC, int nRow, int nCol, QRect rect, bool bEraseBkgnd);
+  static void SetRTFQt(QTextDocument* doc, const std::string& text);
+  static std::string GetRTFQt(const QTextDocument* doc);
+  static std::shared_ptr<QTextDocument> NewRichDocumentQt();
 };

@@ -156,6 +156,11 @@ class QUORGRID_EXPORT CGridTreeCellBase : public CGridCellBase {
   short m_sImage = -1;
   int m_nRow = -1, m_nCol = -1;
   CTreeColumn* m_pTreeColumn = nullptr;
+
+ private:
+  // In the graphics library (libQuorGridGui), reached through GridGraphics.
+  friend class GridGraphicsQt;
+  void TreeDrawGraphicQt(QPainter* pDC, const QRect& rect);
 };
 
 class QUORGRID_EXPORT CGridTreeCell : public CGridTreeCellBase {

@@ -12,6 +12,9 @@
 #include <QString>
 
 #include "QuorGrid/grid/GridDefs.h"
+#include "QuorGrid/grid/GridGraphics.h"
+
+class CGridCellBase;
 
 namespace gridpaint {
 
@@ -44,6 +47,10 @@ struct WRect {
   bool IsEmpty() const { return right <= left || bottom <= top; }
 };
 
+// The painter's clip box, or its whole device when it clips nothing; false for a
+// painter that cannot paint.
+bool ClipBox(QPainter* p, QRect* box);
+
 void FillRect(QPainter* p, const WRect& r, COLORREF colour);
 // A one-pixel frame just inside the fill area of r.
 void FrameRect(QPainter* p, const WRect& r, COLORREF colour);
@@ -52,18 +59,19 @@ void LineTo(QPainter* p, int x1, int y1, int x2, int y2);
 // Solid cosmetic pen of one pixel.
 void SetSolidPen(QPainter* p, COLORREF colour, int width = 0);
 
-// The desktop colours the grid draws with (the application palette when there is
-// one, else the classic desktop values).
-enum class SysColour { Highlight, HighlightText, Hilight3D, DkShadow3D, Shadow3D, AppWorkspace, BtnHighlight, WindowText, Window };
-COLORREF SysColor(SysColour which);
-
-// The CAD alignment pair (horizontal 0..2, vertical 0..2) of a DT_* format: only the
-// exact one-line formats map; everything else is centred both ways.
-void TurnDlgAlignToCad(uint32_t nFormat, int& nHorz, int& nVert);
+// The application palette's colour for a desktop colour (SysColor, in the core, asks
+// for it while there is an application).
+COLORREF PaletteColor(SysColour which);
 
 // Size of a text in one line, as GetTextExtentPoint32 measures it (line breaks are
 // not honoured).
 QSize TextExtentPoint(QPainter* p, const QString& text);
+// A frame control (DFC_* kind, DFCS_* state) as the desktop's classic controls look.
+void DrawFrameControl(QPainter* p, const QRect& r, uint32_t nType, uint32_t nState);
+// Average character width and line height of the print font.
+QSize PrintCharSize();
+// A cell's text in its font (the painter's, or the application's, when it has none).
+QSize CellTextSize(const CGridCellBase& cell, const std::string& text, QPainter* pDC);
 // DrawText: lines break at "\n" unless DT_SINGLELINE; DT_VCENTER and DT_BOTTOM place
 // single-line text only; DT_WORDBREAK wraps; the text is clipped to the rectangle.
 void DrawText(QPainter* p, const QString& text, const WRect& r, uint32_t nFormat);

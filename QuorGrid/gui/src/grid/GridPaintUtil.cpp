@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPaintDevice>
 #include <QPalette>
 #include <QPen>
 
@@ -44,47 +45,30 @@ int QtFlags(uint32_t nFormat) {
 
 }  // namespace
 
-COLORREF SysColor(SysColour which) {
-  if (qGuiApp) {
-    const QPalette pal = QGuiApplication::palette();
-    switch (which) {
-      case SysColour::Highlight: return FromQColor(pal.color(QPalette::Highlight));
-      case SysColour::HighlightText: return FromQColor(pal.color(QPalette::HighlightedText));
-      case SysColour::Hilight3D: return FromQColor(pal.color(QPalette::Light));
-      case SysColour::DkShadow3D: return FromQColor(pal.color(QPalette::Shadow));
-      case SysColour::Shadow3D: return FromQColor(pal.color(QPalette::Dark));
-      case SysColour::AppWorkspace: return FromQColor(pal.color(QPalette::Mid));
-      case SysColour::BtnHighlight: return FromQColor(pal.color(QPalette::Light));
-      case SysColour::WindowText: return FromQColor(pal.color(QPalette::WindowText));
-      case SysColour::Window: return FromQColor(pal.color(QPalette::Base));
-    }
-  }
+COLORREF PaletteColor(SysColour which) {
+  const QPalette pal = QGuiApplication::palette();
   switch (which) {
-    case SysColour::Highlight: return 0xD77800;
-    case SysColour::HighlightText: return 0xFFFFFF;
-    case SysColour::Hilight3D: return 0xFFFFFF;
-    case SysColour::DkShadow3D: return 0x696969;
-    case SysColour::Shadow3D: return 0xA0A0A0;
-    case SysColour::AppWorkspace: return 0xABABAB;
-    case SysColour::BtnHighlight: return 0xFFFFFF;
-    case SysColour::WindowText: return 0x000000;
-    case SysColour::Window: return 0xFFFFFF;
+    case SysColour::Highlight: return FromQColor(pal.color(QPalette::Highlight));
+    case SysColour::HighlightText: return FromQColor(pal.color(QPalette::HighlightedText));
+    case SysColour::Hilight3D: return FromQColor(pal.color(QPalette::Light));
+    case SysColour::DkShadow3D: return FromQColor(pal.color(QPalette::Shadow));
+    case SysColour::Shadow3D: return FromQColor(pal.color(QPalette::Dark));
+    case SysColour::AppWorkspace: return FromQColor(pal.color(QPalette::Mid));
+    case SysColour::BtnHighlight: return FromQColor(pal.color(QPalette::Light));
+    case SysColour::WindowText: return FromQColor(pal.color(QPalette::WindowText));
+    case SysColour::Window: return FromQColor(pal.color(QPalette::Base));
   }
-  return 0;
+  return ClassicSysColor(which);
 }
 
-void TurnDlgAlignToCad(uint32_t nFormat, int& nHorz, int& nVert) {
-  switch (nFormat) {
-    case 0: nHorz = 0; nVert = 0; break;
-    case 1: nHorz = 1; nVert = 0; break;
-    case 2: nHorz = 2; nVert = 0; break;
-    case 4: nHorz = 0; nVert = 1; break;
-    case 6: nHorz = 2; nVert = 1; break;
-    case 8: nHorz = 0; nVert = 2; break;
-    case 9: nHorz = 1; nVert = 2; break;
-    case 10: nHorz = 2; nVert = 2; break;
-    default: nHorz = 1; nVert = 1; break;
+bool ClipBox(QPainter* p, QRect* box) {
+  if (!p || !p->isActive() || !p->device()) return false;
+  if (p->hasClipping()) {
+    *box = p->clipBoundingRect().toAlignedRect();
+  } else {
+    *box = QRect(0, 0, p->device()->width(), p->device()->height());
   }
+  return true;
 }
 
 void FillRect(QPainter* p, const WRect& r, COLORREF colour) {

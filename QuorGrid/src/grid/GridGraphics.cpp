@@ -1,0 +1,71 @@
+#include "QuorGrid/grid/GridGraphics.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <stdexcept>
+
+#include "platform/Modules.h"
+
+namespace {
+
+std::atomic<GridGraphics*> registered{nullptr};
+
+// An address inside this library: the graphics library is loaded from its folder.
+void Anchor() {}
+
+}  // namespace
+
+GridGraphics::~GridGraphics() = default;
+
+void GridGraphics::Register(GridGraphics* graphics) { registered.store(graphics, std::memory_order_release); }
+
+GridGraphics& GridGraphics::Get() {
+  if (GridGraphics* g = registered.load(std::memory_order_acquire)) return *g;
+  // The loader loads once per process under its own lock; the library registers while
+  // it loads, so whoever comes second finds it registered.
+  std::string why;
+  if (!plat::LoadSuiteLibrary("QuorGridGui", reinterpret_cast<const void*>(&Anchor), &why))
+    throw std::runtime_error("The grid cannot draw or measure text: libQuorGridGui.so did not load: " + why);
+  if (GridGraphics* g = registered.load(std::memory_order_acquire)) return *g;
+  throw std::runtime_error("The grid cannot draw or measure text: libQuorGridGui.so registered no graphics");
+}
+
+namespace gridpaint {
+
+COLORREF SysColor(SysColour which) {
+  // Without an application there is no palette: no need for the graphics library.
+  if (QCoreApplication::instance()) return GridGraphics::Get().PaletteColor(which);
+  return ClassicSysColor(which);
+}
+
+COLORREF ClassicSysColor(SysColour which) {
+  switch (which) {
+    case SysColour::Highlight: return 0xD77800;
+    case SysColour::HighlightText: return 0xFFFFFF;
+    case SysColour::Hilight3D: return 0xFFFFFF;
+    case SysColour::DkShadow3D: return 0x696969;
+    case SysColour::Shadow3D: return 0xA0A0A0;
+    case SysColour::AppWorkspace: return 0xABABAB;
+    case SysColour::BtnHighlight: return 0xFFFFFF;
+    case SysColour::WindowText: return 0x000000;
+    case SysColour::Window: return 0xFFFFFF;
+  }
+  return 0;
+}
+
+void TurnDlgAlignToCad(uint32_t nFormat, int& nHorz, int& nVert) {
+  switch (nFormat) {
+    case 0: nHorz = 0; nVert = 0; break;
+    case 1: nHorz = 1; nVert = 0; break;
+    case 2: nHorz = 2; nVert = 0; break;
+    case 4: nHorz = 0; nVert = 1; break;
+    case 6: nHorz = 2; nVert = 1; break;
+    case 8: nHorz = 0; nVert = 2; break;
+    case 9: nHorz = 1; nVert = 2; break;
+    case 10: nHorz = 2; nVert = 2; break;
+    default: nHorz = 1; nVert = 1; break;
+  }
+}
+
+}  // namespace gridpaint
