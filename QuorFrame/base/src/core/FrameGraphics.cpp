@@ -15,7 +15,7 @@ void LoadFrameGraphics(const char* what) {
 }
 
 void NoFrameGraphics(const char* what) {
-  throw std::runtime_error(std::string("libQuorFrameGui.so was loaded but provides no ") + what);
+  throw std::runtime_error(std::string("libQuorFrameGui.so was loaded but registered nothing for ") + what);
 }
 
 }  // namespace quorframe
