@@ -23,6 +23,7 @@
 #include "QuorFrame/LuaArgs.h"
 #include "QuorStd/CJToolBarParam.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorImageFiles.h"
 #include "QuorProgramRun.h"
 #include "QuorTestUtil.h"
 #include "platform/Encoding.h"
@@ -116,6 +117,41 @@ TEST_F(QuorScriptProgram, ARunThatTransfersNothingNeverMapsLibcurl) {
   const Result r = RunProgram({"/pt", script, code});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("libcurl absent"), std::string::npos) << r.out;
+}
+
+// The frame's picture library is mapped with the first picture a run asks for: the
+// picture function still writes its file.
+TEST_F(QuorScriptProgram, APictureFunctionMapsTheFramesPictureLibraryWhenCalled) {
+  const std::string script = MakeScript(dir);
+  const std::string code = dir + "/code.lua";
+  for (const char* name : {"a", "b"}) {
+    const std::vector<uint8_t> bmp = quortest::MakeBmp(4, 3, 0, 0, 255);
+    std::ofstream(dir + "/" + name + ".bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+  }
+  quortest::WriteFile(code,
+                      "local function seen()\n"
+                      "  for l in io.lines('/proc/self/maps') do\n"
+                      "    if l:find('libQuorFrameGui', 1, true) then return 'mapped' end\n"
+                      "  end\n"
+                      "  return 'absent'\n"
+                      "end\n"
+                      "print('before ' .. seen())\n"
+                      "JCallFunction('MergeBitmap', '" + dir + "/a.bmp?" + dir + "/b.bmp=|=" + dir +
+                          "/ab.bmp=|=2=|==|==|=0', '')\n"
+                      "print('merged ' .. JGetResult(0))\n"
+                      "print('after ' .. seen())\n");
+  const Result r = RunProgram({"/pt", script, code});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("before absent"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("merged 1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("after mapped"), std::string::npos) << r.out;
+  std::ifstream in(dir + "/ab.bmp", std::ios::binary);
+  const std::string merged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(merged.size(), 26u);
+  EXPECT_EQ(merged.substr(0, 2), "BM");
+  EXPECT_EQ(static_cast<unsigned char>(merged[18]), 8u);  // two tiles side by side
+  EXPECT_EQ(static_cast<unsigned char>(merged[22]), 3u);
 }
 
 TEST_F(QuorScriptProgram, SyntaxErrorGivesTheLineOfTheCodeFileAndStatusOne) {

@@ -13,9 +13,9 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
 #include "QuorView/JImageArray.h"
-#include "QuorView/JImageOpr.h"
 #include "QuorView/JRect.h"
 #include "platform/Folders.h"
+#include "qctiles/PictureFunctions.h"
 
 using namespace officecall;
 namespace fs = std::filesystem;
@@ -193,7 +193,7 @@ void CRunJSOffice::SaveWmfImage() {
     // against the script's folder.
     const std::string path = given.empty() ? given : AbsPath(given);
     if (!path.empty() && CLuaRestricted::RefuseWrite("SaveWmfImage", path)) return false;
-    if (!JImageOpr::SaveWmfToFile(path, list, JRect(0, h, w, 0), 1, nullptr)) {
+    if (!PictureFunctions::Get().SaveWmf(path, list, JRect(0, h, w, 0))) {
       Tell("无法保存图元文件: " + path);
       return false;
     }

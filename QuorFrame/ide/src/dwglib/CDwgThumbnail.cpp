@@ -5,16 +5,13 @@
 
 #include <cerrno>
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-#include <QPainter>
 #include <cstdio>
 #include <filesystem>
 
 #include "QuorFrame/CDwgFileOps.h"
 #include "platform/Folders.h"
 #include "dwglib/DwgFail.h"
+#include "dwglib/DwgGraphics.h"
 
 namespace fs = std::filesystem;
 
@@ -24,28 +21,6 @@ uint32_t U32(const std::string& d, size_t at) {
   const auto* p = reinterpret_cast<const unsigned char*>(d.data() + at);
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-
-DwgPicture FromImage(const QImage& src) {
-  DwgPicture pic;
-  if (src.isNull()) return pic;
-  const QImage img = src.convertToFormat(QImage::Format_ARGB32);
-  pic.width = img.width();
-  pic.height = img.height();
-  pic.argb.resize(static_cast<size_t>(pic.width) * pic.height);
-  for (int y = 0; y < pic.height; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    std::copy(line, line + pic.width, pic.argb.begin() + static_cast<ptrdiff_t>(y) * pic.width);
-  }
-  return pic;
-}
-
-QImage ToImage(const DwgPicture& pic) {
-  if (pic.IsNull()) return QImage();
-  return QImage(reinterpret_cast<const uchar*>(pic.argb.data()), pic.width, pic.height,
-                pic.width * 4, QImage::Format_ARGB32)
-      .copy();
-}
-
 
 // A picture of the drawing's name beside it. Only a few names are tried, so a folder
 // of many drawings is not read once for each of them.
@@ -90,13 +65,13 @@ std::string TrimLine(const std::string& s) {
 
 // A cache entry goes in under a temporary name, so a reader never meets half of one; it
 // is not forced to disk, since a lost entry is only read again from its drawing.
-void WriteCacheEntry(const std::string& path, const QByteArray& bytes) {
+void WriteCacheEntry(const std::string& path, const std::string& bytes) {
   std::string temp;
   const int fd = plat::OpenTempBeside(path, temp);
   if (fd < 0) return;
   bool ok = true;
-  for (qsizetype done = 0; ok && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     ok = n > 0;
     if (ok) done += n;
@@ -117,11 +92,7 @@ uint64_t FnvHash(const std::string& s) {
 }  // namespace
 
 bool CDwgThumbnail::DecodeImage(const std::string& bytes, DwgPicture& out) {
-  QImage img;
-  if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
-    return false;
-  out = FromImage(img);
-  return !out.IsNull();
+  return DwgGraphics::Get().DecodeImage(bytes, out);
 }
 
 bool CDwgThumbnail::ReadBinaryPreview(const std::string& d, DwgPicture& out, std::string* err) {
@@ -212,15 +183,7 @@ bool CDwgThumbnail::ReadPicture(const std::string& file, DwgPicture& out, std::s
 }
 
 DwgPicture CDwgThumbnail::Fit(const DwgPicture& pic, int width, int height) {
-  QImage canvas(width, height, QImage::Format_ARGB32);
-  canvas.fill(Qt::black);
-  const QImage src = ToImage(pic);
-  if (!src.isNull()) {
-    const QImage scaled = src.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QPainter p(&canvas);
-    p.drawImage((width - scaled.width()) / 2, (height - scaled.height()) / 2, scaled);
-  }
-  return FromImage(canvas);
+  return DwgGraphics::Get().Fit(pic, width, height);
 }
 
 std::string CDwgThumbCache::DefaultDir() { return plat::DataDir() + "/DwgThumbs"; }
@@ -264,31 +227,23 @@ bool CDwgThumbCache::Get(const std::string& file, DwgPicture& out, bool* fromCac
   out = DwgPicture();
   const std::string canon = Canonical(file);
   const std::string entry = EntryOf(m_sDir, canon);
-  const QString stamp = QString::fromStdString(Stamp(file, canon));
-  QImage cached;
-  if (cached.load(QString::fromStdString(entry), "PNG") && cached.text("stamp") == stamp) {
+  const std::string stamp = Stamp(file, canon);
+  DwgGraphics& graphics = DwgGraphics::Get();
+  bool none = false;
+  if (graphics.ReadEntry(entry, stamp, out, none)) {
     if (fromCache) *fromCache = true;
-    if (cached.text("none") == "1") return false;
-    out = FromImage(cached);
+    if (none) {
+      out = DwgPicture();
+      return false;
+    }
     return !out.IsNull();
   }
   DwgPicture pic;
   const bool found = CDwgThumbnail::ReadPicture(file, pic);
-  QImage store;
-  if (found) {
-    out = CDwgThumbnail::Fit(pic);
-    store = ToImage(out);
-  } else {
-    store = QImage(1, 1, QImage::Format_ARGB32);
-    store.fill(Qt::transparent);
-    store.setText("none", "1");
-  }
-  store.setText("stamp", stamp);
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  // A cache that cannot be written only costs a later reading of the drawing. Light
-  // compression: the entries are small and written often.
-  if (store.save(&buf, "PNG", 80) && plat::MakeDirs(m_sDir)) WriteCacheEntry(entry, bytes);
+  if (found) out = CDwgThumbnail::Fit(pic);
+  std::string bytes;
+  // A cache that cannot be written only costs a later reading of the drawing.
+  if (graphics.EncodeEntry(found ? &out : nullptr, stamp, bytes) && plat::MakeDirs(m_sDir))
+    WriteCacheEntry(entry, bytes);
   return found;
 }

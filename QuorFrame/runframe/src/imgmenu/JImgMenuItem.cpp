@@ -1,10 +1,5 @@
 #include "QuorFrame/JImgMenuItem.h"
 
-#include <QBuffer>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QScreen>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +11,7 @@
 #include "QuorView/JText.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
+#include "runframe/RunFrameGraphics.h"
 
 namespace {
 
@@ -30,26 +26,8 @@ int PictureSide(double cell) {
 // (another kind of file, or a script that cannot be read). Text needs the application's
 // fonts: without a Gui application there is no card.
 std::string NameCard(const std::string& name, int w, int h, bool black) {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || name.empty()) return {};
-  QImage card(w, h, QImage::Format_RGB32);
-  card.fill(black ? Qt::black : Qt::white);
-  {
-    QPainter p(&card);
-    QFont f = p.font();
-    f.setPixelSize(std::max(8, std::min(h / 4, 24)));
-    p.setFont(f);
-    p.setPen(QColor(0, 0, 255));
-    const QRect r(2, 2, w - 4, h - 4);
-    QRect used;
-    p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(name), &used);
-    const int y = std::min(h - 3, used.bottom() + 2);
-    p.drawLine(used.left(), y, used.right(), y);
-  }
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (!card.save(&buffer, "PNG")) return {};
-  return std::string(png.constData(), static_cast<std::size_t>(png.size()));
+  if (!previewcache::HasGuiApplication() || name.empty()) return {};
+  return RunFrameGraphics::Get().NameCard(name, w, h, black);
 }
 
 bool IsScript(const std::string& path) {
@@ -108,11 +86,8 @@ std::string JImgMenuItem::ButtonLine(const CJButtonParam& b) {
 
 void JImgMenuItem::MoidfyNoValidDate() {
   int w = kMaxPicture, h = kMaxPicture;
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
-      w = s->geometry().width();
-      h = s->geometry().height();
-    }
+  // Only a Gui application has a screen: a run without one keeps the largest size.
+  if (previewcache::HasGuiApplication()) RunFrameGraphics::Get().ScreenSize(w, h);
   MoidfyNoValidDate(w, h);
 }
 
@@ -163,17 +138,7 @@ void JImgMenuItem::MakePicture(ImageSetup& item, const CJButtonParam& b) const {
     bytes = NameCard(b.m_sCaption, w, h, m_nBlackBack == 1);
     if (bytes.empty()) return;
   }
-  if (m_nColorful == 0) {
-    QImage image;
-    if (image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                           static_cast<int>(bytes.size()))) {
-      QByteArray grey;
-      QBuffer buffer(&grey);
-      buffer.open(QIODevice::WriteOnly);
-      if (image.convertToFormat(QImage::Format_Grayscale8).save(&buffer, "PNG"))
-        bytes.assign(grey.constData(), static_cast<std::size_t>(grey.size()));
-    }
-  }
+  if (m_nColorful == 0) RunFrameGraphics::Get().MakeGrey(bytes);
   item.m_arImage.assign(bytes.begin(), bytes.end());
   item.m_rcImage = JRect(0, 0, w, h);
 }

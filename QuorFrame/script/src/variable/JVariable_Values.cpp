@@ -1,5 +1,4 @@
 // Values of a variable as text, choice lists and the internal file.
-#include <QtGui/QImage>
 
 #include <filesystem>
 #include <system_error>
@@ -9,6 +8,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
+#include "variable/VariableGraphics.h"
 #include "variable/VariableText.h"
 
 namespace fs = std::filesystem;
@@ -160,20 +160,8 @@ std::string JVariable::ReadDataFile(const std::string& name, const std::string& 
 }
 
 JVariable::Bitmap JVariable::ReadBitmapFile() const {
-  Bitmap bitmap;
-  if (m_nType != 4 || m_nCust != 0 || m_aData.empty()) return bitmap;
-  QImage image;
-  if (!image.loadFromData(m_aData.data(), static_cast<int>(m_aData.size()))) return bitmap;
-  image = image.convertToFormat(QImage::Format_RGBA8888);
-  bitmap.width = image.width();
-  bitmap.height = image.height();
-  bitmap.rgba.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height * 4);
-  for (int y = 0; y < bitmap.height; ++y) {
-    const uchar* line = image.constScanLine(y);
-    std::copy(line, line + static_cast<std::size_t>(bitmap.width) * 4,
-              bitmap.rgba.begin() + static_cast<std::ptrdiff_t>(y) * bitmap.width * 4);
-  }
-  return bitmap;
+  if (m_nType != 4 || m_nCust != 0 || m_aData.empty()) return Bitmap();
+  return VariableGraphics::Get().DecodeBitmap(m_aData);
 }
 
 int JVariable::ReadExcelFile(const std::string& path) {

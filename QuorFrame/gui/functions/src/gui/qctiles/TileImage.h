@@ -1,6 +1,7 @@
 #pragma once
-// Picture helpers of the map-tile functions: encoding by extension with an atomic
-// write, the blank test on pixels, and the batch progress window they report into.
+// The picture script functions, whose stubs in CRunJImage call them through
+// PictureFunctions, and their helpers: encoding by extension with an atomic write, the
+// blank test on pixels, and the batch progress window they report into.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,6 +11,12 @@
 class CBatchProgressWnd;
 
 namespace qctiles {
+
+void SaveBitmap();
+void SaveBitmap3D();
+void MergeBitmap();
+void OverlayBitmap();
+void SpliteBitmap();
 
 // The image writer format for a file name's extension ("" when none can write it).
 std::string FormatFor(const std::string& path);

@@ -13,7 +13,6 @@
 #include <QPainter>
 
 #include "QuorFrame/CLuaRestricted.h"
-#include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JScript.h"
@@ -28,7 +27,7 @@
 #include "QuorView/JRect.h"
 #include "platform/PainterDC.h"
 #include "qcfunc/QcFuncUtil.h"
-#include "qctiles/TileImage.h"
+#include "gui/qctiles/TileImage.h"
 
 using qcfunc::AbsoluteToScript;
 using qcfunc::Answer;
@@ -122,7 +121,7 @@ bool EncodeToBytes(const QImage& picture, const char* format, std::vector<std::u
 
 }  // namespace
 
-void CRunJImage::SaveBitmap() {
+void qctiles::SaveBitmap() {
   const std::string ids = Param(0);
   const std::string path = AbsoluteToScript(Param(1));
   double w = ReadNum(Param(2)), h = ReadNum(Param(3));
@@ -166,7 +165,7 @@ void CRunJImage::SaveBitmap() {
   Answer(!picture.isNull() && JImageOpr::SaveImageByName(picture, path) ? "1" : "0");
 }
 
-void CRunJImage::SaveBitmap3D() {
+void qctiles::SaveBitmap3D() {
   const std::string ids = Param(0);
   const std::string target = Param(1);
   const int w = static_cast<int>(std::trunc(ReadNum(Param(2))));

@@ -14,7 +14,6 @@
 
 #include "QuorFrame/CBatchProgressWnd.h"
 #include "QuorFrame/CLuaRestricted.h"
-#include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JMercatorTiles.h"
 #include "QuorFrame/JMuliThread.h"
@@ -26,7 +25,7 @@
 #include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "qcfunc/QcFuncUtil.h"
-#include "qctiles/TileImage.h"
+#include "gui/qctiles/TileImage.h"
 
 using qcfunc::Answer;
 using qcfunc::Param;
@@ -144,7 +143,7 @@ std::string TilePath(const std::string& root, int level, int row, int col, const
 
 }  // namespace
 
-void CRunJImage::SpliteBitmap() {
+void qctiles::SpliteBitmap() {
   std::vector<std::string> p(20);
   for (int i = 0; i < 20; ++i) p[static_cast<std::size_t>(i)] = Param(i);
   Answer("0");

@@ -9,12 +9,11 @@
 
 #include "QuorFrame/CBatchProgressWnd.h"
 #include "QuorFrame/CLuaRestricted.h"
-#include "QuorFrame/CRunJImage.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JPoint3d.h"
 #include "platform/NumText.h"
 #include "qcfunc/QcFuncUtil.h"
-#include "qctiles/TileImage.h"
+#include "gui/qctiles/TileImage.h"
 
 using qcfunc::Answer;
 using qcfunc::Param;
@@ -45,7 +44,7 @@ QImage::Format MosaicFormat(const QImage& first, int& channels) {
 
 }  // namespace
 
-void CRunJImage::MergeBitmap() {
+void qctiles::MergeBitmap() {
   const std::string list = Param(0);
   const std::string output = qctiles::Slashes(Param(1));
   const int columns = ReadInt(Param(2));

@@ -1,4 +1,4 @@
-#include "qctiles/TileImage.h"
+#include "gui/qctiles/TileImage.h"
 
 #include <QBuffer>
 #include <QByteArray>

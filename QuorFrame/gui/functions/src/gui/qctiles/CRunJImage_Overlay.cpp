@@ -7,13 +7,12 @@
 #include <QPainter>
 
 #include "QuorFrame/CLuaRestricted.h"
-#include "QuorFrame/CRunJImage.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/CMetaFile.h"
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JRect.h"
 #include "qcfunc/QcFuncUtil.h"
-#include "qctiles/TileImage.h"
+#include "gui/qctiles/TileImage.h"
 
 using qcfunc::Answer;
 using qcfunc::Param;
@@ -26,7 +25,7 @@ constexpr double kMaxOverlayPixels = 400.0e6;
 
 }  // namespace
 
-void CRunJImage::OverlayBitmap() {
+void qctiles::OverlayBitmap() {
   const std::string picturePath = qctiles::Slashes(Param(0));
   const std::string imagePath = qctiles::Slashes(Param(1));
   const JPoint3d p2(Param(2)), p3(Param(3));
