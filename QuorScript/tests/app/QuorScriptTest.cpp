@@ -119,9 +119,10 @@ TEST_F(QuorScriptProgram, ARunThatTransfersNothingNeverMapsLibcurl) {
   EXPECT_NE(r.out.find("libcurl absent"), std::string::npos) << r.out;
 }
 
-// The frame's picture library is mapped with the first picture a run asks for: the
-// picture function still writes its file.
-TEST_F(QuorScriptProgram, APictureFunctionMapsTheFramesPictureLibraryWhenCalled) {
+// Qt Gui, OpenGL, the libraries they bring and the suite's picture libraries are mapped
+// with the first picture a run asks for, not at its start (nor when it draws into its
+// drawing): the picture function still writes its file.
+TEST_F(QuorScriptProgram, APictureFunctionMapsTheGraphicsLibrariesWhenCalled) {
   const std::string script = MakeScript(dir);
   const std::string code = dir + "/code.lua";
   for (const char* name : {"a", "b"}) {
@@ -130,22 +131,32 @@ TEST_F(QuorScriptProgram, APictureFunctionMapsTheFramesPictureLibraryWhenCalled)
         .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
   }
   quortest::WriteFile(code,
+                      "local names = {'libQt6Gui', 'libOpenGL', 'libGLX', 'libGLU', 'libEGL', 'libX11',\n"
+                      "  'libxcb', 'libfontconfig', 'libQuorViewGui', 'libQuorGridGui', 'libQuorFrameGui'}\n"
                       "local function seen()\n"
+                      "  local found, out = {}, {}\n"
                       "  for l in io.lines('/proc/self/maps') do\n"
-                      "    if l:find('libQuorFrameGui', 1, true) then return 'mapped' end\n"
+                      "    for _, n in ipairs(names) do if l:find(n, 1, true) then found[n] = true end end\n"
                       "  end\n"
-                      "  return 'absent'\n"
+                      "  for _, n in ipairs(names) do if found[n] then out[#out + 1] = n end end\n"
+                      "  return '[' .. table.concat(out, ' ') .. ']'\n"
                       "end\n"
                       "print('before ' .. seen())\n"
+                      "outputimage('LINE=|=500000,4000000,0=|=500010,4000005,0=|=0=|=1')\n"
+                      "print('drawn ' .. seen())\n"
                       "JCallFunction('MergeBitmap', '" + dir + "/a.bmp?" + dir + "/b.bmp=|=" + dir +
                           "/ab.bmp=|=2=|==|==|=0', '')\n"
                       "print('merged ' .. JGetResult(0))\n"
                       "print('after ' .. seen())\n");
   const Result r = RunProgram({"/pt", script, code});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("before absent"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("before []"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("drawn []"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("merged 1"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("after mapped"), std::string::npos) << r.out;
+  const std::size_t after = r.out.find("after [");
+  ASSERT_NE(after, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("libQt6Gui", after), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("libQuorFrameGui", after), std::string::npos) << r.out;
   std::ifstream in(dir + "/ab.bmp", std::ios::binary);
   const std::string merged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GE(merged.size(), 26u);
