@@ -49,6 +49,7 @@ TEST(ViewGraphics, LoadsOnTheFirstCallThatNeedsItAndNotBefore) {
   ASSERT_FALSE(GuiLoaded()) << "the test program must not link the graphics library";
 
   // Geometry a run without a window needs: GLU's tessellator, opened on first use.
+  EXPECT_EQ(plat::GetModuleHandle("libGLU.so.1"), nullptr);
   JPoint3dArray square;
   for (const JPoint3d& p : {JPoint3d(0, 0, 0), JPoint3d(4, 0, 0), JPoint3d(4, 4, 0),
                             JPoint3d(0, 4, 0)})
