@@ -35,8 +35,8 @@ std::vector<std::uint8_t> FourColourBmp() {
   std::vector<std::uint8_t> b = {'B', 'M'};
   const int row = 8;  // 2 pixels of 3 bytes, padded to 4
   Put32(b, 54 + 2 * row), Put32(b, 0), Put32(b, 54);
-  Put32(b, 40), Put32(b, 2), Put32(b, 2), Put16(b, 1), Put16(b, 24), Put32(b, 0),
-      Put32(b, 2 * row), Put32(b, 2835), Put32(b, 2835), Put32(b, 0), Put32(b, 0);
+  Put32(b, 40), Put32(b, 2), Put32(b, 2), Put16(b, 1), Put16(b, 24), Put32(b, 0), Put32(b, 2 * row),
+      Put32(b, 2835), Put32(b, 2835), Put32(b, 0), Put32(b, 0);
   // Rows bottom up, pixels blue, green, red.
   for (std::uint8_t v : {0, 255, 0, 255, 255, 255, 0, 0}) b.push_back(v);
   for (std::uint8_t v : {0, 0, 255, 255, 0, 0, 0, 0}) b.push_back(v);
@@ -49,9 +49,10 @@ TEST(ViewGraphics, LoadsOnTheFirstCallThatNeedsItAndNotBefore) {
   ASSERT_FALSE(GuiLoaded()) << "the test program must not link the graphics library";
 
   // Geometry a run without a window needs: GLU's tessellator, opened on first use.
+  EXPECT_EQ(plat::GetModuleHandle("libGLU.so.1"), nullptr);
   JPoint3dArray square;
-  for (const JPoint3d& p : {JPoint3d(0, 0, 0), JPoint3d(4, 0, 0), JPoint3d(4, 4, 0),
-                            JPoint3d(0, 4, 0)})
+  for (const JPoint3d& p :
+       {JPoint3d(0, 0, 0), JPoint3d(4, 0, 0), JPoint3d(4, 4, 0), JPoint3d(0, 4, 0)})
     square.Add(p);
   JTessellator tess;
   EXPECT_EQ(tess.Tess(std::vector<JPoint3dArray>{square}, JVector(0, 0, 1, 0)), 2);

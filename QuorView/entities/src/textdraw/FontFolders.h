@@ -11,10 +11,11 @@ namespace textdraw {
 
 // The last part of a '/'-separated name without a drive letter; empty when nothing
 // usable is left, so a name never leads out of the font folders.
-inline std::string BareFileName(std::string name) {
-  const std::size_t slash = name.find_last_of('/');
-  if (slash != std::string::npos) name.erase(0, slash + 1);
-  if (name.size() >= 2 && name[1] == ':') name.erase(0, 2);
+inline std::string BareFileName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  std::size_t from = slash == std::string::npos ? 0 : slash + 1;
+  if (path.size() >= from + 2 && path[from + 1] == ':') from += 2;
+  std::string name = path.substr(from);
   if (name == "." || name == "..") name.clear();
   return name;
 }

@@ -1,11 +1,10 @@
 #pragma once
 // The pieces of the graphics library's ViewGraphics, one topic a file. Calls that set
 // OpenGL state go to the context current on this thread and do nothing without one.
+#include <QImage>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <QImage>
 
 class JBoundingBox;
 class JImageArray;

@@ -9,9 +9,9 @@
 #include "QuorView/JImageArray.h"
 #include "QuorView/JRenderer.h"
 #include "glhelp/GraphicsParts.h"
+#include "platform/UiHooks.h"
 #include "render/ListDraw.h"
 #include "render/SnapshotText.h"
-#include "platform/UiHooks.h"
 
 namespace {
 

@@ -16,8 +16,7 @@ constexpr int kMaxSnapshotSide = 16384;
 
 }  // namespace
 
-void JImageArray::Render(plat::CDC* dc, JRect rect, JPoint3d, JBoundingBox& box,
-                         int colourOption) {
+void JImageArray::Render(plat::CDC* dc, JRect rect, JPoint3d, JBoundingBox& box, int colourOption) {
   if (!dc) return;
   int w = 0, h = 0;
   if (!quorrender::Trunc(rect.Width(), w) || !quorrender::Trunc(rect.Height(), h) || w <= 0 ||
