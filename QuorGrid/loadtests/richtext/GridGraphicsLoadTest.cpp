@@ -4,13 +4,23 @@
 
 #include <string>
 
+#include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/grid/cells/CGridCellRich.h"
+#include "QuorGrid/grid/cells/CGridURLCell.h"
 #include "platform/Modules.h"
 
 namespace {
 
-TEST(GridGraphicsOnDemand, ARichCellsDocumentLoadsTheGraphicsLibraryFirstTime) {
-  // Cells are made and read without it.
+TEST(GridGraphicsOnDemand, AGridIsBuiltAndMeasuredWithoutItARichDocumentLoadsIt) {
+  // A grid with its default cells, typed cells and text measured without an
+  // application (a fixed 8 x 16 per character, margins 3) need no graphics.
+  CGridModel grid(3, 3);
+  grid.SetItemText(1, 1, "abc");
+  EXPECT_EQ(grid.GetTextExtent(1, 1, "abc"), QSize(3 * 8 + 4 * 3, 16 + 2 * 3));
+  grid.AutoSizeColumn(1);
+  EXPECT_EQ(grid.GetColumnWidth(1), 3 * 8 + 4 * 3);
+  CGridURLCell link;
+  EXPECT_EQ(link.GetLinkColour(), 0xD77800u);
   CGridCellRich cell;
   cell.SetText("{\\rtf1 {\\b Bold} plain}");
   EXPECT_EQ(cell.GetPlainText(), "Bold plain");
