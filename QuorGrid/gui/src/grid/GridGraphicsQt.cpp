@@ -13,7 +13,7 @@
 #include "QuorGrid/grid/cells/CGridBtnCell.h"
 #include "QuorGrid/grid/cells/CGridCellRich.h"
 #include "QuorGrid/grid/cells/CGridTreeCell.h"
-#include "grid/GridPaintUtil.h"
+#include "GridPaintUtil.h"
 
 namespace {
 
