@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "QuorGrid/grid/GridGraphics.h"
 #include "QuorGrid/CTableGlobeInfo.h"
 #include "QuorGrid/grid/CGridModel.h"
+#include "QuorGrid/grid/GridGraphics.h"
 #include "QuorGrid/grid/cells/CGridBtnCell.h"
 #include "QuorStd/CStringOpr.h"
 

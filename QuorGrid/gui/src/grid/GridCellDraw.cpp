@@ -1,4 +1,4 @@
-// How one cell paints itself and measures its text.
+// How one cell paints itself and measures its text in fonts.
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>

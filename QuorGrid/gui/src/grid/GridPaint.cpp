@@ -11,9 +11,8 @@
 #include "QuorGrid/grid/CGridModel.h"
 #include "platform/NumText.h"
 
-using gridpaint::WRect;
-
 using gridpaint::ClipBox;
+using gridpaint::WRect;
 
 // Paints one cell, or the whole block a cell belongs to.
 static void DrawCellOrBlock(CGridModel& grid, QPainter* pDC, int r, int c, const QRect& cellRect, bool bErase) {

@@ -1,6 +1,6 @@
-// Printing: the page layout over bands of rows and pages of columns, and the drawing
-// of one page (header, column headings, row headings, body, footer) onto a painter
-// whose device is the paper. The grid's pixel units are mapped onto the page.
+// Printing: the drawing of one page (header, column headings, row headings, body,
+// footer) onto a painter whose device is the paper, and the print font the layout is
+// measured in. The grid's pixel units are mapped onto the page.
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetrics>

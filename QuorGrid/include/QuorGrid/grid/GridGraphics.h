@@ -75,8 +75,7 @@ class QUORGRID_EXPORT GridGraphics {
   virtual QSize TextExtent(const CGridCellBase& cell, const std::string& text, QPainter* pDC) = 0;
   // The advance of a text in a font (the painter's, or a default font, when null).
   virtual int TextWidth(const QFont* font, QPainter* pDC, const std::string& text) = 0;
-  virtual bool DrawBtnCell(CGridBtnCellBase& cell, QPainter* pDC, int nRow, int nCol, QRect* pRect,
-                           bool bEraseBkgnd) = 0;
+  virtual bool DrawBtnCell(CGridBtnCellBase& cell, QPainter* pDC, QRect* pRect) = 0;
   virtual void TreeDrawGraphic(CGridTreeCellBase& cell, QPainter* pDC, const QRect& rect) = 0;
   virtual bool DrawRichCell(CGridCellRich& cell, QPainter* pDC, int nRow, int nCol, const QRect& rect,
                             bool bEraseBkgnd) = 0;
@@ -96,7 +95,7 @@ class QUORGRID_EXPORT GridGraphics {
   virtual void MeasureDefaultCell(const QFont& font, uint32_t* pMargin, int* pWidth, int* pHeight) = 0;
   // The application's font: its family and pixel size (0 when it has none).
   virtual void ApplicationFont(std::string* pFamily, int* pPixelSize) = 0;
-  // Line height and leading of a font (the default font when null).
+  // The tree cells' indent: line height and leading of a font (the default font when null).
   virtual int TreeIndent(const LOGFONTW* plf) = 0;
 
   // Rich text.

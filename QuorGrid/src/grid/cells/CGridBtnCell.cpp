@@ -235,8 +235,8 @@ bool CGridBtnCellBase::CalcDrawCtlRects(QRect* pRects, int nRectElements, const 
   return true;
 }
 
-bool CGridBtnCellBase::DrawBtnCell(QPainter* pDC, int nRow, int nCol, QRect* pRect, bool bEraseBkgnd) {
-  return GridGraphics::Get().DrawBtnCell(*this, pDC, nRow, nCol, pRect, bEraseBkgnd);
+bool CGridBtnCellBase::DrawBtnCell(QPainter* pDC, int, int, QRect* pRect, bool) {
+  return GridGraphics::Get().DrawBtnCell(*this, pDC, pRect);
 }
 
 bool CGridBtnCellBase::Draw(QPainter* pDC, int nRow, int nCol, QRect rect, bool bEraseBkgnd) {

@@ -2,8 +2,8 @@
 
 #include <QUrl>
 
-#include "QuorGrid/grid/GridGraphics.h"
 #include "QuorGrid/grid/CGridModel.h"
+#include "QuorGrid/grid/GridGraphics.h"
 #include "platform/Opener.h"
 
 PLAT_IMPLEMENT_SERIAL(CGridURLCell, CGridCell, 0xFFFF)

@@ -13,7 +13,7 @@
 #include "QuorGrid/grid/cells/CGridBtnCell.h"
 #include "QuorGrid/grid/cells/CGridCellRich.h"
 #include "QuorGrid/grid/cells/CGridTreeCell.h"
-#include "grid/GridPaintUtil.h"
+#include "GridPaintUtil.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ class GridGraphicsQt final : public GridGraphics {
     const QFont f = font ? *font : (pDC ? pDC->font() : QFont());
     return QFontMetrics(f).horizontalAdvance(QString::fromStdString(text));
   }
-  bool DrawBtnCell(CGridBtnCellBase& cell, QPainter* pDC, int, int, QRect* pRect, bool) override {
+  bool DrawBtnCell(CGridBtnCellBase& cell, QPainter* pDC, QRect* pRect) override {
     return cell.DrawBtnCellQt(pDC, pRect);
   }
   void TreeDrawGraphic(CGridTreeCellBase& cell, QPainter* pDC, const QRect& rect) override {
