@@ -178,7 +178,8 @@ TEST_F(EditorRunTest, EscStopsALoopingRunAndTheFrameRunsAgain) {
   ASSERT_NE(f, nullptr);
   CViewScript* page = f->GetCodeView(0);
   ASSERT_NE(page, nullptr);
-  RetypeLine(page, 0, "w = 1 while true do end");
+  // Bounded, so that a stop that never arrives fails the test instead of hanging it.
+  RetypeLine(page, 0, "w = 1 local t = os.clock() while os.clock() - t < 60 do end");
   int pressed = 0;
   bool stayedOpen = false;
   // Fires while the run pumps its messages: the run is going on by then. Closing is
