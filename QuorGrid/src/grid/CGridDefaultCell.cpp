@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <mutex>
+
 #include "QuorGrid/grid/GridFont.h"
 #include "QuorGrid/grid/GridGraphics.h"
 
@@ -53,6 +55,9 @@ void CGridDefaultCell::SetFont(const LOGFONTW* plf) {
 }
 
 QFont* CGridDefaultCell::GetFontObject() const {
+  // Cells may be drawn on several threads at once: the object is made once.
+  static std::mutex making;
+  const std::lock_guard<std::mutex> lock(making);
   if (!m_pFont && m_plfFont) m_pFont = GridGraphics::Get().NewFont(*m_plfFont);
   return m_pFont.get();
 }

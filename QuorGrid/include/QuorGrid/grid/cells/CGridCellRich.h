@@ -21,7 +21,8 @@ class QUORGRID_EXPORT CGridCellRich : public CGridCell {
   void EndEdit() override;
   void OnEndEdit() override;
 
-  // The renderer, made on first use.
+  // The renderer, made on first use (by the graphics library, which a run without a
+  // window loads then).
   QTextDocument* GetRichEdit();
   // Switch an effect on for the editor's selection; only while editing.
   void SetBold();
@@ -34,7 +35,7 @@ class QUORGRID_EXPORT CGridCellRich : public CGridCell {
   CGridCellBase& operator=(const CGridCellBase& cell) override;
 
   // Loads RTF (a text starting "{\rtf", any case) or plain text into a document, and
-  // writes a document as RTF.
+  // writes a document as RTF (both through the graphics library).
   static void SetRTF(QTextDocument* doc, const std::string& text);
   static std::string GetRTF(const QTextDocument* doc);
   static bool IsRtf(const std::string& text);
