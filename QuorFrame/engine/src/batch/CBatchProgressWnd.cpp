@@ -1,8 +1,7 @@
 #include "QuorFrame/CBatchProgressWnd.h"
 
-#include <QCoreApplication>
-
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "runstate/FrameApplication.h"
 
 const char* const CBatchProgressWnd::kDefaultName = "WNDNAME_DLG_BuildProgress";
 
@@ -16,6 +15,6 @@ CBatchProgressWnd* FindBatchProgressWnd(const std::string& name, const std::stri
 
 bool IsWindowSession() {
   // By class name: the core must not link the widget library to ask.
-  const QCoreApplication* app = QCoreApplication::instance();
-  return app && app->inherits("QApplication");
+  FrameApplication* app = FrameApplication::Get();
+  return app && app->Is("QApplication");
 }

@@ -1,9 +1,7 @@
 #include "download/BatchWindow.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "runstate/FrameApplication.h"
 
 namespace qcdownload {
 
@@ -13,8 +11,8 @@ namespace {
 const char* const kProgressHook = "QR_BUILD_PROGRESS_DLG";
 
 bool OnUiThread() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  return !app || QThread::currentThread() == app->thread();
+  FrameApplication* app = FrameApplication::Get();
+  return !app || app->OnItsThread();
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QCoreApplication>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
 #include "runframe/RunFrameGraphics.h"
+#include "runstate/FrameApplication.h"
 
 namespace fs = std::filesystem;
 
@@ -59,8 +59,8 @@ int ReadQuietly(JScript& script, const std::string& path, int mode) {
 }
 
 bool HasGuiApplication() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  return app && app->inherits("QGuiApplication");
+  FrameApplication* app = FrameApplication::Get();
+  return app && app->Is("QGuiApplication");
 }
 
 }  // namespace previewcache
