@@ -26,7 +26,7 @@ unsigned long long LoaderAdds() {
 // Where Qt Core keeps its application object (QCoreApplication::self), found through the
 // loader once Qt Core is loaded, else null. A run without a window calls this between
 // script steps: while Qt Core is absent the loader is asked again only after it loaded
-// something new. Qt Core, once loaded, stays.
+// something new. Once found, Qt Core is kept loaded by the reference taken here.
 void* const* ApplicationSlot() {
   static std::atomic<void* const*> slot{nullptr};
   static std::atomic<unsigned long long> checkedAt{0};
@@ -36,7 +36,7 @@ void* const* ApplicationSlot() {
   void* const* found = nullptr;
   if (void* qtCore = dlopen("libQt6Core.so.6", RTLD_LAZY | RTLD_NOLOAD)) {
     found = static_cast<void* const*>(dlsym(qtCore, "_ZN16QCoreApplication4selfE"));
-    dlclose(qtCore);  // drops the reference NOLOAD took; the program's own one keeps it
+    if (!found) dlclose(qtCore);
   }
   if (found) {
     slot.store(found, std::memory_order_release);
