@@ -9,6 +9,9 @@
 #include <string>
 
 #include "QuorGrid/grid/CGridModel.h"
+#include "QuorGrid/grid/GridFont.h"
+#include "QuorGrid/grid/GridText.h"
+#include "QuorGrid/grid/cells/CGridCellCheck.h"
 #include "QuorGrid/grid/cells/CGridCellRich.h"
 #include "QuorGrid/grid/cells/CGridURLCell.h"
 #include "platform/Folders.h"
@@ -30,6 +33,19 @@ TEST(GridGraphicsOnDemand, AGridIsBuiltAndMeasuredWithoutItARichDocumentLoadsIt)
   CGridCellRich cell;
   cell.SetText("{\\rtf1 {\\b Bold} plain}");
   EXPECT_EQ(cell.GetPlainText(), "Bold plain");
+  ASSERT_EQ(plat::GetModuleHandle("libQuorGridGui.so"), nullptr);
+
+  // Nor Qt at all: dates written, fonts named, clicks placed, word under the mouse
+  // found, and no application without Qt Core.
+  CGridCellDateTime date(0), time(CGridCellDateTime::DTS_TIMEFORMAT);
+  EXPECT_EQ(date.GetText().size(), 10u) << date.GetText();
+  EXPECT_EQ(time.GetText().size(), 8u) << time.GetText();
+  const LOGFONTW* lf = grid.GetDefaultCell(false, false)->GetFont();
+  ASSERT_NE(lf, nullptr);
+  EXPECT_EQ(GridFont::FaceName(*lf), "Sans Serif");
+  EXPECT_TRUE(gridtext::RectHolds(QRect(0, 0, 4, 4), QPoint(3, 3)));
+  EXPECT_FALSE(gridtext::HasApplication());
+  EXPECT_EQ(plat::GetModuleHandle("libQt6Core.so.6"), nullptr);
   ASSERT_EQ(plat::GetModuleHandle("libQuorGridGui.so"), nullptr);
 
   QTextDocument* doc = cell.GetRichEdit();

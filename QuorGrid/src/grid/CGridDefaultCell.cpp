@@ -1,11 +1,10 @@
 #include "QuorGrid/grid/CGridDefaultCell.h"
 
-#include <QCoreApplication>
-
 #include <mutex>
 
 #include "QuorGrid/grid/GridFont.h"
 #include "QuorGrid/grid/GridGraphics.h"
+#include "QuorGrid/grid/GridText.h"
 
 PLAT_IMPLEMENT_SERIAL(CGridDefaultCell, CGridCell, 0xFFFF)
 
@@ -26,7 +25,7 @@ LOGFONTW CGridDefaultCell::SystemMessageFont() {
   LOGFONTW lf;
   std::string family = "Sans Serif";
   int height = -12;
-  if (QCoreApplication::instance()) {
+  if (gridtext::HasApplication()) {
     int pixels = 0;
     GridGraphics::Get().ApplicationFont(&family, &pixels);
     if (pixels > 0) height = -pixels;
@@ -43,7 +42,7 @@ void CGridDefaultCell::SetFont(const LOGFONTW* plf) {
   CGridCell::SetFont(plf);
   // Without an application nothing measures the font; its object waits for a drawing.
   m_pFont.reset();
-  if (QCoreApplication::instance()) {
+  if (gridtext::HasApplication()) {
     GridGraphics& graphics = GridGraphics::Get();
     m_pFont = graphics.NewFont(*plf);
     graphics.MeasureDefaultCell(*m_pFont, &m_nMargin, &m_nWidth, &m_nHeight);

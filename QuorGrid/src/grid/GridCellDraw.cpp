@@ -1,13 +1,11 @@
 // How one cell paints itself and measures its text: the graphics library paints, and
 // measures in fonts while there is an application.
-#include <QCoreApplication>
-#include <QString>
-
 #include <algorithm>
 
 #include "QuorGrid/grid/CGridCellBase.h"
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/grid/GridGraphics.h"
+#include "QuorGrid/grid/GridText.h"
 
 bool CGridCellBase::Draw(QPainter* pDC, int nRow, int nCol, QRect rect, bool bEraseBkgnd) {
   OnDraw(pDC, nRow, nCol, rect, bEraseBkgnd);
@@ -34,20 +32,20 @@ bool CGridCellBase::GetTextRect(QRect* pRect) {
 
 QSize CGridCellBase::GetTextExtent(const std::string& text, QPainter* pDC) const {
   const int margin = static_cast<int>(GetMargin() == 0xFFFFFFFFu ? 0 : GetMargin());
-  const QString qs = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const uint32_t nFormat = GetFormat();
   const LOGFONTW* lf = GetFont();
   const bool vertical = lf && (lf->lfEscapement == 900 || lf->lfEscapement == -900);
   QSize size;
-  if (!QCoreApplication::instance()) {
+  if (!gridtext::HasApplication()) {
     // No fonts without an application: a fixed 8 x 16 cell per character keeps
     // headless layouts stable.
+    const std::u16string qs = gridtext::Utf16(text);
     int longest = 0, lines = 1, run = 0;
-    for (QChar ch : qs) {
-      if (ch == QChar('\n')) {
+    for (char16_t ch : qs) {
+      if (ch == u'\n') {
         ++lines;
         run = 0;
-      } else if (!ch.isLowSurrogate() && ch != QChar('\r')) {
+      } else if ((ch & 0xFC00) != 0xDC00 && ch != u'\r') {
         longest = std::max(longest, ++run);
       }
     }

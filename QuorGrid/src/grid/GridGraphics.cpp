@@ -1,10 +1,9 @@
 #include "QuorGrid/grid/GridGraphics.h"
 
-#include <QCoreApplication>
-
 #include <atomic>
 #include <stdexcept>
 
+#include "QuorGrid/grid/GridText.h"
 #include "platform/Modules.h"
 
 namespace {
@@ -35,7 +34,7 @@ namespace gridpaint {
 
 COLORREF SysColor(SysColour which) {
   // Without an application there is no palette: no need for the graphics library.
-  if (QCoreApplication::instance()) return GridGraphics::Get().PaletteColor(which);
+  if (gridtext::HasApplication()) return GridGraphics::Get().PaletteColor(which);
   return ClassicSysColor(which);
 }
 

@@ -1,16 +1,15 @@
 // Printing: the page layout over bands of rows and pages of columns, and the steps of
 // a print job, which the graphics library draws onto the paper's painter.
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <climits>
 
 #include "QuorGrid/grid/CGridCellBase.h"
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/grid/GridGraphics.h"
+#include "QuorGrid/grid/GridText.h"
 
 std::string CGridModel::GetPrintAppTitle() const {
-  return QCoreApplication::instance() ? QCoreApplication::applicationName().toStdString() : std::string();
+  return gridtext::HasApplication() ? GridGraphics::Get().ApplicationName() : std::string();
 }
 
 int CGridModel::GetScreenLogPixels(bool) const { return 96; }

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include "QuorGrid/grid/CGridModel.h"
+#include "QuorGrid/grid/GridText.h"
 #include "QuorGrid/grid/cells/CGridBtnCell.h"
 #include "QuorGrid/grid/cells/CGridCellCheck.h"
 #include "QuorGrid/grid/cells/CGridCellCheckCombo.h"
@@ -179,6 +180,11 @@ TEST(EndCellEdit, OwnerVetoKeepsTheOldText) {
   owner.endAnswer = 0;
   EXPECT_TRUE(grid.EndCellEdit(1, 1, "new", 0x0D));
   EXPECT_EQ(grid.GetItemText(1, 1), "new");
+}
+
+TEST(GridApplication, TheGridSeesTheApplicationWithoutLinkingQt) {
+  ASSERT_NE(QCoreApplication::instance(), nullptr);
+  EXPECT_TRUE(gridtext::HasApplication());
 }
 
 TEST(DateTimeCell, StylesGiveTheirTexts) {

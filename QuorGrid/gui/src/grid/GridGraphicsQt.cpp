@@ -1,9 +1,13 @@
 // The grid's graphics on Qt Gui, registered with the core as this library loads.
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QString>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <cstdlib>
 
@@ -128,6 +132,32 @@ class GridGraphicsQt final : public GridGraphics {
   std::shared_ptr<QTextDocument> NewRichDocument() override { return CGridCellRich::NewRichDocumentQt(); }
   void SetRTF(QTextDocument* doc, const std::string& text) override { CGridCellRich::SetRTFQt(doc, text); }
   std::string GetRTF(const QTextDocument* doc) override { return CGridCellRich::GetRTFQt(doc); }
+
+  std::u16string Utf16(const std::string& text) override {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdU16String();
+  }
+  std::string Utf8(const std::u16string& text) override { return QString::fromStdU16String(text).toStdString(); }
+  std::string DecimalPoint() override { return QLocale::system().decimalPoint().toStdString(); }
+  std::string ApplicationName() override {
+    return QCoreApplication::instance() ? QCoreApplication::applicationName().toStdString() : std::string();
+  }
+  std::string FormatTime(int64_t seconds, const char* format) override {
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QString::fromLatin1(format)).toStdString();
+  }
+  std::string WebOrMailUrl(const std::string& text) override {
+    QUrl url(QString::fromStdString(text), QUrl::StrictMode);
+    if (!url.isValid()) return std::string();
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+      if (url.host().isEmpty() || !url.userInfo().isEmpty()) return std::string();
+    } else if (scheme == QLatin1String("mailto")) {
+      if (!url.path().contains(QLatin1Char('@'))) return std::string();
+    } else {
+      return std::string();
+    }
+    url.setScheme(scheme);
+    return url.toString(QUrl::FullyEncoded).toStdString();
+  }
 };
 
 namespace {

@@ -102,4 +102,16 @@ class QUORGRID_EXPORT GridGraphics {
   virtual std::shared_ptr<QTextDocument> NewRichDocument() = 0;
   virtual void SetRTF(QTextDocument* doc, const std::string& text) = 0;
   virtual std::string GetRTF(const QTextDocument* doc) = 0;
+
+  // Qt's text, locale and URL work, for what the core cannot do the same without Qt
+  // (GridText.h): conversions of malformed text, the system locale's decimal mark, the
+  // application's name and a moment outside the years 1 to 9999 in a QDateTime format.
+  virtual std::u16string Utf16(const std::string& text) = 0;
+  virtual std::string Utf8(const std::u16string& text) = 0;
+  virtual std::string DecimalPoint() = 0;
+  virtual std::string ApplicationName() = 0;
+  virtual std::string FormatTime(int64_t seconds, const char* format) = 0;
+  // A web (with a host, no user) or mail (with an "@") address parsed strictly, fully
+  // encoded with its scheme in lower case; "" for anything else.
+  virtual std::string WebOrMailUrl(const std::string& text) = 0;
 };

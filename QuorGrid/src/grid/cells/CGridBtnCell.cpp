@@ -1,9 +1,11 @@
 #include "QuorGrid/grid/cells/CGridBtnCell.h"
 
-#include <QThread>
+#include <chrono>
+#include <thread>
 
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/grid/GridGraphics.h"
+#include "QuorGrid/grid/GridText.h"
 #include "QuorGrid/grid/cells/CGridTreeBtnCell.h"
 #include "QuorGrid/grid/cells/CellEditorFactory.h"
 #include "grid/cells/CellAlign.h"
@@ -312,7 +314,7 @@ int CGridBtnCellBase::RelPointInCtl(const QPoint& pt) const {
   QRect rects[5];
   if (!CalcDrawCtlRects(rects, 5, cell)) return -1;
   for (int i = 0; i < GetDrawCtlNbr(); ++i)
-    if (rects[i].contains(pt)) return i;
+    if (gridtext::RectHolds(rects[i], pt)) return i;
   return -1;
 }
 
@@ -384,7 +386,7 @@ int CGridBtnCellBase::HotKeyBtnMatch(char c) const {
 void CGridBtnCellBase::PressControl(int iCtl) {
   ClickedCellCtl(kMsgDown, iCtl);
   // The press stays visible for a moment, as a keyboard press of a real button does.
-  QThread::msleep(200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ClickedCellCtl(kMsgUp, iCtl);
   SendMessageToParent(m_nRow, m_nCol, NM_CLICK);
 }

@@ -1,9 +1,9 @@
 #include "QuorGrid/grid/cells/CGridCellCheck.h"
 
-#include <QDateTime>
 #include <QPainter>
 
 #include "QuorGrid/grid/CGridModel.h"
+#include "QuorGrid/grid/GridText.h"
 #include "QuorGrid/grid/cells/CGridBtnCell.h"
 #include "QuorGrid/grid/cells/CellEditorFactory.h"
 #include "grid/cells/CellAlign.h"
@@ -87,7 +87,7 @@ int CGridCellCheck::GetCheck() const {
 
 void CGridCellCheck::OnClick(const QPoint& pt) {
   const QPoint abs = pt + m_Rect.topLeft();
-  if (!GetCheckPlacement().contains(abs)) return;
+  if (!gridtext::RectHolds(GetCheckPlacement(), abs)) return;
   CGridModel* grid = GetGrid();
   m_bChecked = m_bChecked ? 0 : 1;
   if (grid) grid->InvalidateRect(m_Rect);
@@ -134,7 +134,7 @@ bool CGridCellNumeric::ValidateEdit(const std::string& text) {
 // ---- date and time ----
 
 CGridCellDateTime::CGridCellDateTime() {
-  m_cTime = QDateTime::currentSecsSinceEpoch();
+  m_cTime = gridtext::SecondsNow();
   m_dwStyle = 0;
 }
 
@@ -143,14 +143,13 @@ CGridCellDateTime::~CGridCellDateTime() { CGridCellDateTime::EndEdit(); }
 
 void CGridCellDateTime::Init(uint32_t dwStyle) {
   m_dwStyle = dwStyle;
-  SetTime(QDateTime::currentSecsSinceEpoch());
+  SetTime(gridtext::SecondsNow());
   SetFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 std::string CGridCellDateTime::FormatTime(int64_t t, uint32_t dwStyle) {
-  const QDateTime dt = QDateTime::fromSecsSinceEpoch(t);
-  if (dwStyle == DTS_TIMEFORMAT) return dt.toString(QStringLiteral("HH:mm:ss")).toStdString();
-  if (dwStyle == 0) return dt.toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+  if (dwStyle == DTS_TIMEFORMAT) return gridtext::LocalTimeText(t, gridtext::TimeText::Time);
+  if (dwStyle == 0) return gridtext::LocalTimeText(t, gridtext::TimeText::Date);
   return std::string();
 }
 

@@ -1,8 +1,8 @@
 #include "QuorGrid/grid/cells/CGridCellCheckCombo.h"
 
-#include <QLocale>
-
 #include "QuorGrid/grid/CGridModel.h"
+#include "QuorGrid/grid/GridGraphics.h"
+#include "QuorGrid/grid/GridText.h"
 #include "QuorGrid/grid/cells/CGridCellCombo.h"
 #include "QuorGrid/grid/cells/CellEditorFactory.h"
 
@@ -69,11 +69,16 @@ void CGridCellCheckCombo::OnEndEdit() {
 
 std::string CGridCellCheckCombo::ListSeparator() {
   // The user's list separator: ";" where the decimal mark is ",", else ",".
-  QString sep = QLocale::system().decimalPoint() == QStringLiteral(",") ? QStringLiteral(";") : QStringLiteral(",");
-  if (const char* env = std::getenv("QUORVID_LIST_SEPARATOR")) sep = QString::fromUtf8(env).left(20);
-  while (sep.endsWith(QLatin1Char(' '))) sep.chop(1);
-  if (sep.isEmpty()) sep = QStringLiteral(";");
-  return (sep + QLatin1Char(' ')).toStdString();
+  // Counted in UTF-16 units, as the setting always was; the locale is asked (through
+  // the graphics library) only when the setting is not given.
+  std::u16string sep;
+  if (const char* env = std::getenv("QUORVID_LIST_SEPARATOR"))
+    sep = gridtext::Utf16(env).substr(0, 20);
+  else
+    sep = GridGraphics::Get().DecimalPoint() == "," ? u";" : u",";
+  while (!sep.empty() && sep.back() == u' ') sep.pop_back();
+  if (sep.empty()) sep = u";";
+  return gridtext::Utf8(sep + u' ');
 }
 
 std::string CGridCellCheckCombo::JoinChecked(const std::vector<std::string>& items, const std::vector<int>& checks) {

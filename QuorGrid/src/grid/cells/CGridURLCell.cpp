@@ -1,9 +1,8 @@
 #include "QuorGrid/grid/cells/CGridURLCell.h"
 
-#include <QUrl>
-
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/grid/GridGraphics.h"
+#include "QuorGrid/grid/GridText.h"
 #include "platform/Opener.h"
 
 PLAT_IMPLEMENT_SERIAL(CGridURLCell, CGridCell, 0xFFFF)
@@ -65,8 +64,9 @@ bool CGridURLCell::Draw(QPainter* pDC, int nRow, int nCol, QRect rect, bool bEra
 
 bool CGridURLCell::OverURL(const QPoint& ptRel, std::string& strURL) const {
   const std::string text = GetText();
-  const QString qtext = QString::fromUtf8(text.c_str());
-  if (qtext.isEmpty() || m_Rect.isEmpty()) return false;
+  // Up to a NUL, in UTF-16 units: the word under the mouse is found by its average width.
+  const std::u16string qtext = gridtext::Utf16(std::string(text.c_str()));
+  if (qtext.empty() || m_Rect.isEmpty()) return false;
   const int w = GetTextExtent(text, nullptr).width();
   const uint32_t fmt = GetFormat();
   const int x0 = ptRel.x() + m_Rect.left();
@@ -91,12 +91,15 @@ bool CGridURLCell::OverURL(const QPoint& ptRel, std::string& strURL) const {
   }
   if (x <= 0 || avg <= 0) return false;
   const int index = static_cast<int>(x / avg);
-  QString word = qtext;
-  const int end = word.indexOf(QLatin1Char(' '), index);
-  if (end >= 0) word.truncate(end);
-  const int start = word.lastIndexOf(QLatin1Char(' '), std::min<int>(index, word.size()) - 1);
-  if (start >= 0) word = word.mid(start + 1);
-  strURL = word.toStdString();
+  std::u16string word = qtext;
+  const size_t end = word.find(u' ', static_cast<size_t>(index));
+  if (end != std::u16string::npos) word.resize(end);
+  // Searching back from before the index; from the last unit when the index is 0.
+  const int from = std::min<int>(index, static_cast<int>(word.size())) - 1;
+  const size_t start = word.empty() ? std::u16string::npos
+                                    : word.rfind(u' ', from < 0 ? word.size() - 1 : static_cast<size_t>(from));
+  if (start != std::u16string::npos) word = word.substr(start + 1);
+  strURL = gridtext::Utf8(word);
   return HasUrl(strURL);
 }
 
@@ -111,18 +114,7 @@ std::string CGridURLCell::NormaliseUrl(const std::string& word) {
     if (c < 0x21 || c == 0x7F || c == '\\') return std::string();
   const std::string lower = Lower(w);
   if (lower.rfind("www.", 0) == 0) w = "http://" + w;
-  QUrl url(QString::fromStdString(w), QUrl::StrictMode);
-  if (!url.isValid()) return std::string();
-  const QString scheme = url.scheme().toLower();
-  if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-    if (url.host().isEmpty() || !url.userInfo().isEmpty()) return std::string();
-  } else if (scheme == QLatin1String("mailto")) {
-    if (!url.path().contains(QLatin1Char('@'))) return std::string();
-  } else {
-    return std::string();
-  }
-  url.setScheme(scheme);
-  return url.toString(QUrl::FullyEncoded).toStdString();
+  return GridGraphics::Get().WebOrMailUrl(w);
 }
 
 void CGridURLCell::OnClick(const QPoint& pt) {
