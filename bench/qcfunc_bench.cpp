@@ -49,4 +49,11 @@ void BM_RegistryCallsColorIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_RegistryCallsColorIndex)->Unit(benchmark::kMillisecond);
 
+// What a run without a window pays to pump between script steps: there is no Qt
+// application, so nothing is pumped and nothing is loaded to find that out.
+void BM_PumpWithoutApplication(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(CRunningScript::PumpWaitingMessages());
+}
+BENCHMARK(BM_PumpWithoutApplication);
+
 }  // namespace

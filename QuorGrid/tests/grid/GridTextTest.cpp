@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QRect>
 #include <QString>
+#include <clocale>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -122,6 +124,23 @@ TEST(GridText, NowIsQtsNow) {
   const int64_t now = gridtext::SecondsNow();
   EXPECT_LE(before, now);
   EXPECT_LE(now, QDateTime::currentSecsSinceEpoch());
+}
+
+TEST(GridText, SeesTheApplicationWhileItLives) {
+  ASSERT_EQ(QCoreApplication::instance(), nullptr);
+  EXPECT_FALSE(gridtext::HasApplication());
+  // The application sets the process's locale from the environment: put back what the
+  // other tests of this program run with.
+  const std::string locale = std::setlocale(LC_ALL, nullptr);
+  {
+    int argc = 1;
+    char name[] = "grid_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    EXPECT_TRUE(gridtext::HasApplication());
+  }
+  std::setlocale(LC_ALL, locale.c_str());
+  EXPECT_FALSE(gridtext::HasApplication());
 }
 
 }  // namespace
