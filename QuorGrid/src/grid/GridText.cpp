@@ -1,7 +1,5 @@
 #include "QuorGrid/grid/GridText.h"
 
-#include <dlfcn.h>
-#include <link.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,45 +7,11 @@
 #include <ctime>
 
 #include "QuorGrid/grid/GridGraphics.h"
-
-namespace {
-
-// How many objects the process has loaded so far: Qt Core can only have come in when
-// this has grown.
-int CountLoads(struct dl_phdr_info* info, size_t, void* data) {
-  *static_cast<unsigned long long*>(data) = info->dlpi_adds;
-  return 1;
-}
-
-}  // namespace
+#include "platform/Modules.h"
 
 namespace gridtext {
 
-bool HasApplication() {
-  // QCoreApplication::instance() reads this static member; its name is part of Qt 6's
-  // binary interface. Once Qt Core is found it stays loaded for the process. Until then
-  // it is looked for again only after something more has loaded: the look-up searches
-  // the library path, far too slow for every text measured.
-  static std::atomic<void* const*> self{nullptr};
-  static std::atomic<unsigned long long> lookedAt{0};
-  void* const* where = self.load(std::memory_order_acquire);
-  if (!where) {
-    unsigned long long loads = 0;
-    ::dl_iterate_phdr(&CountLoads, &loads);
-    if (loads == lookedAt.load(std::memory_order_acquire)) return false;
-    void* core = ::dlopen("libQt6Core.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (core) {
-      where = static_cast<void* const*>(::dlsym(core, "_ZN16QCoreApplication4selfE"));
-      ::dlclose(core);
-    }
-    if (!where) {
-      lookedAt.store(loads, std::memory_order_release);
-      return false;
-    }
-    self.store(where, std::memory_order_release);
-  }
-  return *where != nullptr;
-}
+bool HasApplication() { return plat::QtApplicationExists(); }
 
 bool DecodeUtf8(const std::string& text, std::u16string* out) {
   out->clear();

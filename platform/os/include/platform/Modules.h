@@ -32,5 +32,10 @@ PLATFORM_EXPORT std::string ModuleFileName(HMODULE module);
 // a run without a window loads only when it first draws. On failure, why holds the
 // loader's reason.
 PLATFORM_EXPORT bool LoadSuiteLibrary(const char* name, const void* anchor, std::string* why = nullptr);
+// Whether the process holds a Qt application object, asked without linking Qt: Qt Core's
+// own variable (QCoreApplication::self) once Qt Core is loaded. While it is not, the
+// loader is asked again only after it loaded something new, so a run without a window
+// can ask between script steps; once found, Qt Core is kept loaded by the reference taken.
+PLATFORM_EXPORT bool QtApplicationExists();
 
 }  // namespace plat

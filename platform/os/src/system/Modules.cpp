@@ -4,6 +4,7 @@
 #include <link.h>
 #include <strings.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -164,6 +165,37 @@ bool LoadSuiteLibrary(const char* name, const void* anchor, std::string* why) {
   }
   if (!it->second.first && why) *why = it->second.second;
   return it->second.first;
+}
+
+namespace {
+
+// How many objects the loader has loaded in this process so far.
+int CountAdds(dl_phdr_info* info, size_t, void* out) {
+  *static_cast<unsigned long long*>(out) = info->dlpi_adds;
+  return 1;  // the first object carries the count
+}
+
+}  // namespace
+
+bool QtApplicationExists() {
+  static std::atomic<void* const*> slot{nullptr};
+  static std::atomic<unsigned long long> checkedAt{0};
+  void* const* found = slot.load(std::memory_order_acquire);
+  if (!found) {
+    unsigned long long adds = 0;
+    ::dl_iterate_phdr(&CountAdds, &adds);
+    if (adds == checkedAt.load(std::memory_order_relaxed)) return false;
+    if (void* qtCore = ::dlopen("libQt6Core.so.6", RTLD_LAZY | RTLD_NOLOAD)) {
+      found = static_cast<void* const*>(::dlsym(qtCore, "_ZN16QCoreApplication4selfE"));
+      if (!found) ::dlclose(qtCore);
+    }
+    if (!found) {
+      checkedAt.store(adds, std::memory_order_relaxed);
+      return false;
+    }
+    slot.store(found, std::memory_order_release);
+  }
+  return __atomic_load_n(found, __ATOMIC_ACQUIRE) != nullptr;
 }
 
 }  // namespace plat
