@@ -49,7 +49,8 @@ TEST(FrameApplication, QtApplicationAnswersLoadTheGuiLibraryOnlyOnceAnApplicatio
   EXPECT_EQ(plat::GetModuleHandle("libQuorFrameGui.so"), nullptr)
       << "the gui library was loaded although there is no application to ask";
 
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const char* qpa = std::getenv("QT_QPA_PLATFORM");
+  if (!qpa || !*qpa) setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display needed
   static int argc = 1;
   static char name[] = "quortest";
   static char* argv[] = {name, nullptr};
