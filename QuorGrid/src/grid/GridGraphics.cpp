@@ -1,7 +1,6 @@
 #include "QuorGrid/grid/GridGraphics.h"
 
 #include <atomic>
-#include <stdexcept>
 
 #include "QuorGrid/grid/GridText.h"
 #include "platform/Modules.h"
@@ -20,14 +19,8 @@ GridGraphics::~GridGraphics() = default;
 void GridGraphics::Register(GridGraphics* graphics) { registered.store(graphics, std::memory_order_release); }
 
 GridGraphics& GridGraphics::Get() {
-  if (GridGraphics* g = registered.load(std::memory_order_acquire)) return *g;
-  // The loader loads once per process under its own lock; the library registers while
-  // it loads, so whoever comes second finds it registered.
-  std::string why;
-  if (!plat::LoadSuiteLibrary("QuorGridGui", reinterpret_cast<const void*>(&Anchor), &why))
-    throw std::runtime_error("The grid cannot draw or measure text: libQuorGridGui.so did not load: " + why);
-  if (GridGraphics* g = registered.load(std::memory_order_acquire)) return *g;
-  throw std::runtime_error("The grid cannot draw or measure text: libQuorGridGui.so registered no graphics");
+  return plat::SuiteLibraryPart(registered, "QuorGridGui", reinterpret_cast<const void*>(&Anchor),
+                                "the grid's drawing and text measures");
 }
 
 namespace gridpaint {

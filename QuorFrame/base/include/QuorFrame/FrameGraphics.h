@@ -7,25 +7,19 @@
 #include <atomic>
 
 #include "QuorFrame/QuorFrameExport.h"
+#include "platform/Modules.h"
 
 namespace quorframe {
 
-// Loads libQuorFrameGui.so once per process; throws std::runtime_error naming the library,
-// what needed it and the loader's reason when it cannot be loaded.
-QUORFRAME_EXPORT void LoadFrameGraphics(const char* what);
-// Throws: the gui library loaded without registering what was asked for.
-[[noreturn]] QUORFRAME_EXPORT void NoFrameGraphics(const char* what);
+// An address inside this library: the gui library is loaded from its folder.
+QUORFRAME_EXPORT const void* FrameLibraryAnchor();
 
-// The implementation registered in slot, the gui library loaded first when none is.
+// The implementation registered in slot, the gui library loaded first when none is;
+// throws std::runtime_error naming the library, what needed it and the loader's reason
+// when it cannot be loaded.
 template <class T>
 T& Graphics(std::atomic<T*>& slot, const char* what) {
-  T* impl = slot.load(std::memory_order_acquire);
-  if (!impl) {
-    LoadFrameGraphics(what);
-    impl = slot.load(std::memory_order_acquire);
-    if (!impl) NoFrameGraphics(what);
-  }
-  return *impl;
+  return plat::SuiteLibraryPart(slot, "QuorFrameGui", FrameLibraryAnchor(), what);
 }
 
 }  // namespace quorframe

@@ -1,8 +1,6 @@
 #include "QuorView/ViewGraphics.h"
 
 #include <atomic>
-#include <stdexcept>
-#include <string>
 
 #include "platform/Modules.h"
 
@@ -21,13 +19,6 @@ void ViewGraphics::Register(ViewGraphics* graphics) {
 }
 
 ViewGraphics& ViewGraphics::Get() {
-  if (ViewGraphics* g = Loaded()) return *g;
-  // The loader loads once per process and serialises the callers; the library
-  // registers from its static initialisers before dlopen returns.
-  std::string why;
-  if (!plat::LoadSuiteLibrary("QuorViewGui", reinterpret_cast<const void*>(&ViewGraphics::Get),
-                              &why))
-    throw std::runtime_error("The graphics library libQuorViewGui.so could not be loaded: " + why);
-  if (ViewGraphics* g = Loaded()) return *g;
-  throw std::runtime_error("The graphics library libQuorViewGui.so registered no graphics");
+  return plat::SuiteLibraryPart(g_graphics, "QuorViewGui", reinterpret_cast<const void*>(&ViewGraphics::Get),
+                                "the view's pictures and OpenGL");
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -165,6 +166,12 @@ bool LoadSuiteLibrary(const char* name, const void* anchor, std::string* why) {
   }
   if (!it->second.first && why) *why = it->second.second;
   return it->second.first;
+}
+
+void SuiteLibraryFailed(const char* name, const char* what, const std::string& why, bool loaded) {
+  const std::string lib = std::string("lib") + (name ? name : "") + ".so";
+  throw std::runtime_error(std::string(what ? what : "") + ": " + lib +
+                           (loaded ? " loaded but registered nothing for it" : " did not load: " + why));
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "platform/Folders.h"
@@ -86,6 +88,28 @@ TEST(Modules, SuiteLibrariesLoadFromTheCallersFolderOncePerName) {
   }
   EXPECT_FALSE(plat::LoadSuiteLibrary("", anchor, &why));
   EXPECT_FALSE(why.empty());
+}
+
+TEST(Modules, ASuiteLibraryPartIsWhatTheLibraryRegisteredOrSaysWhyNot) {
+  const void* anchor = reinterpret_cast<const void*>(&plat::ProgramFile);
+  int registered = 7;
+  std::atomic<int*> slot{&registered};
+  EXPECT_EQ(&plat::SuiteLibraryPart(slot, "NoSuchSuitePart", anchor, "a test"), &registered);
+
+  // Nothing registered: the library is loaded, and one that registers nothing says so.
+  slot.store(nullptr);
+  auto failure = [&](const char* name) {
+    try {
+      plat::SuiteLibraryPart(slot, name, anchor, "a test's part");
+    } catch (const std::runtime_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(failure("QuorDxf"), "a test's part: libQuorDxf.so loaded but registered nothing for it");
+  const std::string missing = failure("NoSuchSuitePart");
+  EXPECT_EQ(missing.rfind("a test's part: libNoSuchSuitePart.so did not load: ", 0), 0u) << missing;
+  EXPECT_NE(missing.find("libNoSuchSuitePart.so: cannot open"), std::string::npos) << missing;
 }
 
 }  // namespace
