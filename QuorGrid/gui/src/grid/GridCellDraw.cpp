@@ -115,13 +115,7 @@ void PaintGround(QPainter* pDC, const CGridCellBase& cell, CGridModel* grid, int
       pDC->fillRect(QRect(e.right - 1, e.top, 1, e.Height()), gridpaint::ToQColor(light));
       r = WRect(r.left + 1, r.top + 1, r.right, r.bottom);
     } else {
-      gridpaint::SetSolidPen(pDC, gridpaint::SysColor(gridpaint::SysColour::Hilight3D));
-      gridpaint::LineTo(pDC, r.right, r.top, r.left, r.top);
-      gridpaint::LineTo(pDC, r.left, r.top, r.left, r.bottom);
-      gridpaint::SetSolidPen(pDC, gridpaint::SysColor(gridpaint::SysColour::DkShadow3D));
-      gridpaint::LineTo(pDC, r.right, r.top, r.right, r.bottom);
-      gridpaint::LineTo(pDC, r.right, r.bottom, r.left, r.bottom);
-      r = WRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+      gridpaint::RaisedEdge(pDC, r);
     }
   }
 }

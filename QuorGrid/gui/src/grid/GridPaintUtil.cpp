@@ -76,6 +76,16 @@ void FillRect(QPainter* p, const WRect& r, COLORREF colour) {
   p->fillRect(r.FillArea(), ToQColor(colour));
 }
 
+void RaisedEdge(QPainter* p, WRect& r) {
+  SetSolidPen(p, SysColor(SysColour::Hilight3D));
+  LineTo(p, r.right, r.top, r.left, r.top);
+  LineTo(p, r.left, r.top, r.left, r.bottom);
+  SetSolidPen(p, SysColor(SysColour::DkShadow3D));
+  LineTo(p, r.right, r.top, r.right, r.bottom);
+  LineTo(p, r.right, r.bottom, r.left, r.bottom);
+  r = WRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+}
+
 void FrameRect(QPainter* p, const WRect& r, COLORREF colour) {
   if (!p || r.IsEmpty()) return;
   const QColor c = ToQColor(colour);

@@ -58,6 +58,9 @@ void FrameRect(QPainter* p, const WRect& r, COLORREF colour);
 void LineTo(QPainter* p, int x1, int y1, int x2, int y2);
 // Solid cosmetic pen of one pixel.
 void SetSolidPen(QPainter* p, COLORREF colour, int width = 0);
+// A fixed cell's raised edge on r's sides (light top and left, dark right and bottom);
+// r shrinks to what lies inside it.
+void RaisedEdge(QPainter* p, WRect& r);
 
 // The application palette's colour for a desktop colour (SysColor, in the core, asks
 // for it while there is an application).

@@ -225,13 +225,7 @@ bool CGridCellBase::PrintCellQt(QPainter* pDC, int, int, QRect rect) {
   }
   WRect r = WRect::FromCell(rect);
   if (IsFixed() && grid->Painting().GridLines() != 0) {
-    gridpaint::SetSolidPen(pDC, gridpaint::SysColor(gridpaint::SysColour::Hilight3D));
-    gridpaint::LineTo(pDC, r.right, r.top, r.left, r.top);
-    gridpaint::LineTo(pDC, r.left, r.top, r.left, r.bottom);
-    gridpaint::SetSolidPen(pDC, gridpaint::SysColor(gridpaint::SysColour::DkShadow3D));
-    gridpaint::LineTo(pDC, r.right, r.top, r.right, r.bottom);
-    gridpaint::LineTo(pDC, r.right, r.bottom, r.left, r.bottom);
-    r = WRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+    gridpaint::RaisedEdge(pDC, r);
   }
   const int margin = static_cast<int>(GetMargin() == 0xFFFFFFFFu ? 0 : GetMargin());
   r.left += margin;
