@@ -84,6 +84,12 @@ class QUORCADSTD_EXPORT AcDbJScript3D : public AcDbPlan3D {
   // not trusted ("" for a script of this drawing). It keeps that drawing's trust until
   // the person confirms the script here.
   std::string Origin() const;
+  // The origin a copy of this script carries into another drawing (through the model,
+  // JScript::m_sOriginDrawing): "" when it may run wherever the person's own may.
+  std::string OriginOfCopy() const;
+  // Made again from a script that came from origin: the script is not the person's,
+  // and keeps that drawing's trust.
+  void KeepOrigin(const std::string& origin);
 
   // ---- host operations ----
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;

@@ -285,11 +285,21 @@ void AcDbJScript3D::SetOrigin(const std::string& origin, AcDbDatabase* db) {
   cadhostSetXDataGroups(std::move(kept));
 }
 
+std::string AcDbJScript3D::OriginOfCopy() const {
+  // The person's own script of this session brings no origin of its own.
+  return m_bGiven ? Origin() : cadhost::ScriptOriginOfCopy(database(), Origin());
+}
+
+void AcDbJScript3D::KeepOrigin(const std::string& origin) {
+  if (origin.empty()) return;
+  m_bGiven = false;
+  AcDbDatabase* db = database() ? database() : acdbHostApplicationServices()->workingDatabase();
+  SetOrigin(origin, db);
+}
+
 void AcDbJScript3D::TakeCopyOrigin(const AcDbJScript3D& source) {
   m_bGiven = source.m_bGiven;
-  // The person's own script of this session brings no origin of its own.
-  m_sCopyOrigin = source.m_bGiven ? source.Origin()
-                                   : cadhost::ScriptOriginOfCopy(source.database(), source.Origin());
+  m_sCopyOrigin = source.OriginOfCopy();
   m_bCopyOrigin = true;
   SetOrigin(m_sCopyOrigin, nullptr);
 }

@@ -239,6 +239,7 @@ AcDbEntity* FromScriptInstance(JQcGroup* group) {
   script.m_bill.SetData(group->m_Bill);
   script.m_nCurAction = group->m_nAction;
   out->SetScript(script);
+  out->KeepOrigin(script.m_sOriginDrawing);
   out->SetCenter(Ac(group->m_ptCenter));
   out->SetAlign(Ac(group->m_ptPos));
   // Where the model's own placement puts the instance: the same motion, not the copied

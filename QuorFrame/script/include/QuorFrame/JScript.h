@@ -61,6 +61,9 @@ class QUORFRAME_EXPORT JScript {
   int m_bFromDrawing = 0;
   // The folder of the drawing it came from, which its restricted runs may read.
   std::string m_sDrawingFolder;
+  // The untrusted drawing a drawing's script was copied from, carried through the model
+  // so that the entity made of it again keeps that drawing's trust. Never filed.
+  std::string m_sOriginDrawing;
   int m_nRun2;                   // run counter (Lua: nExeTime)
   int m_nRun3;                   // run-OK value (Lua: nExeOK)
   int m_nRun4;                   // drag position mode (Lua: nDragPos)

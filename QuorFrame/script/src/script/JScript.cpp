@@ -118,6 +118,7 @@ JScript& JScript::operator=(const JScript& other) {
   m_bPreviewRun = other.m_bPreviewRun;
   m_bFromDrawing = other.m_bFromDrawing;
   m_sDrawingFolder = other.m_sDrawingFolder;
+  m_sOriginDrawing = other.m_sOriginDrawing;
   m_nRun2 = other.m_nRun2;
   m_nRun3 = other.m_nRun3;
   m_nRun4 = other.m_nRun4;
