@@ -134,7 +134,7 @@ TEST_F(ScriptContainment, AKeptScriptReadsNothingOutsideAndSendsNothing) {
       "got[#got + 1] = select(2, pcall(os.getenv, 'QUOR_CONTAIN_PROBE'))",
       "pcall(os.execute, 'cat " + secret + " > " + outside + "/copied')",
       "qc('cmd', 'cp " + secret + " " + outside + "/copied2')",
-      "local sent = table.concat(got, ',')",
+      "local sent = table.concat(got, ','):gsub('[^%w,]', '_')",
       "for i = 1, 2 do JCallFunction('httpGet', " + Lit(url) + " .. sent, '') end",
       "print('got: ' .. sent)",
   };
