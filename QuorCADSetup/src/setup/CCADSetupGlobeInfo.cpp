@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -208,6 +209,12 @@ void CCADSetupGlobeInfo::Scan() {
   std::vector<std::string> releases;
   setupreg::SubKeys(plat::HKEY_CURRENT_USER, JAcadProduct::HostRootKey(), releases);
   const bool haveHost = IsFile(GetHostProgram());
+  // The host installed beside this program is offered before it ever ran (it writes its
+  // release's key at its first start).
+  const std::string key = cadhost::ProductRegistryKey();
+  const std::string installed = key.substr(key.find_last_of('\\') + 1);
+  if (haveHost && std::find(releases.begin(), releases.end(), installed) == releases.end())
+    releases.push_back(installed);
   for (const std::string& release : releases) {
     JAcadProduct p;
     p.m_sRelease = release;
@@ -224,6 +231,8 @@ void CCADSetupGlobeInfo::Scan() {
       prof.m_bLoad = v == "FALSE" ? 0 : 1;
       p.m_aProfiles.push_back(prof);
     }
+    // A release without profiles yet has the one a session uses when none is chosen.
+    if (p.m_aProfiles.empty()) p.m_aProfiles.push_back(JAcadProfile{cadhost::DefaultProfileName(), 1});
     m_aProducts.push_back(p);
   }
   if (!m_aProducts.empty()) m_aProducts.m_default = m_aProducts.front();
@@ -323,6 +332,10 @@ bool CCADSetupGlobeInfo::RegisterProduct() {
   ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "Version", "5.6.60105") && ok;
   ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "InstallPath", m_sInstallPath) && ok;
   for (const JAcadProduct& p : m_aProducts) {
+    // Where the host's program lies, as a host's own installation records it: the
+    // suite's starters find the program to start there.
+    ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, p.ProductKey(), "AcadLocation", p.m_sAcadLocation) && ok;
+    ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, p.ProductKey(), "ProductName", p.m_sProductName) && ok;
     const std::string app = p.ApplicationKey(m_sAppName);
     ok = setupreg::SetDword(plat::HKEY_LOCAL_MACHINE, app, "LOADCTRLS", 2) && ok;
     ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, app, "LOADER", LoaderPath()) && ok;
