@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "QuorCADSetup/CCADSetupGlobeInfo.h"
+#include "QuorCADSetup/CadSetupStart.h"
+#include "cadhost/SessionSettings.h"
 #include "QuorProgramRun.h"
 #include "SetupTestTree.h"
 
@@ -151,6 +153,69 @@ TEST_F(InstalledHost, TheLoaderAloneLoadsTheListAsTheSwitchSays) {
   const std::string given = Loaded("Work", {"--load", bin + "/LoadQuorCAD.so"});
   EXPECT_NE(given.find("LoadQuorCAD"), std::string::npos) << given;
   EXPECT_EQ(given.find("Quorsheet"), std::string::npos) << "no switch: nobody loads the list\n" << given;
+}
+
+}  // namespace
+
+namespace {
+
+// The user's own trusted folders, kept by the host in its session file: registering adds
+// only the suite's folder to them, and unregistering takes only that one away, in the
+// profile's list as in the session file, so the host's next session has the user's list.
+class UsersTrust : public setuptest::SetupTree {
+ protected:
+  void SetUp() override {
+    SetupTree::SetUp();
+    // The registered loader comes into the host's session.
+    fs::copy_file(LOADQUORCAD_MODULE, install + "LoadQuorCAD.so", fs::copy_options::overwrite_existing);
+  }
+  // TRUSTEDPATHS as the host's session sees it, through the variable's prompt.
+  std::string HostTrust() {
+    const std::string scr = root + "/trust.scr";
+    setuptest::WriteFile(scr, "TRUSTEDPATHS\n\n");
+    const quortest::ProgramResult r =
+        quortest::RunArgv({(quortest::StageDir() / "bin" / "QuorHost").string(), "--script", scr}, root);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string head = "Enter new value for TRUSTEDPATHS <\"";
+    const std::size_t at = r.out.find(head);
+    if (at == std::string::npos) return "(not asked) " + r.out;
+    const std::size_t from = at + head.size();
+    return r.out.substr(from, r.out.find("\">", from) - from);
+  }
+  std::string SessionTrust() const {
+    std::string v;
+    cadhost::ReadKeptVariable("TRUSTEDPATHS", v);
+    return v;
+  }
+  int Setup(const std::string& word) {
+    return RunCadSetup({word}, [](CCADSetupGlobeInfo&, CadSetupChoice&) { return false; }, install);
+  }
+};
+
+TEST_F(UsersTrust, RegistrationAddsAndTakesOnlyTheSuitesFolder) {
+  const std::string mine = "/home/u/drawings;/srv/site a...";
+  setuptest::WriteFile(config + "/cadhost/session.ini", "[Variables]\nPICKBOX=9\nTRUSTEDPATHS=" + mine + "\n");
+  ASSERT_EQ(HostTrust(), mine) << "a profile without a list of its own has the session's";
+
+  ASSERT_EQ(Setup("all"), 0);
+  const std::string withOurs = mine + ";" + InstallNoSlash();
+  EXPECT_EQ(Trusted("<<Unnamed Profile>>"), withOurs);
+  EXPECT_EQ(Trusted("Work"), withOurs);
+  EXPECT_EQ(SessionTrust(), withOurs);
+  EXPECT_EQ(HostTrust(), withOurs);
+  // Registering again adds nothing twice.
+  ASSERT_EQ(Setup("all"), 0);
+  EXPECT_EQ(Trusted("<<Unnamed Profile>>"), withOurs);
+  EXPECT_EQ(SessionTrust(), withOurs);
+
+  ASSERT_EQ(Setup("null"), 0);
+  EXPECT_EQ(Trusted("<<Unnamed Profile>>"), mine);
+  EXPECT_EQ(Trusted("Work"), mine);
+  EXPECT_EQ(SessionTrust(), mine);
+  EXPECT_EQ(HostTrust(), mine);
+  const std::string session = setuptest::ReadFile(config + "/cadhost/session.ini");
+  EXPECT_NE(session.find("PICKBOX=9\n"), std::string::npos) << "the user's other settings stay\n" << session;
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
 }
 
 }  // namespace

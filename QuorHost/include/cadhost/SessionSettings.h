@@ -23,4 +23,14 @@ CADHOST_EXPORT bool LoadSessionSettings(Host& host, const std::string& file = Se
 // Replaces the file whole; false when it cannot be written.
 CADHOST_EXPORT bool SaveSessionSettings(Host& host, const std::string& file = SessionSettingsFile());
 
+// One kept variable as the file holds it, for programs that edit the user's settings
+// while no host runs (the configuration program's trusted folders). Read: false when the
+// file or the variable's line is missing. Write: replaces that one line (or adds it to
+// the variables), every other line staying as it was; false for a value with a line
+// break or a file that cannot be written.
+CADHOST_EXPORT bool ReadKeptVariable(const std::string& name, std::string& value,
+                                     const std::string& file = SessionSettingsFile());
+CADHOST_EXPORT bool WriteKeptVariable(const std::string& name, const std::string& value,
+                                      const std::string& file = SessionSettingsFile());
+
 }  // namespace cadhost

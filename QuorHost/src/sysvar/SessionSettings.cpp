@@ -126,4 +126,65 @@ bool SaveSessionSettings(Host& host, const std::string& file) {
   return plat::WriteFileAtomic(file, text);
 }
 
+namespace {
+
+// The file's lines, each with its line end.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t nl = text.find('\n', start);
+    if (nl == std::string::npos) nl = text.size() - 1;
+    out.push_back(text.substr(start, nl - start + 1));
+    start = nl + 1;
+  }
+  return out;
+}
+
+// The line names the variable (as LoadSessionSettings reads it).
+bool NamesVariable(const std::string& line, const std::string& name) {
+  return line.compare(0, name.size() + 1, name + "=") == 0;
+}
+
+}  // namespace
+
+bool ReadKeptVariable(const std::string& name, std::string& value, const std::string& file) {
+  std::string text;
+  if (!plat::ReadWholeFile(file, text)) return false;
+  for (std::string line : Lines(text)) {
+    if (!NamesVariable(line, name)) continue;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    value = line.substr(name.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+bool WriteKeptVariable(const std::string& name, const std::string& value, const std::string& file) {
+  if (name.empty() || name.find('=') != std::string::npos || HasLineBreak(name) || HasLineBreak(value)) return false;
+  std::string text;
+  plat::ReadWholeFile(file, text);  // none yet: the variables' section is made
+  std::vector<std::string> lines = Lines(text);
+  const std::string line = name + "=" + value + "\n";
+  bool done = false;
+  for (std::string& l : lines)
+    if (!done && NamesVariable(l, name)) {
+      l = line;
+      done = true;
+    }
+  if (!done) {
+    auto at = lines.begin();
+    for (; at != lines.end(); ++at)
+      if (at->compare(0, 11, "[Variables]") == 0) break;
+    if (at == lines.end())
+      lines.insert(lines.begin(), {"[Variables]\n", line});
+    else
+      lines.insert(at + 1, line);
+  }
+  std::string out;
+  for (const std::string& l : lines) out += l.empty() || l.back() == '\n' ? l : l + "\n";
+  plat::MakeDirs(std::filesystem::path(file).parent_path().string());
+  return plat::WriteFileAtomic(file, out);
+}
+
 }  // namespace cadhost
