@@ -10,6 +10,7 @@
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CAcOpr.h"
+#include "QuorCADStd/CCADSTDGlobeInfo.h"
 #include "QuorFrame/CJDwgSet.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"
@@ -104,6 +105,7 @@ const Entry kEntries[] = {
     {"QC_AcadGetLayer", &AcJScript::GetLayer},
     {"QC_AcadSetLayer", &AcJScript::SetLayer},
     {"QC_AcViewMove", &AcJScript::MoveAcadDwgView},
+    {"QC_ReCurOpt", &AcJScript::RefreshCurrentOption},
     {"QC_SearchAlt", &AcJScript::SearchAlt},
 };
 
@@ -157,6 +159,7 @@ void NoteOptionHandle(AcDbJScript3D* entity, JScript& kept, bool fresh) {
   else
     options.SetNameByValue(handle, name, 0);
   CAcDwgSet::SetCurrentOptions(options, nullptr);
+  CADSTDGlobeInfo()->RefreshTabPanel();
 }
 
 }  // namespace
