@@ -11,6 +11,7 @@
 #include "QuorCADSetup/CadSetupStart.h"
 #include "cadhost/SessionSettings.h"
 #include "QuorProgramRun.h"
+#include "QuorPython.h"
 #include "SetupTestTree.h"
 
 namespace {
@@ -216,6 +217,71 @@ TEST_F(UsersTrust, RegistrationAddsAndTakesOnlyTheSuitesFolder) {
   const std::string session = setuptest::ReadFile(config + "/cadhost/session.ini");
   EXPECT_NE(session.find("PICKBOX=9\n"), std::string::npos) << "the user's other settings stay\n" << session;
   EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+}
+
+}  // namespace
+
+namespace {
+
+// A fresh user of the installed tree (the staged tree stands for it): the host runs the
+// sample's QC_RUN with no --load, from the load list the install ships; after
+// registration the registered loader loads that list, with the same result.
+class FreshInstall : public setuptest::SetupTree {
+ protected:
+  void SetUp() override {
+    SetupTree::SetUp();
+    // The host never ran for this user.
+    setupreg::DeleteTree(plat::HKEY_CURRENT_USER, "Software\\Quorvid\\QuorHost");
+    bin = (quortest::StageDir() / "bin").string() + "/";
+    work = root + "/work";
+    fs::create_directories(work);
+    for (const char* f : {"site.qcf", "site.lua", "hill.xyz"})
+      fs::copy_file(quortest::StageDir() / "samples" / "site" / f, fs::path(work) / f);
+  }
+  // QC_RUN of the sample at the survey point, then the list of loaded modules; the saved
+  // drawing as the peer reads it: "count xmin ymin".
+  std::string RunSample(std::string& loaded) {
+    setuptest::WriteFile(work + "/run.scr", "QC_RUN\n\"site.qcf\"\n\n500000,4000000\nARX\n?\n");
+    fs::remove(work + "/site-out.dxf");
+    const quortest::ProgramResult r =
+        quortest::RunArgv({bin + "QuorHost", "--script", work + "/run.scr", work + "/site-out.dxf"}, work);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    loaded = r.out.substr(r.out.rfind("[?/Load/Unload]: ?") + 1);
+    std::string peer;
+    EXPECT_EQ(quortest::RunPython("import sys, ezdxf\nfrom ezdxf import bbox\n"
+                                  "m = ezdxf.readfile(sys.argv[1]).modelspace()\n"
+                                  "b = bbox.extents(m)\n"
+                                  "print(len(m) > 0, '%.3f %.3f' % (b.extmin.x, b.extmin.y))\n",
+                                  {work + "/site-out.dxf"}, peer),
+              0)
+        << peer;
+    return peer;
+  }
+  std::string bin, work;
+};
+
+TEST_F(FreshInstall, TheHostRunsTheSampleWithTheShippedPluginsAndSoDoesTheRegisteredLoader) {
+  ASSERT_TRUE(fs::exists(bin + "../Acad.rx")) << "the install ships its load list";
+  ASSERT_FALSE(fs::exists(config + "/Acad.rx"));
+  std::string loaded;
+  EXPECT_EQ(RunSample(loaded), "True 500000.000 4000000.000\n");
+  EXPECT_NE(loaded.find("QuorCADStd.arx\nQuorcode.arx\nQuorsheet.arx\n"), std::string::npos) << loaded;
+  EXPECT_EQ(loaded.find("LoadQuorCAD"), std::string::npos) << "nothing registered yet";
+  EXPECT_FALSE(fs::exists(config + "/Acad.rx")) << "reading the list makes no copy";
+
+  CCADSetupGlobeInfo g;
+  g.Init(bin);
+  ASSERT_EQ(g.m_aProducts.size(), 1u);
+  ASSERT_TRUE(g.RegisterProduct());
+  struct Unregister {
+    CCADSetupGlobeInfo& g;
+    ~Unregister() { g.UnregisterProduct(); }
+  } unregister{g};
+  EXPECT_EQ(RunSample(loaded), "True 500000.000 4000000.000\n");
+  const std::size_t loader = loaded.find("LoadQuorCAD"), scripts = loaded.find("Quorcode.arx");
+  ASSERT_NE(loader, std::string::npos) << loaded;
+  ASSERT_NE(scripts, std::string::npos) << loaded;
+  EXPECT_LT(loader, scripts) << "the loader loaded the list\n" << loaded;
 }
 
 }  // namespace
