@@ -598,6 +598,27 @@ TEST_F(SetupDialog, OkWithoutAClickLoadsWhatLoadedBefore) {
   EXPECT_EQ(after, (std::vector<std::string>{"Never.arx", "Odd.arx", "On.arx"}));
 }
 
+// A user who never ran the host and has no load list of their own: the dialog offers
+// the host installed beside it and the plug-ins of the install's list.
+TEST_F(SetupDialog, AFreshUserSeesTheInstalledHostAndTheShippedPlugins) {
+  setupreg::DeleteTree(plat::HKEY_CURRENT_USER, "Software\\Quorvid\\QuorHost");
+  CCADSetupGlobeInfo h;
+  h.Init(install);
+  CCADSetupDlg dlg(h);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CSetupTreeList* versions = dlg.VersionList();
+  ASSERT_EQ(versions->topLevelItemCount(), 1);
+  QTreeWidgetItem* product = versions->topLevelItem(0);
+  EXPECT_EQ(product->checkState(0), Qt::Checked);
+  ASSERT_EQ(product->childCount(), 1);
+  EXPECT_EQ(product->child(0)->text(0), QString::fromUtf8("<<Unnamed Profile>>"));
+  CEditCheckListBox* plugins = dlg.PluginList();
+  ASSERT_EQ(plugins->count(), 4);
+  EXPECT_EQ(plugins->item(0)->text(), QString::fromUtf8("标准库"));
+  quortest::SaveShot(dlg.grab(), "CCADSetupDlg-fresh");
+}
+
 TEST(TreeGridText, ALongTextIsShortenedToItsCell) {
   quortest::WidgetApp();
   const QFontMetrics fm(QApplication::font());
