@@ -9,6 +9,7 @@
 
 #include "QuorCADSetup/CCADSetupGlobeInfo.h"
 #include "QuorCADSetup/CadSetupStart.h"
+#include "cadhost/CadHost.h"
 #include "cadhost/SessionSettings.h"
 #include "QuorProgramRun.h"
 #include "QuorPython.h"
@@ -217,6 +218,38 @@ TEST_F(UsersTrust, RegistrationAddsAndTakesOnlyTheSuitesFolder) {
   const std::string session = setuptest::ReadFile(config + "/cadhost/session.ini");
   EXPECT_NE(session.find("PICKBOX=9\n"), std::string::npos) << "the user's other settings stay\n" << session;
   EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+}
+
+// A host that runs while the suite is registered keeps the registration's folders when its
+// session ends (it changed nothing of them); what the session did change is kept too.
+TEST_F(UsersTrust, AHostRunningMeanwhileKeepsTheRegistrationsFolders) {
+  const std::string mine = "/home/u/drawings";
+  setuptest::WriteFile(config + "/cadhost/session.ini", "[Variables]\nPICKBOX=9\nTRUSTEDPATHS=" + mine + "\n");
+  const std::string withOurs = mine + ";" + InstallNoSlash();
+  {
+    cadhost::Host running;
+    ASSERT_TRUE(cadhost::LoadSessionSettings(running));
+    ASSERT_EQ(Setup("all"), 0);
+    running.Vars().Set("PICKBOX", cadhost::SysVarValue::Short(4));
+    ASSERT_TRUE(cadhost::SaveSessionSettings(running));
+  }
+  EXPECT_EQ(SessionTrust(), withOurs);
+  EXPECT_EQ(Trusted("<<Unnamed Profile>>"), withOurs);
+  std::string pickbox;
+  ASSERT_TRUE(cadhost::ReadKeptVariable("PICKBOX", pickbox));
+  EXPECT_EQ(pickbox, "4");
+  EXPECT_EQ(HostTrust(), withOurs);
+
+  // A session that sets the list itself has the last word.
+  {
+    cadhost::Host running;
+    ASSERT_TRUE(cadhost::LoadSessionSettings(running));
+    ASSERT_EQ(Setup("null"), 0);
+    running.Vars().Set("TRUSTEDPATHS", cadhost::SysVarValue::Text("/srv/plans"));
+    ASSERT_TRUE(cadhost::SaveSessionSettings(running));
+  }
+  EXPECT_EQ(SessionTrust(), "/srv/plans");
+  EXPECT_EQ(Trusted("<<Unnamed Profile>>"), "/srv/plans");
 }
 
 }  // namespace

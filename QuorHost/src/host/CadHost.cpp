@@ -10,6 +10,7 @@
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcEditorReactor.h"
 #include "cadhost/HostProfile.h"
+#include "cadhost/SessionSettings.h"
 #include "cadhost/acedads.h"
 #include "cmd/CommandUndo.h"
 #include "editor/EditorState.h"
@@ -87,6 +88,7 @@ Host::Host() : editor_(std::make_unique<EditorState>()), app_(std::make_unique<I
 Host::~Host() {
   EndSession();
   docs_.reset();
+  ForgetSessionSettings(*this);
 }
 
 void Host::EndSession() {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "cadhost/AcadApplication.h"
@@ -62,19 +63,27 @@ const std::vector<std::string>& KeptVariables() {
   return names;
 }
 
-bool LoadSessionSettings(Host& host, const std::string& file) {
+namespace {
+
+// What each host's session started with, as the file's texts. A value the session did
+// not change is written back as the file holds it when the session ends: another program
+// may have changed it meanwhile (the configuration program registering the suite's
+// trusted folders while a host runs), and that change is kept.
+std::map<const Host*, std::map<std::string, std::string>>& StartValues() {
+  static std::map<const Host*, std::map<std::string, std::string>> values;
+  return values;
+}
+
+bool KeptText(Host& host, const std::string& name, std::string& text) {
+  SysVarValue v;
+  if (host.Vars().Get(name, v) != RTNORM) return false;
+  text = v.type == RTSTR ? v.text : std::to_string(v.integer);
+  return !HasLineBreak(text);
+}
+
+bool ReadFromFile(Host& host, const std::string& file) {
   std::string text;
-  const bool read = plat::ReadWholeFile(file, text);
-  // The profile's trusted folders, as registration left them, win over the session's.
-  struct ProfileTrust {
-    Host& host;
-    ~ProfileTrust() {
-      std::string value;
-      if (ReadProfileText(kTrustedPaths, value) && !HasLineBreak(value))
-        host.Vars().Set(kTrustedPaths, SysVarValue::Text(value));
-    }
-  } profileTrust{host};
-  if (!read) return false;
+  if (!plat::ReadWholeFile(file, text)) return false;
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
@@ -105,20 +114,51 @@ bool LoadSessionSettings(Host& host, const std::string& file) {
   return true;
 }
 
+}  // namespace
+
+bool LoadSessionSettings(Host& host, const std::string& file) {
+  const bool read = ReadFromFile(host, file);
+  // The profile's trusted folders, as registration left them, win over the session's.
+  std::string value;
+  if (ReadProfileText(kTrustedPaths, value) && !HasLineBreak(value))
+    host.Vars().Set(kTrustedPaths, SysVarValue::Text(value));
+  std::map<std::string, std::string>& start = StartValues()[&host];
+  start.clear();
+  for (const std::string& name : KeptVariables())
+    if (KeptText(host, name, value)) start[name] = value;
+  return read;
+}
+
+void ForgetSessionSettings(const Host& host) { StartValues().erase(&host); }
+
 bool SaveSessionSettings(Host& host, const std::string& file) {
-  std::string text = "[Variables]\n";
-  for (const std::string& name : KeptVariables()) {
-    SysVarValue v;
-    if (host.Vars().Get(name, v) != RTNORM) continue;
-    const std::string value = v.type == RTSTR ? v.text : std::to_string(v.integer);
-    if (!HasLineBreak(value)) text += name + "=" + value + "\n";
+  std::map<std::string, std::string> start;
+  if (auto it = StartValues().find(&host); it != StartValues().end()) {
+    start = std::move(it->second);
+    StartValues().erase(it);
   }
-  // A profile that holds a list (registration gave it one) keeps the session's; other
-  // profiles keep theirs in the session file alone.
+  const auto unchanged = [&](const std::string& name, const std::string& now) {
+    const auto at = start.find(name);
+    return at != start.end() && at->second == now;
+  };
+  std::string text = "[Variables]\n";
+  bool trustChanged = true;
+  for (const std::string& name : KeptVariables()) {
+    std::string value;
+    if (!KeptText(host, name, value)) continue;
+    std::string inFile;
+    if (unchanged(name, value)) {
+      if (name == kTrustedPaths) trustChanged = false;
+      if (ReadKeptVariable(name, inFile, file) && !HasLineBreak(inFile)) value = inFile;
+    }
+    text += name + "=" + value + "\n";
+  }
+  // A profile that holds a list (registration gave it one) keeps the session's, when the
+  // session changed it; other profiles keep theirs in the session file alone.
   SysVarValue trusted;
   std::string registered;
-  if (ReadProfileText(kTrustedPaths, registered) && host.Vars().Get(kTrustedPaths, trusted) == RTNORM &&
-      !HasLineBreak(trusted.text))
+  if (trustChanged && ReadProfileText(kTrustedPaths, registered) &&
+      host.Vars().Get(kTrustedPaths, trusted) == RTNORM && !HasLineBreak(trusted.text))
     WriteProfileText(kTrustedPaths, trusted.text);
   const std::string support = host.Application().Preferences()->Files()->SupportPath();
   if (!HasLineBreak(support)) text += "[Files]\n" + std::string(kSupportPath) + "=" + support + "\n";
