@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorCADStd/CTabPanelBase.h"
 #include "QuorCADStd/QuorCADStdExport.h"
 
 class QUORCADSTD_EXPORT CCADSTDGlobeInfo {
@@ -47,6 +48,14 @@ class QUORCADSTD_EXPORT CCADSTDGlobeInfo {
   void Start();
   void Stop();
 
+  // The tab panel in the host window: set by the window module while its panel lives
+  // (not owned), null without a window.
+  CTabPanelBase* TabPanel() const { return m_pTabPanel; }
+  void SetTabPanel(CTabPanelBase* panel) { m_pTabPanel = panel; }
+  // Has the panel refill its option-set list (after a change of the drawing's options);
+  // 0 when there is no panel with a window.
+  int RefreshTabPanel(const std::string& choose = std::string());
+
   // The view-change handler's name in the function registry.
   static constexpr const char* kViewChanged = "QC_ACAD_VIEWCHANGED";
 
@@ -56,6 +65,7 @@ class QUORCADSTD_EXPORT CCADSTDGlobeInfo {
   bool m_bOpenerTaken = false;
   std::vector<std::string> m_aryCmdParam;
   int m_nAttViewTip = 0;
+  CTabPanelBase* m_pTabPanel = nullptr;
   std::unique_ptr<Reactor> m_pReactor;
 };
 

@@ -10,6 +10,7 @@
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CAcOpr.h"
+#include "QuorCADStd/CCADSTDGlobeInfo.h"
 #include "QuorFrame/CJDwgSet.h"
 #include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
@@ -106,6 +107,7 @@ const Entry kEntries[] = {
     {"QC_AcadGetLayer", &AcJScript::GetLayer},
     {"QC_AcadSetLayer", &AcJScript::SetLayer},
     {"QC_AcViewMove", &AcJScript::MoveAcadDwgView},
+    {"QC_ReCurOpt", &AcJScript::RefreshCurrentOption},
     {"QC_SearchAlt", &AcJScript::SearchAlt},
 };
 
@@ -159,6 +161,7 @@ void NoteOptionHandle(AcDbJScript3D* entity, JScript& kept, bool fresh) {
   else
     options.SetNameByValue(handle, name, 0);
   CAcDwgSet::SetCurrentOptions(options, nullptr);
+  CADSTDGlobeInfo()->RefreshTabPanel();
 }
 
 // Where a drawing's script restricted without a drawing of its own may read: the folder

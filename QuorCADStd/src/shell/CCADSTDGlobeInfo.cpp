@@ -140,6 +140,14 @@ int CCADSTDGlobeInfo::InitDwgSetting() {
   return 1;
 }
 
+CTabPanelBase::~CTabPanelBase() = default;
+
+int CCADSTDGlobeInfo::RefreshTabPanel(const std::string& choose) {
+  if (!m_pTabPanel || !m_pTabPanel->HasWindow()) return 0;
+  m_pTabPanel->RefreshCurOption(choose);
+  return 1;
+}
+
 std::string CCADSTDGlobeInfo::GetACmdParameter(int i) const {
   return i >= 0 && i < GetACmdParameterCount() ? m_aryCmdParam[i] : std::string();
 }

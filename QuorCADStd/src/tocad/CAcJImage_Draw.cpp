@@ -5,6 +5,7 @@
 
 #include "QuorCADStd/CAcDimOpr.h"
 #include "QuorCADStd/CAcDwgSet.h"
+#include "QuorCADStd/CCADSTDGlobeInfo.h"
 #include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcJImage.h"
@@ -66,6 +67,7 @@ void TcNoteInstanceHandle(JQcGroup* group, AcDbObjectId id, AcDbDatabase* db) {
   CAcDwgSet::GetCurrentOptions(options, db);
   options.SetValueByName(group->m_sName, handle, 0);
   CAcDwgSet::SetCurrentOptions(options, db);
+  CADSTDGlobeInfo()->RefreshTabPanel();
 }
 }  // namespace
 

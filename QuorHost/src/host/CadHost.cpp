@@ -10,10 +10,12 @@
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcEditorReactor.h"
 #include "cadhost/HostProfile.h"
+#include "cadhost/SessionSettings.h"
 #include "cadhost/acedads.h"
 #include "cmd/CommandUndo.h"
 #include "editor/EditorState.h"
 #include "host/HostInternal.h"
+#include "sysvar/SetVarCommand.h"
 
 namespace cadhost {
 
@@ -86,6 +88,7 @@ Host::Host() : editor_(std::make_unique<EditorState>()), app_(std::make_unique<I
 Host::~Host() {
   EndSession();
   docs_.reset();
+  ForgetSessionSettings(*this);
 }
 
 void Host::EndSession() {
@@ -231,7 +234,8 @@ void Host::RunUntilIdle() {
       RunLisp(expr);
     } else {
       Print(it.text + "\n");
-      if (Dispatch(it.text, false))
+      // A system variable's name where a command goes shows it and asks for its value.
+      if (Dispatch(it.text, false) || RunVariable(*this, CommandNameOf(it.text)))
         lastCommand_ = it.text;
       else
         Fail("Unknown command \"" + CommandNameOf(it.text) + "\".");
@@ -306,7 +310,7 @@ InputQueue::Item Host::NextAnswer(bool spacesAllowed) {
     }
     if (it.kind == InputQueue::Kind::Token && it.text.size() > 1 && it.text[0] == '\'' && !input_.InList()) {
       const std::string prompt = lastPrompt_;
-      if (Dispatch(it.text, true)) {
+      if (Dispatch(it.text, true) || RunVariable(*this, CommandNameOf(it.text))) {
         Prompt(prompt);
         continue;
       }
@@ -436,6 +440,7 @@ void Host::RegisterBuiltins() {
   cmds_.addCommand("HOST_BUILTIN", "EXIT", "EXIT", ACRX_CMD_MODAL, CmdQuit);
   cmds_.addCommand("HOST_BUILTIN", "NETLOAD", "NETLOAD", ACRX_CMD_MODAL, CmdNetload);
   cmds_.addCommand("HOST_BUILTIN", "VBALOAD", "VBALOAD", ACRX_CMD_MODAL, CmdVbaload);
+  RegisterVariableCommands(cmds_);
 }
 
 }  // namespace cadhost

@@ -17,6 +17,7 @@
 #include "cadhost/GraphicsModified.h"
 #include "cadhost/HostViews.h"
 #include "cadhost/TypedTextNotice.h"
+#include "PluginBars.h"
 #include "platform/PainterDC.h"
 
 namespace cadhost {
@@ -150,6 +151,8 @@ CadHostWindow::CadHostWindow(Host& host, QWidget* parent) : QMainWindow(parent),
   // What a plug-in's window types runs now, as if typed here.
   SetTypedTextNotice([this] { InputGiven(); });
   host_.Application().MainFrame()->Attach(static_cast<QWidget*>(this), "QuorHost");
+  // The menus and tool bars plug-ins add to the host.
+  new PluginBars(this, host_);
   resize(900, 650);
 }
 
