@@ -34,7 +34,8 @@ bool MeasureTextLine(const std::string& text, const std::string& typeface, const
              typeface.empty() ? WithShx(bigFont) : std::string(), 1.0, factor);
   if (font.IsShx()) font.ValidShxFileExist();
   JText t(JPoint3d(0, 0, 0), text, 0.0, font, kLeft, kBaseline);
-  JRect r = t.getGeomExtents();
+  // Made, the text has measured its extent; asking again would measure the glyphs twice.
+  const JRect r = t.m_Rect.isValid(0) ? t.m_Rect : t.getGeomExtents();
   if (!r.isValid(0)) return false;
   const JPoint3d lo = r.minPoint(), hi = r.maxPoint();
   box.left = std::min(lo.x, hi.x) * height;

@@ -116,6 +116,29 @@ TEST_F(QuorsheetModuleTest, CommandsWithoutAnEditorDrawNothing) {
 
 CSheetEditor* MakeFake() { return new FakeWindow; }
 
+// The first import after the plug-in loaded shows no message (there is no window to
+// take down yet); a second one takes the first window down and registers its own.
+TEST_F(QuorsheetModuleTest, ImportsOpenOneWindowWithoutMessages) {
+  static std::vector<FakeWindow*> made;
+  made.clear();
+  CSheetEditor::s_importFactory = [] () -> CSheetEditor* {
+    made.push_back(new FakeWindow);
+    return made.back();
+  };
+  ASSERT_EQ(STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kImportWindow, ""), nullptr);
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped(&ui);
+  for (const char* name : {"QS_EXCEL_IMPORT", "QS_EXCEL"}) EXPECT_TRUE(host.RunCommand(name));
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_FALSE(made[0]->alive);
+  EXPECT_TRUE(made[1]->alive);
+  EXPECT_EQ(STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kImportWindow, ""), made[1]);
+  STDGlobeInfo()->WndRemoveKey(CQSGlobeInfo::kImportWindow, "");
+  CSheetEditor::s_importFactory = nullptr;
+  for (FakeWindow* w : made) delete w;
+}
+
 // The editor's table put back in place of the table it was picked from, also after
 // another table was picked meanwhile; Esc at the placement keeps the old table; without a
 // pick the table is drawn anew, and Esc leaves nothing behind.
