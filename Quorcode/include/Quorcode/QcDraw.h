@@ -25,11 +25,13 @@ QUORCODE_EXPORT int DrawWindowResult(CQcWnd& wnd, int closeAfterEdit);
 
 // The run's entities made drawing entities at the base point, grouped when asked, the
 // head stamped with the script; the custom entity when the action keeps grips. In
-// place, the old drawing's entities go.
+// place, the old drawing's entities go. Entities the run took from the drawing stay at
+// their own places; fixed, when given, receives their ids (they are in the result too).
 QUORCODE_EXPORT AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out,
                                                       const AcArray<AcDbObjectId>& oldIds,
                                                       int inPlace, const AcGePoint3d& base,
-                                                      int group);
+                                                      int group,
+                                                      AcArray<AcDbObjectId>* fixed = nullptr);
 // Groups the entities (when asked) and writes the script's dictionary entries on the
 // first; it is returned (null for an empty list).
 QUORCODE_EXPORT AcDbObjectId SetXDataInfo(const JScript& script, AcArray<AcDbObjectId>& ids,

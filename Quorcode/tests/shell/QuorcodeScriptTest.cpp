@@ -9,6 +9,8 @@
 
 #include "../QcTestUtil.h"
 #include "cadhost/AcCmColor.h"
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbSymbolTable.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 
@@ -71,6 +73,22 @@ TEST(QuorcodeScript, ContinuousPlacementKeepsThePlacedCopiesOnly) {
   EXPECT_EQ(qctest::PeerLines(r.dxf, kSite.x, kSite.y),
             "LINE 10.000 0.000 10.000 5.000\n"
             "LINE 30.000 -5.000 30.000 0.000\n");
+  // Each placed copy is a group of its own carrying the script; the copy left waiting
+  // when Enter ended leaves no group and no dictionary behind.
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print(sorted(len(g) for _, g in doc.groups))
+marked = [e for e in doc.modelspace() if e.has_extension_dict and 'QuorcodeXDict' in e.get_extension_dict()]
+print(len(marked))
+a = doc.audit()
+print(len(a.errors), len(a.fixes), [str(f.message) for f in a.fixes][:2])
+)",
+                                {r.dxf}, out),
+            0)
+      << out;
+  EXPECT_EQ(out, "[1, 1]\n2\n0 0 []\n");
 }
 
 // A moved and rotated UCS: the typed point is one of that system, the drawing lands at
@@ -116,6 +134,33 @@ TEST(QuorcodeScript, HeadlessOpeningCommandsSayThereIsNoWindow) {
     ++said;
   EXPECT_EQ(said, 4u) << r.result.out;
   EXPECT_EQ(qctest::PeerLines(r.dxf, kSite.x, kSite.y), "LINE 0.000 0.000 0.000 5.000\n");
+}
+
+// A run that picks a drawing entity takes it into its output where it is in the world:
+// placing the run at a picked point moves the run's own line there and leaves the
+// picked one's copy on the original.
+TEST(QuorcodeScript, AnEntityTheRunPickedIsNotMovedByThePlacementPoint) {
+  JScript s = quortest::MakeScript(
+      "/scripts/pick.qcf",
+      {{"JCallFunction('AcadSelectSingle', 'pick=|==|=0', '')",
+        "if JGetResult(0) ~= '1' then error('nothing picked') end",
+        "outputimage('LINE=|=0,0,0=|=0,5,0=|=0=|=3')"}});
+  HeadlessRun r = RunHeadless("qcpicked", s,
+                              "QC_RUN\n\"row.qcf\"\n\n" + At({55, 0, 0}) + "\n" + At({100, 50, 0}) + "\n",
+                              false, [](AcDbDatabase& db) {
+                                AcDbBlockTableRecord* ms = nullptr;
+                                ASSERT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+                                auto* l = new AcDbLine(kSite + AcGeVector3d(50, 0, 0), kSite + AcGeVector3d(60, 0, 0));
+                                l->setDatabaseDefaults(&db);
+                                ASSERT_EQ(ms->appendAcDbEntity(l), Acad::eOk);
+                                l->close();
+                                ms->close();
+                              });
+  ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
+  EXPECT_EQ(qctest::PeerLines(r.dxf, kSite.x, kSite.y),
+            "LINE 100.000 50.000 100.000 55.000\n"
+            "LINE 50.000 0.000 60.000 0.000\n"
+            "LINE 50.000 0.000 60.000 0.000\n");
 }
 
 // Placed output keeps what the model says of its layers, text styles and dimension
