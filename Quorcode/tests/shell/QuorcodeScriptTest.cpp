@@ -11,6 +11,7 @@
 #include "cadhost/AcCmColor.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbText.h"
 #include "cadhost/AcDbSymbolTable.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 
@@ -134,6 +135,38 @@ TEST(QuorcodeScript, HeadlessOpeningCommandsSayThereIsNoWindow) {
     ++said;
   EXPECT_EQ(said, 4u) << r.result.out;
   EXPECT_EQ(qctest::PeerLines(r.dxf, kSite.x, kSite.y), "LINE 0.000 0.000 0.000 5.000\n");
+}
+
+// Under a moved and turned UCS the input functions that pick an entity find it at the
+// typed point of that system, and every point they answer is a world one.
+TEST(QuorcodeScript, PicksUnderAMovedAndTurnedUcsFindTheEntityAndAnswerWorldPoints) {
+  JScript s = quortest::MakeScript(
+      "/scripts/ask.qcf",
+      {{"local function ask(name, params)",
+        "  JCallFunction(name, params, '')",
+        "  local r = {}",
+        "  for i = 0, JGetResult(-1) - 1 do r[#r + 1] = JGetResult(i) end",
+        "  if name == 'AcadSelectSingle' then table.remove(r, 2) end",
+        "  JCallFunction('AcadPrintf', '\\n' .. name .. ' ' .. table.concat(r, '|') .. '\\n', '')",
+        "end",
+        "ask('AcadText', '')", "ask('AcadSelText', '')", "ask('AcadSelectSingle', 'pick=|==|=0')"}});
+  // The text lies 20 west and 10 north of the site: (10, 20) of the UCS; the picks are
+  // typed at (11, 18) of it, 18 west and 11 north of the site, inside the text.
+  HeadlessRun r = RunHeadless("qcucspick", s, "QC_RUN\n\"row.qcf\"\n\n11,18\n11,18\n11,18\n\x1b\n", true,
+                              [](AcDbDatabase& db) {
+                                AcDbBlockTableRecord* ms = nullptr;
+                                ASSERT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+                                auto* t = new AcDbText(kSite + AcGeVector3d(-20, 10, 0), "hello",
+                                                       AcDbObjectId::kNull, 2.5);
+                                t->setDatabaseDefaults(&db);
+                                ASSERT_EQ(ms->appendAcDbEntity(t), Acad::eOk);
+                                t->close();
+                                ms->close();
+                              });
+  ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
+  for (const char* want : {"AcadText 1|hello\n", "AcadSelText 1|512325.25,4012355.5,0\n",
+                           "AcadSelectSingle 1|512327.25,4012356.5,0\n"})
+    EXPECT_NE(r.result.out.find(want), std::string::npos) << want << r.result.out;
 }
 
 // A run that picks a drawing entity takes it into its output where it is in the world:
