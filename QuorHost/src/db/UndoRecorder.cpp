@@ -43,6 +43,12 @@ void AcDbUndoRecorder::created(AcDbObject* obj) {
 namespace {
 // Folds a later level into an earlier one: the earlier state of an object wins.
 void foldInto(AcDbUndoLevel& below, AcDbUndoLevel& top) {
+  // Into a level that has made nothing yet the made objects move whole: a placement of
+  // many entities inside a transaction is not copied over one by one.
+  if (below.created.empty() && below.createdSet.empty()) {
+    below.created.swap(top.created);
+    below.createdSet.swap(top.createdSet);
+  }
   for (AcDbStub* s : top.created) {
     below.createdSet.insert(s);
     below.created.push_back(s);

@@ -44,11 +44,10 @@ bool MeasureTextLine(const std::string& text, const std::string& typeface, const
   return box.right > box.left;
 }
 
-bool MeasureText(const AcDbText* text, TextBox& box) {
-  if (!text) return false;
+void TextFonts(const AcDbText* text, std::string& typeface, std::string& file, std::string& big) {
+  typeface.clear(), file.clear(), big.clear();
   AcDbTextStyleTableRecord* style = nullptr;
-  std::string typeface, file, big;
-  if (acdbOpenObject(style, text->textStyle(), AcDb::kForRead) == Acad::eOk) {
+  if (text && acdbOpenObject(style, text->textStyle(), AcDb::kForRead) == Acad::eOk) {
     bool bold = false, italic = false;
     int charset = 0, pitch = 0;
     style->font(typeface, bold, italic, charset, pitch);
@@ -61,6 +60,12 @@ bool MeasureText(const AcDbText* text, TextBox& box) {
   } else {
     file = "txt";
   }
+}
+
+bool MeasureText(const AcDbText* text, TextBox& box) {
+  if (!text) return false;
+  std::string typeface, file, big;
+  TextFonts(text, typeface, file, big);
   return MeasureTextLine(text->textStringConst(), typeface, file, big, text->height(), text->widthFactor(), box);
 }
 
