@@ -1,12 +1,15 @@
 // Placing a script's output in the CAD host beside the same script run headless: for
-// each size, one QuorScript /pt run that writes the drawing, then one QuorHost run of
-// QC_RUN that places the same output at the script's insertion point and saves it.
+// each size, QuorScript /pt runs that write the drawing and QuorHost runs of QC_RUN that
+// place the same output at the script's insertion point and save it, taken in turn.
 // Both are fresh processes on the staged tree, timed in the same run; the counters give
-// both times, their ratio and the growth exponent of each from the size before.
+// both times (wall and processor), their ratios and the growth exponent of each from
+// the size before.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -60,17 +63,31 @@ end
 )";
 }
 
-bool Run(const std::vector<std::string>& argv, const fs::path& dir, double& seconds) {
+// The children's processor time so far, user and system.
+double ChildrenCpu() {
+  rusage ru{};
+  getrusage(RUSAGE_CHILDREN, &ru);
+  return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+         static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
+}
+
+struct Timing {
+  double wall = 0, cpu = 0;
+};
+
+bool Run(const std::vector<std::string>& argv, const fs::path& dir, Timing& t) {
   plat::Process p;
   plat::Process::Options opt;
   opt.workDir = dir.string();
+  const double cpu0 = ChildrenCpu();
   const auto start = std::chrono::steady_clock::now();
   if (!p.Start(argv, opt)) return false;
   std::string out, err;
   while (!p.OutputClosed())
     if (p.Read(out, err, -1) < 0) break;
   const int status = p.Wait();
-  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  t.cpu = ChildrenCpu() - cpu0;
   if (status != 0) std::fprintf(stderr, "%s failed (%d):\n%s%s\n", argv[0].c_str(), status, out.c_str(), err.c_str());
   return status == 0;
 }
@@ -101,24 +118,38 @@ void BM_PlaceBesideHeadless(benchmark::State& state) {
   Write(dir / "place.scr", "ARX\nLoad\n\"" + (Stage() / "bin" / "QuorCADStd.arx").string() + "\"\nARX\nLoad\n\"" +
                                (Stage() / "bin" / "Quorcode.arx").string() +
                                "\"\nQC_RUN\n\"place.qcf\"\n\"host.lua\"\n\n");
-  double headless = 0, host = 0;
+  // On a shared machine the quickest of a few runs of each is the figure; processor
+  // times are given beside the wall times.
+  const int runs = n >= 1000000 ? 2 : 3;
+  Timing best[2] = {{1e300, 1e300}, {1e300, 1e300}};
   for (auto _ : state) {
-    std::error_code ec;
-    fs::remove(dir / "placed.dxf", ec);
-    if (!Run({(Stage() / "bin" / "QuorScript").string(), "/pt", (dir / "place.qcf").string(),
-              (dir / "headless.lua").string()},
-             dir, headless) ||
-        !Run({(Stage() / "bin" / "QuorHost").string(), "--script", (dir / "place.scr").string(),
-              (dir / "placed.dxf").string()},
-             dir, host)) {
-      state.SkipWithError("a run failed");
-      break;
+    for (int r = 0; r < runs; ++r) {
+      std::error_code ec;
+      fs::remove(dir / "placed.dxf", ec);
+      Timing t[2];
+      if (!Run({(Stage() / "bin" / "QuorScript").string(), "/pt", (dir / "place.qcf").string(),
+                (dir / "headless.lua").string()},
+               dir, t[0]) ||
+          !Run({(Stage() / "bin" / "QuorHost").string(), "--script", (dir / "place.scr").string(),
+                (dir / "placed.dxf").string()},
+               dir, t[1])) {
+        state.SkipWithError("a run failed");
+        break;
+      }
+      for (int k = 0; k < 2; ++k) {
+        best[k].wall = std::min(best[k].wall, t[k].wall);
+        best[k].cpu = std::min(best[k].cpu, t[k].cpu);
+      }
     }
-    state.SetIterationTime(host);
+    state.SetIterationTime(best[1].wall);
   }
+  const double headless = best[0].wall, host = best[1].wall;
   state.counters["headless_s"] = headless;
   state.counters["host_s"] = host;
   state.counters["ratio"] = headless > 0 ? host / headless : 0;
+  state.counters["headless_cpu_s"] = best[0].cpu;
+  state.counters["host_cpu_s"] = best[1].cpu;
+  state.counters["cpu_ratio"] = best[0].cpu > 0 ? best[1].cpu / best[0].cpu : 0;
   Last& before = last[texts ? 1 : 0];
   if (before.n > 0 && n > before.n) {
     const double span = std::log(static_cast<double>(n) / static_cast<double>(before.n));

@@ -291,9 +291,43 @@ AcDbDatabase* OrWorking(AcDbDatabase* db) {
   return db ? db : acdbHostApplicationServices()->workingDatabase();
 }
 
+namespace {
+struct LastLayer {
+  LayerIdMemo* memo = nullptr;
+  AcDbDatabase* db = nullptr;
+  std::string name;
+  AcDbObjectId id;
+  bool known = false;
+};
+LastLayer& Last() {
+  static LastLayer last;
+  return last;
+}
+}  // namespace
+
+LayerIdMemo::LayerIdMemo() : m_outer(Last().memo) {
+  Last().memo = this;
+  Last().known = false;
+}
+LayerIdMemo::~LayerIdMemo() {
+  Last().memo = m_outer;
+  Last().known = false;
+}
+
 AcDbObjectId LayerId(const std::string& name, AcDbDatabase* db) {
   if (name.empty()) return AcDbObjectId::kNull;
-  return CAcLayerOpr::GetLayerId(name.c_str(), OrWorking(db));
+  db = OrWorking(db);
+  LastLayer& last = Last();
+  if (last.memo && last.known && last.db == db && last.name == name) return last.id;
+  const AcDbObjectId id = CAcLayerOpr::GetLayerId(name.c_str(), db);
+  // Only a layer found is kept: a block the pass inserts may bring a missing one in.
+  if (last.memo && !id.isNull()) {
+    last.db = db;
+    last.name = name;
+    last.id = id;
+    last.known = true;
+  }
+  return id;
 }
 
 AcDbObjectId TextStyleId(const std::string& name, AcDbDatabase* db) {

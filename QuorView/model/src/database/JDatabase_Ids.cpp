@@ -107,8 +107,13 @@ int JDatabase::ProtectMaxFace(int maxFaces) {
 
 JLayerArray JDatabase::GetIsUseLayer() {
   JLayerArray used;
+  const std::string* last = nullptr;
   for (JImage* e : m_ImageArray) {
-    if (!e || used.FindStyleBySymbol(e->m_sLayer, 0) >= 0) continue;
+    if (!e) continue;
+    // The layer of the entity before needs no second look-up.
+    if (last && *last == e->m_sLayer) continue;
+    last = &e->m_sLayer;
+    if (used.FindStyleBySymbol(e->m_sLayer, 0) >= 0) continue;
     const int at = m_LayerArray.FindStyleBySymbol(e->m_sLayer, 0);
     if (at >= 0) used.push_back(m_LayerArray[static_cast<std::size_t>(at)]);
   }
