@@ -156,6 +156,12 @@ int CCADSTDGlobeInfo::RunScriptCmd(std::string command, std::vector<std::string>
   }
   if (pieces[0].find(' ') == std::string::npos && CAcOpr::IsSuiteCommand(pieces[0]))
     return RunACmd(std::move(command), parameters);
+  // A command, not an expression or a transparent command run inside another.
+  const std::size_t word = pieces[0].find_first_not_of(" _.");
+  if (word == std::string::npos || pieces[0][word] == '(' || pieces[0][word] == '\'') {
+    SayRefused("只发送CAD命令, 不发送表达式(" + pieces[0] + ")。");
+    return 0;
+  }
   // The user's own script starts a host command as the user would type it: the text
   // with its answers, then Enter.
   m_aryCmdParam = std::move(args);
