@@ -33,8 +33,10 @@ bool MeasureTextLine(const std::string& text, const std::string& typeface, const
   JFont font("HOST", "HOST", typeface.empty() ? WithShx(shapeFont) : typeface,
              typeface.empty() ? WithShx(bigFont) : std::string(), 1.0, factor);
   if (font.IsShx()) font.ValidShxFileExist();
+  // Made, the text has measured itself; it only marks its outlines stale for whoever
+  // draws it, and asking for its extents again would measure the same glyphs twice.
   JText t(JPoint3d(0, 0, 0), text, 0.0, font, kLeft, kBaseline);
-  JRect r = t.getGeomExtents();
+  JRect r = t.m_Rect;
   if (!r.isValid(0)) return false;
   const JPoint3d lo = r.minPoint(), hi = r.maxPoint();
   box.left = std::min(lo.x, hi.x) * height;
