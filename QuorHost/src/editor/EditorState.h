@@ -27,8 +27,10 @@ struct SelectionSet {
     if (members.insert(id.stub()).second) ids.push_back(id);
   }
   bool Remove(const AcDbObjectId& id) {
-    if (!members.erase(id.stub())) return false;
+    if (!members.count(id.stub())) return false;
     ids.erase(std::find(ids.begin(), ids.end(), id));
+    // A list handed over whole may name an entity twice: it stays a member while named.
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) members.erase(id.stub());
     return true;
   }
 };
