@@ -3,7 +3,7 @@
 // place the same output at the script's insertion point and save it, taken in turn.
 // Both are fresh processes on the staged tree, timed in the same run; the counters give
 // both times (wall and processor), their ratios and the growth exponent of each from
-// the size before.
+// the size before. QUOR_BENCH_KEEP set keeps each case's folder (scripts and drawings).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -162,8 +162,7 @@ void BM_PlaceBesideHeadless(benchmark::State& state) {
   else std::fprintf(stderr, "kept %s\n", dir.c_str());
 }
 // Second argument 1: a quarter of the entities are texts, which the host measures by
-// their glyphs to place their justified insertion points (the headless writer leaves
-// that to the reader).
+// their glyphs to place their justified insertion points.
 BENCHMARK(BM_PlaceBesideHeadless)
     ->ArgNames({"n", "texts"})
     ->ArgsProduct({{10000, 100000, 300000, 1000000}, {0, 1}})
