@@ -40,6 +40,13 @@ QUORCODE_EXPORT AcDbObjectId SetXDataInfo(const JScript& script, AcArray<AcDbObj
 // with the dictionary entries.
 QUORCODE_EXPORT int SetXData(const AcArray<AcDbObjectId>& ids, const JScript& script);
 
+// A window that writes its edited script into the drawing before it redraws it keeps the
+// write as an undo step of its own and notes it here; an in-place redraw of the same
+// entities takes that step back first, so that one undo of the redraw brings back the
+// drawing as it was before the edit. The note holds only while nothing else was undone
+// or recorded since.
+QUORCODE_EXPORT void NoteScriptWrittenBack(const AcArray<AcDbObjectId>& ids);
+
 // QC_RUN's routine: prompts (unless last), runs the script file and places its output.
 QUORCODE_EXPORT void RunScriptFile(int askFiles);
 

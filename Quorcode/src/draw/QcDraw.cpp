@@ -79,6 +79,31 @@ class Placement {
   bool m_done = false;
 };
 
+struct WrittenBack {
+  AcDbDatabase* db = nullptr;
+  std::vector<AcDbStub*> ids;
+  int groups = -1;
+};
+WrittenBack& LastWriteBack() {
+  static WrittenBack last;
+  return last;
+}
+std::vector<AcDbStub*> StubsOf(const AcArray<AcDbObjectId>& ids) {
+  std::vector<AcDbStub*> out;
+  for (int i = 0; i < ids.length(); ++i) out.push_back(ids[i].stub());
+  return out;
+}
+
+// The window's write of the script into these entities, when it is the drawing's last
+// undo step, is taken back.
+void TakeBackWriteBack(const AcArray<AcDbObjectId>& ids) {
+  WrittenBack& last = LastWriteBack();
+  AcDbDatabase* db = Working();
+  const bool mine = db && last.db == db && last.groups == db->undoGroupCount() && last.ids == StubsOf(ids);
+  last = WrittenBack();
+  if (mine) db->undoGroup();
+}
+
 int DrawGroup() {
   int group = 1;
   int v = 0;
@@ -184,6 +209,14 @@ bool InWorld(const JImage* e) {
 
 }  // namespace
 
+void NoteScriptWrittenBack(const AcArray<AcDbObjectId>& ids) {
+  AcDbDatabase* db = Working();
+  WrittenBack& last = LastWriteBack();
+  last.db = db;
+  last.ids = StubsOf(ids);
+  last.groups = db ? db->undoGroupCount() : -1;
+}
+
 std::string StripTmpSuffix(const std::string& path) {
   static const std::string kTmp = ".~~tmp";
   if (path.size() >= kTmp.size() && path.compare(path.size() - kTmp.size(), kTmp.size(), kTmp) == 0)
@@ -253,6 +286,7 @@ AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out, const AcArray<AcDbOb
   AcArray<AcDbObjectId> none;
   JAction act = out.m_script.GetAction(-1);
   if (act.m_nKind != 0) return none;
+  if (inPlace) TakeBackWriteBack(oldIds);
   Placement placement;
   int dragDraw = act.m_bDragDraw;
   if (inPlace || out.m_script.m_variables.FindPointVar(0, 0) == -1) dragDraw = 0;
