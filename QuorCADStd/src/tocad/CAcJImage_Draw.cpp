@@ -1,7 +1,7 @@
 // The model's output into the drawing: the Create family (entities of no database) and
 // the Draw family (appended to the current space), both through one conversion.
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "QuorCADStd/CAcDimOpr.h"
@@ -47,15 +47,10 @@ std::vector<tocad::Made> TcConvertList(const JImageArray& list, AcDbDatabase* db
 }
 
 void TcAddNamedLayers(JDatabase& model, const JLayerArray& defined, AcDbDatabase* db) {
-  std::set<std::string> done;
+  std::unordered_set<std::string> done;
   for (const JLayer& l : defined) done.insert(l.Name);
-  const std::string* last = nullptr;
   for (JImage* e : model.m_ImageArray) {
-    if (!e || e->m_bErase || e->m_sLayer.empty()) continue;
-    // Entities come in runs on one layer: the name just seen needs no look-up.
-    if (last && *last == e->m_sLayer) continue;
-    last = &e->m_sLayer;
-    if (!done.insert(e->m_sLayer).second) continue;
+    if (!e || e->m_bErase || e->m_sLayer.empty() || !done.insert(e->m_sLayer).second) continue;
     if (model.m_LayerArray.FindStyleBySymbol(e->m_sLayer, 0) >= 0) continue;
     CAcLayerOpr::AddLayer(e->m_sLayer.c_str(), 7, "Continuous", db, 0, nullptr);
   }
