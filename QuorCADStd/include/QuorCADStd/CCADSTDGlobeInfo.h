@@ -21,6 +21,10 @@ class QUORCADSTD_EXPORT CCADSTDGlobeInfo {
   // empty text, a word that is not the suite's or a control character in any piece (the
   // argument list is then left as it was); 1 sent.
   int RunACmd(std::string command, std::vector<std::string>& parameters);
+  // QC_AcadCommand: as RunACmd, and for the user's own script any host command too,
+  // typed as the text says; a refusal (a key in the text, a script kept in a drawing)
+  // is said on the command line.
+  int RunScriptCmd(std::string command, std::vector<std::string>& parameters);
   // The same with up to six parameters; empty ones are left out.
   int RunACmd(std::string command, std::string p1 = "", std::string p2 = "", std::string p3 = "",
               std::string p4 = "", std::string p5 = "", std::string p6 = "");

@@ -100,6 +100,6 @@ void AcJScript::AddLayer() {
 void AcJScript::Command() {
   std::vector<std::string> params;
   STDGlobeInfo()->GetParameter(params);
-  // The shell sends only the suite's own command words, and nothing with a key in it.
-  CADSTDGlobeInfo()->RunACmd(ParamText(0), params);
+  // The user's own script starts suite and host commands; nothing with a key in it.
+  CADSTDGlobeInfo()->RunScriptCmd(ParamText(0), params);
 }

@@ -29,4 +29,9 @@ CADHOST_EXPORT bool MeasureTextLine(const std::string& text, const std::string& 
 // or closed). False when the style cannot be read or nothing is drawn.
 CADHOST_EXPORT bool MeasureText(const AcDbText* text, TextBox& box);
 
+// The fonts MeasureText measures a text entity with: its style's typeface, shape font
+// and big font ("txt" alone when the style cannot be read).
+CADHOST_EXPORT void TextFonts(const AcDbText* text, std::string& typeface, std::string& shapeFont,
+                              std::string& bigFont);
+
 }  // namespace cadhost

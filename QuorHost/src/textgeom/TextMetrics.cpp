@@ -33,8 +33,9 @@ bool MeasureTextLine(const std::string& text, const std::string& typeface, const
   JFont font("HOST", "HOST", typeface.empty() ? WithShx(shapeFont) : typeface,
              typeface.empty() ? WithShx(bigFont) : std::string(), 1.0, factor);
   if (font.IsShx()) font.ValidShxFileExist();
+  // Made, the text has measured itself; it only marks its outlines stale for whoever
+  // draws it, and asking for its extents again would measure the same glyphs twice.
   JText t(JPoint3d(0, 0, 0), text, 0.0, font, kLeft, kBaseline);
-  // Made, the text has measured its extent; asking again would measure the glyphs twice.
   const JRect r = t.m_Rect.isValid(0) ? t.m_Rect : t.getGeomExtents();
   if (!r.isValid(0)) return false;
   const JPoint3d lo = r.minPoint(), hi = r.maxPoint();
@@ -45,11 +46,10 @@ bool MeasureTextLine(const std::string& text, const std::string& typeface, const
   return box.right > box.left;
 }
 
-bool MeasureText(const AcDbText* text, TextBox& box) {
-  if (!text) return false;
+void TextFonts(const AcDbText* text, std::string& typeface, std::string& file, std::string& big) {
+  typeface.clear(), file.clear(), big.clear();
   AcDbTextStyleTableRecord* style = nullptr;
-  std::string typeface, file, big;
-  if (acdbOpenObject(style, text->textStyle(), AcDb::kForRead) == Acad::eOk) {
+  if (text && acdbOpenObject(style, text->textStyle(), AcDb::kForRead) == Acad::eOk) {
     bool bold = false, italic = false;
     int charset = 0, pitch = 0;
     style->font(typeface, bold, italic, charset, pitch);
@@ -62,6 +62,12 @@ bool MeasureText(const AcDbText* text, TextBox& box) {
   } else {
     file = "txt";
   }
+}
+
+bool MeasureText(const AcDbText* text, TextBox& box) {
+  if (!text) return false;
+  std::string typeface, file, big;
+  TextFonts(text, typeface, file, big);
   return MeasureTextLine(text->textStringConst(), typeface, file, big, text->height(), text->widthFactor(), box);
 }
 
