@@ -229,6 +229,7 @@ Worksheet Worksheets::Add() {
   auto s = book_->AddSheet(name);
   s->book = book_;
   book_->saved = false;
+  ++book_->edits;
   return Item(Count());
 }
 

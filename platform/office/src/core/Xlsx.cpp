@@ -1675,6 +1675,8 @@ bool FormulaAreas(const std::string& f, std::vector<FormulaArea>& out) {
   return true;
 }
 
+}  // namespace
+
 // Formula cells whose cached results a change since the book was read has made stale:
 // those changed themselves and those reading a changed cell, directly or through other
 // stale formulas; by sheet index, cell keys. Empty for a book not read from a file.
@@ -1802,7 +1804,6 @@ std::vector<std::unordered_set<uint64_t>> StaleFormulas(const BookData& book) {
   return stale;
 }
 
-}  // namespace
 
 bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) {
   std::vector<std::pair<std::string, std::string>> parts;
