@@ -252,6 +252,17 @@ TEST(XlsxStaleResults, SheetNamesAreReadInAnyScriptQuotedOrNot) {
   ASSERT_TRUE(quortest::MakeWorkbook(source, NamedSheets(), out)) << out;
   const std::map<std::string, std::string> all = CachedResults(source);
   ASSERT_EQ(all.size(), 9u);
+  {
+    // Sheets are found by name, and names kept apart, without regard to case in any script.
+    office::Application app = office::Application::Create();
+    office::Workbook wb = app.GetWorkbooks().Open(source);
+    ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+    EXPECT_EQ(wb.GetWorksheets().Item("данные").Name(), "Данные");
+    EXPECT_EQ(wb.GetWorksheets().Item("sheet.V_1").Name(), "Sheet.v_1");
+    EXPECT_FALSE(wb.GetWorksheets().Item("2024").SetName("ДАННЫЕ"));
+    EXPECT_TRUE(wb.GetWorksheets().Item("2024").SetName("Данные 2"));
+    app.Quit();
+  }
   struct Case {
     const char* sheet;
     std::set<std::string> stale;
