@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <filesystem>
 #include <set>
 #include <string>
 
@@ -301,11 +300,7 @@ TEST(XlsxStaleResults, SheetNamesAreReadInAnyScriptQuotedOrNot) {
 // LibreOffice's own reading of a workbook the suite changed: the summary sheet (the first,
 // which a conversion to CSV writes) as LibreOffice computes it.
 TEST(XlsxStaleResults, LibreOfficeShowsNewResultsAcrossChineseSheetNames) {
-  const std::string soffice = [] {
-    for (const char* p : {"/usr/bin/soffice", "/usr/bin/libreoffice", "/usr/local/bin/soffice"})
-      if (std::filesystem::exists(p)) return std::string(p);
-    return std::string();
-  }();
+  const std::string soffice = office::FindOfficeConverter();
   if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed; scripts/setup installs it";
   const std::string dir = quortest::FreshDir("stalelibre");
   const std::string source = dir + "/names.xlsx", saved = dir + "/changed.xlsx";
