@@ -385,7 +385,7 @@ class PLATFORM_EXPORT Application {
 // functions are a calculator's that a library above this layer installs. It is handed an
 // expression of numbers, brackets, + - * / ^ and calls of the spreadsheet's functions by
 // their upper-case names, every operation in brackets so that no precedence is left to it,
-// e.g. "((SUM((1),(2),(3)))*(2))"; false with why (in the user's words, "函数 ROUND") for
+// e.g. "(SUM((1),(2),(3))*(2))"; false with why (in the user's words, "函数 ROUND") for
 // what it cannot compute. Without one, such results are stale and the read says so.
 using FormulaCalculator = bool (*)(const std::string& expression, double& result, std::string& why);
 PLATFORM_EXPORT void SetFormulaCalculator(FormulaCalculator calc);
