@@ -1,8 +1,10 @@
 #include "cadhost/ui/CadHostWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,10 +13,14 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/DragGraphics.h"
 #include "cadhost/GraphicsModified.h"
+#include "cadhost/HostBusy.h"
 #include "cadhost/HostViews.h"
 #include "cadhost/TypedTextNotice.h"
 #include "platform/PainterDC.h"
@@ -34,19 +40,28 @@ DrawingView::DrawingView(Host& host, QWidget* parent) : QWidget(parent), host_(h
   setMouseTracking(true);
   setMinimumSize(200, 150);
   setAutoFillBackground(false);
+  setAttribute(Qt::WA_OpaquePaintEvent);
   CurrentPlanView(seenX_, seenY_, seenSize_);
   // An entity of the drawing shown asked to be drawn again.
   const int key = AddGraphicsListener([this](AcDbDatabase* db, AcDbObjectId) {
-    if (db == CurrentDb()) update();
+    if (db == CurrentDb()) Invalidate();
   });
-  connect(this, &QObject::destroyed, [key] { RemoveGraphicsListener(key); });
+  // What a command drags is painted over the picture.
+  const int drag = AddDragListener([this] { update(); });
+  connect(this, &QObject::destroyed, [key, drag] {
+    RemoveGraphicsListener(key);
+    RemoveDragListener(drag);
+  });
 }
 
 bool DrawingView::ZoomExtents() {
   display_.SetDeviceSize(width(), height());
   const bool ok = display_.ZoomExtents(CurrentDb());
-  if (ok) PublishView();
-  update();
+  if (ok) {
+    fitted_ = true;
+    PublishView();
+  }
+  Invalidate();
   return ok;
 }
 
@@ -58,7 +73,8 @@ bool DrawingView::FollowHostView() {
   if (!(size > 0) || height() <= 0) return false;
   display_.SetDeviceSize(width(), height());
   display_.SetView(x, y, height() / size);
-  update();
+  fitted_ = true;
+  Invalidate();
   return true;
 }
 
@@ -68,17 +84,86 @@ void DrawingView::PublishView() {
   CurrentPlanView(seenX_, seenY_, seenSize_);
 }
 
+void DrawingView::Invalidate() {
+  dirty_ = true;
+  PostRegenerate();
+}
+
+bool DrawingView::Stale() const {
+  if (dirty_ || image_.isNull() || imageDb_ != CurrentDb() || imageChanges_ != cadhostChangeCount()) return true;
+  const qreal dpr = devicePixelRatioF();
+  if (image_.size() != QSize(width(), height()) * dpr) return true;
+  return imageView_.CenterX() != display_.CenterX() || imageView_.CenterY() != display_.CenterY() ||
+         imageView_.Scale() != display_.Scale();
+}
+
+void DrawingView::PostRegenerate() {
+  if (regenPosted_) return;
+  regenPosted_ = true;
+  QTimer::singleShot(0, this, [this] {
+    regenPosted_ = false;
+    if (Stale()) Regenerate();
+  });
+}
+
+void DrawingView::ShowNow() {
+  if (Stale()) Regenerate();
+  repaint();
+}
+
+void DrawingView::Regenerate() {
+  if (regenerating_) {
+    dirty_ = true;  // drawn again once this drawing is done
+    return;
+  }
+  regenerating_ = true;
+  dirty_ = false;
+  display_.SetDeviceSize(width(), height());
+  // A copy: the view may move (the wheel) while a drawing's script runs in the draw.
+  const DrawingDisplay view = display_;
+  AcDbDatabase* db = CurrentDb();
+  const qreal dpr = devicePixelRatioF();
+  QImage img(QSize(std::max(1, width()), std::max(1, height())) * dpr, QImage::Format_RGB32);
+  img.setDevicePixelRatio(dpr);
+  {
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    plat::CPainterDC dc(&p);
+    view.Draw(db, dc);
+  }
+  image_ = std::move(img);
+  imageView_ = view;
+  imageDb_ = db;
+  imageChanges_ = cadhostChangeCount();
+  regenerating_ = false;
+  update();
+  emit regenerated();
+  if (dirty_) PostRegenerate();
+}
+
 void DrawingView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing, false);
+  if (image_.isNull()) {
+    p.fillRect(rect(), Qt::white);
+  } else {
+    p.drawImage(0, 0, image_);
+    const QSize shown = image_.size() / image_.devicePixelRatio();
+    if (shown.width() < width()) p.fillRect(shown.width(), 0, width() - shown.width(), height(), Qt::white);
+    if (shown.height() < height()) p.fillRect(0, shown.height(), width(), height() - shown.height(), Qt::white);
+  }
+  if (Stale()) PostRegenerate();
+  const DragGraphics& drag = CurrentDragGraphics();
+  if (drag.Empty()) return;
   plat::CPainterDC dc(&p);
   display_.SetDeviceSize(width(), height());
-  display_.Draw(CurrentDb(), dc);
+  display_.DrawDrag(drag, havePointer_ ? pointer_ : nullptr, dc);
 }
 
 void DrawingView::resizeEvent(QResizeEvent*) {
   display_.SetDeviceSize(width(), height());
   if (width() > 0 && height() > 0) host_.Vars().SetInternal("SCREENSIZE", SysVarValue::Point2(width(), height()));
+  Invalidate();
 }
 
 void DrawingView::mousePressEvent(QMouseEvent* e) {
@@ -93,6 +178,10 @@ void DrawingView::mousePressEvent(QMouseEvent* e) {
 }
 
 void DrawingView::mouseMoveEvent(QMouseEvent* e) {
+  pointer_[0] = e->position().x();
+  pointer_[1] = e->position().y();
+  havePointer_ = true;
+  if (CurrentDragGraphics().band != DragGraphics::Band::None) update();
   // The pointer only matters to a command that is waiting (a jig or a drag).
   if (host_.ActiveCommands().empty()) return;
   double x = 0, y = 0;
@@ -101,7 +190,14 @@ void DrawingView::mouseMoveEvent(QMouseEvent* e) {
   emit inputGiven();
 }
 
+void DrawingView::leaveEvent(QEvent*) {
+  havePointer_ = false;
+  if (CurrentDragGraphics().band != DragGraphics::Band::None) update();
+}
+
 void DrawingView::wheelEvent(QWheelEvent* e) {
+  // Long work draws the drawing meanwhile: the view stays where it is until it is over.
+  if (HostIsBusy()) return;
   const double f = e->angleDelta().y() > 0 ? 1.25 : 0.8;
   double x = 0, y = 0;
   display_.ToWorld(e->position().x(), e->position().y(), x, y);
@@ -110,8 +206,9 @@ void DrawingView::wheelEvent(QWheelEvent* e) {
   const double cx = x - (x - display_.CenterX()) / f;
   const double cy = y - (y - display_.CenterY()) / f;
   display_.SetView(cx, cy, s);
+  fitted_ = true;
   PublishView();
-  update();
+  Invalidate();
 }
 
 CadHostWindow::CadHostWindow(Host& host, QWidget* parent) : QMainWindow(parent), host_(host) {
@@ -149,6 +246,8 @@ CadHostWindow::CadHostWindow(Host& host, QWidget* parent) : QMainWindow(parent),
   host_.SetInputWaiter([this] { return WaitForInput(); });
   // What a plug-in's window types runs now, as if typed here.
   SetTypedTextNotice([this] { InputGiven(); });
+  InstallCancelKeys();
+  InstallBusyHooks();
   host_.Application().MainFrame()->Attach(static_cast<QWidget*>(this), "QuorHost");
   resize(900, 650);
 }
@@ -156,6 +255,7 @@ CadHostWindow::CadHostWindow(Host& host, QWidget* parent) : QMainWindow(parent),
 CadHostWindow::~CadHostWindow() {
   closing_ = true;
   if (wait_) wait_->quit();
+  SetBusyHooks({});
   host_.SetInputWaiter(nullptr);
   SetTypedTextNotice(nullptr);
   host_.SetPrintSink(nullptr);
@@ -181,41 +281,107 @@ void CadHostWindow::OnReturn() {
 }
 
 void CadHostWindow::InputGiven() {
-  // A waiting command resumes at once; otherwise what was typed runs from the event
-  // loop. (A posted call could not reach a command that waits inside a posted call.)
-  if (running_) {
-    if (wait_) wait_->quit();
+  // A waiting prompt resumes at once; otherwise what was typed runs from the event loop.
+  // (A posted call could not reach a command that waits inside a posted call.)
+  if (wait_) {
+    wait_->quit();
     return;
   }
+  if (running_) return;
   QTimer::singleShot(0, this, &CadHostWindow::RunPending);
 }
 
 bool CadHostWindow::WaitForInput() {
   if (closing_) return false;
   view_->FollowHostView();
-  view_->update();
+  // What the command changed so far shows while it waits.
+  if (view_->Stale())
+    view_->Invalidate();
+  else
+    view_->update();
   QEventLoop loop;
+  QEventLoop* const outer = wait_;
   wait_ = &loop;
   loop.exec();
-  wait_ = nullptr;
+  wait_ = outer;
   return !closing_;
 }
 
 void CadHostWindow::RunPending() {
-  if (running_) {
-    // A command is waiting inside: let it read what came.
-    if (wait_) wait_->quit();
+  if (wait_) {
+    // A prompt is waiting inside: let it read what came.
+    wait_->quit();
+    return;
+  }
+  if (running_) return;
+  if (Busy()) {
+    // Long work pumps the window's events: it runs once that is over.
+    runDeferred_ = true;
     return;
   }
   running_ = true;
   host_.RunUntilIdle();
   running_ = false;
-  if (view_->FollowHostView())
-    zoomed_ = true;
-  else if (!zoomed_)
-    zoomed_ = view_->ZoomExtents();
-  view_->update();
+  if (!view_->FollowHostView() && !view_->Fitted()) view_->ZoomExtents();
+  if (view_->Stale())
+    view_->Invalidate();
+  else
+    view_->update();
   if (host_.QuitRequested()) close();
+}
+
+bool CadHostWindow::Busy() const { return pumping_ > 0 || HostIsBusy(); }
+
+void CadHostWindow::Cancel() {
+  line_->clear();
+  if (pumping_ > 0) busyCancel_ = true;
+  // Queued as a typed Esc: the prompt, pick, jig or drag that waits reads it as a cancel
+  // (with nothing waiting, the command loop passes over it).
+  host_.SendString("\x1b");
+  InputGiven();
+}
+
+void CadHostWindow::InstallCancelKeys() {
+  // The command line takes Esc for the window; elsewhere in it (the view never takes the
+  // focus) the key reaches the window itself.
+  line_->installEventFilter(this);
+}
+
+bool CadHostWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == line_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+    Cancel();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void CadHostWindow::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    Cancel();
+    e->accept();
+    return;
+  }
+  QMainWindow::keyPressEvent(e);
+}
+
+void CadHostWindow::InstallBusyHooks() {
+  BusyHooks hooks;
+  hooks.pump = [this] { return PumpWhileBusy(); };
+  hooks.done = [this] {
+    busyCancel_ = false;
+    if (!runDeferred_) return;
+    runDeferred_ = false;
+    QTimer::singleShot(0, this, &CadHostWindow::RunPending);
+  };
+  SetBusyHooks(std::move(hooks));
+}
+
+bool CadHostWindow::PumpWhileBusy() {
+  if (closing_) return true;
+  ++pumping_;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  --pumping_;
+  return busyCancel_ || closing_;
 }
 
 void CadHostWindow::closeEvent(QCloseEvent* e) {

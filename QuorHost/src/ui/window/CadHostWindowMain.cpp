@@ -92,7 +92,9 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
     // runs a nested loop, where this timer must go on serving other programs (a timer
     // does not fire again while its own slot still runs).
     QObject::connect(&poll, &QTimer::timeout, &win, [&] {
-      cadhostRunDueTimers();
+      // Plug-ins' timers wait while long work of the host has entities open; other
+      // programs are answered meanwhile (what they type runs once it is over).
+      if (!win.Busy()) cadhostRunDueTimers();
       if (automation.Poll() > 0) QTimer::singleShot(0, &win, [&win] { win.RunPending(); });
     });
     poll.start(50);
