@@ -9,6 +9,7 @@
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/DragGraphics.h"
+#include "cadhost/GraphicsModified.h"
 #include "cadhost/acedads.h"
 #include "editor/EditorUtil.h"
 
@@ -347,4 +348,9 @@ int acedXformSS(const ads_name ss, ads_matrix matrix) {
   return status;
 }
 
-int acedRedraw(const ads_name, int) { return RTNORM; }
+// The views draw the working drawing again (an entity's own highlighting modes are not
+// kept apart: it is drawn as it is).
+int acedRedraw(const ads_name, int) {
+  cadhost::RedrawDrawing(acdbHostApplicationServices()->workingDatabase());
+  return RTNORM;
+}

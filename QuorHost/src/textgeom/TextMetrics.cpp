@@ -5,6 +5,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/JFont.h"
 #include "QuorView/JRect.h"
 #include "QuorView/JCurve.h"
@@ -21,6 +22,8 @@ namespace {
 
 // The suite's alignment codes: left end of the baseline.
 constexpr int kLeft = 0, kBaseline = 3;
+// Glyph curves of drawn texts: chords of an eightieth of the line height.
+constexpr double kDrawnCurvePrecision = 8.0;
 
 std::string WithShx(std::string file) {
   if (file.empty()) return file;
@@ -104,7 +107,15 @@ std::shared_ptr<const TextOutline> MakeOutline(const std::string& text, const st
                                                double factor) {
   JText t = UnitText(text, typeface, shapeFont, bigFont, factor);
   JImageArray parts;
-  t.explodeText(parts, 0);
+  {
+    // Glyph curves are flattened finer than measuring needs: a text fills the screen.
+    // (The host's texts are drawn on its one thread.)
+    CSTDGlobeInfo* globe = STDGlobeInfo();
+    const double before = globe->m_dTrueTypeScale;
+    globe->m_dTrueTypeScale = std::max(before, kDrawnCurvePrecision);
+    t.explodeText(parts, 0);
+    globe->m_dTrueTypeScale = before;
+  }
   auto out = std::make_shared<TextOutline>();
   for (int i = 0; i < parts.GetSize(); ++i) {
     JImage* part = parts[i];

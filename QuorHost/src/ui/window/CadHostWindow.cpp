@@ -1,5 +1,6 @@
 #include "cadhost/ui/CadHostWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -9,9 +10,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -217,7 +220,7 @@ CadHostWindow::CadHostWindow(Host& host, QWidget* parent) : QMainWindow(parent),
   view_ = new DrawingView(host_, this);
   setCentralWidget(view_);
 
-  auto* dock = new QDockWidget("Command line", this);
+  auto* dock = commandDock_ = new QDockWidget("Command line", this);
   dock->setObjectName("CommandLine");
   dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   auto* box = new QWidget(dock);
@@ -248,6 +251,7 @@ CadHostWindow::CadHostWindow(Host& host, QWidget* parent) : QMainWindow(parent),
   SetTypedTextNotice([this] { InputGiven(); });
   InstallCancelKeys();
   InstallBusyHooks();
+  InstallWindowOwnership();
   host_.Application().MainFrame()->Attach(static_cast<QWidget*>(this), "QuorHost");
   resize(900, 650);
 }
@@ -319,11 +323,14 @@ void CadHostWindow::RunPending() {
     runDeferred_ = true;
     return;
   }
+  // A command may change what the drawing shows outside the drawing too (a setting of
+  // a plug-in): after one ran the view draws the drawing again.
+  const bool commands = !host_.Input().Empty();
   running_ = true;
   host_.RunUntilIdle();
   running_ = false;
   if (!view_->FollowHostView() && !view_->Fitted()) view_->ZoomExtents();
-  if (view_->Stale())
+  if (commands || view_->Stale())
     view_->Invalidate();
   else
     view_->update();
@@ -352,7 +359,57 @@ bool CadHostWindow::eventFilter(QObject* watched, QEvent* e) {
     Cancel();
     return true;
   }
+  if (e->type() == QEvent::Show && watched->isWidgetType()) OwnShownWindow(static_cast<QWidget*>(watched));
   return QMainWindow::eventFilter(watched, e);
+}
+
+void CadHostWindow::InstallWindowOwnership() {
+  // Every window the process shows passes here first (the show comes before the window
+  // is mapped, so the window system places it as it is told).
+  qApp->installEventFilter(this);
+}
+
+void CadHostWindow::OwnShownWindow(QWidget* w) {
+  if (closing_ || w == this || !w->isWindow() || !isVisible()) return;
+  switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+      return;  // menus, tips and the like come and go by themselves
+    default:
+      break;
+  }
+  // The window's own bars, docked or floating, and windows of other top-level windows.
+  for (QWidget* p = w; p; p = p->parentWidget())
+    if (qobject_cast<QDockWidget*>(p) && p->window() == this) return;
+  if (w->parentWidget() && w->parentWidget()->window() != this) return;
+  QWindow* handle = w->windowHandle();
+  if (handle && windowHandle() && handle != windowHandle()) {
+    if (!handle->transientParent()) handle->setTransientParent(windowHandle());
+    // A plain window is not told to the window system as belonging to another: it
+    // becomes a tool window of the host, as the plug-ins' frames are.
+    if (handle->type() == Qt::Window) handle->setFlags((handle->flags() & ~Qt::WindowType_Mask) | Qt::Tool);
+  }
+  // A window that stays open beside the drawing (not a question that waits for its
+  // answer) keeps clear of the command line: it moves up above it, and gives up height
+  // when there is not room enough.
+  // (A window parked as an icon stays where its plug-in parks it.)
+  if (w->windowModality() != Qt::NonModal || (w->windowState() & Qt::WindowMinimized) || !commandDock_ ||
+      !commandDock_->isVisible())
+    return;
+  const QRect line(commandDock_->mapToGlobal(QPoint(0, 0)), commandDock_->size());
+  const QRect frame = w->frameGeometry();
+  if (!frame.intersects(line)) return;
+  const QScreen* screen = this->screen();
+  const int top = screen ? screen->availableGeometry().top() : 0;
+  const int margin = frame.height() - w->height();  // the title bar, where there is one
+  const int room = line.top() - top;
+  if (room <= margin + 50) return;  // no room above: better where it was
+  const int height = std::min(w->height(), room - margin);
+  const int y = line.top() - margin - height;
+  if (height < w->height()) w->resize(w->width(), height);
+  w->move(frame.x(), y);
 }
 
 void CadHostWindow::keyPressEvent(QKeyEvent* e) {

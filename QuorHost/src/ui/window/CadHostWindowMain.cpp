@@ -16,9 +16,11 @@
 #include "cadhost/SessionSettings.h"
 #include "cadhost/StartupModules.h"
 #include "cadhost/ui/CadHostWindow.h"
+#include "cadhost/ui/HistoryNotes.h"
 #include "platform/Display.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
+
 
 extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const char* drawing) {
   std::string why;
@@ -47,6 +49,8 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
     std::vector<std::string> modules = cadhost::LoadListModules(given);
     modules.insert(modules.end(), given.begin(), given.end());
     for (const std::string& m : modules) cadhost::LoadStartupModules(host, {m});
+    // After the modules, whose window libraries put their own hooks in place.
+    cadhost::HistoryNotes notes(host);
     const std::string path = drawing ? drawing : "";
     // A drawing that does not exist yet is made under its name; one that cannot be read
     // is said on standard error and a new drawing opens instead (the file is left alone).

@@ -123,12 +123,17 @@ class CADHOSTUI_EXPORT CadHostWindow : public QMainWindow {
   void AddToHistory(const std::string& text);
   void InstallCancelKeys();
   void InstallBusyHooks();
+  // Plug-ins' windows belong to this window: each one shown is kept over it (its
+  // transient parent) and clear of the command line, where the next click goes.
+  void InstallWindowOwnership();
+  void OwnShownWindow(QWidget* w);
   bool PumpWhileBusy();
   Host& host_;
   std::function<void(const std::string&)> messageSink_;  // the one before the window's
   DrawingView* view_ = nullptr;
   QLineEdit* line_ = nullptr;
   QPlainTextEdit* history_ = nullptr;
+  QDockWidget* commandDock_ = nullptr;
   QEventLoop* wait_ = nullptr;
   bool running_ = false;
   bool closing_ = false;
