@@ -208,7 +208,8 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
 bool Host::RunCommand(const std::string& name) { return Dispatch(name, !active_.empty()); }
 
 void Host::RunUntilIdle() {
-  const int before = failures_;
+  // Failures past this count drop what follows them.
+  int before = failures_;
   while (!quit_) {
     if (StopRequested()) {
       input_.Clear();
@@ -229,6 +230,9 @@ void Host::RunUntilIdle() {
       std::string expr = it.text;
       if (rest.kind == InputQueue::Kind::Token && !rest.text.empty()) expr += " " + rest.text;
       RunLisp(expr);
+      // A refused load is said by name and counts for the run; what was queued after it
+      // answers no prompt of it, and runs.
+      before = failures_;
     } else {
       Print(it.text + "\n");
       if (Dispatch(it.text, false))

@@ -418,6 +418,21 @@ void CadHostWindow::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
+  // Keys typed anywhere else in the window (after a pick in the view, with the history
+  // read) are the command line's: Enter ends what the prompt asks.
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    line_->setFocus();
+    OnReturn();
+    e->accept();
+    return;
+  }
+  const QString text = e->text();
+  if (!text.isEmpty() && text.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    line_->setFocus();
+    line_->insert(text);
+    e->accept();
+    return;
+  }
   QMainWindow::keyPressEvent(e);
 }
 
