@@ -230,9 +230,10 @@ void Host::RunUntilIdle() {
       std::string expr = it.text;
       if (rest.kind == InputQueue::Kind::Token && !rest.text.empty()) expr += " " + rest.text;
       RunLisp(expr);
-      // A refused load is said by name and counts for the run; what was queued after it
-      // answers no prompt of it, and runs.
-      before = failures_;
+      // A refused load queued by a plug-in (or typed) is said by name and counts for the
+      // run; what was queued after it answers no prompt of it, and runs. In a command
+      // script it stops the script, as any failure does.
+      if (!it.scripted) before = failures_;
     } else {
       Print(it.text + "\n");
       if (Dispatch(it.text, false))
