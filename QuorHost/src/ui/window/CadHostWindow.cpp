@@ -419,7 +419,12 @@ void CadHostWindow::keyPressEvent(QKeyEvent* e) {
     return;
   }
   // Keys typed anywhere else in the window (after a pick in the view, with the history
-  // read) are the command line's: Enter ends what the prompt asks.
+  // read) are the command line's: Enter ends what the prompt asks. (The command line
+  // passes its own Enter on after it took it.)
+  if (focusWidget() == line_) {
+    QMainWindow::keyPressEvent(e);
+    return;
+  }
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     line_->setFocus();
     OnReturn();
