@@ -236,7 +236,6 @@ CadHostWindow::CadHostWindow(Host& host, QWidget* parent) : QMainWindow(parent),
   dock->setWidget(box);
   addDockWidget(Qt::BottomDockWidgetArea, dock);
 
-  connect(line_, &QLineEdit::returnPressed, this, &CadHostWindow::OnReturn);
   connect(view_, &DrawingView::inputGiven, this, &CadHostWindow::InputGiven);
   host_.SetPrintSink([this](const std::string& text) { AddToHistory(text); });
   // A message stands on a line of its own, as a run without a window prints it.
@@ -349,15 +348,23 @@ void CadHostWindow::Cancel() {
 }
 
 void CadHostWindow::InstallCancelKeys() {
-  // The command line takes Esc for the window; elsewhere in it (the view never takes the
-  // focus) the key reaches the window itself.
+  // The command line's Esc and Enter are the window's; elsewhere in it (the view never
+  // takes the focus) the keys reach the window itself.
   line_->installEventFilter(this);
 }
 
 bool CadHostWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == line_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-    Cancel();
-    return true;
+  if (watched == line_ && e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Escape) {
+      Cancel();
+      return true;
+    }
+    // Taken here whole: the line would pass its Enter on to the window after it.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      OnReturn();
+      return true;
+    }
   }
   if (e->type() == QEvent::Show && watched->isWidgetType()) OwnShownWindow(static_cast<QWidget*>(watched));
   return QMainWindow::eventFilter(watched, e);
@@ -419,12 +426,7 @@ void CadHostWindow::keyPressEvent(QKeyEvent* e) {
     return;
   }
   // Keys typed anywhere else in the window (after a pick in the view, with the history
-  // read) are the command line's: Enter ends what the prompt asks. (The command line
-  // passes its own Enter on after it took it.)
-  if (focusWidget() == line_) {
-    QMainWindow::keyPressEvent(e);
-    return;
-  }
+  // read) are the command line's: Enter ends what the prompt asks.
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     line_->setFocus();
     OnReturn();
