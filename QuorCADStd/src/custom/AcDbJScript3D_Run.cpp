@@ -16,6 +16,7 @@
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/CallJScript.h"
+#include "DrawingScriptRun.h"
 #include "QuorView/JDimLinear.h"
 #include "ScriptOutToHost.h"
 #include "cadhost/AcDbCircle.h"
@@ -134,6 +135,7 @@ int AcDbJScript3D::ExecuteScriptIn(CRunJScriptOut& out, int databaseRun,
   CLuaRestricted::Scope restricted(DrawingFolder(database()));
   // What the script assigned to its variables stays with the entity.
   CLuaVarReadBack::Scope readBack;
+  const cadstdcustom::DrawingScriptRun bounded;
   const int ok = CLuaScript::ExecuteScript(s, out);
   m_sLastError = ok                     ? std::string()
                  : out.m_sError.empty() ? std::string("the script did not run")
@@ -314,6 +316,7 @@ int AcDbJScript3D::RunHandler(const std::string& handler) const {
   out.m_script.SetCurrentAction(-1);
   out.m_nOutMode = 2;
   CLuaRestricted::Scope restricted(DrawingFolder(database()));
+  const cadstdcustom::DrawingScriptRun bounded;
   const int ok = CLuaScript::ExecuteScript(out.m_script, out);
   if (!ok) Say(out.m_sError);
   return ok;

@@ -169,7 +169,9 @@ bool AcDbText::subWorldDraw(AcGiWorldDraw* d) {
   const Placement p = placement();
   // The glyphs stand on p.y: one mirrored axis turns the plane over.
   const AcGeVector3d up = isMirroredInX() != isMirroredInY() ? -m_normal : m_normal;
-  d->geometry().text(p.origin, up, p.x, p.height, p.widthFactor, m_oblique, m_text.c_str());
+  // In the style's font: the glyphs stand where placement() measured them.
+  const AcGiTextStyle style = cadhost::DrawingTextStyle(m_style, p.height, p.widthFactor, m_oblique);
+  d->geometry().text(p.origin, up, p.x, m_text.c_str(), -1, false, style);
   return true;
 }
 

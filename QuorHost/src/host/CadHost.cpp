@@ -211,7 +211,8 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
 bool Host::RunCommand(const std::string& name) { return Dispatch(name, !active_.empty()); }
 
 void Host::RunUntilIdle() {
-  const int before = failures_;
+  // Failures past this count drop what follows them.
+  int before = failures_;
   while (!quit_) {
     if (StopRequested()) {
       input_.Clear();
@@ -232,6 +233,10 @@ void Host::RunUntilIdle() {
       std::string expr = it.text;
       if (rest.kind == InputQueue::Kind::Token && !rest.text.empty()) expr += " " + rest.text;
       RunLisp(expr);
+      // A refused load queued by a plug-in (or typed) is said by name and counts for the
+      // run; what was queued after it answers no prompt of it, and runs. In a command
+      // script it stops the script, as any failure does.
+      if (!it.scripted) before = failures_;
     } else {
       Print(it.text + "\n");
       // A system variable's name where a command goes shows it and asks for its value.
