@@ -17,6 +17,8 @@
 #include "QuorView/JsonVar.h"
 #include "QuorView/TrueTypeFont.h"
 #include "platform/NumText.h"
+#include "QuorBoundedRun.h"
+#include "QuorImageFiles.h"
 #include "UiRecorder.h"
 
 using gltftest::ReadGlb;
@@ -270,6 +272,41 @@ TEST_F(GltfExportTest, TexturesEmbedOriginalBytesAndSkipBrokenImages) {
   EXPECT_EQ(std::string(gltftest::Png2x2().begin(), gltftest::Png2x2().end()), embedded);
   // Texture names never become files during export.
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/../../evil.png"));
+}
+
+// A drawing of a few kilobytes whose texture claims 11000 x 12000 pixels in 46 bytes:
+// its export leaves the texture out at once instead of decoding half a gigabyte of
+// picture, and the model is still valid.
+TEST_F(GltfExportTest, ATextureThatCannotHoldItsPixelsIsLeftOutUnread) {
+  const std::string drawing = dir_ + "/claims.jif";
+  {
+    JDatabase db;
+    JMaterial m;
+    m.m_sName = "claims";
+    m.m_Texture[1].m_sFileName = "huge.tga";
+    m.m_Texture[1].m_aData = quortest::MakeTga(11000, 12000, true, 1, 2, 3, 7 * 128);
+    db.m_MaterialArray.push_back(m);
+    JSolid* s = gltftest::QuadBox(5e5, 4e6, 0, 5e5 + 1, 4e6 + 1, 1);
+    s->m_sMaterial = "claims";
+    db.AddImgToDb(s);
+    ASSERT_EQ(1, db.SaveFile(drawing, 0));
+  }
+  ASSERT_LT(std::filesystem::file_size(drawing), 16u * 1024);
+  JDatabase db;
+  ASSERT_EQ(1, db.ReadFile(drawing, dir_, 0));
+  const std::string path = dir_ + "/claims.glb";
+  CIntArray ids;
+  int saved = 0;
+  const long long grew = quortest::PeakGrowth([&] { saved = J3DFile::SaveGltfFile(path, ids, db, ""); });
+  ASSERT_EQ(1, saved);
+  ASSERT_GE(grew, 0) << "no peak-memory figure on this system";
+  EXPECT_LT(grew, 32ll << 20);
+  std::string report;
+  EXPECT_EQ(0, gltftest::Validate(path, &report)) << report;
+  const gltftest::Glb g = ReadGlb(quortest::ReadFile(path));
+  EXPECT_EQ(0u, g.json["images"].size());
+  ASSERT_EQ(1u, g.json["materials"].size());
+  EXPECT_FALSE(g.json["materials"][0]["pbrMetallicRoughness"].isMember("baseColorTexture"));
 }
 
 TEST_F(GltfExportTest, WriteFailureAndCancelGiveZero) {
