@@ -25,6 +25,7 @@
 #include "QuorFrame/LuaArgs.h"
 #include "QuorStd/CJToolBarParam.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/ZipKit.h"
 #include "QuorImageFiles.h"
 #include "QuorProgramRun.h"
 #include "QuorTestUtil.h"
@@ -198,6 +199,17 @@ TEST_F(QuorScriptProgram, FilesThatCannotBeReadEndWithOnePlainLine) {
   const std::string empty = dir + "/empty.qcf";
   quortest::WriteFile(empty, "");
   fs::create_directories(dir + "/folder.qcf");
+  // Refused for reasons of their own, which the reader says: an entry that inflates past
+  // the bound, and a ZIP inside the ZIP.
+  std::string body;
+  ASSERT_EQ(JScript().SaveToBytes(body, false), 1);
+  body.resize((JScript::kMaxUnzippedBytes) + (1u << 20), ' ');
+  std::string bomb, inner, nested;
+  ASSERT_EQ(ZipOneEntryInMemory("file.dat", body, bomb), ZR_OK);
+  ASSERT_EQ(ZipOneEntryInMemory("file.dat", quortest::ReadFile(script), inner), ZR_OK);
+  ASSERT_EQ(ZipOneEntryInMemory("file.dat", inner, nested), ZR_OK);
+  quortest::WriteFile(dir + "/bomb.qcf", bomb);
+  quortest::WriteFile(dir + "/nested.qcf", nested);
   struct Case {
     std::string script, code, named, reason;
   };
@@ -207,6 +219,8 @@ TEST_F(QuorScriptProgram, FilesThatCannotBeReadEndWithOnePlainLine) {
       {damaged, code, damaged, "damaged"},
       {junk, code, junk, "damaged"},
       {empty, code, empty, "damaged"},
+      {dir + "/bomb.qcf", code, dir + "/bomb.qcf", "脚本文件内的压缩条目超过 64 MiB，不予读取"},
+      {dir + "/nested.qcf", code, dir + "/nested.qcf", "脚本文件内的条目又是 ZIP 压缩包，不予读取"},
       {script, dir + "/missing.lua", dir + "/missing.lua", "no such file"},
       {script, dir + "/folder.qcf", dir + "/folder.qcf", "is a folder"},
   };
