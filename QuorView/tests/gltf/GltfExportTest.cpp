@@ -541,6 +541,39 @@ TEST_F(GltfExportTest, CurvesAreLinesNamedAfterTheirLayers) {
 
 // A text comes out where the drawing has it, filled (triangles) or drawn in its
 // outlines alone (lines), far from the origin and well above zero.
+// A polyline's width of 0, or below it (the -1 of a line weight "by layer", which the
+// slope engine gives its daylight lines), is no width: the polyline is a line in the
+// model. A width above 0 is a band of faces as wide as it, along the line.
+TEST_F(GltfExportTest, PolylinesWithoutAWidthAreLinesAndWideOnesBands) {
+  const JPoint3d at(5e5, 4e6, 100);
+  struct Case {
+    double width;
+    bool band;
+  } cases[] = {{-1.0, false}, {0.0, false}, {2.0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    JDatabase db;
+    JPoint3dArray pts;
+    pts.Add(at);
+    pts.Add(at + JPoint3d(30, 0, 0));
+    pts.Add(at + JPoint3d(30, 40, 0));
+    auto* pl = new JPolyLine(pts, 0, c.width, "Daylight", 1.0);
+    pl->m_Bulges = CDoubleArray{0.0, 0.0, 0.0};
+    db.AddImgToDb(pl);
+    const std::string path = dir_ + "/width.glb";
+    CIntArray ids;
+    ASSERT_EQ(1, J3DFile::SaveGltfFile(path, ids, db, ""));
+    std::string report;
+    EXPECT_EQ(0, gltftest::Validate(path, &report)) << report;
+    const gltftest::Glb g = ReadGlb(quortest::ReadFile(path));
+    int lines = 0, faces = 0;
+    for (const Json::Value& mesh : g.json["meshes"])
+      for (const Json::Value& prim : mesh["primitives"]) (prim.get("mode", 4).asInt() == 1 ? lines : faces) += 1;
+    EXPECT_EQ(faces > 0, c.band);
+    EXPECT_EQ(lines > 0, !c.band);
+  }
+}
+
 TEST_F(GltfExportTest, TextsKeepTheirElevationFilledOrOutlined) {
   if (TrueTypeFontCache::ResolveFacePath("DejaVu Sans").empty()) GTEST_SKIP() << "no face";
   for (const int fill : {1, 0}) {
