@@ -348,10 +348,13 @@ void Say(const std::string& note) {
 
 // Writes d (consumed: it is gone before the written file is parsed again).
 bool StoreLocked(const std::string& path, Doc&& d) {
-  std::string bytes = Serialize(d);
-  d = Doc();
+  // The cached form goes first (with its snapshot, which would vouch for it): only the
+  // edited copy and the bytes made of it are held while the file is written.
   CacheEntry& e = g_cache[path];
   e.doc.reset();
+  e.snap.Reset();
+  std::string bytes = Serialize(d);
+  d = Doc();
   if (!WriteFileAtomic(path, bytes)) {
     g_cache.erase(path);
     return false;
@@ -503,6 +506,9 @@ bool ApplyEntries(Doc& d, std::string_view section,
     }
   }
   if (added.empty()) return true;
+  // Room for exactly the new lines: growing by doubling would make a copy of a large
+  // file's lines twice its size.
+  d.lines.reserve(d.lines.size() + added.size() + 1);
   if (sec) {
     // New keys go after the section's last non-blank line, before blank lines that
     // separate it from the next section.
