@@ -28,6 +28,19 @@ inline long long StatusBytes(const char* key) {
 }
 }  // namespace detail
 
+// What a bound on memory allows besides the work's own bytes: nothing, except in a build
+// with AddressSanitizer, whose allocator keeps what is freed in a quarantine (256 MB by
+// default) and adds its shadow and red zones. The bound is the product's, not the
+// instrumented build's.
+inline long long AllocatorSlack(long long bound) {
+#if defined(__SANITIZE_ADDRESS__)
+  return bound + (256ll << 20);
+#else
+  (void)bound;
+  return 0;
+#endif
+}
+
 // The peak resident memory work adds above what the process holds when it starts: the
 // kernel's high-water mark is reset to the current size first ("5" to clear_refs).
 // -1 when the mark cannot be reset (no /proc).

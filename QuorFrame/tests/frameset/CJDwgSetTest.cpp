@@ -216,7 +216,8 @@ TEST_F(DwgSettings, AHostileFileIsSaidOncePerSectionAndCostsASmallMultipleOfItsS
     plat::ScopedUiHost host(&ui);
     const long long grew = quortest::PeakGrowth([&] { f->InitDwgSetting(); });
     ASSERT_GE(grew, 0) << "no peak-memory figure on this system";
-    EXPECT_LT(static_cast<double>(grew), 100.0 * static_cast<double>(text->size()));
+    const long long bound = 100 * static_cast<long long>(text->size());
+    EXPECT_LT(grew, bound + quortest::AllocatorSlack(bound));
     std::vector<std::string> reports;
     for (const std::string& d : ui.diagnostics)
       if (d.rfind(CadFile(), 0) == 0) reports.push_back(d.substr(CadFile().size()));

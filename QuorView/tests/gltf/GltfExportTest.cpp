@@ -300,7 +300,7 @@ TEST_F(GltfExportTest, ATextureThatCannotHoldItsPixelsIsLeftOutUnread) {
   const long long grew = quortest::PeakGrowth([&] { saved = J3DFile::SaveGltfFile(path, ids, db, ""); });
   ASSERT_EQ(1, saved);
   ASSERT_GE(grew, 0) << "no peak-memory figure on this system";
-  EXPECT_LT(grew, 32ll << 20);
+  EXPECT_LT(grew, (32ll << 20) + quortest::AllocatorSlack(32ll << 20));
   std::string report;
   EXPECT_EQ(0, gltftest::Validate(path, &report)) << report;
   const gltftest::Glb g = ReadGlb(quortest::ReadFile(path));

@@ -498,7 +498,8 @@ TEST(Profile, HostileFilesCostASmallMultipleOfTheirSize) {
       if (grew < 0) return 9;
       if (value != (h.key.empty() ? "(absent)" : h.value)) return 1;
       if (sections == 0 || !wrote || again != "new") return 2;
-      if (static_cast<double>(grew) > 100 * static_cast<double>(h.text.size())) return 3;
+      const long long bound = 100 * static_cast<long long>(h.text.size());
+      if (grew > bound + quortest::AllocatorSlack(bound)) return 3;
       return 0;
     });
     EXPECT_EQ(code, 0) << "1: wrong value, 2: wrong list or write, 3: memory, -2: time, 9: no figure";
