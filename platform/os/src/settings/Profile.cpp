@@ -426,7 +426,7 @@ std::size_t FitUtf8(std::string_view s, std::size_t limit) {
 std::uint32_t CopyValue(std::string_view s, char* buffer, std::uint32_t size) {
   if (!buffer || size == 0) return 0;
   std::size_t n = FitUtf8(s, size - 1);
-  std::memcpy(buffer, s.data(), n);
+  if (n) std::memcpy(buffer, s.data(), n);  // an empty view may have no data at all
   buffer[n] = '\0';
   return static_cast<std::uint32_t>(n);
 }
