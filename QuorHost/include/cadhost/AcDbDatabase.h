@@ -147,10 +147,12 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
                                 bool allowCPConversion = false, const ACHAR* password = nullptr);
   // Writes the DXF file (to a temporary name beside it, then renamed over the old).
   Acad::ErrorStatus dxfOut(const ACHAR* path, int precision = 16, bool saveThumbnail = false);
+  // Writes the drawing to path and makes it the drawing's file. With bBakAndRename an
+  // existing file is kept beside the new one as name.bak first (eFileAccessErr, nothing
+  // written, when it cannot be).
   Acad::ErrorStatus saveAs(const ACHAR* path, bool bBakAndRename = true);
   // The same in a drawing format: the host writes its DXF from the 2000 format on
-  // (eInvalidDwgVersion for older ones). With bBakAndRename an existing file is kept
-  // beside the new one as name.bak. Password protection is not offered: a security
+  // (eInvalidDwgVersion for older ones). Password protection is not offered: a security
   // parameter other than null gives eNotApplicable and writes nothing.
   Acad::ErrorStatus saveAs(const ACHAR* path, bool bBakAndRename, AcDb::AcDbDwgVersion version,
                            const SecurityParams* security = nullptr);

@@ -587,12 +587,6 @@ Acad::ErrorStatus AcDbDatabase::dxfOut(const ACHAR* path, int, bool) {
   return es;
 }
 
-Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* path, bool) {
-  Acad::ErrorStatus es = dxfOut(path);
-  if (es == Acad::eOk) m_filename = path;
-  return es;
-}
-
 Acad::ErrorStatus AcDbDatabase::save() {
   if (m_filename.empty()) return Acad::eFileNotFound;
   return dxfOut(m_filename.c_str());

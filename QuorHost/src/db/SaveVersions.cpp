@@ -44,13 +44,20 @@ std::string BackupName(const std::string& path) {
 
 }  // namespace
 
+Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* path, bool bBakAndRename) {
+  if (!path || !*path) return Acad::eInvalidInput;
+  const std::string file(path);
+  // The old drawing is kept before it is replaced; no backup, no save.
+  if (bBakAndRename && IsRegularFile(file) && !CopyFile(file, BackupName(file))) return Acad::eFileAccessErr;
+  Acad::ErrorStatus es = dxfOut(path);
+  if (es == Acad::eOk) m_filename = path;
+  return es;
+}
+
 Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* path, bool bBakAndRename, AcDb::AcDbDwgVersion version,
                                        const SecurityParams* security) {
   if (!path || !*path) return Acad::eInvalidInput;
   if (version < AcDb::kDHL_1015 || version > AcDb::kDHL_CURRENT) return Acad::eInvalidDwgVersion;
   if (security) return Acad::eNotApplicable;
-  const std::string file(path);
-  // The old drawing is kept before it is replaced; no backup, no save.
-  if (bBakAndRename && IsRegularFile(file) && !CopyFile(file, BackupName(file))) return Acad::eFileAccessErr;
   return saveAs(path, bBakAndRename);
 }

@@ -6,6 +6,7 @@
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/CTriangle.h"
 #include "QuorView/JLine.h"
+#include "QuorView/JDatabase.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
 #include "UiRecorder.h"
@@ -360,6 +361,12 @@ TEST(CTriangleSlopes, DaylightIsExtendedToTheBorderAndPairedWithItsStretch) {
   EXPECT_TRUE(Near(stretch->getPointStart(), JPoint3d(10, 0, 0)));
   EXPECT_TRUE(Near(stretch->getPointEnd(), JPoint3d(90, 0, 0)));
   EXPECT_EQ(day->getPointAt(3).z, 1);  // 3-D vertices kept
+  // A daylight line is a line: no width, so it explodes into lines and no band of faces.
+  EXPECT_EQ(day->m_dWidth, 0.0);
+  JDatabase parts;
+  day->explodeWidth(parts, 1);
+  ASSERT_GT(parts.m_ImageArray.GetSize(), 0);
+  for (int i = 0; i < parts.m_ImageArray.GetSize(); ++i) EXPECT_NE(parts.m_ImageArray[i]->IsA(), "SOLID");
 }
 
 // The plan border has no heights: the points that carry the daylight line to the border

@@ -333,7 +333,11 @@ bool JScript::PackScriptText(const std::string& text, std::string& bytes) {
 }
 
 bool JScript::UnpackScriptText(const std::string& bytes, std::string& text) {
-  if (UnzipFirstEntryInMemory(bytes, text, kMaxUnzippedBytes) != ZR_OK) return false;
+  const ZRESULT zr = UnzipFirstEntryInMemory(bytes, text, kMaxUnzippedBytes);
+  if (zr == ZR_TOOLARGE)
+    plat::Ui().Diagnostic(plat::CFormat("脚本文件内的压缩条目超过 %llu MiB，不予读取",
+                                        static_cast<unsigned long long>(kMaxUnzippedBytes >> 20)));
+  if (zr != ZR_OK) return false;
   // A text file of one line: its lines are joined without a separator. The text is
   // usually one line already, so nothing moves until a line break is found.
   const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };

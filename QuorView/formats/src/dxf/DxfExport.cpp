@@ -137,6 +137,7 @@ class DxfExporter {
   void Extrusion(const JPoint3d& n);
   void WriteEntity(JImage* e, unsigned long owner);
   void WritePolyline(JPolyLine* p, unsigned long owner);
+  void WriteFill(JPolyLine* p, unsigned long owner, const std::string& pattern);
   void WriteText(JText* t, unsigned long owner);
   void WriteDimension(JDimLinear* d, unsigned long owner);
   void WriteSolid(JSolid* s, unsigned long owner);
@@ -747,6 +748,50 @@ void DxfExporter::WriteEntity(JImage* e, unsigned long owner) {
   // Other kinds (definitions, images, shapes, ...) have no DXF form here.
 }
 
+// A filled polyline's fill: a HATCH whose one boundary is the polyline's outline, closed,
+// with its arcs; a pattern keeps its angle (the model's radians, the file's degrees) and
+// scale.
+void DxfExporter::WriteFill(JPolyLine* p, unsigned long owner, const std::string& pattern) {
+  const int n = p->m_Points.GetSize();
+  const JPoint3d normal = p->m_Normal;
+  const JPoint3d first = WcsToOcs(p->m_Points[0], normal);
+  const bool solid = pattern == "SOLID";
+  bool bulged = false;
+  for (int i = 0; i < n && !bulged; ++i) bulged = std::fabs(p->getBulgeAt(i)) > 0;
+  Head("HATCH", p, owner);
+  m_w.dxfString(100, "AcDbHatch");
+  m_w.coord(10, 0.0, 0.0, first.z);
+  m_w.coord(210, normal.x, normal.y, normal.z);
+  m_w.dxfString(2, pattern);
+  m_w.dxfInt(70, solid ? 1 : 0);
+  m_w.dxfInt(71, 0);
+  m_w.dxfInt(91, 1);
+  m_w.dxfInt(92, 3);  // an outer boundary given as a polyline
+  m_w.dxfInt(72, bulged ? 1 : 0);
+  m_w.dxfInt(73, 1);
+  m_w.dxfInt(93, n);
+  for (int i = 0; i < n; ++i) {
+    const JPoint3d o = WcsToOcs(p->m_Points[i], normal);
+    m_w.dxfReal(10, o.x);
+    m_w.dxfReal(20, o.y);
+    if (bulged) {
+      const double b = p->getBulgeAt(i);
+      m_w.dxfReal(42, std::isfinite(b) ? b : 0.0);
+    }
+  }
+  m_w.dxfInt(97, 0);
+  m_w.dxfInt(75, 0);
+  m_w.dxfInt(76, 1);
+  if (!solid) {
+    const double angle = p->GetPatternAngle(), scale = p->GetPatternScale();
+    m_w.dxfReal(52, std::isfinite(angle) ? angle * 180.0 / kPi : 0.0);
+    m_w.dxfReal(41, std::isfinite(scale) && scale > 0 ? scale : 1.0);
+    m_w.dxfInt(77, 0);
+    m_w.dxfInt(78, 0);
+  }
+  m_w.dxfInt(98, 0);
+}
+
 void DxfExporter::WritePolyline(JPolyLine* p, unsigned long owner) {
   const int n = p->m_Points.GetSize();
   if (n < 1) return;
@@ -765,6 +810,9 @@ void DxfExporter::WritePolyline(JPolyLine* p, unsigned long owner) {
     return (std::isfinite(w) && w > 0) ? w : 0.0;
   };
   if (flat) {
+    // The fill first, so the outline is drawn over it, as the drawing shows them. An
+    // image fill has no DXF form.
+    if (p->m_bFill && p->m_nEdge != 3 && n >= 3) WriteFill(p, owner, hatched ? p->m_sHatch : "SOLID");
     Head("LWPOLYLINE", p, owner);
     m_w.dxfString(100, "AcDbPolyline");
     m_w.dxfInt(90, n);

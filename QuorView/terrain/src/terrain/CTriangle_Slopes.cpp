@@ -307,7 +307,7 @@ int CTriangle::CreateSlopeEnt(JImageArray& out, JImageArray&, JPolyLine* border,
     JPoint3dArray two;
     two.Add(s);
     two.Add(e);
-    auto* pl = new JPolyLine(two, 0, -1.0, "", 1.0);
+    auto* pl = new JPolyLine(two, 0, 0.0, "", 1.0);  // a line: no width
     pl->m_Bulges = CDoubleArray{0.0, 0.0};
     W.Add(pl);
   }

@@ -43,5 +43,8 @@ PLATFORM_EXPORT int OpenTempBeside(const std::string& path, std::string& temp);
 PLATFORM_EXPORT bool WriteFileAtomic(const std::string& path, const std::string& data);
 // Reads a whole file. False when it cannot be read.
 PLATFORM_EXPORT bool ReadWholeFile(const std::string& path, std::string& data);
+// Reads at most maxBytes bytes from the start of a file, so a file from outside costs
+// no more than its reader allows whatever its size. False when it cannot be read.
+PLATFORM_EXPORT bool ReadFileHead(const std::string& path, std::string& data, std::size_t maxBytes);
 
 }  // namespace plat

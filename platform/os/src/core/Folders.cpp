@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -186,6 +187,10 @@ bool WriteFileAtomic(const std::string& path, const std::string& data) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& data) {
+  return ReadFileHead(path, data, std::string().max_size());
+}
+
+bool ReadFileHead(const std::string& path, std::string& data, std::size_t maxBytes) {
   data.clear();
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
@@ -196,7 +201,9 @@ bool ReadWholeFile(const std::string& path, std::string& data) {
   }
   char buf[65536];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  while (data.size() < maxBytes &&
+         (n = std::fread(buf, 1, std::min(sizeof buf, maxBytes - data.size()), f)) > 0)
+    data.append(buf, n);
   bool ok = !std::ferror(f);
   std::fclose(f);
   return ok;
