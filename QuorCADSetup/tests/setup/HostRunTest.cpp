@@ -281,7 +281,9 @@ class FreshInstall : public setuptest::SetupTree {
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     loaded = r.out.substr(r.out.rfind("[?/Load/Unload]: ?") + 1);
     std::string peer;
-    EXPECT_EQ(quortest::RunPython("import sys, ezdxf\nfrom ezdxf import bbox\n"
+    // The peer's font lookup warns of the drawing's shape fonts on the merged output.
+    EXPECT_EQ(quortest::RunPython("import sys, logging, ezdxf\nfrom ezdxf import bbox\n"
+                                  "logging.getLogger('matplotlib.font_manager').disabled = True\n"
                                   "m = ezdxf.readfile(sys.argv[1]).modelspace()\n"
                                   "b = bbox.extents(m)\n"
                                   "print(len(m) > 0, '%.3f %.3f' % (b.extmin.x, b.extmin.y))\n",

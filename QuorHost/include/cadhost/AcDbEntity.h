@@ -43,6 +43,8 @@ class CADHOST_EXPORT AcDbEntity : public AcDbObject {
   Acad::ErrorStatus setLineWeight(AcDb::LineWeight w, bool doSubents = true);
   AcDb::Visibility visibility() const { return m_visibility; }
   Acad::ErrorStatus setVisibility(AcDb::Visibility v, bool doSubents = true);
+  AcCmTransparency transparency() const { return m_transparency; }
+  Acad::ErrorStatus setTransparency(const AcCmTransparency& t, bool doSubents = true);
   AcDbObjectId materialId() const { return m_materialId; }
   Acad::ErrorStatus setMaterial(AcDbObjectId id, bool doSubents = true);
   // By name, from the material dictionary of the entity's database (the working one
@@ -130,6 +132,7 @@ class CADHOST_EXPORT AcDbEntity : public AcDbObject {
   double m_ltScale = 1.0;
   AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLayer;
   AcDb::Visibility m_visibility = AcDb::kVisible;
+  AcCmTransparency m_transparency;
 };
 
 // Where the host's command line text goes (the editor replaces it); prints to stdout
