@@ -140,7 +140,9 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   // The host's drawing file is DXF; readDwgFile reads it.
   Acad::ErrorStatus readDwgFile(const ACHAR* path, OpenMode mode = kForReadAndReadShare,
                                 bool allowCPConversion = false, const ACHAR* password = nullptr);
-  // Writes the DXF file (to a temporary name beside it, then renamed over the old).
+  // Writes the DXF file (to a temporary name beside it, then renamed over the old) in the
+  // drawing's own version: the one it was read in or last saved as (R2000 for older and new
+  // drawings), or the first later one that holds what it contains.
   Acad::ErrorStatus dxfOut(const ACHAR* path, int precision = 16, bool saveThumbnail = false);
   Acad::ErrorStatus saveAs(const ACHAR* path, bool bBakAndRename = true);
   // The same in a drawing format: the host writes its DXF from the 2000 format on

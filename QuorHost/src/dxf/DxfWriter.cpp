@@ -138,7 +138,8 @@ namespace {
 // so that the save fails instead of writing a stream that does not read back.
 thread_local std::string g_refusedObject;
 
-void body(Out& o, AcDbDatabase* db, const AcDbObject* obj) {
+// A layer record also points to the plot style and material every layer has.
+void body(Out& o, AcDbDatabase* db, const AcDbObject* obj, bool layer = false) {
   AcDbDxfFiler f(db);
   const Acad::ErrorStatus dxfStatus = obj->dxfOutFields(&f);
   auto dim = o.dimBlocks.find(obj);
@@ -155,13 +156,15 @@ void body(Out& o, AcDbDatabase* db, const AcDbObject* obj) {
       }
   }
   o.groups(f.groups());
-  auto extra = o.dictExtra.find(obj);
-  if (extra != o.dictExtra.end())
-    for (const auto& [key, handle] : extra->second) {
-      o.str(3, key);
-      o.str(AcDbDictionary::cast(obj)->isTreatElementsAsHard() ? 360 : 350, handle);
-    }
-  if (AcDbLayerTableRecord::cast(obj)) {
+  if (!o.dictExtra.empty()) {
+    auto extra = o.dictExtra.find(obj);
+    if (extra != o.dictExtra.end())
+      for (const auto& [key, handle] : extra->second) {
+        o.str(3, key);
+        o.str(AcDbDictionary::cast(obj)->isTreatElementsAsHard() ? 360 : 350, handle);
+      }
+  }
+  if (layer) {
     if (!o.plotStyle.empty()) o.str(390, o.plotStyle);
     if (!o.globalMaterial.empty()) o.str(347, o.globalMaterial);
   }
@@ -302,16 +305,37 @@ void writeHeader(Out& o, AcDbDatabase* db, uint64_t handseed, const std::string&
 // true colours and transparency (R2004), surfaces (R2007), meshes (R2010).
 int fileVersion(AcDbDatabase* db, int asked) {
   int v = std::max({db->cadhostFileVersion(), asked, dxfcodec::kVersionR2000});
-  auto need = [&v](int n) { v = std::max(v, n); };
+  // What a class asks for, looked up once a class: the version its kind needs, and
+  // whether its objects' colours decide too (entities, layers).
+  struct Kind {
+    const AcRxClass* cls = nullptr;
+    int version = 0;
+    bool entity = false, layer = false;
+  } kind;
+  std::unordered_map<const AcRxClass*, Kind> kinds;
   for (const AcDbStub& s : db->cadhostStubs()) {
     const AcDbObject* obj = s.object;
     if (!obj || obj->isErased()) continue;
-    if (obj->isKindOf(AcDbSubDMesh::desc())) need(dxfcodec::kVersionR2010);
-    else if (obj->isKindOf(AcDbSurface::desc())) need(dxfcodec::kFirstUtf8Version);
-    if (auto* e = AcDbEntity::cast(obj)) {
-      if (e->color().isByColor() || !e->transparency().isByLayer()) need(dxfcodec::kVersionR2004);
-    } else if (auto* layer = AcDbLayerTableRecord::cast(obj)) {
-      if (layer->color().isByColor()) need(dxfcodec::kVersionR2004);
+    const AcRxClass* cls = obj->isA();
+    if (cls != kind.cls) {
+      auto [it, added] = kinds.try_emplace(cls);
+      if (added) {
+        Kind& k = it->second;
+        k.cls = cls;
+        k.version = obj->isKindOf(AcDbSubDMesh::desc())  ? dxfcodec::kVersionR2010
+                    : obj->isKindOf(AcDbSurface::desc()) ? dxfcodec::kFirstUtf8Version
+                                                         : 0;
+        k.entity = obj->isKindOf(AcDbEntity::desc());
+        k.layer = obj->isKindOf(AcDbLayerTableRecord::desc());
+      }
+      kind = it->second;
+    }
+    v = std::max(v, kind.version);
+    if (kind.entity) {
+      auto* e = static_cast<const AcDbEntity*>(obj);
+      if (e->color().isByColor() || !e->transparency().isByLayer()) v = std::max(v, dxfcodec::kVersionR2004);
+    } else if (kind.layer && static_cast<const AcDbLayerTableRecord*>(obj)->color().isByColor()) {
+      v = std::max(v, dxfcodec::kVersionR2004);
     }
   }
   return std::min(v, dxfcodec::kNewestVersion);
@@ -424,14 +448,14 @@ bool isNameCode(int code) {
 // Files before R2007 are in one code page: the one the drawing was read with, else 1252,
 // else 936, whichever holds all its texts; when none does, the first that holds its names
 // (the other texts carry escapes for what the page lacks). Latin drawings stay in 1252.
-std::string choosePage(const std::string& text, const std::string& readPage) {
+std::string choosePage(const std::string& text, bool ascii, const std::string& readPage) {
   std::vector<std::string> pages;
   for (const std::string& p : {readPage, std::string("ANSI_1252"), std::string("ANSI_936")}) {
     bool known = p.empty();
     for (const std::string& q : pages) known = known || plat::AsciiLower(q) == plat::AsciiLower(p);
     if (!known) pages.push_back(p);
   }
-  if (plat::IsAscii(text)) return pages.front();
+  if (ascii) return pages.front();
   std::unordered_map<std::string_view, bool> wide;  // value → it names a record
   eachGroup(text, [&](int code, std::string_view v, size_t) {
     if (!plat::IsAscii(v)) wide[v] = wide[v] || isNameCode(code);
@@ -448,11 +472,9 @@ std::string choosePage(const std::string& text, const std::string& readPage) {
   return pages.front();
 }
 
-// The text with every value in the code page.
-std::string inCodePage(const std::string& text, const std::string& page) {
-  if (plat::IsAscii(text)) return text;
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
+// Appends the text with every value in the code page.
+void appendInCodePage(std::string& out, const std::string& text, const std::string& page) {
+  out.reserve(out.size() + text.size() + text.size() / 8);
   size_t copied = 0;
   eachGroup(text, [&](int, std::string_view v, size_t at) {
     if (plat::IsAscii(v)) return;
@@ -461,7 +483,6 @@ std::string inCodePage(const std::string& text, const std::string& page) {
     copied = at + v.size();
   });
   out.append(text, copied, std::string::npos);
-  return out;
 }
 
 std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& page) {
@@ -535,10 +556,13 @@ std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& pag
   body.str(2, "CLASSES");
   std::vector<std::string> builtInUsed = added.classes;
   std::unordered_set<const AcRxClass*> seen;
+  const AcRxClass* last = nullptr;
   for (const AcDbStub& s : db->cadhostStubs()) {
     if (!s.object || s.object->isErased()) continue;
     AcRxClass* c = s.object->isA();
-    if (!c || !seen.insert(c).second) continue;
+    if (!c || c == last) continue;
+    last = c;
+    if (!seen.insert(c).second) continue;
     if (c->isCustom()) writeClass(c->dxfName(), c->name(), c->appName(), c->proxyFlags(), c->isDerivedFrom(AcDbEntity::desc()));
     else builtInUsed.push_back(c->dxfName());
   }
@@ -600,7 +624,7 @@ std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& pag
     for (AcDbSymbolTableRecord* r : recs) {
       head(body, r, t.name, table->objectId());
       body.str(100, "AcDbSymbolTableRecord");
-      ::body(body, db, r);
+      ::body(body, db, r, t.index == AcDbDatabase::kLayer);
     }
     if (blocks)
       for (auto& [dim, block] : body.dimBlocks) {
@@ -755,13 +779,16 @@ std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& pag
   body.str(0, "EOF");
 
   // Texts of files from R2007 on are UTF-8; older ones are put into one code page.
-  const bool utf8 = version >= dxfcodec::kFirstUtf8Version;
+  const bool utf8 = version >= dxfcodec::kFirstUtf8Version, ascii = plat::IsAscii(body.text());
   page = utf8 && !db->cadhostFileCodePage().empty() ? db->cadhostFileCodePage()
-                                                    : choosePage(body.text(), db->cadhostFileCodePage());
+                                                    : choosePage(body.text(), ascii, db->cadhostFileCodePage());
   Out header(db, utf8 ? std::string() : page);
   header.version = version;
   writeHeader(header, db, body.nextHandle(), page);
-  return header.text() + (utf8 ? body.text() : inCodePage(body.text(), page));
+  std::string file = std::move(header.text());
+  if (utf8 || ascii) file += body.text();
+  else appendInCodePage(file, body.text(), page);
+  return file;
 }
 }  // namespace
 
