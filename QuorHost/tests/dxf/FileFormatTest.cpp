@@ -164,6 +164,12 @@ TEST(DrawingFileFormat, ASavedVersionIsNeverLoweredAndALaterOneAskedForIsWritten
   EXPECT_EQ(FormatOf(path), "AC1032 ANSI_1252");
   ASSERT_EQ(back.save(), Acad::eOk);
   EXPECT_EQ(FormatOf(path), "AC1032 ANSI_1252");
+  // A copy of the whole drawing is of its version too.
+  AcDbDatabase* copy = nullptr;
+  ASSERT_EQ(back.wblock(copy), Acad::eOk);
+  ASSERT_EQ(copy->saveAs((dir + "/copy.dxf").c_str()), Acad::eOk);
+  delete copy;
+  EXPECT_EQ(FormatOf(dir + "/copy.dxf"), "AC1032 ANSI_1252");
 
   // An R2000 drawing saved in the format a plug-in asks for.
   AcDbDatabase plain;
