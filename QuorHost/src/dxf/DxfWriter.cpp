@@ -511,10 +511,11 @@ std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& pag
   if (body.version >= dxfcodec::kVersionR2004) {
     std::unordered_map<const AcRxClass*, int> byClass;
     for (const AcDbStub& s : db->cadhostStubs()) {
-      if (!s.object || s.object->isErased()) continue;
-      if (auto* p = AcDbProxyEntity::cast(s.object)) ++instances[p->originalDxfName()];
-      else if (auto* o = AcDbProxyObject::cast(s.object)) ++instances[o->originalDxfName()];
-      else if (s.object->isA()) ++byClass[s.object->isA()];
+      if (!s.object || s.object->isErased() || !s.object->isA()) continue;
+      const AcRxClass* c = s.object->isA();
+      if (c == AcDbProxyEntity::desc()) ++instances[AcDbProxyEntity::cast(s.object)->originalDxfName()];
+      else if (c == AcDbProxyObject::desc()) ++instances[AcDbProxyObject::cast(s.object)->originalDxfName()];
+      else ++byClass[c];
     }
     for (const auto& [c, n] : byClass) instances[c->dxfName()] += n;
     for (const AddedObjects::Object& a : added.objects) ++instances[a.type];
