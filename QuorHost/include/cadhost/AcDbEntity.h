@@ -53,7 +53,8 @@ class CADHOST_EXPORT AcDbEntity : public AcDbObject {
   // Layer "0", colour by layer, line type by layer, scale 1 of the database (the
   // working database when null).
   void setDatabaseDefaults(AcDbDatabase* db = nullptr);
-  // Copies layer, colour, line type, scale, weight and visibility from another entity.
+  // Copies layer, colour, line type, scale, weight, visibility, material and transparency
+  // from another entity.
   Acad::ErrorStatus setPropertiesFrom(const AcDbEntity* other, bool doSubents = true);
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& m);
