@@ -145,14 +145,18 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   // The host's drawing file is DXF; readDwgFile reads it.
   Acad::ErrorStatus readDwgFile(const ACHAR* path, OpenMode mode = kForReadAndReadShare,
                                 bool allowCPConversion = false, const ACHAR* password = nullptr);
-  // Writes the DXF file (to a temporary name beside it, then renamed over the old).
+  // Writes the DXF file (to a temporary name beside it, then renamed over the old) in the
+  // drawing's own version: the one it was read in or last saved as (R2000 for older and new
+  // drawings), or the first later one that holds what it contains.
   Acad::ErrorStatus dxfOut(const ACHAR* path, int precision = 16, bool saveThumbnail = false);
   // Writes the drawing to path and makes it the drawing's file. With bBakAndRename an
   // existing file is kept beside the new one as name.bak first (eFileAccessErr, nothing
   // written, when it cannot be).
   Acad::ErrorStatus saveAs(const ACHAR* path, bool bBakAndRename = true);
   // The same in a drawing format: the host writes its DXF from the 2000 format on
-  // (eInvalidDwgVersion for older ones). Password protection is not offered: a security
+  // (eInvalidDwgVersion for older ones), never older than the drawing's own version or
+  // than its contents need (a mesh, say). With bBakAndRename an existing file is kept
+  // beside the new one as name.bak. Password protection is not offered: a security
   // parameter other than null gives eNotApplicable and writes nothing.
   Acad::ErrorStatus saveAs(const ACHAR* path, bool bBakAndRename, AcDb::AcDbDwgVersion version,
                            const SecurityParams* security = nullptr);
@@ -235,6 +239,14 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   // Every stub in handle-creation order.
   const std::deque<AcDbStub>& cadhostStubs() const { return m_stubs; }
   void cadhostSetFilename(const std::string& f) { m_filename = f; }
+  // The DXF version the drawing was read in or last saved as (the codec's numbers:
+  // 14 for AC1015 up to 19 for AC1032; 0 for a drawing never read or saved) and the
+  // code page its file named. A save writes that version or a later one.
+  int cadhostFileVersion() const { return m_fileVersion; }
+  const std::string& cadhostFileCodePage() const { return m_fileCodePage; }
+  void cadhostSetFileFormat(int version, const std::string& codePage) {
+    m_fileVersion = version, m_fileCodePage = codePage;
+  }
   // Swaps the whole contents with another database (reading a file into a fresh
   // database and taking its contents only when the read succeeded).
   void cadhostSwapContents(AcDbDatabase& other);
@@ -276,6 +288,8 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   AcGeVector3d m_pucsx = AcGeVector3d::kXAxis, m_pucsy = AcGeVector3d::kYAxis;
   double m_elevation = 0, m_pelevation = 0;
   std::string m_filename, m_fileError, m_thumbnail;
+  int m_fileVersion = 0;
+  std::string m_fileCodePage;
   std::unique_ptr<AcDbTransactionManager> m_tm;
   std::unique_ptr<AcDbUndoRecorder> m_recorder;
   bool m_undoOn = true;

@@ -549,6 +549,8 @@ void AcDbDatabase::cadhostSwapContents(AcDbDatabase& o) {
   std::swap(m_elevation, o.m_elevation);
   std::swap(m_pelevation, o.m_pelevation);
   std::swap(m_filename, o.m_filename);
+  std::swap(m_fileVersion, o.m_fileVersion);
+  std::swap(m_fileCodePage, o.m_fileCodePage);
 }
 
 Acad::ErrorStatus AcDbDatabase::readDxfFile(const ACHAR* name) {

@@ -478,6 +478,9 @@ Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& out) {
   out->m_ucsorg = m_ucsorg;
   out->m_ucsx = m_ucsx;
   out->m_ucsy = m_ucsy;
+  // Saved, the copy is of the drawing's own version.
+  out->m_fileVersion = m_fileVersion;
+  out->m_fileCodePage = m_fileCodePage;
   return Acad::eOk;
 }
 

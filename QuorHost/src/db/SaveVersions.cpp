@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "DatabaseFiles.h"
 #include "cadhost/AcDbDatabase.h"
 
 namespace {
@@ -42,6 +43,19 @@ std::string BackupName(const std::string& path) {
   return path.substr(0, dot) + ".bak";
 }
 
+// The DXF version of a drawing format (0 for one the host does not write).
+int DxfVersionOf(AcDb::AcDbDwgVersion v) {
+  switch (v) {
+    case AcDb::kDHL_1015: return 14;
+    case AcDb::kDHL_1800: return 15;
+    case AcDb::kDHL_1021: return 16;
+    case AcDb::kDHL_1024: return 17;
+    case AcDb::kDHL_1027: return 18;
+    case AcDb::kDHL_1032: return 19;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* path, bool bBakAndRename) {
@@ -57,7 +71,15 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* path, bool bBakAndRename) {
 Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* path, bool bBakAndRename, AcDb::AcDbDwgVersion version,
                                        const SecurityParams* security) {
   if (!path || !*path) return Acad::eInvalidInput;
-  if (version < AcDb::kDHL_1015 || version > AcDb::kDHL_CURRENT) return Acad::eInvalidDwgVersion;
+  const int dxfVersion = DxfVersionOf(version);
+  if (!dxfVersion) return Acad::eInvalidDwgVersion;
   if (security) return Acad::eNotApplicable;
-  return saveAs(path, bBakAndRename);
+  const std::string file(path);
+  // The old drawing is kept before it is replaced; no backup, no save.
+  if (bBakAndRename && IsRegularFile(file) && !CopyFile(file, BackupName(file))) return Acad::eFileAccessErr;
+  std::string error;
+  const Acad::ErrorStatus es = cadhostWriteDxf(this, file, error, dxfVersion);
+  m_fileError = es == Acad::eOk ? std::string() : error;
+  if (es == Acad::eOk) m_filename = file;
+  return es;
 }

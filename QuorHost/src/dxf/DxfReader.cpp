@@ -159,6 +159,12 @@ class Reader {
     // A version newer than the table knows is still one of the UTF-8 ones.
     if (m_version == 0 && facts.version >= "AC1021") m_version = dxfcodec::kFirstUtf8Version;
     m_codePage = facts.codePage;
+    // The drawing is saved in the version it was read in; one newer than this host
+    // knows in the newest it writes.
+    m_db->cadhostSetFileFormat(facts.version > dxfcodec::VersionText(dxfcodec::kNewestVersion)
+                                   ? dxfcodec::kNewestVersion
+                                   : m_version,
+                               m_codePage);
   }
 
   std::string text(std::string_view v) { return dxfcodec::DecodeText(v, m_version, m_codePage); }
@@ -453,6 +459,18 @@ class Reader {
       // The file's owner and extension dictionary stand.
       obj->setOwnerId(owner);
       obj->cadhostSetExtDict(xdict);
+      // The stream holds no transparency: the entity's groups before it do.
+      if (auto* e = AcDbEntity::cast(obj)) {
+        bool common = false;
+        for (size_t i = 0; i < marker; ++i) {
+          if (groups[i].code == 100) common = groups[i].text == "AcDbEntity";
+          else if (common && groups[i].code == 440) {
+            AcCmTransparency t;
+            t.serializeIn(static_cast<uint32_t>(groups[i].integer));
+            e->setTransparency(t);
+          }
+        }
+      }
       return;
     }
     AcDbDxfFiler f(m_db, std::move(groups));
