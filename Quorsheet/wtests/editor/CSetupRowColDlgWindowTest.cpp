@@ -13,6 +13,7 @@
 #include "QuorGLTestApp.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorTestUtil.h"
+#include "QuorWait.h"
 #include "Quorsheet/ui/CSetupRowColDlg.h"
 #include "Quorsheet/ui/CTableDlg.h"
 
@@ -55,14 +56,12 @@ TEST(CSetupRowColDlgWindow, ArrowsKeepOneTypedZeroStaysAndTheEditorAppliesIt) {
   CGridCtrl& g = *editor->Grid();
   g.SetSelectedRange(g.GetFixedRowCount() + 1, g.GetFixedColumnCount(), g.GetFixedRowCount() + 2, g.GetFixedColumnCount());
   // The dialog opened by the key gets 12 typed and Enter.
-  QTimer::singleShot(100, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == "CSetupRowColDlg" && d->isVisible()) {
-        d->findChild<QSpinBox*>()->selectAll();
-        QTest::keyClick(d->windowHandle(), '1');
-        QTest::keyClick(d->windowHandle(), '2');
-        QTest::keyClick(d->windowHandle(), Qt::Key_Return);
-      }
+  quortest::WhenModalShown<QDialog>([](QDialog* d) {
+    ASSERT_EQ(d->objectName().toStdString(), "CSetupRowColDlg");
+    d->findChild<QSpinBox*>()->selectAll();
+    QTest::keyClick(d->windowHandle(), '1');
+    QTest::keyClick(d->windowHandle(), '2');
+    QTest::keyClick(d->windowHandle(), Qt::Key_Return);
   });
   QTest::keyClick(editor->windowHandle(), Qt::Key_R, Qt::ControlModifier);
   CTableParam back = editor->TableFromView();

@@ -26,6 +26,7 @@
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorShots.h"
 #include "QuorTestUtil.h"
+#include "QuorWait.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JText.h"
 #include "Quorsheet/CQSGlobeInfo.h"
@@ -314,9 +315,7 @@ TEST_F(CTableDlgCommandsTest, ATextCellTakesTheTextOfAPictureThatIsOneText) {
 TEST_F(CTableDlgCommandsTest, InsertingABlankHeaderReplacesTheGridAndKeepsTheLink) {
   dlg->m_LinkExcelInfo.m_sPath = "/kept/book.xlsx";
   dlg->m_nOpenMode = 2;
-  QTimer::singleShot(100, [] {
-    auto* d = dynamic_cast<CTableInitDlg*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
+  quortest::WhenModalShown<CTableInitDlg>([](CTableInitDlg* d) {
     QWindow* w = d->windowHandle();
     for (auto [box, value] : {std::pair{d->m_pRows, "4"}, std::pair{d->m_pCols, "3"},
                               std::pair{d->m_pRowHeight, "8"}, std::pair{d->m_pColWidth, "20"}}) {
@@ -342,9 +341,7 @@ TEST_F(CTableDlgCommandsTest, InsertingABlankHeaderReplacesTheGridAndKeepsTheLin
 // Chooses white paper and monochrome in the picture dialog, through its window, and
 // confirms with its button (or closes its window when confirm is false).
 void AnswerImageDialog(const char* caption, bool confirm) {
-  QTimer::singleShot(100, [caption, confirm] {
-    auto* d = dynamic_cast<CDlgImage*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
+  quortest::WhenModalShown<CDlgImage>([caption, confirm](CDlgImage* d) {
     EXPECT_EQ(d->windowTitle().toStdString(), caption);
     QWindow* w = d->windowHandle();
     for (int id : {int(CDlgImage::IDC_COLOR), int(CDlgImage::IDC_WHITE)}) {
@@ -483,9 +480,7 @@ TEST_F(CTableDlgCommandsTest, OutputTextReplacementIsSwitchedKeptAndConvertsBoth
 
   // Its list is edited in the replacement dialog, opened from the bar.
   bool listed = false;
-  QTimer::singleShot(100, [&listed] {
-    auto* d = dynamic_cast<CDlgTurnText*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
+  quortest::WhenModalShown<CDlgTurnText>([&listed](CDlgTurnText* d) {
     CGridCtrl* g = d->GetGrid();
     for (int r = 0; r < g->GetRowCount(); ++r)
       for (int c = 0; c < g->GetColumnCount(); ++c)

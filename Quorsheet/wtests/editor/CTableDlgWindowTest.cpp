@@ -22,6 +22,8 @@
 #include "cadhost/ui/CadHostWindow.h"
 #include "QuorProgramRun.h"
 #include "QuorTestUtil.h"
+#include "QuorWait.h"
+#include "QuorMouseTest.h"
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/CSheetFiles.h"
 #include "Quorsheet/ui/CTableDlg.h"
@@ -62,6 +64,7 @@ class CTableDlgWindowTest : public ::testing::Test {
     quortest::SettleRounds();
   }
   void Key(Qt::Key k) {
+    quortest::ActivateForInput(dlg);
     QTest::keyClick(dlg->windowHandle(), k, Qt::ControlModifier);
     quortest::SettleRounds(2);
   }
@@ -73,6 +76,7 @@ class CTableDlgWindowTest : public ::testing::Test {
     return Grid().mapTo(dlg, r.center());
   }
   void Click(int row, int col) {
+    quortest::ActivateForInput(dlg);
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, At(row, col));
     quortest::SettleRounds();
   }
@@ -131,9 +135,7 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
   // Saved as a header under a plain name; a name with separators is refused and the
   // dialog stays open for another.
   Select(Row0(), Col0(), Row0() + 1, Col0() + 2);
-  QTimer::singleShot(100, [] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
+  quortest::WhenModalShown<QDialog>([](QDialog* d) {
     auto* name = d->findChild<QLineEdit*>();
     QWindow* w = d->windowHandle();
     name->setFocus();
@@ -161,9 +163,7 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
   dlg->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
   // Chosen in the new-table dialog that opens under the caption of the command.
-  QTimer::singleShot(100, [] {
-    auto* d = dynamic_cast<CTableInitDlg*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
+  quortest::WhenModalShown<CTableInitDlg>([](CTableInitDlg* d) {
     EXPECT_EQ(d->windowTitle().toStdString(), "插入表头");
     d->m_pName->setFocus();
     QTest::keyClick(d->windowHandle(), Qt::Key_Down);  // the template after the blank entry
@@ -191,6 +191,9 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
 // text changed (the display may deliver the keys late).
 void TypeKeys(CTableDlg* dlg, int row, int col, const std::string& text, bool xdo) {
   const std::string before = dlg->Grid()->GetItemText(row, col);
+  // The display's keys go to the window that has the keyboard.
+  quortest::ActivateForInput(dlg);
+  ASSERT_TRUE(quortest::ShownAndActive(dlg));
   if (xdo) {
     quortest::RunArgv({"xdotool", "type", "--delay", "20", text});
     quortest::RunArgv({"xdotool", "key", "Return"});
@@ -198,8 +201,8 @@ void TypeKeys(CTableDlg* dlg, int row, int col, const std::string& text, bool xd
     for (char ch : text) QTest::keyClick(dlg->windowHandle(), ch);
     QTest::keyClick(dlg->windowHandle(), Qt::Key_Return);
   }
-  QTest::qWaitFor(
-      [&] { return !dlg->Grid()->GetInPlaceEditor() && dlg->Grid()->GetItemText(row, col) != before; }, 5000);
+  EXPECT_TRUE(quortest::WaitFor(
+      [&] { return !dlg->Grid()->GetInPlaceEditor() && dlg->Grid()->GetItemText(row, col) != before; }));
   quortest::SettleRounds(2);
 }
 
