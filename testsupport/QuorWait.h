@@ -26,6 +26,16 @@ bool WaitFor(F&& done, int boundMs = kStateWaitMs) {
   return QTest::qWaitFor(std::forward<F>(done), boundMs);
 }
 
+// Whether every single-shot timer below `root` has fired: a pane that answers a click or
+// the end of an edit from such a timer (as posted messages were answered) has answered it.
+// Rounds of events alone do not show that: they pass in no time while a timer is not due.
+inline bool TimersFired(const QObject* root) {
+  if (!root) return true;
+  for (const QTimer* t : root->findChildren<QTimer*>())
+    if (t->isSingleShot() && t->isActive()) return false;
+  return true;
+}
+
 // Whether the window system shows `w` and gives it the keyboard, as a person sees a
 // window before typing into it.
 inline bool ShownAndActive(QWidget* w) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "QuorGLTestApp.h"
+#include "QuorWait.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
@@ -75,8 +76,7 @@ class HostWindowFixture : public ::testing::Test {
       QTimer::singleShot(5, win.get(), next);
     };
     QTimer::singleShot(20, win.get(), next);
-    for (int i = 0; i < 2000 && !(done == steps.size() && host.ActiveCommands().empty()); ++i)
-      QTest::qWait(5);
+    quortest::WaitFor([&] { return done == steps.size() && host.ActiveCommands().empty(); });
     ASSERT_EQ(done, steps.size());
     ASSERT_TRUE(host.ActiveCommands().empty()) << host.Output();
   }

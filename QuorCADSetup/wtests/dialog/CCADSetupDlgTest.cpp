@@ -1,6 +1,8 @@
 // The main dialog driven through its window: the version list's check boxes and choice
 // cells, the plug-in list's in-place retitling, and OK writing the load list.
 #include "CCADSetupDlg.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -39,21 +41,27 @@ namespace fs = std::filesystem;
 void Click(QWidget* w, QPoint at = QPoint(-1, -1), Qt::MouseButton b = Qt::LeftButton) {
   if (at.x() < 0) at = w->rect().center();
   QWidget* top = w->window();
+  quortest::ActivateForInput(top);
   QTest::mouseClick(top->windowHandle(), b, {}, w->mapTo(top, at));
 }
 void DoubleClick(QWidget* w, QPoint at) {
   QWidget* top = w->window();
+  quortest::ActivateForInput(top);
   QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, at));
 }
-void Key(QWidget* w, Qt::Key k) { QTest::keyClick(w->window()->windowHandle(), k); }
+void Key(QWidget* w, Qt::Key k) {
+  quortest::ActivateForInput(w->window());
+  QTest::keyClick(w->window()->windowHandle(), k);
+}
 void Type(QWidget* w, const QString& text) {
+  quortest::ActivateForInput(w->window());
   for (QChar c : text) QTest::keyClick(w->window()->windowHandle(), c.toLatin1());
 }
 
 // Waits, boundedly, until the condition holds while events run.
 template <typename F>
 bool WaitFor(F cond) {
-  for (int i = 0; i < 500 && !cond(); ++i) quortest::Settle(10);
+  quortest::WaitFor([&] { return cond(); });
   return cond();
 }
 
@@ -89,7 +97,7 @@ bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QStringList& path, c
   poll.start(20);
   Click(list->viewport(), at, Qt::RightButton);
   WaitFor([&] { return done; });
-  quortest::Settle(20);
+  quortest::Settle();
   return picked;
 }
 bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QString& entry) {
@@ -147,10 +155,10 @@ TEST_F(SetupDialog, VersionsPluginsAndOk) {
 
   // Clearing the product's box clears every profile.
   versions->expandAll();
-  quortest::Settle(50);
+  quortest::Settle();
   const QRect row = versions->visualItemRect(product);
   Click(versions->viewport(), QPoint(versions->header()->sectionPosition(0) + 30, row.center().y()));
-  quortest::Settle(50);
+  quortest::Settle();
   EXPECT_EQ(product->checkState(0), Qt::Unchecked);
   for (int i = 0; i < 2; ++i) EXPECT_EQ(product->child(i)->checkState(0), Qt::Unchecked);
   // "全 选" ticks everything and makes the product the default start.
@@ -178,26 +186,26 @@ TEST_F(SetupDialog, VersionsPluginsAndOk) {
   const QRect first = plugins->visualItemRect(plugins->item(0));
   Click(plugins->viewport(), first.center());
   DoubleClick(plugins->viewport(), first.center());
-  quortest::Settle(50);
+  ASSERT_TRUE(WaitFor([&] { return plugins->Editor() != nullptr; }));
   ASSERT_NE(plugins->Editor(), nullptr);
   Type(plugins, "X");
   Key(plugins, Qt::Key_Escape);
-  quortest::Settle(50);
+  ASSERT_TRUE(WaitFor([&] { return plugins->Editor() == nullptr; }));
   EXPECT_EQ(plugins->item(0)->text(), QString::fromUtf8("标准库"));
   DoubleClick(plugins->viewport(), first.center());
-  quortest::Settle(50);
+  ASSERT_TRUE(WaitFor([&] { return plugins->Editor() != nullptr; }));
   ASSERT_NE(plugins->Editor(), nullptr);
   Key(plugins, Qt::Key_End);
   Type(plugins, "2");
   Key(plugins, Qt::Key_Return);
-  quortest::Settle(50);
+  ASSERT_TRUE(WaitFor([&] { return plugins->Editor() == nullptr; }));
   EXPECT_EQ(plugins->item(0)->text(), QString::fromUtf8("标准库2"));
   // Enter never closes the dialog.
   EXPECT_TRUE(dlg.isVisible());
   // Tick the unticked module through its check box.
   const QRect second = plugins->visualItemRect(plugins->item(1));
   Click(plugins->viewport(), QPoint(second.left() + 10, second.center().y()));
-  quortest::Settle(50);
+  quortest::Settle();
   EXPECT_EQ(plugins->item(1)->checkState(), Qt::Checked);
 
   // The fonts box is the person's to tick; OK hands it to the registration.
@@ -208,7 +216,7 @@ TEST_F(SetupDialog, VersionsPluginsAndOk) {
   quortest::SaveShot(dlg.grab(), "CCADSetupDlg");
 
   Click(dlg.findChild<QPushButton*>("ok"));
-  quortest::Settle(50);
+  quortest::Settle();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(g.m_aProducts.m_bInstallFonts, 1);
   // The user's copy is written, the one the loader and the host read; the install's
@@ -271,9 +279,9 @@ TEST_F(SetupDialog, EscLeavesCellsAndEntriesAsTheyWere) {
   ASSERT_TRUE(WaitFor([&] { return (choice = versions->findChild<CInPlaceChoiceList*>()) && choice->view()->isVisible(); }));
   QTest::keyClick(choice->view()->window()->windowHandle(), Qt::Key_Down);
   QTest::keyClick(choice->view()->window()->windowHandle(), Qt::Key_Escape);
-  quortest::Settle(100);
+  quortest::Settle();
   Key(&dlg, Qt::Key_Escape);
-  quortest::Settle(100);
+  quortest::Settle();
   EXPECT_EQ(product->text(1), before);
   EXPECT_TRUE(dlg.isVisible()) << "Esc never closes the dialog";
 
@@ -286,19 +294,19 @@ TEST_F(SetupDialog, EscLeavesCellsAndEntriesAsTheyWere) {
   const QRect first = plugins->visualItemRect(plugins->item(0));
   Click(plugins->viewport(), first.center());
   Key(plugins, Qt::Key_Insert);
-  quortest::Settle(50);
+  ASSERT_TRUE(WaitFor([&] { return plugins->Editor() != nullptr; }));
   ASSERT_NE(plugins->Editor(), nullptr);
   Key(plugins, Qt::Key_Return);  // the same text
-  quortest::Settle(50);
+  ASSERT_TRUE(WaitFor([&] { return plugins->Editor() == nullptr; }));
   EXPECT_EQ(retitled.count(), 0);
   EXPECT_EQ(plugins->item(0)->checkState(), Qt::Checked);
   Key(plugins, Qt::Key_Insert);
-  quortest::Settle(50);
+  ASSERT_TRUE(WaitFor([&] { return plugins->Editor() != nullptr; }));
   ASSERT_NE(plugins->Editor(), nullptr);
   Type(plugins, "Q");
   // A click elsewhere keeps the typed text.
   Click(dlg.findChild<QCheckBox*>("startNow"), QPoint(4, 4));
-  quortest::Settle(50);
+  ASSERT_TRUE(WaitFor([&] { return plugins->Editor() == nullptr; }));
   EXPECT_EQ(plugins->item(0)->text(), "Q");
   ASSERT_EQ(retitled.count(), 1);
   EXPECT_EQ(retitled[0][1].toString(), QString::fromUtf8("标准库"));
@@ -485,7 +493,7 @@ TEST_F(SetupDialog, TheVersionListDrawsTreeLinesAndBoxes) {
 
   Click(versions->viewport(), QPoint(cx, cy));
   ASSERT_TRUE(WaitFor([&] { return product->isExpanded(); }));
-  quortest::Settle(50);
+  quortest::Settle();
   img = image();
   EXPECT_LE(CountColour(img, QRect(cx, cy - 2, 1, 2), Qt::black), 0) << "expanded: a minus";
   EXPECT_GE(CountColour(img, QRect(cx - 2, cy, 5, 1), Qt::black), 5);
@@ -517,7 +525,7 @@ TEST_F(SetupDialog, TheLabelEditBoxWidensWithItsText) {
   const int before = edit->width();
   QTest::keyClick(edit->window()->windowHandle(), Qt::Key_End);
   Type(edit, "_survey_site_with_a_name_long_enough_to_need_a_far_wider_box_than_its_cell_at_all");
-  quortest::Settle(30);
+  quortest::Settle();
   EXPECT_GT(edit->width(), before);
   EXPECT_LE(edit->geometry().right(), versions->viewport()->rect().right());
   EXPECT_GE(edit->geometry().right(), versions->viewport()->rect().right() - 1) << "stopped at the edge";
@@ -538,7 +546,7 @@ TEST_F(SetupDialog, OkNeverWritesOverADamagedList) {
   Click(dlg.findChild<QPushButton*>("pluginsAll"));
   ui.messages.clear();
   Click(dlg.findChild<QPushButton*>("ok"));
-  quortest::Settle(20);
+  quortest::Settle();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   std::string list;
   plat::ReadWholeFile(install + "../Acad.rx", list);

@@ -182,10 +182,14 @@ TEST_F(EditorRunTest, EscStopsALoopingRunAndTheFrameRunsAgain) {
   RetypeLine(page, 0, "w = 1 local t = os.clock() while os.clock() - t < 60 do end");
   int pressed = 0;
   bool stayedOpen = false;
-  // Fires while the run pumps its messages: the run is going on by then. Closing is
+  // Looks while the run pumps its messages, and acts once the run is going on. Closing is
   // refused until the run has stopped.
-  QTimer::singleShot(200, f, [this, f, &pressed, &stayedOpen] {
-    EXPECT_TRUE(CEditRun::AnyRunInProgress());
+  auto* poll = new QTimer(f);
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, f, [this, f, poll, &pressed, &stayedOpen] {
+    if (!CEditRun::AnyRunInProgress()) return;
+    poll->stop();
+    poll->deleteLater();
     ui.messages.clear();
     QPointer<CFrameScript> alive(f);
     f->close();
@@ -197,6 +201,7 @@ TEST_F(EditorRunTest, EscStopsALoopingRunAndTheFrameRunsAgain) {
         a->trigger();
       }
   });
+  poll->start();
   EXPECT_EQ(f->OnRunScript(CFrameScript::kRunExecute), CEditRun::kCancelled);
   EXPECT_EQ(pressed, 1);
   EXPECT_TRUE(stayedOpen);

@@ -102,11 +102,11 @@ bool HasDark(const QImage& img, const QRect& r) {
   return false;
 }
 
-// Lets events run until the condition holds (a generous while, for loaded machines).
-// Waits in time, not in rounds of events: the pane calls its script a few milliseconds
-// after an edit, and rounds with nothing to do pass in less than that.
+// Lets events run until the condition holds. Waits in time, not in rounds of events: the
+// pane calls its script a few milliseconds after an edit, and rounds with nothing to do
+// pass in less than that.
 bool WaitUntil(const std::function<bool()>& done) {
-  return QTest::qWaitFor(done, 5000);
+  return quortest::WaitFor(done);
 }
 
 class ScriptWindowLook : public ::testing::Test {

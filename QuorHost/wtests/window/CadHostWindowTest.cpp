@@ -75,8 +75,7 @@ TEST(CadHostWindowTest, ALineTypedIntoTheCommandLineShowsInTheView) {
     quortest::WindowKey(win.CommandLine(), Qt::Key_Return);
   };
   QTimer::singleShot(5, &win, typeNext);
-  for (int i = 0; i < 2000 && !(typed == lines.size() && host.ActiveCommands().empty() && host.Input().Empty()); ++i)
-    QTest::qWait(5);
+  quortest::WaitFor([&] { return typed == lines.size() && host.ActiveCommands().empty() && host.Input().Empty(); });
   ASSERT_EQ(typed, lines.size());
   ASSERT_TRUE(host.ActiveCommands().empty());
   QTest::qWait(20);
@@ -146,7 +145,7 @@ TEST(CadHostWindowTest, AViewAPlugInMakesCurrentShowsInTheWindow) {
     if (HasFatalFailure()) return;
     quortest::WindowType(win.CommandLine(), "SHOWFAR");
     quortest::WindowKey(win.CommandLine(), Qt::Key_Return);
-    for (int i = 0; i < 400 && !(host.Input().Empty() && host.ActiveCommands().empty()); ++i) QTest::qWait(5);
+    quortest::WaitFor([&] { return host.Input().Empty() && host.ActiveCommands().empty(); });
     QTest::qWait(20);
     const QImage img = win.View()->grab().toImage();
     ASSERT_FALSE(img.isNull());

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "QuorGLTestApp.h"
+#include "QuorWait.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
@@ -68,13 +69,12 @@ bool TypeLines(cadhost::CadHostWindow& win, cadhost::Host& host, const std::vect
   QTimer::singleShot(5, &win, typeNext);
   // Should a line go astray, the command waiting for it is cancelled in the end, so
   // that the test fails instead of waiting for good.
-  QTimer::singleShot(20000, &win, [&] {
+  QTimer::singleShot(quortest::kStateWaitMs, &win, [&] {
     typed = lines.size();
     host.Input().Type("\x1b\x1b\x1b");
     win.RunPending();
   });
-  for (int i = 0; i < 4000 && !(typed == lines.size() && host.ActiveCommands().empty() && host.Input().Empty()); ++i)
-    QTest::qWait(5);
+  quortest::WaitFor([&] { return typed == lines.size() && host.ActiveCommands().empty() && host.Input().Empty(); });
   QTest::qWait(20);
   return typed == lines.size() && host.ActiveCommands().empty();
 }

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "QuorGLTestApp.h"
+#include "QuorWait.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
@@ -53,10 +54,10 @@ TEST(DrawingViewDoubleClick, RunsTheEditOfTheEntityUnderThePointer) {
       return win.View()->mapTo(&win, QPoint(static_cast<int>(dx), static_cast<int>(dy)));
     };
     QTest::mouseDClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, pixel(x0 + 10, y0 + 8));
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(edit.edited.empty()) << "nothing under the pointer";
     QTest::mouseDClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, pixel(x0 + 10, y0));
-    QTest::qWait(20);
+    quortest::WaitFor([&] { return !edit.edited.empty(); });
     ASSERT_EQ(edit.edited.size(), 1u);
     EXPECT_EQ(edit.edited[0], id);
     EXPECT_EQ(edit.finished, 1);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "QuorGLTestApp.h"
+#include "QuorWait.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
@@ -72,8 +73,8 @@ bool WaitFor(cadhost::Host& host, const std::function<bool()>& done) {
     host.SendString("\x1b\x1b\x1b");
     cadhost::NoticeTypedText();
   });
-  guard.start(30000);
-  for (int i = 0; i < 2000 && !(done() && host.ActiveCommands().empty()); ++i) QTest::qWait(5);
+  guard.start(quortest::kStateWaitMs);
+  quortest::WaitFor([&] { return done() && host.ActiveCommands().empty(); });
   return done() && host.ActiveCommands().empty();
 }
 
@@ -97,13 +98,13 @@ TEST_P(HostInputWindow, AClickOutsideACommandIsNoAnswerForTheNextOne) {
     host.SendString("\x1b\x1b\x1b");
     cadhost::NoticeTypedText();
   });
-  guard.start(30000);
+  guard.start(quortest::kStateWaitMs);
   // A command waits in the queue, not started yet (typed a moment ago, or sent by a
   // macro); the click in the view meanwhile answers nothing.
   host.SendString("LINE\n");
   QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                     PixelOf(win, base + AcGeVector3d(-7, 4, 0)));
-  QTest::qWait(20);
+  QCoreApplication::processEvents();
   QLineEdit* line = win.CommandLine();
   QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, line->mapTo(&win, line->rect().center()));
   ASSERT_EQ(win.focusWidget(), line);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "QuorGLTestApp.h"
+#include "QuorWait.h"
 #include "QuorShots.h"
 #include "QuorStd/CDataFile.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -744,7 +745,7 @@ namespace {
 bool WaitFor(const std::function<bool()>& done) {
   QElapsedTimer clock;
   clock.start();
-  while (!done() && clock.elapsed() < 5000) {
+  while (!done() && clock.elapsed() < quortest::kStateWaitMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(5);
   }

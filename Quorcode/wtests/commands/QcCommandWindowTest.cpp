@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorWait.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/JImgMenuArray.h"
 #include "QuorFrame/ui/CDlgImgMenu.h"
@@ -76,7 +77,7 @@ class QcCommandWindow : public ::testing::Test {
   }
   // Types the lines one after another into the focused command line through the
   // top-level window, each once the host has read the one before; true when all went
-  // and the host is idle again (a line astray fails after 30 s instead of hanging).
+  // and the host is idle again (a line astray fails at the bound instead of hanging).
   bool TypeLines(const std::vector<std::string>& lines) {
     std::size_t next = 0;
     bool typing = false, stop = false, timedOut = false;
@@ -93,16 +94,14 @@ class QcCommandWindow : public ::testing::Test {
       QTest::keyClick(win->windowHandle(), Qt::Key_Return);
     };
     QTimer::singleShot(20, &call, tick);
-    QTimer::singleShot(30000, &call, [&] {
+    QTimer::singleShot(quortest::kStateWaitMs, &call, [&] {
       stop = timedOut = true;
       host.Input().Type("\x1b\x1b\x1b");
     });
-    for (int i = 0; i < 3000 && !(next == lines.size() && host.ActiveCommands().empty() && host.Input().Empty());
-         ++i)
-      QTest::qWait(10);
+    quortest::WaitFor([&] { return next == lines.size() && host.ActiveCommands().empty() && host.Input().Empty(); });
     stop = true;
     QTest::qWait(30);
-    if (timedOut) ADD_FAILURE() << "the host did not read line " << next + 1 << " within 30 s";
+    if (timedOut) ADD_FAILURE() << "the host did not read line " << next + 1;
     return !timedOut && next == lines.size() && host.ActiveCommands().empty();
   }
   // The one visible frame of that kind over the host window.
@@ -181,11 +180,11 @@ TEST_F(QcCommandWindow, AButtonNamingAMenuOpensThatMenusWindow) {
   ASSERT_TRUE(menu.SaveToolbarFile(path));
   STDGlobeInfo()->RunFunction("QC_OpenMniMenu", "sub|" + path + "|||");
   CDlgImgMenu* shown = nullptr;
-  for (int i = 0; i < 400 && !shown; ++i) {
+  quortest::WaitFor([&] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = dynamic_cast<CDlgImgMenu*>(w); d && d->isVisible()) shown = d;
-    if (!shown) QTest::qWait(5);
-  }
+    return shown != nullptr;
+  });
   ASSERT_NE(shown, nullptr) << host.Output();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(shown));
   EXPECT_EQ(host.Output().find("没有窗口"), std::string::npos) << host.Output();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorWait.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CFrameParam.h"
 #include "QuorFrame/ui/CBtnTabCtrl.h"
@@ -46,7 +47,7 @@ inline std::string Module(const char* name) {
 // Steps done one after another from a timer, each once its condition holds: a command
 // that waits for input waits inside the event loop, so the test may not wait itself
 // while it gives that input. True once every step ran (a step astray fails the test
-// after 30 s instead of hanging it).
+// at the bound instead of hanging it).
 struct Step {
   std::function<bool()> ready;
   std::function<void()> act;
@@ -68,17 +69,15 @@ inline bool RunSteps(cadhost::CadHostWindow& owner, cadhost::Host& host, std::ve
     --running;
   };
   QTimer::singleShot(20, &timers, tick);
-  QTimer::singleShot(30000, &timers, [&] {
+  QTimer::singleShot(quortest::kStateWaitMs, &timers, [&] {
     stop = timedOut = true;
     host.Input().Type("\x1b\x1b\x1b");
     owner.RunPending();
   });
-  for (int i = 0;
-       i < 3000 && !(next == steps.size() && running == 0 && host.ActiveCommands().empty()); ++i)
-    QTest::qWait(10);
+  quortest::WaitFor([&] { return next == steps.size() && running == 0 && host.ActiveCommands().empty(); });
   stop = true;
   QTest::qWait(30);
-  if (timedOut) ADD_FAILURE() << "a command was still waiting after 30 s\n" << host.Output();
+  if (timedOut) ADD_FAILURE() << "a command was still waiting at the bound\n" << host.Output();
   if (next != steps.size())
     ADD_FAILURE() << "stopped before step " << next << " (commands " << host.ActiveCommands().size()
                   << ", input " << (host.Input().Empty() ? "empty" : "queued") << ")\n"
@@ -87,7 +86,7 @@ inline bool RunSteps(cadhost::CadHostWindow& owner, cadhost::Host& host, std::ve
 }
 
 inline bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 2000 && !done(); ++i) QTest::qWait(5);
+  quortest::WaitFor([&] { return done(); });
   return done();
 }
 

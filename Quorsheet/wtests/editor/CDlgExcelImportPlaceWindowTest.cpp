@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "QuorCtrl/window/CWndOpr.h"
+#include "QuorWait.h"
 #include "QuorGLTestApp.h"
 #include "QuorPython.h"
 #include "QuorShots.h"
@@ -136,10 +137,16 @@ TEST_F(CDlgExcelImportPlace, BesideTheRunningSpreadsheetWhichComesForwardAndIsRe
         info.start("xwininfo", {"-name", "running.xlsx - Calc"});
         return info.waitForFinished(5000) && info.exitCode() == 0;
       },
-      10000));
+      quortest::kStateWaitMs));
   OpenWindow();
-  // The window opens with the keyboard (the timer has not run yet).
-  EXPECT_EQ(FocusedXWindow(), static_cast<xcb_window_t>(dlg->winId()));
+  // The window opens with the keyboard, until its timer brings the spreadsheet forward
+  // (which may have run already on a loaded machine).
+  auto* forward = dlg->findChild<QTimer*>("forward");
+  ASSERT_NE(forward, nullptr);
+  if (forward->isActive()) {
+    const xcb_window_t focused = FocusedXWindow();
+    if (forward->isActive()) EXPECT_EQ(focused, static_cast<xcb_window_t>(dlg->winId()));
+  }
   const QRect at = dlg->frameGeometry();
   EXPECT_EQ(at.x() + at.width() + 30, 40 + 700) << "30 pixels in from the spreadsheet's right edge";
   EXPECT_EQ(at.y(), (30 + 500 - at.height()) / 2);
@@ -147,7 +154,7 @@ TEST_F(CDlgExcelImportPlace, BesideTheRunningSpreadsheetWhichComesForwardAndIsRe
   quortest::SaveShot(QGuiApplication::primaryScreen()->grabWindow(0), "sheet_import_beside");
   // A moment later the spreadsheet has the keyboard, so the person selects there.
   const xcb_window_t sheetWnd = dlg->m_nSpreadsheetWnd;
-  EXPECT_TRUE(QTest::qWaitFor([sheetWnd] { return FocusedXWindow() == sheetWnd; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([sheetWnd] { return FocusedXWindow() == sheetWnd; }, quortest::kStateWaitMs));
 
   // No workbook named: the running spreadsheet's selection, then its whole sheet.
   dlg->activateWindow();

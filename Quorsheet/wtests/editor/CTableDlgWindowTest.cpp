@@ -265,7 +265,7 @@ TEST_F(CTableDlgWindowTest, SmallerThan180PixelsTheControlsKeepThe180Layout) {
   const int m = CTableDlg::kMinLayout;
   auto resizeTo = [&](const QSize& sz) {
     dlg->windowHandle()->resize(sz);
-    return QTest::qWaitFor([&] { return dlg->size() == sz; }, 5000);
+    return QTest::qWaitFor([&] { return dlg->size() == sz; }, quortest::kStateWaitMs);
   };
   // Narrow, low and both: the controls lie as in the window of the sides raised to 180
   // (the dialog itself may be dragged that small).
@@ -317,18 +317,18 @@ TEST_F(CTableDlgWindowTest, MinimisedItParksAtTheHostWindowsLowerRightAndComesBa
   dlg->m_nFunctionMode = 2;
   const QRect normal(260, 150, 520, 380);
   dlg->setGeometry(normal);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->geometry() == normal; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->geometry() == normal; }, quortest::kStateWaitMs));
   auto park = [&](const QRect& ref) {
     QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, ok->mapTo(dlg, ok->rect().center()));
     quortest::SettleRounds(3);
     ASSERT_TRUE(dlg->isMinimized());
     const QPoint parked(ref.x() + ref.width() - 290, ref.y() + ref.height() - 56);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->frameGeometry().topLeft() == parked; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->frameGeometry().topLeft() == parked; }, quortest::kStateWaitMs))
         << dlg->frameGeometry().x() << "," << dlg->frameGeometry().y();
     host.Input().Clear();
     dlg->ShowNormal();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->geometry() == normal; }, 5000)) << "restored where it was";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->geometry() == normal; }, quortest::kStateWaitMs)) << "restored where it was";
     EXPECT_FALSE(dlg->isMinimized());
   };
   {

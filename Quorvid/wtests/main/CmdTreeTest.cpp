@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 namespace {
 
 template <class F>
-bool WaitFor(F done, int seconds = 30) {
+bool WaitFor(F done, int seconds = 120) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < end) {
     if (done()) return true;

@@ -244,7 +244,7 @@ TEST_F(WindowRoads, ASampleButtonDrawsIntoThePlanView) {
   preview->m_pTabView->SetCurView(preview->GetViewTab(1));
   quortest::SettleRounds();
   quortest::WindowClick(&strip->m_tabButton, Qt::LeftButton, {}, strip->m_tabButton.tabRect(0).center());
-  for (int i = 0; i < 600 && plan->GetObjects()->empty(); ++i) QTest::qWait(20);
+  quortest::WaitFor([&] { return !(plan->GetObjects()->empty()); });
   quortest::SettleRounds();
   std::string said;
   for (const auto& m : ui.messages) said += m.text + "\n";
