@@ -68,8 +68,8 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   const auto shows = [&](const char* text) {
     return quortest::WaitFor([&] { return PageText(dlg->m_browser).find(text) != std::string::npos; });
   };
-  ASSERT_TRUE(shows("道路工具"));
   // The start page is the user's package list: nothing installed yet.
+  ASSERT_TRUE(shows("尚未安装商店中的包"));
   EXPECT_NE(dlg->m_browser->GetLocationUrl().find("viewmode=1&myqcs=&needupdate="),
             std::string::npos);
   EXPECT_NE(PageText(dlg->m_browser).find("尚未安装商店中的包"), std::string::npos);

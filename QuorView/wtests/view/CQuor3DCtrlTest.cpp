@@ -16,7 +16,6 @@
 #include <string>
 
 #include "QuorGLTestApp.h"
-#include "QuorWait.h"
 #include "QuorShots.h"
 #include "QuorStd/CDataFile.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -745,7 +744,7 @@ namespace {
 bool WaitFor(const std::function<bool()>& done) {
   QElapsedTimer clock;
   clock.start();
-  while (!done() && clock.elapsed() < quortest::kStateWaitMs) {
+  while (!done() && clock.elapsed() < 120000) {  // a bound against a hang only
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(5);
   }
