@@ -48,7 +48,7 @@ inline void ReleaseHeldButtons() {
   QWidget spot;
   spot.resize(10, 10);
   spot.show();
-  (void)QTest::qWaitForWindowExposed(&spot);
+  (void)QTest::qWaitForWindowExposed(&spot, quortest::kStateWaitMs);
   for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
     if (held & b) QTest::mouseRelease(&spot, b);
   }

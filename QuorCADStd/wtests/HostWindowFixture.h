@@ -50,7 +50,7 @@ class HostWindowFixture : public ::testing::Test {
     win = std::make_unique<cadhost::CadHostWindow>(host);
     win->resize(700, 560);
     win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get(), quortest::kStateWaitMs));
     win->RunPending();  // the view fits the drawing
   }
   void TearDown() override { win.reset(); }

@@ -143,7 +143,7 @@ class SetupDialog : public ::testing::Test {
 TEST_F(SetupDialog, VersionsPluginsAndOk) {
   CCADSetupDlg dlg(g);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   CSetupTreeList* versions = dlg.VersionList();
   CEditCheckListBox* plugins = dlg.PluginList();
   ASSERT_EQ(versions->topLevelItemCount(), 1);
@@ -240,7 +240,7 @@ TEST_F(SetupDialog, PluginsAreAddedBeforeTheRowAndDeletedWithTheirFiles) {
   std::ofstream(outside + "/tools.lsp") << "(princ)";
   CCADSetupDlg dlg(g);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   CEditCheckListBox* plugins = dlg.PluginList();
   ui.fileDialogAnswers = {{true, {outside + "/Roads.so", outside + "/tools.lsp"}}};
   ASSERT_TRUE(PickFromMenu(plugins, plugins->visualItemRect(plugins->item(1)).center(),
@@ -270,7 +270,7 @@ TEST_F(SetupDialog, PluginsAreAddedBeforeTheRowAndDeletedWithTheirFiles) {
 TEST_F(SetupDialog, EscLeavesCellsAndEntriesAsTheyWere) {
   CCADSetupDlg dlg(g);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   CSetupTreeList* versions = dlg.VersionList();
   QTreeWidgetItem* product = versions->topLevelItem(0);
   const QString before = product->text(1);
@@ -288,7 +288,7 @@ TEST_F(SetupDialog, EscLeavesCellsAndEntriesAsTheyWere) {
   // The closed popup leaves the window to the window system: take it back, as a person
   // clicking into it would.
   dlg.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, quortest::kStateWaitMs));
   CEditCheckListBox* plugins = dlg.PluginList();
   QSignalSpy retitled(plugins, &CEditCheckListBox::itemRetitled);
   const QRect first = plugins->visualItemRect(plugins->item(0));
@@ -320,7 +320,7 @@ TEST_F(SetupDialog, PerGenerationEntriesCopyIntoTheirFolders) {
   for (const char* f : {"Roads.arx", "Helper.dll", "Net.dll"}) std::ofstream(outside + "/" + f) << f;
   CCADSetupDlg dlg(g);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   CEditCheckListBox* plugins = dlg.PluginList();
   const int rows = plugins->count();
   const QPoint below(20, plugins->viewport()->height() - 5);
@@ -390,7 +390,7 @@ TEST_F(SetupDialog, HelpBannerAndFolderButtonsOpenWhatTheyName) {
   {
     CCADSetupDlg dlg(g);
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
     EXPECT_FALSE(dlg.findChild<QPushButton*>("help")->isVisible()) << "no help file installed";
     ui.messages.clear();
     Key(&dlg, Qt::Key_F1);
@@ -401,7 +401,7 @@ TEST_F(SetupDialog, HelpBannerAndFolderButtonsOpenWhatTheyName) {
   std::ofstream((fs::create_directories(install + "../Help"), install + "../Help/Quorvid.chm")) << "help";
   CCADSetupDlg dlg(g);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   QPushButton* help = dlg.findChild<QPushButton*>("help");
   ASSERT_TRUE(help->isVisible());
   Click(help);
@@ -433,7 +433,7 @@ TEST_F(SetupDialog, TheProgramsFileDialogTakesTheChosenFile) {
   SetupUiHost host;
   CCADSetupDlg dlg(g);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   CEditCheckListBox* plugins = dlg.PluginList();
   const int rows = plugins->count();
   QStringList filters;
@@ -477,7 +477,7 @@ int CountColour(const QImage& img, const QRect& area, const QColor& c) {
 TEST_F(SetupDialog, TheVersionListDrawsTreeLinesAndBoxes) {
   CCADSetupDlg dlg(g);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   CSetupTreeList* versions = dlg.VersionList();
   QTreeWidgetItem* product = versions->topLevelItem(0);
   ASSERT_EQ(product->childCount(), 2);
@@ -514,7 +514,7 @@ TEST_F(SetupDialog, TheVersionListDrawsTreeLinesAndBoxes) {
 TEST_F(SetupDialog, TheLabelEditBoxWidensWithItsText) {
   CCADSetupDlg dlg(g);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   CSetupTreeList* versions = dlg.VersionList();
   QTreeWidgetItem* product = versions->topLevelItem(0);
   product->setExpanded(false);
@@ -542,7 +542,7 @@ TEST_F(SetupDialog, OkNeverWritesOverADamagedList) {
   ASSERT_TRUE(h.m_bListDamaged);
   CCADSetupDlg dlg(h);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   Click(dlg.findChild<QPushButton*>("pluginsAll"));
   ui.messages.clear();
   Click(dlg.findChild<QPushButton*>("ok"));

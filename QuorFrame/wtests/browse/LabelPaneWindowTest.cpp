@@ -66,7 +66,7 @@ TEST(LabelPaneWindow, ADoubleClickedScriptOpensInTheFramesEditor) {
     pane.resize(280, 600);
     pane.RestoreState();
     pane.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane, quortest::kStateWaitMs));
 
     CWndSliderView* slider = pane.m_pSliderView;
     const QPoint button = slider->GetButtonRect(1).center();

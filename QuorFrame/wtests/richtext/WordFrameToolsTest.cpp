@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QuorCtrl/frame/CMainToolBar.h"
+#include "QuorWait.h"
 #include "QuorFrame/ui/CFrameDict.h"
 #include "QuorFrame/ui/CFrameWord.h"
 #include "QuorFrame/ui/CViewDict.h"
@@ -38,7 +39,7 @@ class WordFrameTools : public ::testing::Test {
     ASSERT_NE(frame, nullptr);
     frame->resize(820, 520);
     frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, quortest::kStateWaitMs));
     frame->raise();
     frame->activateWindow();
     quortest::SettleRounds();

@@ -108,9 +108,9 @@ class RunFrame : public ::testing::Test {
     if (f) {
       frames.emplace_back(f);
       // Shown and active, as the window a person works in.
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(f, quortest::kStateWaitMs));
       f->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(f, quortest::kStateWaitMs));
     }
     quortest::SettleRounds();
     return f;

@@ -138,10 +138,10 @@ class ScriptWindowLook : public ::testing::Test {
     STDGlobeInfo()->RunFunction(IScriptWindow::kOpenName, std::vector<std::string>{}, &req, 1);
     wnd = dynamic_cast<CDlgScriptWindow*>(STDGlobeInfo()->WndLookUp(req.sWndName, ""));
     if (wnd) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(wnd.data()));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(wnd.data(), quortest::kStateWaitMs));
       // Keys go to the window a person works in: the active one.
       wnd->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(wnd.data()));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(wnd.data(), quortest::kStateWaitMs));
       quortest::SettleRounds();
     }
     return wnd.data();

@@ -102,9 +102,9 @@ TEST_F(ScriptWindowPreview, TypedValueAndButtonPressDrawIntoThePreview) {
   ASSERT_EQ(req.nResult, 1);
   wnd = dynamic_cast<CDlgScriptWindow*>(STDGlobeInfo()->WndLookUp(req.sWndName, ""));
   ASSERT_NE(wnd, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd, quortest::kStateWaitMs));
   wnd->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(wnd));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(wnd, quortest::kStateWaitMs));
   quortest::SettleRounds();
 
   auto* input = dynamic_cast<CScWndInput*>(wnd->GetWndPtr(2, "input"));
@@ -209,7 +209,7 @@ TEST_F(ScriptWindowPreview, AFailedButtonRunShowsItsError) {
   wnd = dynamic_cast<CDlgScriptWindow*>(STDGlobeInfo()->WndLookUp(req.sWndName, ""));
   ASSERT_NE(wnd, nullptr);
   wnd->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd.data()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd.data(), quortest::kStateWaitMs));
   quortest::SettleRounds();
   auto* strip = dynamic_cast<CScWndButton*>(wnd->GetWndPtr(4, "button"));
   if (!strip) strip = dynamic_cast<CScWndButton*>(wnd->GetWndPtr(3, "button"));

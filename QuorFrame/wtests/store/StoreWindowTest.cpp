@@ -61,9 +61,9 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   ASSERT_EQ(CDlgScriptStore::OpenDlgNoModal(nullptr), 1);
   CDlgScriptStore* dlg = Registered();
   ASSERT_NE(dlg, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
   dlg->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
   // The pages come from the loopback server: each is waited for until it is shown.
   const auto shows = [&](const char* text) {
     return quortest::WaitFor([&] { return PageText(dlg->m_browser).find(text) != std::string::npos; });

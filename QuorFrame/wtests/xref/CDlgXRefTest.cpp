@@ -80,9 +80,9 @@ class XRefDialog : public ::testing::Test {
     quortest::Settle();
     // The dialog as a person meets it: shown, and the window the keys go to.
     if (CDlgXRef* d = Dialog()) {
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(d, quortest::kStateWaitMs));
       d->activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d, quortest::kStateWaitMs));
     }
   }
   QPoint Centre(CGridCtrl* g, int r, int c) {

@@ -30,7 +30,7 @@ namespace {
 // The command line focused as a person focuses it, by a click through the window.
 void FocusCommandLine(cadhost::CadHostWindow& win) {
   win.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&win, quortest::kStateWaitMs));
   quortest::WindowClick(win.CommandLine(), Qt::LeftButton);
   ASSERT_TRUE(win.CommandLine()->hasFocus());
 }
@@ -53,7 +53,7 @@ TEST(CadHostWindowTest, ALineTypedIntoTheCommandLineShowsInTheView) {
   cadhost::CadHostWindow win(host);
   win.resize(700, 560);
   win.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
   FocusCommandLine(win);
   if (HasFatalFailure()) return;
 
@@ -131,7 +131,7 @@ TEST(CadHostWindowTest, AViewAPlugInMakesCurrentShowsInTheWindow) {
     cadhost::CadHostWindow win(host);
     win.resize(700, 560);
     win.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
     // Plug-ins put their dialogs over the host's window.
     EXPECT_EQ(acedGetAcadFrame()->GetSafeHwnd(), static_cast<void*>(static_cast<QWidget*>(&win)));
 

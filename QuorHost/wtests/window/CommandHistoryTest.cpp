@@ -104,7 +104,7 @@ TEST(CommandHistoryTest, TheHistoryShowsTheHostsRepliesAndZoomMovesTheView) {
     cadhost::CadHostWindow win(host);
     win.resize(720, 560);
     win.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
     // Into the command line, through the window.
     QLineEdit* line = win.CommandLine();
     QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, line->mapTo(&win, line->rect().center()));

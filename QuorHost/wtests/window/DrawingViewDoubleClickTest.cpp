@@ -46,7 +46,7 @@ TEST(DrawingViewDoubleClick, RunsTheEditOfTheEntityUnderThePointer) {
     cadhost::CadHostWindow win(host);
     win.resize(640, 480);
     win.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
     win.View()->Display().SetView(x0 + 10, y0, 10.0);
     auto pixel = [&](double x, double y) {
       double dx = 0, dy = 0;

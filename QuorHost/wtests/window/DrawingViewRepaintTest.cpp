@@ -44,7 +44,7 @@ TEST(DrawingViewRepaintTest, AnEntityDrawnAgainRepaintsTheView) {
   cadhost::CadHostWindow win(host);
   win.resize(640, 480);
   win.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(win.windowHandle()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(win.windowHandle(), quortest::kStateWaitMs));
   win.View()->ZoomExtents();
   PaintCount count;
   win.View()->installEventFilter(&count);

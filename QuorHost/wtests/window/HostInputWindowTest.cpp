@@ -88,7 +88,7 @@ TEST_P(HostInputWindow, AClickOutsideACommandIsNoAnswerForTheNextOne) {
   cadhost::CadHostWindow win(host);
   win.resize(700, 560);
   win.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
   win.View()->Display().SetView(base.x, base.y, 10.0);
   // A command that takes the click as its answer waits for the next one inside the
   // click: cancelled after 30 s, the test fails instead of hanging.
@@ -137,7 +137,7 @@ TEST_P(HostInputWindow, ACommandAPlugInWindowTypesRunsAtOnce) {
   cadhost::CadHostWindow win(host);
   win.resize(700, 560);
   win.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
   // What a plug-in's button handler sends: Esc, the command with its answers, Enter.
   const std::string text = "\x1bLINE\r" + Pt(base, 1, 2) + "\r" + Pt(base, 4, 6) + "\r\r";
   QTimer::singleShot(5, &win, [&] {

@@ -55,7 +55,7 @@ class QcCommandWindow : public ::testing::Test {
     win = std::make_unique<cadhost::CadHostWindow>(host);
     win->resize(720, 560);
     win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get(), quortest::kStateWaitMs));
     for (const char* m : {"QuorCADStd.arx", "Quorcode.arx", "QuorcodeUi.arx"})
       ASSERT_TRUE(acrxDynamicLinker->loadModule(CwModule(m).c_str(), false)) << m;
     for (const char* s : {"QC_MODIFY", "QC_CODE"}) saved[s] = QcGlobeInfo()->ReadIni(s, "sQcfFile");
@@ -129,7 +129,7 @@ TEST_F(QcCommandWindow, QcModifyOpensTheTypedScriptInAnEditorFrame) {
   ASSERT_TRUE(TypeLines({"QC_MODIFY", "\"" + dir + "/row.qcf\""})) << host.Output();
   CFrmScript2ACAD* editor = Frame(CQcWnd::kFrmScript);
   ASSERT_NE(editor, nullptr) << host.Output();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, quortest::kStateWaitMs));
   ASSERT_NE(editor->m_pViewVariable, nullptr);
   EXPECT_EQ(editor->m_pViewVariable->m_arVariable.GetValue("n"), "6") << "the script's values are shown";
   EXPECT_EQ(editor->GetScript().m_sFilePath, dir + "/row.qcf");
@@ -151,7 +151,7 @@ TEST_F(QcCommandWindow, QcCodeTurnsPickedLinesIntoCodeInAnEditorFrame) {
       << host.Output();
   CFrmScript2ACAD* editor = Frame(CQcWnd::kFrmScript);
   ASSERT_NE(editor, nullptr) << host.Output();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, quortest::kStateWaitMs));
   JScript code = editor->GetScript();
   CRunJScriptOut out(code);
   ASSERT_TRUE(CLuaScript::ExecuteScript(out.m_script, out)) << out.m_sError;
@@ -186,7 +186,7 @@ TEST_F(QcCommandWindow, AButtonNamingAMenuOpensThatMenusWindow) {
     return shown != nullptr;
   });
   ASSERT_NE(shown, nullptr) << host.Output();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(shown));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(shown, quortest::kStateWaitMs));
   EXPECT_EQ(host.Output().find("没有窗口"), std::string::npos) << host.Output();
 }
 

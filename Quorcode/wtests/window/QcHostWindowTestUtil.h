@@ -136,7 +136,7 @@ class HostWindowTest : public ::testing::Test {
     win = std::make_unique<cadhost::CadHostWindow>(*host);
     win->resize(720, 560);
     win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get(), quortest::kStateWaitMs));
     for (const char* m : {"QuorCADStd.arx", "Quorcode.arx", "QuorcodeUi.arx"})
       ASSERT_TRUE(acrxDynamicLinker->loadModule(Module(m).c_str(), false)) << m;
     loaded = true;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "QcHostWindowTestUtil.h"
+#include "QuorWait.h"
 #include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/ui/CBtnTabCtrl.h"
@@ -125,7 +126,7 @@ TEST_F(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
   EXPECT_EQ(again->m_bEditFlag, 1);
   ASSERT_EQ(again->m_aEditIds.length(), 1);
   EXPECT_EQ(again->m_aEditIds[0], first);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(again));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(again, quortest::kStateWaitMs));
   quortest::SaveShot(again->grab(), "qcwin_runframe_edit");
 
   // A changed value redraws the drawing in place and the frame goes.

@@ -75,7 +75,7 @@ class CDlgExcelImportPlace : public ::testing::Test {
     dlg->InitDialog();
     dlg->ShowNormal();
     dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
   }
   void ClickButton(QPushButton* b) {
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, b->mapTo(dlg, b->rect().center()));

@@ -44,7 +44,7 @@ TEST(CDlgExcelImportWindow, ARangeOfTheChosenSheetIsImportedWithItsLink) {
   auto* dlg = new CDlgExcelImport;
   dlg->ShowNormal();
   dlg->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
   QWindow* w = dlg->windowHandle();
   quortest::WindowClick(dlg->m_pFile, Qt::LeftButton);
   ASSERT_TRUE(dlg->m_pFile->hasFocus());

@@ -25,7 +25,7 @@ TEST(CSetupRowColDlgWindow, ArrowsKeepOneTypedZeroStaysAndTheEditorAppliesIt) {
     CSetupRowColDlg dlg(0, 1);
     dlg.show();
     dlg.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, quortest::kStateWaitMs));
     dlg.m_pValue->setFocus();
     QTest::keyClick(dlg.windowHandle(), Qt::Key_Down);
     EXPECT_EQ(dlg.Value(), 1);
@@ -52,7 +52,7 @@ TEST(CSetupRowColDlgWindow, ArrowsKeepOneTypedZeroStaysAndTheEditorAppliesIt) {
   editor->InitDialog();
   editor->ShowNormal();
   editor->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor, quortest::kStateWaitMs));
   CGridCtrl& g = *editor->Grid();
   g.SetSelectedRange(g.GetFixedRowCount() + 1, g.GetFixedColumnCount(), g.GetFixedRowCount() + 2, g.GetFixedColumnCount());
   // The dialog opened by the key gets 12 typed and Enter.

@@ -89,7 +89,7 @@ class CTableDlgCommandsTest : public ::testing::Test {
     dlg->InitDialog();
     dlg->ShowNormal();
     dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
   }
   CGridCtrl& Grid() { return *dlg->Grid(); }
   int R(int r) { return Grid().GetFixedRowCount() + r; }

@@ -56,8 +56,8 @@ class CTableDlgWindowTest : public ::testing::Test {
     dlg->InitDialog();
     dlg->ShowNormal();
     dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
   }
   void TearDown() override {
     dlg->DestroyWindow();
@@ -161,7 +161,7 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
   dlg->InitDialog();
   dlg->ShowNormal();
   dlg->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
   // Chosen in the new-table dialog that opens under the caption of the command.
   quortest::WhenModalShown<CTableInitDlg>([](CTableInitDlg* d) {
     EXPECT_EQ(d->windowTitle().toStdString(), "插入表头");
@@ -336,17 +336,17 @@ TEST_F(CTableDlgWindowTest, MinimisedItParksAtTheHostWindowsLowerRightAndComesBa
     cadhost::CadHostWindow win(host);
     win.setGeometry(40, 30, 1100, 760);
     win.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
     dlg->raise();
     dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
     park(win.frameGeometry());
   }
   quortest::SettleRounds(2);
   // Without a host window: the screen's lower right, above its bottom strip.
   SCOPED_TRACE("screen");
   dlg->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
   QRect screen = dlg->screen()->virtualGeometry();
   screen.setHeight(screen.height() - 29);
   park(screen);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "../../tests/SheetTestUtil.h"
+#include "QuorWait.h"
 #include "QuorGLTestApp.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "Quorsheet/ui/CTableHeaderMangerDlg.h"
@@ -39,7 +40,7 @@ TEST(CTableHeaderMangerDlgWindow, TreePreviewAndDeletes) {
   plat::ScopedUiHost scoped(&ui);
   CTableHeaderMangerDlg dlg(lib, true, "B");
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   EXPECT_FALSE(dlg.m_pOK->isVisible());
   // K (A, B), L (D), then A, B, C, D.
   ASSERT_EQ(dlg.m_pTree->topLevelItemCount(), 6);

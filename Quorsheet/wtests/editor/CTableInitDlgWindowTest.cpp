@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "../../tests/SheetTestUtil.h"
+#include "QuorWait.h"
 #include "QuorGLTestApp.h"
 #include "Quorsheet/ui/CTableInitDlg.h"
 
@@ -31,7 +32,7 @@ TEST(CTableInitDlgWindow, BlankAndHeaderTables) {
   {
     CTableInitDlg dlg(lib);
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
     ClickOk(dlg);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.m_Result.m_nRow, 6);
@@ -40,7 +41,7 @@ TEST(CTableInitDlgWindow, BlankAndHeaderTables) {
   CTableInitDlg dlg(lib);
   dlg.show();
   dlg.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, quortest::kStateWaitMs));
   dlg.m_pName->setFocus();
   QTest::keyClick(dlg.windowHandle(), Qt::Key_Down);  // the template after the blank entry
   EXPECT_EQ(dlg.m_pName->currentText(), "V");

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "../../tests/SheetTestUtil.h"
+#include "QuorWait.h"
 #include "QuorGLTestApp.h"
 #include "Quorsheet/CSheetFiles.h"
 #include "Quorsheet/ui/CTitleAddDlg.h"
@@ -34,7 +35,7 @@ TEST(CTitleAddDlgWindow, EmptyAndExistingNames) {
   CTitleAddDlg dlg(sheettest::MakeTable(2, 5, 8, 20), lib);
   dlg.show();
   dlg.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, quortest::kStateWaitMs));
   Enter(dlg, "");
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, CTitleAddDlg::kEmptyName);

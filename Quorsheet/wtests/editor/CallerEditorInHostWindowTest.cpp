@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorWait.h"
 #include "QuorFrame/CLuaRestricted.h"
 #include "QuorGLTestApp.h"
 #include "QuorGrid/ui/CGridCtrl.h"
@@ -72,7 +73,7 @@ class CallerEditorInHost : public ::testing::Test {
         dynamic_cast<CTableDlg*>(STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kEditorWindow, "caller"));
     if (dlg) {
       dlg->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
     }
     return dlg;
   }
@@ -135,7 +136,7 @@ TEST_F(CallerEditorInHost, AFunctionFollowUpRunsOnceAndCancelRunsNothing) {
       dynamic_cast<CTableDlg*>(STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kEditorWindow, "fn"));
   ASSERT_TRUE(dlg);
   dlg->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
   Type(dlg, "fn1");
   Press(dlg, QDialogButtonBox::Ok);
   EXPECT_EQ(g_runs, 1);
@@ -146,7 +147,7 @@ TEST_F(CallerEditorInHost, AFunctionFollowUpRunsOnceAndCancelRunsNothing) {
   dlg = dynamic_cast<CTableDlg*>(STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kEditorWindow, "fn"));
   ASSERT_TRUE(dlg);
   dlg->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
   Type(dlg, "fn2");
   Press(dlg, QDialogButtonBox::Cancel);
   EXPECT_TRUE(dlg.isNull() || !dlg->HasWindow());

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "QuorGLTestApp.h"
+#include "QuorWait.h"
 #include "QuorProgramRun.h"
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/ui/CTableDlg.h"
@@ -40,7 +41,7 @@ TEST(QuorsheetUiModuleWindow, OpenTwiceThenUnload) {
   ASSERT_NE(e, nullptr);
   auto* dlg = dynamic_cast<CTableDlg*>(e);
   ASSERT_NE(dlg, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
   CTableParam t = dlg->TableFromView();
   EXPECT_EQ(t.m_nRow, 6);
   EXPECT_EQ(t.m_nCol, 6);

@@ -30,6 +30,7 @@
 #include <string>
 
 #include "QuorShots.h"
+#include "QuorWait.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariable.h"
@@ -198,7 +199,7 @@ TEST_F(MainFrame, ASaveOverAnotherWindowsSaveAsksFirst) {
   Start();
   CQuorvidView* va = frame->OpenDocumentFile(a);
   ASSERT_TRUE(va);
-  QTest::qWaitForWindowExposed(frame);
+  QTest::qWaitForWindowExposed(frame, quortest::kStateWaitMs);
   frame->activateWindow();
   quortest::SettleRounds();
   const std::vector<std::string> ideCode = {"print(width)", "print('added in the IDE')"};

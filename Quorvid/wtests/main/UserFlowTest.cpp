@@ -143,9 +143,9 @@ class UserFlow : public ::testing::Test {
     frame = new CMainFrame;
     frame->show();
     frame->LoadLayout();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.data()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.data(), quortest::kStateWaitMs));
     frame->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(frame.data()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frame.data(), quortest::kStateWaitMs));
     quortest::SettleRounds();
     return frame.data();
   }

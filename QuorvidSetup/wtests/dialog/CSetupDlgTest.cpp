@@ -89,7 +89,7 @@ class SettingsWindow : public ::testing::Test {
 TEST_F(SettingsWindow, UpdateButtonInstallsAndTheHostSwitchesAreKept) {
   CSetupDlg dlg(install, hosts);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   EXPECT_EQ(dlg.VersionLine()->text(), QString::fromUtf8("当前版本：5.6.60105"));
   ASSERT_EQ(dlg.HostList()->topLevelItemCount(), 2);
   EXPECT_TRUE(dlg.findChild<QLabel*>("hostsNote")->isVisible());
@@ -132,7 +132,7 @@ TEST_F(SettingsWindow, NothingInstalledInstallsIntoTheChosenFolder) {
   CSetupDlg dlg(root + "/Elsewhere", hosts);
   dlg.SetProgramFile(root + "/bin/QuorvidSetup");
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   auto* folder = dlg.findChild<QLineEdit*>("installFolder");
   auto* box = dlg.findChild<QCheckBox*>("makeFolder");
   auto* button = dlg.findChild<QPushButton*>("checkUpdate");
@@ -176,7 +176,7 @@ TEST_F(SettingsWindow, AFailedFirstInstallLeavesNoProgramBehind) {
   CSetupDlg dlg(fresh, hosts);
   dlg.SetProgramFile(root + "/bin/QuorvidSetup");
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   ui.messageAnswers = {plat::IDOK};
   Click(dlg.findChild<QPushButton*>("checkUpdate"));
   quortest::Settle();
@@ -194,7 +194,7 @@ TEST_F(SettingsWindow, TheLoginWindowTakesWhatIsTyped) {
     server->RequireLogin(path, "surveyor", "pa:ss word");
   CSetupDlg dlg(install, hosts);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   int logins = 0;
   bool masked = false;
   QTimer drive;
