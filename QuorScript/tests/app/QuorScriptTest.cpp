@@ -510,10 +510,17 @@ TEST_F(QuorScriptProgram, SecondStopRequestEndsTheProgramAtOnce) {
   plat::Process p;
   Result r;
   // Both requests come while the run is stuck in a finaliser, where the cancel hook never
-  // comes: a run still in plain code would end cancelled by the first one.
+  // comes: a run still in plain code, or about to call a suite function (which asks for a
+  // stop first), would end cancelled by the first one. The finaliser's last call opens the
+  // marker file, so once the file is there nothing asks any more.
+  const std::string marker = dir + "/in-finaliser";
   StartRun(p, r, dir,
-           "setmetatable({}, {__gc = function() print('stuck') while true do end end})\ncollectgarbage()\n");
-  ASSERT_TRUE(WaitForOutput(p, r, "stuck")) << r.err;
+           "setmetatable({}, {__gc = function() local f = io.open([==[" + marker +
+               "]==], 'w') while true do end end})\ncollectgarbage()\n");
+  const auto until = std::chrono::steady_clock::now() + kOutputBound;
+  while (!fs::exists(marker) && !p.OutputClosed() && std::chrono::steady_clock::now() < until)
+    p.Read(r.out, r.err, 10);
+  ASSERT_TRUE(fs::exists(marker)) << r.err;
   ASSERT_EQ(::kill(p.Pid(), SIGINT), 0);
   ASSERT_EQ(::kill(p.Pid(), SIGTERM), 0);
   Finish(p, r);
