@@ -39,6 +39,11 @@ inline void ActivateForInput(QWidget* top) {
   top->activateWindow();
   (void)QTest::qWaitForWindowActive(top, kStateWaitMs);
 }
+// The same for the window system's window of a top-level widget.
+inline void ActivateForInput(QWindow* window) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowHandle() == window) return ActivateForInput(w);
+}
 
 // Lets go of every button Qt still takes as held (a widget that closed on a double click
 // never got its release).

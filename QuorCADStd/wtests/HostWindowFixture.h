@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
 #include "QuorWait.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
@@ -86,6 +87,7 @@ class HostWindowFixture : public ::testing::Test {
   // Press and release of the left button where the pointer is over w.
   std::function<void()> PressAt(const AcGePoint3d& w) {
     return [this, w] {
+      quortest::ActivateForInput(win->window());
       QTest::mousePress(win->windowHandle(), Qt::LeftButton, Qt::NoModifier, At(w));
       QTest::mouseRelease(win->windowHandle(), Qt::LeftButton, Qt::NoModifier, At(w));
     };

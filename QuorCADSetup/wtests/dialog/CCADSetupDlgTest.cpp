@@ -85,6 +85,7 @@ bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QStringList& path, c
       return;
     }
     if (shot && depth + 1 == path.size()) quortest::SaveShot(menu->grab(), shot);
+    quortest::ActivateForInput(menu->window());
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(hit).center());
     if (++depth == path.size()) {
       picked = true;
@@ -277,7 +278,9 @@ TEST_F(SetupDialog, EscLeavesCellsAndEntriesAsTheyWere) {
   Click(versions->viewport(), versions->visualRect(versions->indexFromItem(product, 1)).center());
   CInPlaceChoiceList* choice = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (choice = versions->findChild<CInPlaceChoiceList*>()) && choice->view()->isVisible(); }));
+  quortest::ActivateForInput(choice->view()->window());
   QTest::keyClick(choice->view()->window()->windowHandle(), Qt::Key_Down);
+  quortest::ActivateForInput(choice->view()->window());
   QTest::keyClick(choice->view()->window()->windowHandle(), Qt::Key_Escape);
   quortest::Settle();
   Key(&dlg, Qt::Key_Escape);
@@ -447,7 +450,9 @@ TEST_F(SetupDialog, TheProgramsFileDialogTakesTheChosenFile) {
     auto* name = d->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(name->hasFocus()) << "the dialog opens with the name field to type in";
+    quortest::ActivateForInput(d->window());
     for (QChar c : QString::fromStdString(chosen)) QTest::keyClick(d->windowHandle(), c.toLatin1());
+    quortest::ActivateForInput(d->window());
     QTest::keyClick(d->windowHandle(), Qt::Key_Return);
   });
   drive.start(50);
@@ -523,12 +528,14 @@ TEST_F(SetupDialog, TheLabelEditBoxWidensWithItsText) {
   CListCellEdit* edit = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (edit = versions->findChild<CListCellEdit*>()) && edit->isVisible(); }));
   const int before = edit->width();
+  quortest::ActivateForInput(edit->window());
   QTest::keyClick(edit->window()->windowHandle(), Qt::Key_End);
   Type(edit, "_survey_site_with_a_name_long_enough_to_need_a_far_wider_box_than_its_cell_at_all");
   quortest::Settle();
   EXPECT_GT(edit->width(), before);
   EXPECT_LE(edit->geometry().right(), versions->viewport()->rect().right());
   EXPECT_GE(edit->geometry().right(), versions->viewport()->rect().right() - 1) << "stopped at the edge";
+  quortest::ActivateForInput(edit->window());
   QTest::keyClick(edit->window()->windowHandle(), Qt::Key_Return);
   ASSERT_TRUE(WaitFor([&] { return !versions->findChild<CListCellEdit*>(); }));
   EXPECT_TRUE(product->text(0).endsWith("at_all")) << product->text(0).toStdString();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QuorCtrl/frame/CMainToolBar.h"
+#include "QuorMouseTest.h"
 #include "QuorWait.h"
 #include "QuorFrame/ui/CFrameDict.h"
 #include "QuorFrame/ui/CFrameWord.h"
@@ -66,6 +67,7 @@ TEST_F(WordFrameTools, TheReplacementCommandOpensADictionaryFrameEachTime) {
   for (QAction* a : bar->actions())
     if (a->text() == QStringLiteral("工具(&T)")) tools = a;
   ASSERT_NE(tools, nullptr);
+  quortest::ActivateForInput(frame->window());
   QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {},
                     bar->mapTo(frame, bar->actionGeometry(tools).center()));
   quortest::SettleRounds();
@@ -75,6 +77,7 @@ TEST_F(WordFrameTools, TheReplacementCommandOpensADictionaryFrameEachTime) {
   for (QAction* a : popup->actions())
     if (a->text() == QStringLiteral("输出替换(&T)")) replace = a;
   ASSERT_NE(replace, nullptr);
+  quortest::ActivateForInput(popup->window());
   QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, popup->actionGeometry(replace).center());
   quortest::SettleRounds();
   std::vector<CFrameDict*> dicts = ShownDictFrames();
@@ -99,6 +102,7 @@ TEST_F(WordFrameTools, TheReplacementCommandOpensADictionaryFrameEachTime) {
   frame->raise();
   frame->activateWindow();
   quortest::SettleRounds();
+  quortest::ActivateForInput(frame->window());
   QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, w->mapTo(frame, w->rect().center()));
   quortest::SettleRounds();
   dicts = ShownDictFrames();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
 #include "QuorWait.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
@@ -62,6 +63,7 @@ bool TypeLines(cadhost::CadHostWindow& win, cadhost::Host& host, const std::vect
     if (typing || !host.Input().Empty()) return;
     typing = true;
     const std::string text = lines[typed++];
+    quortest::ActivateForInput(top);
     for (char c : text) QTest::keyClick(top, c);
     typing = false;
     QTest::keyClick(top, Qt::Key_Return);
@@ -107,6 +109,7 @@ TEST(CommandHistoryTest, TheHistoryShowsTheHostsRepliesAndZoomMovesTheView) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
     // Into the command line, through the window.
     QLineEdit* line = win.CommandLine();
+    quortest::ActivateForInput(win.window());
     QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, line->mapTo(&win, line->rect().center()));
     ASSERT_EQ(win.focusWidget(), line);
 

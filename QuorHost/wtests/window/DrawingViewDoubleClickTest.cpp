@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
 #include "QuorWait.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
@@ -53,9 +54,11 @@ TEST(DrawingViewDoubleClick, RunsTheEditOfTheEntityUnderThePointer) {
       win.View()->Display().ToDevice(x, y, dx, dy);
       return win.View()->mapTo(&win, QPoint(static_cast<int>(dx), static_cast<int>(dy)));
     };
+    quortest::ActivateForInput(win.window());
     QTest::mouseDClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, pixel(x0 + 10, y0 + 8));
     QCoreApplication::processEvents();
     EXPECT_TRUE(edit.edited.empty()) << "nothing under the pointer";
+    quortest::ActivateForInput(win.window());
     QTest::mouseDClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, pixel(x0 + 10, y0));
     quortest::WaitFor([&] { return !edit.edited.empty(); });
     ASSERT_EQ(edit.edited.size(), 1u);

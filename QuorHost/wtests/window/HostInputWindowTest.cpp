@@ -13,6 +13,7 @@
 #include <string>
 
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
 #include "QuorWait.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
@@ -102,10 +103,12 @@ TEST_P(HostInputWindow, AClickOutsideACommandIsNoAnswerForTheNextOne) {
   // A command waits in the queue, not started yet (typed a moment ago, or sent by a
   // macro); the click in the view meanwhile answers nothing.
   host.SendString("LINE\n");
+  quortest::ActivateForInput(win.window());
   QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                     PixelOf(win, base + AcGeVector3d(-7, 4, 0)));
   QCoreApplication::processEvents();
   QLineEdit* line = win.CommandLine();
+  quortest::ActivateForInput(win.window());
   QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, line->mapTo(&win, line->rect().center()));
   ASSERT_EQ(win.focusWidget(), line);
   // Each answer a moment after the one before, as a person types them. The next tick is
@@ -119,9 +122,11 @@ TEST_P(HostInputWindow, AClickOutsideACommandIsNoAnswerForTheNextOne) {
     QTimer::singleShot(20, &win, next);
     if (typing) return;
     typing = true;
+    quortest::ActivateForInput(win.window());
     for (char c : answers[typed]) QTest::keyClick(win.windowHandle(), c);
     typing = false;
     ++typed;
+    quortest::ActivateForInput(win.window());
     QTest::keyClick(win.windowHandle(), Qt::Key_Return);
   };
   QTimer::singleShot(5, &win, next);

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorMouseTest.h"
 #include "QuorWait.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/JImgMenuArray.h"
@@ -61,6 +62,7 @@ class QcCommandWindow : public ::testing::Test {
     for (const char* s : {"QC_MODIFY", "QC_CODE"}) saved[s] = QcGlobeInfo()->ReadIni(s, "sQcfFile");
     savedBase = QcGlobeInfo()->ReadIni("QC_CODE", "sPtBase", "0,0,0");
     QLineEdit* line = win->CommandLine();
+    quortest::ActivateForInput(win->window());
     QTest::mouseClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       line->mapTo(win.get(), line->rect().center()));
     ASSERT_EQ(win->focusWidget(), line);
@@ -88,9 +90,11 @@ class QcCommandWindow : public ::testing::Test {
       QTimer::singleShot(20, &call, tick);
       if (typing || next >= lines.size() || !host.Input().Empty()) return;
       typing = true;
+      quortest::ActivateForInput(win->window());
       for (char c : lines[next]) QTest::keyClick(win->windowHandle(), c);
       typing = false;
       ++next;
+      quortest::ActivateForInput(win->window());
       QTest::keyClick(win->windowHandle(), Qt::Key_Return);
     };
     QTimer::singleShot(20, &call, tick);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorMouseTest.h"
 #include "QuorWait.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CFrameParam.h"
@@ -94,15 +95,18 @@ inline bool WaitFor(const std::function<bool()>& done) {
 inline void Click(QWidget* w, QPoint at = QPoint(-1, -1)) {
   QWidget* top = w->window();
   if (at == QPoint(-1, -1)) at = w->rect().center();
+  quortest::ActivateForInput(top->window());
   QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, at));
 }
 
 // Keys to whatever has the focus in the widget's top-level window.
 inline void Keys(QWidget* w, const std::string& text) {
   QWindow* top = w->window()->windowHandle();
+  quortest::ActivateForInput(top);
   for (char c : text) QTest::keyClick(top, c);
 }
 inline void Key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  quortest::ActivateForInput(w->window());
   QTest::keyClick(w->window()->windowHandle(), key, mods);
 }
 
@@ -163,11 +167,14 @@ class HostWindowTest : public ::testing::Test {
 
   // Types a line into the host's command line.
   void TypeLine(const std::string& text) {
+    quortest::ActivateForInput(win->window());
     for (char c : text) QTest::keyClick(win->windowHandle(), c);
+    quortest::ActivateForInput(win->window());
     QTest::keyClick(win->windowHandle(), Qt::Key_Return);
   }
   void FocusCommandLine() {
     QLineEdit* line = win->CommandLine();
+    quortest::ActivateForInput(win->window());
     QTest::mouseClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       line->mapTo(win.get(), line->rect().center()));
   }
@@ -180,6 +187,7 @@ class HostWindowTest : public ::testing::Test {
   }
   void MoveTo(const AcGePoint3d& p) { QTest::mouseMove(win->windowHandle(), PixelOf(p)); }
   void ClickAt(const AcGePoint3d& p) {
+    quortest::ActivateForInput(win->window());
     QTest::mouseClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier, PixelOf(p));
   }
   bool Run(std::vector<Step> steps) { return RunSteps(*win, *host, std::move(steps)); }

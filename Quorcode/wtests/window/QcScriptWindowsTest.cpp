@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "QcHostWindowTestUtil.h"
+#include "QuorMouseTest.h"
 #include "QuorWait.h"
 #include "QuorFrame/CScriptParamCore.h"
 #include "QuorFrame/ui/CBtnTabCtrl.h"
@@ -479,6 +480,7 @@ TEST_F(ScriptWindows, ADockedWindowReEditingADrawingSavesIntoTheDrawing) {
   quortest::SettleRounds();
   const std::string fileBefore = ReadBytes(path);
 
+  quortest::ActivateForInput(win->window());
   QTest::mouseDClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                      PixelOf(kSite + AcGeVector3d(0.5, 0, 0)));
   AcArray<AcDbObjectId> ids;
@@ -537,6 +539,7 @@ TEST_F(ScriptWindows, SavingInTheEditorReopensTheDockedWindowOfTheDrawing) {
   opened->close();
   quortest::SettleRounds();
   const std::string key = qc::GetScriptEntKey(ids);
+  quortest::ActivateForInput(win->window());
   QTest::mouseDClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                      PixelOf(kSite + AcGeVector3d(0.5, 0, 0)));
   QPointer<CDlgScript2CAD> before;

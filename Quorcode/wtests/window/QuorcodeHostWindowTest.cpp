@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "QcHostWindowTestUtil.h"
+#include "QuorMouseTest.h"
 #include "QuorWait.h"
 #include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorFrame/CLuaRestricted.h"
@@ -116,6 +117,7 @@ TEST_F(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
   // A double click on the drawing opens its run frame in edit mode, bound to it.
   frame->close();
   quortest::SettleRounds();
+  quortest::ActivateForInput(win->window());
   QTest::mouseDClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                      PixelOf(at + AcGeVector3d(0.5, 0, 0)));
   CFrmParam2ACAD* again = nullptr;

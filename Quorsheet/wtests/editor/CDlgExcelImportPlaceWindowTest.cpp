@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "QuorCtrl/window/CWndOpr.h"
+#include "QuorMouseTest.h"
 #include "QuorWait.h"
 #include "QuorGLTestApp.h"
 #include "QuorPython.h"
@@ -78,6 +79,7 @@ class CDlgExcelImportPlace : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
   }
   void ClickButton(QPushButton* b) {
+    quortest::ActivateForInput(dlg->window());
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, b->mapTo(dlg, b->rect().center()));
     quortest::SettleRounds(2);
   }
@@ -188,7 +190,9 @@ TEST_F(CDlgExcelImportPlace, BesideTheRunningSpreadsheetWhichComesForwardAndIsRe
                 {other}, out),
             0);
   dlg->m_pFile->setFocus();
+  quortest::ActivateForInput(dlg->window());
   for (char c : other) QTest::keyClick(dlg->windowHandle(), c);
+  quortest::ActivateForInput(dlg->window());
   QTest::keyClick(dlg->windowHandle(), Qt::Key_Tab);
   quortest::SettleRounds(2);
   ClickButton(dlg->m_pImportSheet);

@@ -21,6 +21,7 @@ namespace {
 
 // Typed on the window's keyboard, as a person types (ASCII).
 void Type(QWindow* w, const std::string& text) {
+  quortest::ActivateForInput(w);
   for (char c : text) QTest::keyClick(w, c);
 }
 

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorTestUtil.h"
 #include "QuorWait.h"
@@ -27,10 +28,13 @@ TEST(CSetupRowColDlgWindow, ArrowsKeepOneTypedZeroStaysAndTheEditorAppliesIt) {
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, quortest::kStateWaitMs));
     dlg.m_pValue->setFocus();
+    quortest::ActivateForInput(dlg.window());
     QTest::keyClick(dlg.windowHandle(), Qt::Key_Down);
     EXPECT_EQ(dlg.Value(), 1);
     dlg.m_pValue->selectAll();
+    quortest::ActivateForInput(dlg.window());
     QTest::keyClick(dlg.windowHandle(), '0');
+    quortest::ActivateForInput(dlg.window());
     QTest::keyClick(dlg.windowHandle(), Qt::Key_Return);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.Value(), 0);
@@ -59,10 +63,14 @@ TEST(CSetupRowColDlgWindow, ArrowsKeepOneTypedZeroStaysAndTheEditorAppliesIt) {
   quortest::WhenModalShown<QDialog>([](QDialog* d) {
     ASSERT_EQ(d->objectName().toStdString(), "CSetupRowColDlg");
     d->findChild<QSpinBox*>()->selectAll();
+    quortest::ActivateForInput(d->window());
     QTest::keyClick(d->windowHandle(), '1');
+    quortest::ActivateForInput(d->window());
     QTest::keyClick(d->windowHandle(), '2');
+    quortest::ActivateForInput(d->window());
     QTest::keyClick(d->windowHandle(), Qt::Key_Return);
   });
+  quortest::ActivateForInput(editor->window());
   QTest::keyClick(editor->windowHandle(), Qt::Key_R, Qt::ControlModifier);
   CTableParam back = editor->TableFromView();
   ASSERT_EQ(back.m_aRowHeight.size(), 3u);

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "../SheetWindowUtil.h"
+#include "QuorMouseTest.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorFrame/ui/CDlgImage.h"
 #include "QuorFrame/ui/CDlgTurnText.h"
@@ -102,8 +103,10 @@ class CTableDlgCommandsTest : public ::testing::Test {
   // Table cells clicked and shift-clicked through the window.
   void Select(int r1, int c1, int r2, int c2) {
     // A click inside a selection would start a drag: start from outside it.
+    quortest::ActivateForInput(dlg->window());
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, At(r1, c1));
     quortest::SettleRounds();
+    quortest::ActivateForInput(dlg->window());
     if (r2 != r1 || c2 != c1)
       QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, Qt::ShiftModifier, At(r2, c2));
     quortest::SettleRounds();
@@ -117,11 +120,15 @@ class CTableDlgCommandsTest : public ::testing::Test {
   // Typed into a bar's box, ended with Enter.
   void TypeInto(QComboBox* box, const std::string& text) {
     QLineEdit* edit = box->lineEdit();
+    quortest::ActivateForInput(dlg->window());
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {},
                       edit->mapTo(dlg, QPoint(4, edit->height() / 2)));
     quortest::SettleRounds();
+    quortest::ActivateForInput(dlg->window());
     QTest::keyClick(dlg->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    quortest::ActivateForInput(dlg->window());
     for (char ch : text) QTest::keyClick(dlg->windowHandle(), ch);
+    quortest::ActivateForInput(dlg->window());
     QTest::keyClick(dlg->windowHandle(), Qt::Key_Return);
     quortest::SettleRounds(2);
   }
@@ -433,6 +440,7 @@ TEST_F(CTableDlgCommandsTest, PartOfATableHidesStructureCommandsUntilMadeWhole) 
   EXPECT_TRUE(sheettest::MenuEnabled(dlg, "编辑", "复制"));
   // Its keys do nothing either.
   Select(0, 0, 0, 0);
+  quortest::ActivateForInput(dlg->window());
   QTest::keyClick(dlg->windowHandle(), Qt::Key_I, Qt::ControlModifier);
   quortest::SettleRounds();
   EXPECT_EQ(dlg->TableFromView().m_nRow, 3);
@@ -515,6 +523,7 @@ TEST_F(CTableDlgCommandsTest, MenuTextsComeFromTheLanguageFileWhereItHasThem) {
 TEST_F(CTableDlgCommandsTest, EnterAndEscapeNeverCloseTheEditor) {
   Select(1, 1, 1, 1);
   for (Qt::Key k : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Enter}) {
+    quortest::ActivateForInput(dlg->window());
     QTest::keyClick(dlg->windowHandle(), k);
     quortest::SettleRounds();
     EXPECT_TRUE(dlg->isVisible()) << k;

@@ -82,6 +82,7 @@ class CTableDlgWindowTest : public ::testing::Test {
   }
   void Select(int r1, int c1, int r2, int c2) {
     Click(r1, c1);
+    quortest::ActivateForInput(dlg->window());
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, Qt::ShiftModifier, At(r2, c2));
     quortest::SettleRounds();
   }
@@ -117,10 +118,12 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
   Click(Row0() + 1, Col0() + 1);
   Key(Qt::Key_K);
   EXPECT_EQ(dlg->TableFromView().m_nCol, 4);
+  quortest::ActivateForInput(dlg->window());
   QTest::keyClick(dlg->windowHandle(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
   quortest::SettleRounds(2);
   EXPECT_EQ(dlg->TableFromView().m_nCol, 3);
   Click(Row0() + 1, Col0());
+  quortest::ActivateForInput(dlg->window());
   QTest::keyClick(dlg->windowHandle(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
   quortest::SettleRounds(2);
   t = dlg->TableFromView();
@@ -166,16 +169,20 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
   quortest::WhenModalShown<CTableInitDlg>([](CTableInitDlg* d) {
     EXPECT_EQ(d->windowTitle().toStdString(), "插入表头");
     d->m_pName->setFocus();
+    quortest::ActivateForInput(d->window());
     QTest::keyClick(d->windowHandle(), Qt::Key_Down);  // the template after the blank entry
     EXPECT_EQ(d->m_pName->currentText().toStdString(), "Head");
     // The header may grow by rows: asked for just its own two.
     if (d->m_pRows->isEnabled()) {
       d->m_pRows->setFocus();
       d->m_pRows->selectAll();
+      quortest::ActivateForInput(d->window());
       QTest::keyClick(d->windowHandle(), '2');
+      quortest::ActivateForInput(d->window());
       QTest::keyClick(d->windowHandle(), Qt::Key_Tab);
     }
     QPushButton* ok = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    quortest::ActivateForInput(d->window());
     QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, ok->mapTo(d, ok->rect().center()));
   });
   Key(Qt::Key_T);
@@ -198,7 +205,9 @@ void TypeKeys(CTableDlg* dlg, int row, int col, const std::string& text, bool xd
     quortest::RunArgv({"xdotool", "type", "--delay", "20", text});
     quortest::RunArgv({"xdotool", "key", "Return"});
   } else {
+    quortest::ActivateForInput(dlg->window());
     for (char ch : text) QTest::keyClick(dlg->windowHandle(), ch);
+    quortest::ActivateForInput(dlg->window());
     QTest::keyClick(dlg->windowHandle(), Qt::Key_Return);
   }
   EXPECT_TRUE(quortest::WaitFor(
@@ -320,6 +329,7 @@ TEST_F(CTableDlgWindowTest, MinimisedItParksAtTheHostWindowsLowerRightAndComesBa
   ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->geometry() == normal; }, quortest::kStateWaitMs));
   auto park = [&](const QRect& ref) {
     QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    quortest::ActivateForInput(dlg->window());
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, ok->mapTo(dlg, ok->rect().center()));
     quortest::SettleRounds(3);
     ASSERT_TRUE(dlg->isMinimized());

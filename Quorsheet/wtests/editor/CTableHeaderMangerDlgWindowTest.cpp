@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "../../tests/SheetTestUtil.h"
+#include "QuorMouseTest.h"
 #include "QuorWait.h"
 #include "QuorGLTestApp.h"
 #include "QuorGrid/ui/CGridCtrl.h"
@@ -26,6 +27,7 @@ void Save(const std::string& lib, const std::string& name, const std::string& ty
 }
 
 void Click(QDialog& d, QWidget* w) {
+  quortest::ActivateForInput(d.window());
   QTest::mouseClick(d.windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(&d, w->rect().center()));
 }
 

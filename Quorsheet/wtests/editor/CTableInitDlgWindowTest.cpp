@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "../../tests/SheetTestUtil.h"
+#include "QuorMouseTest.h"
 #include "QuorWait.h"
 #include "QuorGLTestApp.h"
 #include "Quorsheet/ui/CTableInitDlg.h"
@@ -18,6 +19,7 @@ namespace {
 
 void ClickOk(QDialog& dlg) {
   QPushButton* ok = dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  quortest::ActivateForInput(dlg.window());
   QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, Qt::NoModifier, ok->mapTo(&dlg, ok->rect().center()));
 }
 
@@ -43,14 +45,18 @@ TEST(CTableInitDlgWindow, BlankAndHeaderTables) {
   dlg.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, quortest::kStateWaitMs));
   dlg.m_pName->setFocus();
+  quortest::ActivateForInput(dlg.window());
   QTest::keyClick(dlg.windowHandle(), Qt::Key_Down);  // the template after the blank entry
   EXPECT_EQ(dlg.m_pName->currentText(), "V");
   EXPECT_FALSE(dlg.m_pCols->isEnabled());
   EXPECT_EQ(dlg.m_pCols->value(), 5);
   dlg.m_pRows->setFocus();
   dlg.m_pRows->selectAll();
+  quortest::ActivateForInput(dlg.window());
   QTest::keyClick(dlg.windowHandle(), '1');
+  quortest::ActivateForInput(dlg.window());
   QTest::keyClick(dlg.windowHandle(), '0');
+  quortest::ActivateForInput(dlg.window());
   QTest::keyClick(dlg.windowHandle(), Qt::Key_Tab);
   ClickOk(dlg);
   ASSERT_EQ(dlg.m_Result.m_nRow, 10);

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "../../tests/SheetTestUtil.h"
+#include "QuorMouseTest.h"
 #include "QuorWait.h"
 #include "QuorGLTestApp.h"
 #include "Quorsheet/CSheetFiles.h"
@@ -18,8 +19,11 @@ namespace {
 void Enter(CTitleAddDlg& d, const std::string& text) {
   d.m_pName->setFocus();
   d.m_pName->selectAll();
+  quortest::ActivateForInput(d.window());
   QTest::keyClick(d.windowHandle(), Qt::Key_Backspace);
+  quortest::ActivateForInput(d.window());
   for (char c : text) QTest::keyClick(d.windowHandle(), c);
+  quortest::ActivateForInput(d.window());
   QTest::keyClick(d.windowHandle(), Qt::Key_Return);
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorMouseTest.h"
 #include "QuorWait.h"
 #include "QuorFrame/CLuaRestricted.h"
 #include "QuorGLTestApp.h"
@@ -89,6 +90,7 @@ class CallerEditorInHost : public ::testing::Test {
   }
   void Press(CTableDlg* dlg, QDialogButtonBox::StandardButton which) {
     QPushButton* b = dlg->findChild<QDialogButtonBox*>()->button(which);
+    quortest::ActivateForInput(dlg->window());
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, b->mapTo(dlg, b->rect().center()));
     quortest::SettleRounds(2);
   }
