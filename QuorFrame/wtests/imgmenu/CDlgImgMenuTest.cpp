@@ -156,12 +156,16 @@ class ImgMenuWindow : public ::testing::Test {
   }
   // What a person's double-click delivers, through the menu's window: press, release,
   // press, double-click, release.
+  // The menu is made the active window before the cell's place is taken: what the window
+  // system's answer brings (a layout that settled meanwhile) is in place by then.
   static void DoubleClick(CDlgImgMenu* dlg, int row, int col, Qt::KeyboardModifiers mods = {}) {
+    quortest::ActivateForInput(dlg);
     quortest::WindowDoubleClick(dlg->m_grid.viewport(), Qt::LeftButton, mods, CellCentre(dlg, row, col));
     QApplication::processEvents();
   }
   static void Click(CDlgImgMenu* dlg, int row, int col, Qt::KeyboardModifiers mods = {},
                     Qt::MouseButton button = Qt::LeftButton) {
+    quortest::ActivateForInput(dlg);
     quortest::WindowClick(dlg->m_grid.viewport(), button, mods, CellCentre(dlg, row, col));
     QApplication::processEvents();
   }
