@@ -108,9 +108,9 @@ class RunFrame : public ::testing::Test {
     if (f) {
       frames.emplace_back(f);
       // Shown and active, as the window a person works in.
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(f, quortest::kStateWaitMs));
       f->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(f, quortest::kStateWaitMs));
     }
     quortest::SettleRounds();
     return f;
@@ -126,6 +126,8 @@ class RunFrame : public ::testing::Test {
     quortest::WindowClick(tree->viewport(), Qt::LeftButton, {}, at);
     quortest::WindowDoubleClick(tree->viewport(), Qt::LeftButton, {}, at);
     quortest::SettleRounds();
+    // What the frame answers from its timers has been answered.
+    ASSERT_TRUE(quortest::WaitFor([&] { return quortest::TimersFired(f); }));
   }
 
   static bool GridShows(CGridCtrl* grid, const std::string& text) {
@@ -151,6 +153,9 @@ class RunFrame : public ::testing::Test {
     ASSERT_TRUE(edit->hasFocus());
     quortest::WindowType(grid, QString::fromStdString(text.substr(1)));
     quortest::WindowKey(grid, Qt::Key_Return);
+    // The edit has ended and what the dialog answers from its timers has been answered.
+    ASSERT_TRUE(quortest::WaitFor(
+        [&] { return !grid->GetInPlaceEditor() && quortest::TimersFired(grid->parentWidget()); }));
     quortest::SettleRounds();
   }
 

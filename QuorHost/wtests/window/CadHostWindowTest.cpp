@@ -30,7 +30,7 @@ namespace {
 // The command line focused as a person focuses it, by a click through the window.
 void FocusCommandLine(cadhost::CadHostWindow& win) {
   win.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&win, quortest::kStateWaitMs));
   quortest::WindowClick(win.CommandLine(), Qt::LeftButton);
   ASSERT_TRUE(win.CommandLine()->hasFocus());
 }
@@ -53,7 +53,7 @@ TEST(CadHostWindowTest, ALineTypedIntoTheCommandLineShowsInTheView) {
   cadhost::CadHostWindow win(host);
   win.resize(700, 560);
   win.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
   FocusCommandLine(win);
   if (HasFatalFailure()) return;
 
@@ -75,8 +75,7 @@ TEST(CadHostWindowTest, ALineTypedIntoTheCommandLineShowsInTheView) {
     quortest::WindowKey(win.CommandLine(), Qt::Key_Return);
   };
   QTimer::singleShot(5, &win, typeNext);
-  for (int i = 0; i < 2000 && !(typed == lines.size() && host.ActiveCommands().empty() && host.Input().Empty()); ++i)
-    QTest::qWait(5);
+  quortest::WaitFor([&] { return typed == lines.size() && host.ActiveCommands().empty() && host.Input().Empty(); });
   ASSERT_EQ(typed, lines.size());
   ASSERT_TRUE(host.ActiveCommands().empty());
   QTest::qWait(20);
@@ -132,7 +131,7 @@ TEST(CadHostWindowTest, AViewAPlugInMakesCurrentShowsInTheWindow) {
     cadhost::CadHostWindow win(host);
     win.resize(700, 560);
     win.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
     // Plug-ins put their dialogs over the host's window.
     EXPECT_EQ(acedGetAcadFrame()->GetSafeHwnd(), static_cast<void*>(static_cast<QWidget*>(&win)));
 
@@ -146,7 +145,7 @@ TEST(CadHostWindowTest, AViewAPlugInMakesCurrentShowsInTheWindow) {
     if (HasFatalFailure()) return;
     quortest::WindowType(win.CommandLine(), "SHOWFAR");
     quortest::WindowKey(win.CommandLine(), Qt::Key_Return);
-    for (int i = 0; i < 400 && !(host.Input().Empty() && host.ActiveCommands().empty()); ++i) QTest::qWait(5);
+    quortest::WaitFor([&] { return host.Input().Empty() && host.ActiveCommands().empty(); });
     QTest::qWait(20);
     const QImage img = win.View()->grab().toImage();
     ASSERT_FALSE(img.isNull());

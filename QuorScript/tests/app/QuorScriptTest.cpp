@@ -51,16 +51,21 @@ Result RunProgram(const std::vector<std::string>& args,
 
 // Reads from a running program until its standard output holds text, for at most
 // about ten seconds; false when the text did not come.
+// How long a wait for the program's output may last before the test fails: only a bound
+// against a hang, far above what a start takes on a loaded machine (a sanitizer build).
+constexpr auto kOutputBound = std::chrono::minutes(2);
+
 bool WaitForOutput(plat::Process& p, Result& r, const std::string& text) {
-  for (int i = 0; i < 100 && r.out.find(text) == std::string::npos && !p.OutputClosed(); ++i)
+  const auto until = std::chrono::steady_clock::now() + kOutputBound;
+  while (r.out.find(text) == std::string::npos && !p.OutputClosed() && std::chrono::steady_clock::now() < until)
     if (p.Read(r.out, r.err, 100) < 0) break;
   return r.out.find(text) != std::string::npos;
 }
 
-// Reads until the program has closed its output (about ten seconds at most), then
-// reaps it.
+// Reads until the program has closed its output, then reaps it.
 void Finish(plat::Process& p, Result& r) {
-  for (int i = 0; i < 100 && !p.OutputClosed(); ++i)
+  const auto until = std::chrono::steady_clock::now() + kOutputBound;
+  while (!p.OutputClosed() && std::chrono::steady_clock::now() < until)
     if (p.Read(r.out, r.err, 100) < 0) break;
   if (!p.OutputClosed()) p.Kill();
   r.status = p.Wait();
@@ -592,7 +597,18 @@ TEST_F(QuorScriptProgram, OneStopRequestEndsTheRunWhereverItIsStuck) {
 TEST_F(QuorScriptProgram, SecondStopRequestEndsTheProgramAtOnce) {
   plat::Process p;
   Result r;
-  StartRun(p, r, dir, "setmetatable({}, {__gc = function() while true do end end})\ncollectgarbage()\n");
+  // Both requests come while the run is stuck in a finaliser, where the cancel hook never
+  // comes: a run still in plain code, or about to call a suite function (which asks for a
+  // stop first), would end cancelled by the first one. The finaliser's last call opens the
+  // marker file, so once the file is there nothing asks any more.
+  const std::string marker = dir + "/in-finaliser";
+  StartRun(p, r, dir,
+           "setmetatable({}, {__gc = function() local f = io.open([==[" + marker +
+               "]==], 'w') while true do end end})\ncollectgarbage()\n");
+  const auto until = std::chrono::steady_clock::now() + kOutputBound;
+  while (!fs::exists(marker) && !p.OutputClosed() && std::chrono::steady_clock::now() < until)
+    p.Read(r.out, r.err, 10);
+  ASSERT_TRUE(fs::exists(marker)) << r.err;
   ASSERT_EQ(::kill(p.Pid(), SIGINT), 0);
   ASSERT_EQ(::kill(p.Pid(), SIGTERM), 0);
   Finish(p, r);
@@ -605,10 +621,11 @@ namespace {
 
 // ---- signals, console programs and the temporary folder ----
 
-// Polls cond for about ten seconds.
+// Polls cond until it holds; the bound only fails a test that would hang.
 template <class Cond>
 bool WaitFor(Cond cond) {
-  for (int i = 0; i < 1000; ++i) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (std::chrono::steady_clock::now() < until) {
     if (cond()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

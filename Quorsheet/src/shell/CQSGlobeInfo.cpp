@@ -14,8 +14,11 @@ CSheetEditor::~CSheetEditor() = default;
 
 namespace {
 std::unique_ptr<CQSGlobeInfo>& Instance() {
-  static std::unique_ptr<CQSGlobeInfo> p;
-  return p;
+  // Never destroyed with the process's statics: a host made before this module (the
+  // process's fallback host) unloads it after them, and the window module's unload still
+  // asks for the object. Unloading the module drops it.
+  static auto* p = new std::unique_ptr<CQSGlobeInfo>;
+  return *p;
 }
 }  // namespace
 
