@@ -192,6 +192,7 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
 
   // ---- IScriptDocViews ----
   void ShowScript(JScript& script, int bCode) override { UpdateViewFromData(script, bCode); }
+  void ShowReloaded(JScript& script) override;
   void ReadViews(JScript& script, int bCode) override { UpdateDataFromView(script, bCode); }
   void ClearViewsModified() override;
   void ShowWindowText(const std::string& text) override { SetWindowTitle(text); }
@@ -269,6 +270,9 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   int OnCreate();
   bool OnDeleteActiveView() override { return m_bRemovingPages; }
   void closeEvent(QCloseEvent* e) override;
+  // A command key that reached the frame as a plain key press (the window was not the
+  // active one by Qt's account, so no shortcut took it) still runs its command.
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   bool LoadFrame(QWidget* parent);
@@ -291,6 +295,8 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   bool m_bHasWindow = false;
   bool m_bRegistered = false;
   bool m_bRemovingPages = false;
+  // The code goes into the pages as an edit that undo takes back.
+  bool m_bUndoableCode = false;
   QLabel* m_pPaneText = nullptr;
 };
 

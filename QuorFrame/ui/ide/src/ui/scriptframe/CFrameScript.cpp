@@ -1,6 +1,7 @@
 #include "QuorFrame/ui/CFrameScript.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -515,6 +516,21 @@ void CFrameScript::UpdateExplorerCommand() {
     if (QAction* button = m_wndToolBar->GetButton(ID_SCRIPT_EXPLORER)) button->setEnabled(there);
 }
 
+void CFrameScript::keyPressEvent(QKeyEvent* e) {
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  const QKeySequence key(QKeyCombination(mods, static_cast<Qt::Key>(e->key())));
+  if (!e->isAutoRepeat() && !key.isEmpty()) {
+    for (QAction* a : findChildren<QAction*>()) {
+      if (!a->isEnabled() || a->shortcutContext() != Qt::WindowShortcut) continue;
+      if (!a->shortcuts().contains(key)) continue;
+      a->trigger();
+      e->accept();
+      return;
+    }
+  }
+  CTabSDIFrameWnd::keyPressEvent(e);
+}
+
 QMenu* CFrameScript::Menu(const std::string& title) const {
   if (!m_pMenus) return nullptr;
   const QString t = QString::fromStdString(title);
@@ -660,7 +676,12 @@ void CFrameScript::UpdateViewFromData(JScript& script, int bCode) {
     CViewScript* view = i < PageCount() ? GetCodeView(i) : AddNewView(label, label);
     if (!view) continue;
     m_wndTabCtrl->SetItemText(i, label);
-    if (bCode) view->SetScript(script.m_actions[i].m_asCode);
+    if (bCode) {
+      if (m_bUndoableCode)
+        view->ReplaceScript(script.m_actions[i].m_asCode);
+      else
+        view->SetScript(script.m_actions[i].m_asCode);
+    }
     view->update();
   }
   SetCurView(script.m_nCurAction >= 0 ? script.m_nCurAction : 0);
@@ -678,6 +699,12 @@ void CFrameScript::UpdateViewFromData(JScript& script, int bCode) {
     m_pViewLayer->m_arLayer = script.m_layers;
     m_pViewLayer->UpdateViewFromData(m_pViewLayer->m_arLayer, -1, 1);
   }
+}
+
+void CFrameScript::ShowReloaded(JScript& script) {
+  m_bUndoableCode = true;
+  UpdateViewFromData(script, 1);
+  m_bUndoableCode = false;
 }
 
 void CFrameScript::UpdateDataFromView(JScript& script, int bCode) {
