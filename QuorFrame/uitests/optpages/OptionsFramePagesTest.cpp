@@ -299,3 +299,34 @@ TEST_F(PagesInFrame, TheDimensionStylePageShowsWholeButtonsAndSpinners) {
 }
 
 }  // namespace
+
+namespace {
+
+// Esc through the frame's window: while a cell is being edited it ends that edit only;
+// otherwise it closes the frame as Cancel does, keeping nothing of what was not applied.
+TEST_F(PagesInFrame, EscEndsACellEditFirstThenClosesTheFrame) {
+  const JLayerArray layers = FrameGlobeInfo()->m_arUserLayer;
+  CFrameOptions* frame = Open(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  auto* page = Select<CViewLayer>("用户图层");
+  ASSERT_NE(page, nullptr);
+  CGridCtrl& grid = *page->m_pGrid;
+  const std::string before = grid.GetItemText(1, 1);
+  quortest::WindowClick(grid.viewport(), Qt::LeftButton, {}, optpages::CellCentre(grid, 1, 1));
+  quortest::WindowType(&grid, QStringLiteral("zz"));
+  ASSERT_NE(grid.GetInPlaceEditor(), nullptr) << "typing opened the cell";
+  QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
+  quortest::Settle(20);
+  ASSERT_NE(FrameGlobeInfo()->m_pFrameOptions, nullptr) << "Esc in the cell closed the frame";
+  EXPECT_EQ(grid.GetInPlaceEditor(), nullptr);
+  EXPECT_EQ(grid.GetItemText(1, 1), before);
+  QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
+  quortest::Settle(20);
+  EXPECT_EQ(FrameGlobeInfo()->m_pFrameOptions, nullptr) << "Esc left the frame open";
+  ASSERT_EQ(FrameGlobeInfo()->m_arUserLayer.size(), layers.size());
+  EXPECT_TRUE(FrameGlobeInfo()->m_arUserLayer[0] == layers[0]);
+}
+
+}  // namespace
