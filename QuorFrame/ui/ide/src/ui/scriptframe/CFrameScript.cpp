@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include <QToolBar>
 #include <filesystem>
 
+#include "QuorCtrl/window/CKeyIndicators.h"
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
 #include "QuorCtrl/frame/CJTabView.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
@@ -218,8 +220,19 @@ int CFrameScript::OnCreate() {
   m_wndProgress->setFixedWidth(100);
   m_wndProgress->setTextVisible(false);
   m_wndStatusBar->addWidget(m_wndProgress);
-  for (const char* indicator : {"CAP", "NUM", "OVR"})
-    m_wndStatusBar->addPermanentWidget(new QLabel(QString::fromUtf8(indicator), m_wndStatusBar));
+  // The caret's place, then the lock keys and the overwrite mode, each shown only while
+  // it holds.
+  auto* position = new QLabel(m_wndStatusBar);
+  position->setObjectName(QStringLiteral("indicatorPosition"));
+  position->setFixedWidth(100);
+  m_wndStatusBar->addPermanentWidget(position);
+  CKeyIndicators::Instance().AddPane(m_wndStatusBar, CKeyIndicators::kCaps);
+  CKeyIndicators::Instance().AddPane(m_wndStatusBar, CKeyIndicators::kNum);
+  auto* overwrite = new QLabel(m_wndStatusBar);
+  overwrite->setObjectName(QStringLiteral("indicatorOVR"));
+  overwrite->setMinimumWidth(QFontMetrics(overwrite->font()).horizontalAdvance(QStringLiteral("OVR")) + 8);
+  overwrite->setAlignment(Qt::AlignCenter);
+  m_wndStatusBar->addPermanentWidget(overwrite);
   setStatusBar(m_wndStatusBar);
 
   BuildBars();
