@@ -3,10 +3,13 @@
 // written in a pane of its own.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTest>
+#include <algorithm>
 #include <string>
 
 #include "QuorFrame/ui/CFrameScript.h"
@@ -85,6 +88,44 @@ TEST_F(StatusPanes, LockAndOverwritePanesShowOnlyWhatHolds) {
   EXPECT_EQ(Pane("indicatorNUM"), "NUM");
   QTest::sendKeyEvent(QTest::Click, frame->windowHandle(), Qt::Key_Home, QString(), Qt::KeypadModifier);
   EXPECT_EQ(Pane("indicatorNUM"), "");
+}
+
+}  // namespace
+
+namespace {
+
+bool Ink(QRgb c) { return qGray(c) < 110; }
+
+// The first and last inked column of a row band of an image.
+std::pair<int, int> InkSpan(const QImage& img, int top, int bottom, int left) {
+  int first = img.width(), last = -1;
+  for (int y = std::max(0, top); y < bottom && y < img.height(); ++y)
+    for (int x = left; x < img.width(); ++x)
+      if (Ink(img.pixel(x, y))) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  return {first, last};
+}
+
+// The letters of the code page stand as close as their font sets them, not a rounded-up
+// pixel further apart in every column.
+TEST_F(StatusPanes, CodeLettersStandAsTheirFontSetsThem) {
+  const QString text = QStringLiteral("local site = dofile(curdir .. 'site.lua')");
+  quortest::WindowType(view, text);
+  view->SetSelection(QPoint(0, 0), QPoint(0, 0));  // no selection colour over the letters
+  quortest::SettleRounds(2);
+  const QImage shown = view->viewport()->grab().toImage();
+  quortest::SaveShot(shown, QStringLiteral("editor-code-letters"));
+  const int lh = view->GetLineHeight(), cw = view->GetCharWidthW(), left = view->GetMarginWidth() + 1;
+  const auto [first, last] = InkSpan(shown, 0, lh, left);
+  ASSERT_LT(first, last) << "no letters drawn";
+  // Each column is as wide as the font's own letter, to a tenth of a pixel, and the
+  // letters drawn stand one column apart.
+  const QFont font = view->GetFont(false, false);
+  const double advance = QFontMetricsF(font, view->viewport()).horizontalAdvance(QLatin1Char('X'));
+  EXPECT_NEAR(cw, advance, 0.1) << "columns of " << cw << " px for letters of " << advance;
+  EXPECT_NEAR(double(last - first) / (text.size() - 1), cw, 0.25);
 }
 
 }  // namespace
