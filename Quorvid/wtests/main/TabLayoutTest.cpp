@@ -3,7 +3,9 @@
 // parameter grid and not under it, whichever tab was in front while the other opened.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QPointer>
+#include <QToolBar>
 #include <QTabBar>
 #include <QTest>
 #include <filesystem>
@@ -104,6 +106,38 @@ TEST_F(TabLayout, SwitchingTabsKeepsEachPlanBesideItsGrid) {
   ClickTab(0);
   ExpectLaidOut(first, "the first, after a resize in the back");
   quortest::SaveShot(frame->grab(), QStringLiteral("quorvid-tabs-resized"));
+}
+
+}  // namespace
+
+namespace {
+
+// A file opened with the tool bar's Open button through the window: a damaged script is
+// refused with the reader's one box saying why, a missing one with one box of its own.
+TEST_F(TabLayout, ARefusedFileGetsOneBoxSayingWhy) {
+  frame = new CMainFrame;
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.data()));
+  const std::string damaged = dir + "/damaged.qcf";
+  const std::string good = quortest::ReadFile(paths[0]);
+  quortest::WriteFile(damaged, good.substr(0, good.size() / 3));
+  const std::string missing = dir + "/missing.qcf";
+  auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
+  ASSERT_NE(toolbar, nullptr);
+  QAction* open = frame->findChild<QAction*>(QStringLiteral("ID_FILE_OPEN"));
+  ASSERT_NE(open, nullptr);
+  struct Case {
+    std::string file, says;
+  } cases[] = {{damaged, "文件已损坏，无法读取：" + damaged}, {missing, "无法打开文件" + missing + "!"}};
+  for (const Case& c : cases) {
+    ui.messages.clear();
+    ui.fileDialogAnswers = {{true, {c.file}}};
+    quortest::WindowClick(toolbar->widgetForAction(open), Qt::LeftButton);
+    quortest::SettleRounds();
+    ASSERT_EQ(ui.messages.size(), 1u) << c.file;
+    EXPECT_EQ(ui.messages[0].text.substr(0, c.says.size()), c.says);
+    EXPECT_TRUE(frame->Views().empty());
+  }
 }
 
 }  // namespace

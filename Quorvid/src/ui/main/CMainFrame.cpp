@@ -354,9 +354,14 @@ CQuorvidView* CMainFrame::OpenDocumentFile(const std::string& path) {
   auto* doc = new CQuorvidDoc;
   // A file this version cannot read is not opened: saving an empty document over it
   // would destroy it.
-  if (!std::filesystem::is_regular_file(abs, ec) || !doc->script.ReadFile(abs, 0)) {
+  if (!std::filesystem::is_regular_file(abs, ec)) {
     delete doc;
     plat::Ui().MessageBox("无法打开文件" + abs + "!", kCaption, plat::MB_OK | plat::MB_ICONERROR);
+    return nullptr;
+  }
+  // The reader has said why a file it cannot read is refused: one box is enough.
+  if (!doc->script.ReadFile(abs, 0)) {
+    delete doc;
     return nullptr;
   }
   doc->path = abs;
