@@ -191,7 +191,7 @@ TEST_F(RunFrame, AScriptOpenedFromTheTreeFillsItsDialogPreviewsAndRunsInTheHost)
   EXPECT_TRUE(GridShows(dlg->Grid(), "length"));
   EXPECT_TRUE(GridShows(dlg->Grid(), "100"));
   EXPECT_EQ(f->windowTitle().toStdString(),
-            "QuorvidQuorcode QuorScript —— [Quorvid软件] - [" + path + "]");
+            "预览窗口 - [" + path + "]");
 
   // The dialog's preview button draws into the frame's drawing view, not the host.
   quortest::WindowClick(dlg->m_btnPreview, Qt::LeftButton);
@@ -260,7 +260,7 @@ TEST_F(RunFrame, TheParameterViewShowsADoubleClickedScriptAndRunsItWithTheChange
   EXPECT_EQ(dlg->m_sFile, wall);
   EXPECT_EQ(dlg->Grid()->GetItemText(0, 1, 1), "100");
   EXPECT_EQ(f->windowTitle().toStdString(),
-            "QuorvidQuorcode QuorScript —— [Quorvid软件] - [" + wall + "]");
+            "预览窗口 - [" + wall + "]");
 
   // Opened by the Open command in between, the other script is what a double click on
   // the first one replaces.

@@ -79,7 +79,10 @@ class ChangedFileQuestion : public ::testing::Test {
       if (!box || !box->isVisible() || !QTest::qWaitForWindowActive(box)) return;
       poll.stop();
       asked = box->text().toStdString();
-      if (box->defaultButton()) defaultText = box->defaultButton()->text().toStdString();
+      if (box->defaultButton()) {
+        defaultText = box->defaultButton()->text().toStdString();
+        defaultIsCancel = box->standardButton(box->defaultButton()) == QMessageBox::Cancel;
+      }
       quortest::SaveShot(box->grab(), QStringLiteral("changed-file-question"));
       answer(box);
     });
@@ -107,6 +110,7 @@ class ChangedFileQuestion : public ::testing::Test {
   }
 
   std::string dir, qcf, asked, defaultText;
+  bool defaultIsCancel = false;
   QPointer<CFrameScript> frame;
   CViewScript* view = nullptr;
 };
@@ -136,8 +140,8 @@ TEST_F(ChangedFileQuestion, EnterKeepsTheTypedCodeAndAReloadCanBeUndone) {
   SaveAnswering([](QMessageBox* box) { QTest::keyClick(box->windowHandle(), Qt::Key_Return); });
   ASSERT_FALSE(asked.empty()) << "no question came up";
   EXPECT_NE(asked.find("其它窗口"), std::string::npos) << asked;
-  EXPECT_EQ(defaultText, QMessageBox(QMessageBox::NoIcon, "", "", QMessageBox::Cancel)
-                             .button(QMessageBox::Cancel)->text().toStdString());
+  EXPECT_TRUE(defaultIsCancel);
+  EXPECT_EQ(defaultText, "取消");
   EXPECT_EQ(PageLines(view), typed);
   EXPECT_EQ(FirstActionOnDisk(qcf), (std::vector<std::string>{"local theirs = 1"}));
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QPointer>
 #include <QToolBar>
 #include <QTabBar>
@@ -138,6 +141,52 @@ TEST_F(TabLayout, ARefusedFileGetsOneBoxSayingWhy) {
     EXPECT_EQ(ui.messages[0].text.substr(0, c.says.size()), c.says);
     EXPECT_TRUE(frame->Views().empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two scripts of one name from two folders: each tab names the folder that tells it
+// from the other and gives its whole path as its tip, and the window's title names the
+// program once and the tab in front. Alone again, a tab is its file's name.
+TEST_F(TabLayout, NamesakeTabsNameTheirFoldersAndTitlesTheProgramOnce) {
+  frame = new CMainFrame;
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.data()));
+  EXPECT_EQ(frame->windowTitle().toStdString(), "Quorvid");
+  CQuorvidView* first = frame->OpenDocumentFile(paths[0]);
+  CQuorvidView* second = frame->OpenDocumentFile(paths[1]);
+  quortest::SettleRounds();
+  ASSERT_TRUE(first && second);
+  CCustomTabCtrl& tabs = frame->GetTabCtrl();
+  ASSERT_EQ(tabs.GetItemCount(), 2);
+  EXPECT_EQ(tabs.GetItemText(0), "site.qcf (north)");
+  EXPECT_EQ(tabs.GetItemText(1), "site.qcf (south)");
+  EXPECT_EQ(tabs.GetItemTooltipText(0), paths[0]);
+  EXPECT_EQ(tabs.GetItemTooltipText(1), paths[1]);
+  ClickTab(0);
+  EXPECT_EQ(frame->windowTitle().toStdString(), "Quorvid - [site.qcf (north)]");
+  quortest::SaveShot(frame->grab(), QStringLiteral("quorvid-namesake-tabs"));
+
+  // The about box through its tool-bar button: in the suite's language.
+  auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
+  QAction* about = frame->findChild<QAction*>(QStringLiteral("ID_APP_ABOUT"));
+  ASSERT_TRUE(toolbar && about);
+  QString aboutTitle;
+  QTimer::singleShot(0, [&] {
+    if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      aboutTitle = dlg->windowTitle();
+      dlg->accept();
+    }
+  });
+  quortest::WindowClick(toolbar->widgetForAction(about), Qt::LeftButton);
+  EXPECT_EQ(aboutTitle.toStdString(), "关于 Quorvid");
+
+  ASSERT_TRUE(frame->CloseDocument(second));
+  quortest::SettleRounds();
+  EXPECT_EQ(tabs.GetItemText(0), "site.qcf");
+  EXPECT_EQ(frame->windowTitle().toStdString(), "Quorvid - [site.qcf]");
 }
 
 }  // namespace

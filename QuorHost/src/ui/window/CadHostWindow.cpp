@@ -120,7 +120,7 @@ CadHostWindow::CadHostWindow(Host& host, QWidget* parent) : QMainWindow(parent),
   view_ = new DrawingView(host_, this);
   setCentralWidget(view_);
 
-  auto* dock = new QDockWidget("Command line", this);
+  auto* dock = new QDockWidget(QString::fromUtf8("命令行"), this);
   dock->setObjectName("CommandLine");
   dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   auto* box = new QWidget(dock);

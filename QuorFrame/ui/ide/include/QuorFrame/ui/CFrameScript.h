@@ -54,8 +54,7 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   static constexpr const char* kLibKind = "CFrameScriptLib";
   static constexpr const char* kSection = "FrameScript";
   static constexpr const char* kLibSection = "FrameScriptLibDirs";
-  static constexpr const char* kTitle =
-      "Quorcode编辑器 - QuorvidQuorcode QuorScript —— [Quorvid软件]";
+  static constexpr const char* kTitle = "Quorcode编辑器";
   static constexpr const char* kRunRefused = "正在运行，请按 ESC 停止后或稍后退出！";
   static constexpr const char* kEmptyPage = "空";
 

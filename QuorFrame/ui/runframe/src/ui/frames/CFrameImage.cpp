@@ -46,7 +46,7 @@ void CFrameImage::CreateFrame(CFrameImage*& pFrame, QWidget* pParent, const std:
 int CFrameImage::LoadInitFrame(CFrameImage*& pFrame, QWidget* pParent) {
   if (!WidgetApplication()) return 0;
   if (!pFrame) pFrame = new CFrameImage;
-  pFrame->m_sWindowTitle = Formatted(kTitleFormat, pFrame->m_sTitle, "Quorvid软件");
+  pFrame->m_sWindowTitle = Formatted(kTitleFormat, pFrame->m_sTitle, std::string());
   if (!pFrame->LoadFrame(pParent)) return 0;
   CWndOpr::LoadWindowPlace(pFrame, kPlaceKey, FrameGlobeInfo()->GetSettFile(), 1);
   pFrame->show();
