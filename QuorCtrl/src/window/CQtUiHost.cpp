@@ -148,8 +148,18 @@ int CQtUiHost::Question(const std::string& text, const std::string& caption, uns
   return MessageBox(text, caption, style);
 }
 
+namespace {
+CQtUiHost::PromptDialog& PromptDialogSlot() {
+  static CQtUiHost::PromptDialog dialog;
+  return dialog;
+}
+}  // namespace
+
+void CQtUiHost::SetPromptDialog(PromptDialog dialog) { PromptDialogSlot() = std::move(dialog); }
+
 bool CQtUiHost::Prompt(const std::string& prompt, const std::string& caption, std::string& value) {
   if (!OnGuiThread()) return HeadlessUiHost::Prompt(prompt, caption, value);
+  if (const PromptDialog& dialog = PromptDialogSlot()) return dialog(DialogParent(), prompt, caption, value);
   QInputDialog d(DialogParent());
   d.setWindowTitle(BoxTitle(caption));
   d.setLabelText(Q(prompt));

@@ -29,6 +29,8 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include "QuorFrame/ui/CDlgScriptWindow.h"
+#include "QuorFrame/ui/CFrameLib.h"
+#include "QuorFrame/ui/CFrameWord.h"
 #include "QuorFrame/ui/CViewDirTree.h"
 #include "QuorFrame/ui/CWndSliderView.h"
 #include "QuorStd/CDataFile.h"
@@ -218,6 +220,9 @@ CMainFrame::CMainFrame(QWidget* parent) : JTabMDIFrameWnd(parent) {
 
 CMainFrame::~CMainFrame() {
   SetDocumentOpener(nullptr);
+  // The windows opened from the menu hold a pointer into this frame: they go first.
+  delete m_pFrameWord;
+  delete m_pFrameLib;
   for (CQuorvidDoc* d : m_docs) delete d;
   if (g_main == this) g_main = nullptr;
 }
@@ -270,6 +275,12 @@ void CMainFrame::BuildMenus() {
       [] { STDGlobeInfo()->RunFunction("QC_OpenQcStore", "", "", "", "", "", ""); });
   add(edit, "选项(&O)...", "ID_OPTIONS", QKeySequence(),
       [] { STDGlobeInfo()->RunFunction("QR_OPTION"); });
+  edit->addSeparator();
+  // The suite's own document and drawing-library windows (the document window's tools
+  // lead on to the dictionary).
+  add(edit, "Quordoc 文档(&W)", "ID_FRAME_WORD", QKeySequence(),
+      [this] { CFrameWord::CreateFrame(m_pFrameWord, nullptr); });
+  add(edit, "图库(&L)", "ID_FRAME_LIB", QKeySequence(), [this] { CFrameLib::CreateFrame(m_pFrameLib, nullptr); });
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
   QAction* aStatus = add(view, "状态栏(&S)", "ID_VIEW_STATUS_BAR", QKeySequence(),

@@ -15,6 +15,9 @@ class QMenu;
 class CWndSliderView;
 class CViewDirTree;
 
+class CFrameLib;
+class CFrameWord;
+
 namespace quorvid {
 
 class CMainFrame;
@@ -137,6 +140,10 @@ class CMainFrame : public JTabMDIFrameWnd {
   QDockWidget* m_projBar = nullptr;
   CProjFrame* m_projFrame = nullptr;
   bool m_layoutSaved = false;
+  // The document and drawing-library windows opened from the menu (each clears its
+  // pointer when it goes).
+  CFrameWord* m_pFrameWord = nullptr;
+  CFrameLib* m_pFrameLib = nullptr;
 };
 
 // The about box.
