@@ -3,12 +3,14 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "QuorCADSetup/SetupDesktop.h"
 #include "QuorCADSetup/SetupRegistry.h"
 #include "cadhost/HostProfile.h"
+#include "cadhost/SessionSettings.h"
 #include "platform/Folders.h"
 #include "platform/Opener.h"
 #include "platform/UiHooks.h"
@@ -208,6 +210,12 @@ void CCADSetupGlobeInfo::Scan() {
   std::vector<std::string> releases;
   setupreg::SubKeys(plat::HKEY_CURRENT_USER, JAcadProduct::HostRootKey(), releases);
   const bool haveHost = IsFile(GetHostProgram());
+  // The host installed beside this program is offered before it ever ran (it writes its
+  // release's key at its first start).
+  const std::string key = cadhost::ProductRegistryKey();
+  const std::string installed = key.substr(key.find_last_of('\\') + 1);
+  if (haveHost && std::find(releases.begin(), releases.end(), installed) == releases.end())
+    releases.push_back(installed);
   for (const std::string& release : releases) {
     JAcadProduct p;
     p.m_sRelease = release;
@@ -224,6 +232,8 @@ void CCADSetupGlobeInfo::Scan() {
       prof.m_bLoad = v == "FALSE" ? 0 : 1;
       p.m_aProfiles.push_back(prof);
     }
+    // A release without profiles yet has the one a session uses when none is chosen.
+    if (p.m_aProfiles.empty()) p.m_aProfiles.push_back(JAcadProfile{cadhost::DefaultProfileName(), 1});
     m_aProducts.push_back(p);
   }
   if (!m_aProducts.empty()) m_aProducts.m_default = m_aProducts.front();
@@ -278,6 +288,31 @@ struct TrustedEdit {
   std::string value;
 };
 
+constexpr const char* kTrustedPaths = "TRUSTEDPATHS";
+
+// The list with the folders of remove taken out and those of add appended where missing.
+std::string EditedList(const std::string& text, const std::vector<std::string>& remove,
+                       const std::vector<std::string>& add) {
+  std::vector<std::string> list = setupreg::SplitList(text);
+  RemoveFolders(list, remove);
+  for (const std::string& f : add) {
+    bool there = false;
+    for (const std::string& s : list) there = there || SamePath(s, f);
+    if (!there) list.push_back(f);
+  }
+  return setupreg::JoinList(list);
+}
+
+// The host keeps the user's own trusted folders in its session file; a profile whose
+// registry holds no list of its own uses that one. Registration edits the suite's
+// entries there too, leaving the user's as they are.
+bool EditSessionTrust(const std::vector<std::string>& remove, const std::vector<std::string>& add) {
+  std::string text;
+  cadhost::ReadKeptVariable(kTrustedPaths, text);
+  const std::string edited = EditedList(text, remove, add);
+  return edited == text || cadhost::WriteKeptVariable(kTrustedPaths, edited);
+}
+
 }  // namespace
 
 bool CCADSetupGlobeInfo::RegisterProduct() {
@@ -296,26 +331,25 @@ bool CCADSetupGlobeInfo::RegisterProduct() {
   const std::vector<std::string> ours = TrustedFolders(m_sInstallPath);
   const std::vector<std::string> previous =
       SamePath(m_sOldInstallPath, m_sInstallPath) ? std::vector<std::string>() : TrustedFolders(m_sOldInstallPath);
+  // A profile without a list of its own has the user's list of the host's sessions: the
+  // suite's entries join that one, never replace it.
+  std::string session;
+  cadhost::ReadKeptVariable(kTrustedPaths, session);
   std::vector<TrustedEdit> edits;
   for (const JAcadProduct& p : m_aProducts)
     for (const JAcadProfile& prof : p.m_aProfiles) {
       TrustedEdit e;
       e.key = p.ProfilesKey() + "\\" + prof.m_sName + "\\Variables";
       std::string text;
-      if (setupreg::QueryText(plat::HKEY_CURRENT_USER, e.key, "TRUSTEDPATHS", text) == Read::Failed) {
+      const Read r = setupreg::QueryText(plat::HKEY_CURRENT_USER, e.key, kTrustedPaths, text);
+      if (r == Read::Failed) {
         m_sError = "无法读取配置 " + prof.m_sName + " 的 TRUSTEDPATHS，注册未进行，没有更改任何设置。";
         Tell(m_sError);
         return false;
       }
-      std::vector<std::string> list = setupreg::SplitList(text);
-      RemoveFolders(list, previous);
-      for (const std::string& f : ours) {
-        bool there = false;
-        for (const std::string& s : list) there = there || SamePath(s, f);
-        if (!there) list.push_back(f);
-      }
-      e.value = setupreg::JoinList(list);
-      if (e.value != text) edits.push_back(e);
+      if (r == Read::Missing) text = session;
+      e.value = EditedList(text, previous, ours);
+      if (e.value != text || r == Read::Missing) edits.push_back(e);
     }
 
   bool ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, "Software\\Quorvid", "CurVer", m_sAppName);
@@ -323,6 +357,10 @@ bool CCADSetupGlobeInfo::RegisterProduct() {
   ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "Version", "5.6.60105") && ok;
   ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), "InstallPath", m_sInstallPath) && ok;
   for (const JAcadProduct& p : m_aProducts) {
+    // Where the host's program lies, as a host's own installation records it: the
+    // suite's starters find the program to start there.
+    ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, p.ProductKey(), "AcadLocation", p.m_sAcadLocation) && ok;
+    ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, p.ProductKey(), "ProductName", p.m_sProductName) && ok;
     const std::string app = p.ApplicationKey(m_sAppName);
     ok = setupreg::SetDword(plat::HKEY_LOCAL_MACHINE, app, "LOADCTRLS", 2) && ok;
     ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, app, "LOADER", LoaderPath()) && ok;
@@ -334,7 +372,8 @@ bool CCADSetupGlobeInfo::RegisterProduct() {
            ok;
   }
   for (const TrustedEdit& e : edits)
-    ok = setupreg::SetText(plat::HKEY_CURRENT_USER, e.key, "TRUSTEDPATHS", e.value) && ok;
+    ok = setupreg::SetText(plat::HKEY_CURRENT_USER, e.key, kTrustedPaths, e.value) && ok;
+  if (!m_aProducts.empty()) ok = EditSessionTrust(previous, ours) && ok;
   ok = SaveDefault() && ok;
   if (!ok) {
     m_sError = "部分注册信息无法写入。";
@@ -372,7 +411,7 @@ bool CCADSetupGlobeInfo::UnregisterProduct() {
       TrustedEdit e;
       e.key = p.ProfilesKey() + "\\" + name + "\\Variables";
       std::string text;
-      const Read t = setupreg::QueryText(plat::HKEY_CURRENT_USER, e.key, "TRUSTEDPATHS", text);
+      const Read t = setupreg::QueryText(plat::HKEY_CURRENT_USER, e.key, kTrustedPaths, text);
       if (t == Read::Failed) {
         m_sError = "无法读取配置 " + name + " 的 TRUSTEDPATHS，没有删除任何注册信息。";
         Tell(m_sError);
@@ -393,7 +432,8 @@ bool CCADSetupGlobeInfo::UnregisterProduct() {
   for (const std::string& k : appKeys) ok = setupreg::DeleteTree(plat::HKEY_LOCAL_MACHINE, k) && ok;
   for (const std::string& k : switchKeys)
     ok = setupreg::DeleteValue(plat::HKEY_CURRENT_USER, k, m_sProfileValue.c_str()) && ok;
-  for (const TrustedEdit& e : edits) ok = setupreg::SetText(plat::HKEY_CURRENT_USER, e.key, "TRUSTEDPATHS", e.value) && ok;
+  for (const TrustedEdit& e : edits) ok = setupreg::SetText(plat::HKEY_CURRENT_USER, e.key, kTrustedPaths, e.value) && ok;
+  ok = EditSessionTrust(ours, {}) && ok;
   if (!ok) {
     m_sError = "部分注册信息无法删除。";
     Tell(m_sError);

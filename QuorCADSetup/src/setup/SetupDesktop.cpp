@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -117,6 +118,69 @@ void UpdateDatabases() {
   }
 }
 
+// Nothing but section headers and blank lines: a list that says nothing.
+bool HoldsNoEntry(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t nl = text.find('\n', start);
+    if (nl == std::string::npos) nl = text.size();
+    std::string line = text.substr(start, nl - start);
+    start = nl + 1;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) continue;
+    if (line[first] == '[' && line.back() == ']') continue;
+    return false;
+  }
+  return true;
+}
+
+// Files that hold anything but those named in made.
+bool HasOtherFiles(const std::string& folder, const std::vector<std::string>& made) {
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    const std::string name = e.path().filename().string();
+    if (std::find(made.begin(), made.end(), name) == made.end()) return true;
+  }
+  return false;
+}
+
+// Files of a given extension in the folder.
+bool HasFilesOf(const std::string& folder, const char* ext) {
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+    if (Lower(e.path().extension().string()) == ext) return true;
+  return false;
+}
+
+// After our types went: a database that describes nothing any more is what the tools
+// made for our types alone, and goes with them (the user's folders are left as they were
+// before the suite came); one that still describes the user's own types is brought up
+// to date instead.
+void TidyDatabases() {
+  UpdateDatabases();
+  const std::string mime = UserDataHome() + "/mime", apps = UserDataHome() + "/applications";
+  std::error_code ec;
+  if (fs::is_directory(mime, ec) && !HasFilesOf(mime + "/packages", ".xml")) {
+    // What update-mime-database writes from the packages.
+    static const std::vector<std::string> made = {"aliases",    "generic-icons", "globs",      "globs2",
+                                                  "icons",      "magic",         "mime.cache", "subclasses",
+                                                  "treemagic",  "types",         "version",    "XMLnamespaces"};
+    for (const char* folder : {"application", "packages"}) {
+      const std::string f = mime + "/" + folder;
+      if (fs::is_directory(f, ec) && fs::is_empty(f, ec)) fs::remove(f, ec);
+    }
+    if (!HasOtherFiles(mime, made)) {
+      for (const std::string& n : made) fs::remove(mime + "/" + n, ec);
+      fs::remove(mime, ec);
+    }
+  }
+  if (fs::is_directory(apps, ec) && !HasFilesOf(apps, ".desktop")) {
+    if (!HasOtherFiles(apps, {"mimeinfo.cache"})) fs::remove(apps + "/mimeinfo.cache", ec);
+    if (fs::is_empty(apps, ec)) fs::remove(apps, ec);
+  }
+}
+
 bool RewriteMimeApps(const std::string& mime, const std::string& entry, bool set, std::string& why) {
   const std::string path = MimeAppsPath();
   std::string text;
@@ -124,6 +188,14 @@ bool RewriteMimeApps(const std::string& mime, const std::string& entry, bool set
   const std::string edited = EditMimeApps(text, mime, entry, set);
   if (edited == text) return true;
   if (!had && !set) return true;
+  if (!set && HoldsNoEntry(edited)) {
+    // Our defaults were all it said.
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (!ec) return true;
+    why = path + " cannot be removed: " + ec.message();
+    return false;
+  }
   plat::MakeDirs(UserConfigHome());
   if (!plat::WriteFileAtomic(path, edited)) {
     why = path + " cannot be written";
@@ -207,7 +279,7 @@ bool Dissociate(const FileType& type, std::string& why) {
     why = mimeWhy;
     ok = false;
   }
-  UpdateDatabases();
+  TidyDatabases();
   return ok;
 }
 

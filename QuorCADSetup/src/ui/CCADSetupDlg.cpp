@@ -272,7 +272,7 @@ void CCADSetupDlg::FillVersionList() {
 void CCADSetupDlg::FillPluginList() {
   m_pPlugins->clear();
   for (const JArxFile& f : m_g.m_aArxFiles)
-    if (f.IsView()) m_pPlugins->AddEntry(Q(f.m_sInfo), f.m_nFlag > 0);
+    if (f.IsView()) m_pPlugins->AddEntry(Q(f.m_sInfo), f.IsLoad() != 0);
 }
 
 void CCADSetupDlg::SelectAllVersions(bool on) {
@@ -306,7 +306,9 @@ void CCADSetupDlg::ReadPluginList() {
     const int pos = m_g.m_aArxFiles.GetRealPosByView(row);
     if (pos < 0) break;
     JArxFile& f = m_g.m_aArxFiles[static_cast<std::size_t>(pos)];
-    f.m_nFlag = m_pPlugins->item(row)->checkState() == Qt::Checked ? 1 : 0;
+    // A row whose tick was left alone keeps its line's flag, so OK alone loads what
+    // loaded before.
+    f.SetLoad(m_pPlugins->item(row)->checkState() == Qt::Checked);
     f.m_sInfo = m_pPlugins->item(row)->text().toStdString();
   }
 }

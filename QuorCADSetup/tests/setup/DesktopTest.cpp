@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "QuorCADSetup/CadSetupStart.h"
@@ -65,6 +66,51 @@ TEST_F(DesktopSetup, AllAssociatesBothTypesAndNullTakesOnlyOursAway) {
             "[Added Associations]\r\ntext/plain=gedit.desktop;\r\n\r\n[Default Applications]\r\n"
             "image/png=viewer.desktop;\r\n");
   EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+}
+
+// Everything the file types left in the user's folders, as paths below root.
+std::vector<std::string> FilesBelow(const std::string& root) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  if (!std::filesystem::exists(root, ec)) return out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root, ec))
+    out.push_back(e.path().string().substr(root.size()));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A user who had no desktop settings of their own: "null" after "all" leaves the folders
+// as they were, not a database of nothing or a list without entries.
+TEST_F(DesktopSetup, NullLeavesNoEmptyDatabasesOrListsBehind) {
+  ASSERT_EQ(Run({"null"}), 0);
+  EXPECT_EQ(FilesBelow(Data()), std::vector<std::string>()) << "nothing was there: nothing is made";
+  EXPECT_FALSE(std::filesystem::exists(MimeApps()));
+  ASSERT_EQ(Run({"all"}), 0);
+  ASSERT_FALSE(FilesBelow(Data()).empty());
+  ASSERT_TRUE(std::filesystem::exists(MimeApps()));
+  ASSERT_EQ(Run({"null"}), 0);
+  EXPECT_EQ(FilesBelow(Data()), std::vector<std::string>());
+  EXPECT_FALSE(std::filesystem::exists(MimeApps())) << setuptest::ReadFile(MimeApps());
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+
+  // The user's own types stay, and the databases that describe them.
+  setuptest::WriteFile(Data() + "/applications/viewer.desktop",
+                       "[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer %f\nMimeType=text/x-site;\n");
+  setuptest::WriteFile(Data() + "/mime/packages/site.xml",
+                       "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                       "  <mime-type type=\"text/x-site\"><glob pattern=\"*.site\"/></mime-type>\n</mime-info>\n");
+  setuptest::WriteFile(MimeApps(), "[Default Applications]\n# mine\n");
+  ASSERT_EQ(Run({"all"}), 0);
+  ASSERT_EQ(Run({"null"}), 0);
+  const std::vector<std::string> left = FilesBelow(Data());
+  for (const char* kept : {"/applications/viewer.desktop", "/mime/packages/site.xml"})
+    EXPECT_NE(std::find(left.begin(), left.end(), kept), left.end()) << kept;
+  if (::access("/usr/bin/update-mime-database", X_OK) == 0) {
+    const std::string globs = setuptest::ReadFile(Data() + "/mime/globs");
+    EXPECT_NE(globs.find("text/x-site:*.site"), std::string::npos) << globs;
+    EXPECT_EQ(globs.find("quorvid"), std::string::npos) << globs;
+  }
+  EXPECT_EQ(setuptest::ReadFile(MimeApps()), "[Default Applications]\n# mine\n");
 }
 
 TEST_F(DesktopSetup, TheEditorModeOpensScriptsWithItsSwitchAndMenusWithout) {

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "QuorCADSetup/CCADSetupGlobeInfo.h"
+#include "QuorCADSetup/CadSetupStart.h"
+#include "cadhost/CadHost.h"
+#include "cadhost/SessionSettings.h"
 #include "QuorProgramRun.h"
+#include "QuorPython.h"
 #include "SetupTestTree.h"
 
 namespace {
@@ -151,6 +155,166 @@ TEST_F(InstalledHost, TheLoaderAloneLoadsTheListAsTheSwitchSays) {
   const std::string given = Loaded("Work", {"--load", bin + "/LoadQuorCAD.so"});
   EXPECT_NE(given.find("LoadQuorCAD"), std::string::npos) << given;
   EXPECT_EQ(given.find("Quorsheet"), std::string::npos) << "no switch: nobody loads the list\n" << given;
+}
+
+}  // namespace
+
+namespace {
+
+// The user's own trusted folders, kept by the host in its session file: registering adds
+// only the suite's folder to them, and unregistering takes only that one away, in the
+// profile's list as in the session file, so the host's next session has the user's list.
+class UsersTrust : public setuptest::SetupTree {
+ protected:
+  void SetUp() override {
+    SetupTree::SetUp();
+    // The registered loader comes into the host's session.
+    fs::copy_file(LOADQUORCAD_MODULE, install + "LoadQuorCAD.so", fs::copy_options::overwrite_existing);
+  }
+  // TRUSTEDPATHS as the host's session sees it, through the variable's prompt.
+  std::string HostTrust() {
+    const std::string scr = root + "/trust.scr";
+    setuptest::WriteFile(scr, "TRUSTEDPATHS\n\n");
+    const quortest::ProgramResult r =
+        quortest::RunArgv({(quortest::StageDir() / "bin" / "QuorHost").string(), "--script", scr}, root);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string head = "Enter new value for TRUSTEDPATHS <\"";
+    const std::size_t at = r.out.find(head);
+    if (at == std::string::npos) return "(not asked) " + r.out;
+    const std::size_t from = at + head.size();
+    return r.out.substr(from, r.out.find("\">", from) - from);
+  }
+  std::string SessionTrust() const {
+    std::string v;
+    cadhost::ReadKeptVariable("TRUSTEDPATHS", v);
+    return v;
+  }
+  int Setup(const std::string& word) {
+    return RunCadSetup({word}, [](CCADSetupGlobeInfo&, CadSetupChoice&) { return false; }, install);
+  }
+};
+
+TEST_F(UsersTrust, RegistrationAddsAndTakesOnlyTheSuitesFolder) {
+  const std::string mine = "/home/u/drawings;/srv/site a...";
+  setuptest::WriteFile(config + "/cadhost/session.ini", "[Variables]\nPICKBOX=9\nTRUSTEDPATHS=" + mine + "\n");
+  ASSERT_EQ(HostTrust(), mine) << "a profile without a list of its own has the session's";
+
+  ASSERT_EQ(Setup("all"), 0);
+  const std::string withOurs = mine + ";" + InstallNoSlash();
+  EXPECT_EQ(Trusted("<<Unnamed Profile>>"), withOurs);
+  EXPECT_EQ(Trusted("Work"), withOurs);
+  EXPECT_EQ(SessionTrust(), withOurs);
+  EXPECT_EQ(HostTrust(), withOurs);
+  // Registering again adds nothing twice.
+  ASSERT_EQ(Setup("all"), 0);
+  EXPECT_EQ(Trusted("<<Unnamed Profile>>"), withOurs);
+  EXPECT_EQ(SessionTrust(), withOurs);
+
+  ASSERT_EQ(Setup("null"), 0);
+  EXPECT_EQ(Trusted("<<Unnamed Profile>>"), mine);
+  EXPECT_EQ(Trusted("Work"), mine);
+  EXPECT_EQ(SessionTrust(), mine);
+  EXPECT_EQ(HostTrust(), mine);
+  const std::string session = setuptest::ReadFile(config + "/cadhost/session.ini");
+  EXPECT_NE(session.find("PICKBOX=9\n"), std::string::npos) << "the user's other settings stay\n" << session;
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+}
+
+// A host that runs while the suite is registered keeps the registration's folders when its
+// session ends (it changed nothing of them); what the session did change is kept too.
+TEST_F(UsersTrust, AHostRunningMeanwhileKeepsTheRegistrationsFolders) {
+  const std::string mine = "/home/u/drawings";
+  setuptest::WriteFile(config + "/cadhost/session.ini", "[Variables]\nPICKBOX=9\nTRUSTEDPATHS=" + mine + "\n");
+  const std::string withOurs = mine + ";" + InstallNoSlash();
+  {
+    cadhost::Host running;
+    ASSERT_TRUE(cadhost::LoadSessionSettings(running));
+    ASSERT_EQ(Setup("all"), 0);
+    running.Vars().Set("PICKBOX", cadhost::SysVarValue::Short(4));
+    ASSERT_TRUE(cadhost::SaveSessionSettings(running));
+  }
+  EXPECT_EQ(SessionTrust(), withOurs);
+  EXPECT_EQ(Trusted("<<Unnamed Profile>>"), withOurs);
+  std::string pickbox;
+  ASSERT_TRUE(cadhost::ReadKeptVariable("PICKBOX", pickbox));
+  EXPECT_EQ(pickbox, "4");
+  EXPECT_EQ(HostTrust(), withOurs);
+
+  // A session that sets the list itself has the last word.
+  {
+    cadhost::Host running;
+    ASSERT_TRUE(cadhost::LoadSessionSettings(running));
+    ASSERT_EQ(Setup("null"), 0);
+    running.Vars().Set("TRUSTEDPATHS", cadhost::SysVarValue::Text("/srv/plans"));
+    ASSERT_TRUE(cadhost::SaveSessionSettings(running));
+  }
+  EXPECT_EQ(SessionTrust(), "/srv/plans");
+  EXPECT_EQ(Trusted("<<Unnamed Profile>>"), "/srv/plans");
+}
+
+}  // namespace
+
+namespace {
+
+// A fresh user of the installed tree (the staged tree stands for it): the host runs the
+// sample's QC_RUN with no --load, from the load list the install ships; after
+// registration the registered loader loads that list, with the same result.
+class FreshInstall : public setuptest::SetupTree {
+ protected:
+  void SetUp() override {
+    SetupTree::SetUp();
+    // The host never ran for this user.
+    setupreg::DeleteTree(plat::HKEY_CURRENT_USER, "Software\\Quorvid\\QuorHost");
+    bin = (quortest::StageDir() / "bin").string() + "/";
+    work = root + "/work";
+    fs::create_directories(work);
+    for (const char* f : {"site.qcf", "site.lua", "hill.xyz"})
+      fs::copy_file(quortest::StageDir() / "samples" / "site" / f, fs::path(work) / f);
+  }
+  // QC_RUN of the sample at the survey point, then the list of loaded modules; the saved
+  // drawing as the peer reads it: "count xmin ymin".
+  std::string RunSample(std::string& loaded) {
+    setuptest::WriteFile(work + "/run.scr", "QC_RUN\n\"site.qcf\"\n\n500000,4000000\nARX\n?\n");
+    fs::remove(work + "/site-out.dxf");
+    const quortest::ProgramResult r =
+        quortest::RunArgv({bin + "QuorHost", "--script", work + "/run.scr", work + "/site-out.dxf"}, work);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    loaded = r.out.substr(r.out.rfind("[?/Load/Unload]: ?") + 1);
+    std::string peer;
+    EXPECT_EQ(quortest::RunPython("import sys, ezdxf\nfrom ezdxf import bbox, recover\n"
+                                  "m = recover.readfile(sys.argv[1])[0].modelspace()\n"
+                                  "b = bbox.extents(m)\n"
+                                  "print(len(m) > 0, '%.3f %.3f' % (b.extmin.x, b.extmin.y))\n",
+                                  {work + "/site-out.dxf"}, peer),
+              0)
+        << peer;
+    return peer;
+  }
+  std::string bin, work;
+};
+
+TEST_F(FreshInstall, TheHostRunsTheSampleWithTheShippedPluginsAndSoDoesTheRegisteredLoader) {
+  ASSERT_TRUE(fs::exists(bin + "../Acad.rx")) << "the install ships its load list";
+  ASSERT_FALSE(fs::exists(config + "/Acad.rx"));
+  std::string loaded;
+  EXPECT_EQ(RunSample(loaded), "True 500000.000 4000000.000\n");
+  EXPECT_NE(loaded.find("QuorCADStd.arx\nQuorcode.arx\nQuorsheet.arx\n"), std::string::npos) << loaded;
+  EXPECT_EQ(loaded.find("LoadQuorCAD"), std::string::npos) << "nothing registered yet";
+  EXPECT_FALSE(fs::exists(config + "/Acad.rx")) << "reading the list makes no copy";
+
+  CCADSetupGlobeInfo g;
+  g.Init(bin);
+  ASSERT_EQ(g.m_aProducts.size(), 1u);
+  ASSERT_TRUE(g.RegisterProduct());
+  struct Unregister {
+    CCADSetupGlobeInfo& g;
+    ~Unregister() { g.UnregisterProduct(); }
+  } unregister{g};
+  EXPECT_EQ(RunSample(loaded), "True 500000.000 4000000.000\n");
+  const std::size_t loader = loaded.find("LoadQuorCAD"), scripts = loaded.find("Quorcode.arx");
+  ASSERT_NE(loader, std::string::npos) << loaded;
+  ASSERT_NE(scripts, std::string::npos) << loaded;
+  EXPECT_LT(loader, scripts) << "the loader loaded the list\n" << loaded;
 }
 
 }  // namespace

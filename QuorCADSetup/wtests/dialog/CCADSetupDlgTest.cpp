@@ -141,9 +141,12 @@ TEST_F(SetupDialog, VersionsPluginsAndOk) {
   ASSERT_EQ(versions->topLevelItemCount(), 1);
   QTreeWidgetItem* product = versions->topLevelItem(0);
   ASSERT_EQ(product->childCount(), 2);
-  // Lines of kind 2 are never shown.
-  ASSERT_EQ(plugins->count(), 3);
+  // Every module line is shown, the always-loaded kind too (so it can be switched off),
+  // ticked when it loads.
+  ASSERT_EQ(plugins->count(), 4);
   EXPECT_EQ(plugins->item(1)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(plugins->item(2)->text(), "always");
+  EXPECT_EQ(plugins->item(2)->checkState(), Qt::Checked);
 
   // Clearing the product's box clears every profile.
   versions->expandAll();
@@ -237,7 +240,7 @@ TEST_F(SetupDialog, PluginsAreAddedBeforeTheRowAndDeletedWithTheirFiles) {
   ui.fileDialogAnswers = {{true, {outside + "/Roads.so", outside + "/tools.lsp"}}};
   ASSERT_TRUE(PickFromMenu(plugins, plugins->visualItemRect(plugins->item(1)).center(),
                            {QString::fromUtf8("添加插件(&A)"), QString::fromUtf8(PluginAddItems()[0].text)}));
-  ASSERT_EQ(plugins->count(), 5);
+  ASSERT_EQ(plugins->count(), 6);
   EXPECT_EQ(plugins->item(1)->text(), "Roads");
   EXPECT_EQ(plugins->item(2)->text(), "tools");
   EXPECT_EQ(plugins->item(3)->text(), QString::fromUtf8("脚本插件"));
@@ -247,7 +250,7 @@ TEST_F(SetupDialog, PluginsAreAddedBeforeTheRowAndDeletedWithTheirFiles) {
 
   ui.messageAnswers = {plat::IDOK, plat::IDYES};
   ASSERT_TRUE(PickFromMenu(plugins, plugins->visualItemRect(plugins->item(1)).center(), QString::fromUtf8("删除该插件(&D)")));
-  ASSERT_EQ(plugins->count(), 4);
+  ASSERT_EQ(plugins->count(), 5);
   EXPECT_EQ(plugins->item(1)->text(), "tools");
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[0].text, "确定删除 [Roads, Roads.arx] 插件吗?");
@@ -256,7 +259,7 @@ TEST_F(SetupDialog, PluginsAreAddedBeforeTheRowAndDeletedWithTheirFiles) {
   EXPECT_TRUE(fs::exists(outside + "/Roads.so"));
   // Below the last row there is nothing to delete.
   EXPECT_FALSE(PickFromMenu(plugins, QPoint(20, plugins->viewport()->height() - 5), QString::fromUtf8("删除该插件(&D)")));
-  EXPECT_EQ(plugins->count(), 4);
+  EXPECT_EQ(plugins->count(), 5);
 }
 
 TEST_F(SetupDialog, EscLeavesCellsAndEntriesAsTheyWere) {
@@ -546,6 +549,74 @@ TEST_F(SetupDialog, OkNeverWritesOverADamagedList) {
   EXPECT_FALSE(fs::exists(config + "/Acad.rx")) << "no copy made of a damaged list";
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("已损坏"), std::string::npos);
+}
+
+// OK without a click changes nothing that loads: each row is ticked as its line loads,
+// and a row left alone keeps its line's flag, whatever that flag is.
+TEST_F(SetupDialog, OkWithoutAClickLoadsWhatLoadedBefore) {
+  const std::string text = "Never.arx=99,never\r\nOdd.arx=-5,odd\r\nAlways.arx=2,always\r\nOn.arx=7,on\r\n"
+                           "Off.arx=0,off\r\nQuorCAD=100,QuorCAD\r\nLoadQuorCAD.arx=101,LoadQuorCAD\r\n";
+  std::ofstream(install + "../Acad.rx", std::ios::trunc) << text;
+  CCADSetupGlobeInfo h;
+  h.Init(install);
+  std::vector<std::string> before;
+  ASSERT_EQ(JArxFileArray::ReadModuleNames(install + "../Acad.rx", before), 1);
+  ASSERT_EQ(before, (std::vector<std::string>{"Odd.arx", "Always.arx", "On.arx"}));
+  CCADSetupDlg dlg(h);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CEditCheckListBox* plugins = dlg.PluginList();
+  ASSERT_EQ(plugins->count(), 5);
+  const Qt::CheckState want[] = {Qt::Unchecked, Qt::Checked, Qt::Checked, Qt::Checked, Qt::Unchecked};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(plugins->item(i)->checkState(), want[i]) << i;
+  Click(dlg.findChild<QPushButton*>("ok"));
+  quortest::Settle(20);
+  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  std::string written;
+  plat::ReadWholeFile(config + "/Acad.rx", written);
+  EXPECT_EQ(written, text);
+  std::vector<std::string> after;
+  ASSERT_EQ(JArxFileArray::ReadModuleNames(config + "/Acad.rx", after), 1);
+  EXPECT_EQ(after, before);
+
+  // The always-loaded line can be switched off, and the never-loaded one on.
+  CCADSetupGlobeInfo k;
+  k.Init(install);
+  CCADSetupDlg again(k);
+  again.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+  CEditCheckListBox* rows = again.PluginList();
+  for (int i : {0, 2}) {
+    const QRect r = rows->visualItemRect(rows->item(i));
+    Click(rows->viewport(), QPoint(r.left() + 10, r.center().y()));
+  }
+  quortest::Settle(20);
+  Click(again.findChild<QPushButton*>("ok"));
+  quortest::Settle(20);
+  after.clear();
+  ASSERT_EQ(JArxFileArray::ReadModuleNames(config + "/Acad.rx", after), 1);
+  EXPECT_EQ(after, (std::vector<std::string>{"Never.arx", "Odd.arx", "On.arx"}));
+}
+
+// A user who never ran the host and has no load list of their own: the dialog offers
+// the host installed beside it and the plug-ins of the install's list.
+TEST_F(SetupDialog, AFreshUserSeesTheInstalledHostAndTheShippedPlugins) {
+  setupreg::DeleteTree(plat::HKEY_CURRENT_USER, "Software\\Quorvid\\QuorHost");
+  CCADSetupGlobeInfo h;
+  h.Init(install);
+  CCADSetupDlg dlg(h);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CSetupTreeList* versions = dlg.VersionList();
+  ASSERT_EQ(versions->topLevelItemCount(), 1);
+  QTreeWidgetItem* product = versions->topLevelItem(0);
+  EXPECT_EQ(product->checkState(0), Qt::Checked);
+  ASSERT_EQ(product->childCount(), 1);
+  EXPECT_EQ(product->child(0)->text(0), QString::fromUtf8("<<Unnamed Profile>>"));
+  CEditCheckListBox* plugins = dlg.PluginList();
+  ASSERT_EQ(plugins->count(), 4);
+  EXPECT_EQ(plugins->item(0)->text(), QString::fromUtf8("标准库"));
+  quortest::SaveShot(dlg.grab(), "CCADSetupDlg-fresh");
 }
 
 TEST(TreeGridText, ALongTextIsShortenedToItsCell) {

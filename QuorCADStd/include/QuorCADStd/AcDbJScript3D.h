@@ -80,6 +80,16 @@ class QUORCADSTD_EXPORT AcDbJScript3D : public AcDbPlan3D {
   int MayRunWithoutAsking() const;
   // The code of the script, without its variable values: what trust is given to.
   std::string CodeText() const;
+  // The drawing the script was copied from, kept with the entity, when that drawing was
+  // not trusted ("" for a script of this drawing). It keeps that drawing's trust until
+  // the person confirms the script here.
+  std::string Origin() const;
+  // The origin a copy of this script carries into another drawing (through the model,
+  // JScript::m_sOriginDrawing): "" when it may run wherever the person's own may.
+  std::string OriginOfCopy() const;
+  // Made again from a script that came from origin: the script is not the person's,
+  // and keeps that drawing's trust.
+  void KeepOrigin(const std::string& origin);
 
   // ---- host operations ----
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
@@ -136,4 +146,9 @@ class QUORCADSTD_EXPORT AcDbJScript3D : public AcDbPlan3D {
   mutable std::string m_sLastError;
   // Set while a draw pass rebuilds: no question is asked in the middle of drawing.
   bool m_bDrawing = false;
+  // The origin a copy takes once it has read its source's fields.
+  bool m_bCopyOrigin = false;
+  std::string m_sCopyOrigin;
+  void TakeCopyOrigin(const AcDbJScript3D& source);
+  void SetOrigin(const std::string& origin, AcDbDatabase* db);
 };

@@ -204,6 +204,9 @@ class QUORCADSTD_EXPORT AcJScript {
   static void SetViewRect();
   static void SetView();
   static void MoveAcadDwgView();
+  // "QC_ReCurOpt": the tab panel refills its option-set list (parameter 0, when given,
+  // the set to choose); result "1", or "0" when there is no panel with a window.
+  static void RefreshCurrentOption();
   // "QC_SetDoc": 0 document name or path made current; "1" or "0".
   static void SetDoc();
   // "QC_SearchAlt": 0 plan point; "1", its height by the drawing's elevation-point

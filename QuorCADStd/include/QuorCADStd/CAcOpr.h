@@ -126,8 +126,8 @@ class QUORCADSTD_EXPORT CAcOpr {
   static void SendAcadCommand(int character);
   // A suite command word (QR_, QC_, QS_ or QD_ and letters, digits, "_") with arguments:
   // the command text a caller may have typed. No control character or line break
-  // anywhere, and no argument that would run as another of the host's commands, so
-  // nothing but the suite's commands can run.
+  // anywhere, and no argument that would run as another command of the host (a suite
+  // command's too), so nothing but the command itself can run.
   static bool IsSuiteCommand(const std::string& text);
   // True when the text holds a character that would act as a key at the command line
   // (a control character, a line break) or is no UTF-8.

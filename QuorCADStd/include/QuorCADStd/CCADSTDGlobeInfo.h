@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorCADStd/CTabPanelBase.h"
 #include "QuorCADStd/QuorCADStdExport.h"
 
 class QUORCADSTD_EXPORT CCADSTDGlobeInfo {
@@ -20,6 +21,10 @@ class QUORCADSTD_EXPORT CCADSTDGlobeInfo {
   // empty text, a word that is not the suite's or a control character in any piece (the
   // argument list is then left as it was); 1 sent.
   int RunACmd(std::string command, std::vector<std::string>& parameters);
+  // QC_AcadCommand: as RunACmd, and for the user's own script any host command too,
+  // typed as the text says; a refusal (a key in the text, a script kept in a drawing)
+  // is said on the command line.
+  int RunScriptCmd(std::string command, std::vector<std::string>& parameters);
   // The same with up to six parameters; empty ones are left out.
   int RunACmd(std::string command, std::string p1 = "", std::string p2 = "", std::string p3 = "",
               std::string p4 = "", std::string p5 = "", std::string p6 = "");
@@ -47,6 +52,14 @@ class QUORCADSTD_EXPORT CCADSTDGlobeInfo {
   void Start();
   void Stop();
 
+  // The tab panel in the host window: set by the window module while its panel lives
+  // (not owned), null without a window.
+  CTabPanelBase* TabPanel() const { return m_pTabPanel; }
+  void SetTabPanel(CTabPanelBase* panel) { m_pTabPanel = panel; }
+  // Has the panel refill its option-set list (after a change of the drawing's options);
+  // 0 when there is no panel with a window.
+  int RefreshTabPanel(const std::string& choose = std::string());
+
   // The view-change handler's name in the function registry.
   static constexpr const char* kViewChanged = "QC_ACAD_VIEWCHANGED";
 
@@ -56,6 +69,7 @@ class QUORCADSTD_EXPORT CCADSTDGlobeInfo {
   bool m_bOpenerTaken = false;
   std::vector<std::string> m_aryCmdParam;
   int m_nAttViewTip = 0;
+  CTabPanelBase* m_pTabPanel = nullptr;
   std::unique_ptr<Reactor> m_pReactor;
 };
 

@@ -2,17 +2,20 @@
 // Running the script is in AcDbJScript3D_Run.cpp.
 #include "QuorCADStd/AcDbJScript3D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorCADStd/CCADSTDGlobeInfo.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/JVariableArray.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPoint3d.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/DrawingScripts.h"
 #include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcRxClass.h"
 #include "cadhost/acedads.h"
@@ -132,7 +135,8 @@ void AcDbJScript3D::SetScript(const JScript& script) {
   if (path.size() >= n && path.compare(path.size() - n, n, kTempSuffix) == 0)
     path.erase(path.size() - n);
   if (m_sUniqueID.empty()) m_sUniqueID = CStringOpr::GetGUID();
-  m_bGiven = true;
+  // A script a drawing's own script hands over is still the drawing's.
+  m_bGiven = !CLuaRestricted::IsOn();
   m_bReDraw = 1;
 }
 
@@ -218,6 +222,11 @@ Acad::ErrorStatus AcDbJScript3D::dwgInFields(AcDbDwgFiler* filer) {
   if (degenerate) m_bReDraw = 1;
   // A script read from a file is the drawing's, not the user's: the trust rule decides.
   if (filer->filerType() == AcDb::kFileFiler) m_bGiven = false;
+  // A copy has taken its source's extended data: its origin is put back over it.
+  if (m_bCopyOrigin) {
+    m_bCopyOrigin = false;
+    SetOrigin(m_sCopyOrigin, filer->database());
+  }
   return filer->filerStatus();
 }
 
@@ -237,19 +246,75 @@ Acad::ErrorStatus AcDbJScript3D::dxfInFields(AcDbDxfFiler* filer) {
   return ReadDxfVersion(filer, "AcDbJScript3D", kVersion);
 }
 
+// ---- origin ----
+
+std::string AcDbJScript3D::Origin() const {
+  std::string origin;
+  bool in = false;
+  for (const AcDbDxfGroup& g : cadhostXData()) {
+    if (g.code == 1001) in = g.text == cadhost::kScriptOriginApp;
+    else if (in && g.code == 1000) origin += g.text;
+  }
+  return origin;
+}
+
+void AcDbJScript3D::SetOrigin(const std::string& origin, AcDbDatabase* db) {
+  std::vector<AcDbDxfGroup> kept;
+  bool in = false;
+  for (const AcDbDxfGroup& g : cadhostXData()) {
+    if (g.code == 1001) in = g.text == cadhost::kScriptOriginApp;
+    if (!in) kept.push_back(g);
+  }
+  if (!origin.empty()) {
+    if (db) CAcOpr::RegApp(cadhost::kScriptOriginApp, db);
+    AcDbDxfGroup app;
+    app.code = 1001;
+    app.text = cadhost::kScriptOriginApp;
+    kept.push_back(app);
+    // A text group holds 255 bytes; a long path is split where no character is cut.
+    for (size_t at = 0; at < origin.size();) {
+      size_t n = std::min<size_t>(250, origin.size() - at);
+      while (n > 1 && at + n < origin.size() && (static_cast<unsigned char>(origin[at + n]) & 0xC0) == 0x80) --n;
+      AcDbDxfGroup piece;
+      piece.code = 1000;
+      piece.text = origin.substr(at, n);
+      kept.push_back(piece);
+      at += n;
+    }
+  }
+  cadhostSetXDataGroups(std::move(kept));
+}
+
+std::string AcDbJScript3D::OriginOfCopy() const {
+  // The person's own script of this session brings no origin of its own.
+  return m_bGiven ? Origin() : cadhost::ScriptOriginOfCopy(database(), Origin());
+}
+
+void AcDbJScript3D::KeepOrigin(const std::string& origin) {
+  if (origin.empty()) return;
+  m_bGiven = false;
+  AcDbDatabase* db = database() ? database() : acdbHostApplicationServices()->workingDatabase();
+  SetOrigin(origin, db);
+}
+
+void AcDbJScript3D::TakeCopyOrigin(const AcDbJScript3D& source) {
+  m_bGiven = source.m_bGiven;
+  m_sCopyOrigin = source.OriginOfCopy();
+  m_bCopyOrigin = true;
+  SetOrigin(m_sCopyOrigin, nullptr);
+}
+
 Acad::ErrorStatus AcDbJScript3D::subDeepClone(AcDbObject* owner, AcDbObject*& clone,
                                               AcDbIdMapping& map, bool primary) const {
   Acad::ErrorStatus es = AcDbPlan3D::subDeepClone(owner, clone, map, primary);
-  if (auto* copy = es == Acad::eOk ? AcDbJScript3D::cast(clone) : nullptr)
-    copy->m_bGiven = m_bGiven;
+  if (auto* copy = es == Acad::eOk ? AcDbJScript3D::cast(clone) : nullptr) copy->TakeCopyOrigin(*this);
   return es;
 }
 
 Acad::ErrorStatus AcDbJScript3D::subWblockClone(AcRxObject* owner, AcDbObject*& clone,
                                                 AcDbIdMapping& map, bool primary) const {
   Acad::ErrorStatus es = AcDbPlan3D::subWblockClone(owner, clone, map, primary);
-  if (auto* copy = es == Acad::eOk ? AcDbJScript3D::cast(clone) : nullptr)
-    copy->m_bGiven = m_bGiven;
+  if (auto* copy = es == Acad::eOk ? AcDbJScript3D::cast(clone) : nullptr) copy->TakeCopyOrigin(*this);
   return es;
 }
 

@@ -16,6 +16,7 @@
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/CallJScript.h"
+#include "DrawingScriptRun.h"
 #include "QuorView/JDimLinear.h"
 #include "ScriptOutToHost.h"
 #include "cadhost/AcDbCircle.h"
@@ -77,6 +78,14 @@ void PrepareDimensions(JDatabase& db) {
   }
 }
 
+// The folder a drawing's script may read ("" for an unsaved drawing).
+std::string DrawingFolder(const AcDbDatabase* db) {
+  const std::string file = db ? db->filename() : std::string();
+  const size_t slash = file.find_last_of('/');
+  return file.empty() || file[0] != '/' || slash == std::string::npos ? std::string()
+                                                                        : file.substr(0, slash);
+}
+
 void Say(const std::string& why) {
   acutPrintf("\n脚本实体的脚本运行失败，保留上次的图形：%s\n", why.c_str());
 }
@@ -92,17 +101,17 @@ std::string AcDbJScript3D::CodeText() const {
 int AcDbJScript3D::MayRunWithoutAsking() const {
   if (m_bGiven) return 1;
   AcDbDatabase* db = database();
-  return db && cadhost::IsInTrustedPaths(db->filename()) ? 1 : 0;
+  return db && cadhost::IsDrawingScriptTrusted(db, Origin()) ? 1 : 0;
 }
 
 int AcDbJScript3D::MayRun() const {
   if (m_bGiven) return 1;
   if (m_bDrawing) return MayRunWithoutAsking();
   AcDbDatabase* db = database();
-  const std::string code = CodeText();
-  const std::string key = (db ? db->filename() : std::string()) + '\0' + code;
+  const std::string code = CodeText(), origin = Origin();
+  const std::string key = (db ? db->filename() : std::string()) + '\0' + origin + '\0' + code;
   if (Refused().count(key)) return 0;
-  if (cadhost::MayRunDrawingScript(db, code)) return 1;
+  if (cadhost::MayRunDrawingScript(db, code, origin)) return 1;
   Refused()[key] = true;
   return 0;
 }
@@ -120,11 +129,13 @@ int AcDbJScript3D::ExecuteScriptIn(CRunJScriptOut& out, int databaseRun,
   s.m_asRunLines1.push_back(threeD ? "nCustom3D = 1;" : "nCustom3D = 0;");
   out.m_nOutMode = 2;
   s.m_bPreviewRun = 0;
-  // The script is kept in the drawing, even when trusted: no programs, no native code,
-  // no commands typed into the host, writes only in the run's temporary folder.
-  CLuaRestricted::Scope restricted;
+  // The script is kept in the drawing, even when trusted: no programs, no network, no
+  // native code, no commands typed into the host, reads only in its drawing's folder and
+  // the support folders, writes only in the run's temporary folder.
+  CLuaRestricted::Scope restricted(DrawingFolder(database()));
   // What the script assigned to its variables stays with the entity.
   CLuaVarReadBack::Scope readBack;
+  const cadstdcustom::DrawingScriptRun bounded;
   const int ok = CLuaScript::ExecuteScript(s, out);
   m_sLastError = ok                     ? std::string()
                  : out.m_sError.empty() ? std::string("the script did not run")
@@ -304,7 +315,8 @@ int AcDbJScript3D::RunHandler(const std::string& handler) const {
   out.m_script.m_asRunLines2 = {handler + "()"};
   out.m_script.SetCurrentAction(-1);
   out.m_nOutMode = 2;
-  CLuaRestricted::Scope restricted;
+  CLuaRestricted::Scope restricted(DrawingFolder(database()));
+  const cadstdcustom::DrawingScriptRun bounded;
   const int ok = CLuaScript::ExecuteScript(out.m_script, out);
   if (!ok) Say(out.m_sError);
   return ok;

@@ -73,15 +73,14 @@ bool CAcOpr::HasKeyCharacters(const std::string& text) {
 }
 
 // A space ends an answer at the command line, so a word after the command that it does
-// not read would run as a command of its own: no argument may name one of the host's
-// commands (other than the suite's), start an expression or run transparently.
+// not read would run as a command of its own: no argument may name a command the host
+// knows (the suite's own too), start an expression or run transparently.
 bool IsHarmlessArgument(const std::string& word) {
   if (word.empty()) return true;
   if (word[0] == '(' || word[0] == '\'') return false;
   std::string name = word;
   while (!name.empty() && (name[0] == '_' || name[0] == '.')) name.erase(0, 1);
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (IsCommandWord(name)) return true;
   return !acedRegCmds->lookupGlobalCmd(name.c_str()) && !acedRegCmds->lookupLocalCmd(name.c_str());
 }
 

@@ -30,9 +30,23 @@ void CAcEntOpr::CancelClearEntity(AcArray<AcDbObjectId> ids) {
   for (int i = 0; i < ids.length(); ++i) CancelClearEntity(ids[i]);
 }
 
+namespace {
+// Keeps the ids the test passes, in order, in one sweep: a long list thinned by removing
+// one id at a time would shift its tail again for every id that goes.
+template <class Goes>
+void KeepIds(AcArray<AcDbObjectId>& ids, Goes goes) {
+  int kept = 0;
+  for (int i = 0; i < ids.length(); ++i) {
+    if (goes(ids[i])) continue;
+    if (kept != i) ids[kept] = ids[i];
+    ++kept;
+  }
+  ids.setLogicalLength(kept);
+}
+}  // namespace
+
 void CAcEntOpr::ClearNullEntity(AcArray<AcDbObjectId>& ids) {
-  for (int i = ids.length() - 1; i >= 0; --i)
-    if (ids[i].isNull()) ids.removeAt(i);
+  KeepIds(ids, [](const AcDbObjectId& id) { return id.isNull(); });
 }
 
 int CAcEntOpr::IsErasedEntity(AcDbObjectId id) {
@@ -47,8 +61,7 @@ int CAcEntOpr::IsErasedEntity(AcDbObjectId id) {
 }
 
 void CAcEntOpr::RemoveErasedEntity(AcArray<AcDbObjectId>& ids) {
-  for (int i = ids.length() - 1; i >= 0; --i)
-    if (IsErasedEntity(ids[i])) ids.removeAt(i);
+  KeepIds(ids, [](const AcDbObjectId& id) { return IsErasedEntity(id) != 0; });
 }
 
 void CAcEntOpr::DeleteEntity(AcArray<void*>& entities) {

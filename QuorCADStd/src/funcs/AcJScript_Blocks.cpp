@@ -25,6 +25,7 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
 #include "cadhost/AcApDocManager.h"
+#include "cadhost/DrawingFileNames.h"
 #include "cadhost/acedads.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
@@ -189,7 +190,8 @@ void AcJScript::EntSaveDwg() {
 void AcJScript::BlockInsert() {
   CSTDGlobeInfo* reg = STDGlobeInfo();
   JDatabase* out = RunDatabase();
-  const std::string block = ParamText(0), path = RunPath(ParamText(1));
+  // A .dwg name is read from the .dxf beside it.
+  const std::string block = ParamText(0), path = cadhostDrawingFileToRead(RunPath(ParamText(1)));
   std::string name = ParamText(2).empty() ? block : ParamText(2);
   const int redefine = ParamInt(3);
   if (path.empty() || !FileExists(path)) {

@@ -47,7 +47,10 @@ int Integer(const std::vector<std::string>& items, size_t i) {
 }
 
 // The model entity carries the host entity, with its plan extent as rectangle.
-void Carry(JImage* e, AcDbEntity* host) {
+// The model entity names the layer too: one the drawing lacks yet is made when the
+// run is placed, and the entity lands on it.
+void Carry(JImage* e, AcDbEntity* host, const std::string& layer) {
+  if (!layer.empty()) e->m_sLayer = layer;
   AcDbExtents ext;
   if (host->getGeomExtents(ext) == Acad::eOk)
     e->m_Rect = JRect(CAcGeo3D::PointAcGe2J(ext.minPoint()), CAcGeo3D::PointAcGe2J(ext.maxPoint()), 1);
@@ -99,7 +102,7 @@ void DeleteAll(std::vector<AcDbEntity*>& list) {
 }
 
 // Every solid but the last goes to a copy of the model entity in the run's output.
-void CarryCopy(JImage* e, AcDbEntity* host) {
+void CarryCopy(JImage* e, AcDbEntity* host, const std::string& layer) {
   JDatabase* db = AcJScript::RunDatabase();
   JImage* copy = e->clone();
   if (!db || !copy) {
@@ -107,7 +110,7 @@ void CarryCopy(JImage* e, AcDbEntity* host) {
     delete copy;
     return;
   }
-  Carry(copy, host);
+  Carry(copy, host, layer);
   db->AddImgToDb(copy);
 }
 
@@ -150,9 +153,9 @@ void AcJScript::EntityCreate() {
       auto* r = static_cast<AcDbEntity*>(regions[i]);
       Dress(r, layer, colour);
       if (i + 1 < regions.length())
-        CarryCopy(e, r);
+        CarryCopy(e, r, layer);
       else
-        Carry(e, r);
+        Carry(e, r, layer);
     }
     return;
   }
@@ -173,7 +176,7 @@ void AcJScript::EntityCreate() {
       layer = items[8], colour = Integer(items, 9);
     }
     Dress(pl, layer, colour);
-    Carry(e, pl);
+    Carry(e, pl, layer);
     return;
   }
 
@@ -253,7 +256,7 @@ void AcJScript::EntityCreate() {
       if (i + 1 < regions.length()) {
         made->transformBy(AcGeMatrix3d::translation(base - AcGePoint3d::kOrigin));
         Dress(made, layer, colour);
-        CarryCopy(e, made);
+        CarryCopy(e, made, layer);
       } else {
         solid = made;
       }
@@ -303,5 +306,5 @@ void AcJScript::EntityCreate() {
   if (!done) return;
   done->transformBy(AcGeMatrix3d::translation(base - AcGePoint3d::kOrigin));
   Dress(done, layer, colour);
-  Carry(e, done);
+  Carry(e, done, layer);
 }

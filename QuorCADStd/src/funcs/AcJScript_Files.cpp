@@ -1,5 +1,6 @@
 // Script functions on drawing files and documents. Each answers "1" only when the host
 // did what was asked, so a script can tell a saved drawing from one that was not.
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -9,6 +10,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "cadhost/AcApDocManager.h"
+#include "cadhost/DrawingFileNames.h"
 #include "cadhost/acedads.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
@@ -23,6 +25,25 @@ bool Exists(const std::string& path) {
 }
 
 void Answer(int ok) { STDGlobeInfo()->SetResult(ok ? "1" : "0"); }
+
+// A drawing named .dwg lives in the .dxf beside it (DXF is this platform's drawing file):
+// read from it when no .dwg of that name exists, and a new one is written there, said once.
+std::string DrawingToWrite(const std::string& path) {
+  const std::string read = cadhostDrawingFileToRead(path);
+  if (read != path || Exists(path)) return read;
+  fs::path p(path);
+  std::string ext = p.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext != ".dwg") return path;
+  const std::string dxf = p.replace_extension(".dxf").string();
+  static bool said = false;
+  if (!said) {
+    said = true;
+    plat::Ui().Diagnostic("Drawing " + path + " is written as " + dxf +
+                          " (DXF is the drawing file of this platform).");
+  }
+  return dxf;
+}
 
 AcApDocument* Current() { return acDocManager ? acDocManager->curDocument() : nullptr; }
 
@@ -59,8 +80,10 @@ void AcJScript::FileNew() {
     Answer(acDocManager && acDocManager->appContextNewDocument("") == Acad::eOk);
     return;
   }
-  const std::string path = RunPath(given);
-  if (path.empty()) return Answer(0);
+  const std::string named = RunPath(given);
+  if (named.empty()) return Answer(0);
+  if (CAcOpr::IsOpenFile(named, 1)) return Answer(1);
+  const std::string path = DrawingToWrite(named);
   if (CAcOpr::IsOpenFile(path, 1)) return Answer(1);
   if (!Exists(path) && CLuaRestricted::RefuseWrite("QC_AcadFileNew", path)) return Answer(0);
   // An existing drawing is opened, never written over.
@@ -81,7 +104,7 @@ void AcJScript::FileOpen() {
     CAcOpr::EnableCAD();
     return Answer(1);
   }
-  const std::string path = RunPath(given);
+  const std::string path = cadhostDrawingFileToRead(RunPath(given));
   Answer(!path.empty() && Exists(path) && CAcOpr::OpenDwg(path));
 }
 
@@ -124,6 +147,7 @@ int AcJScript::FindDwgDb(AcDbDatabase*& db, int& open, std::string path) {
     }
     path = (fs::path(own).parent_path() / path).lexically_normal().string();
   }
+  path = cadhostDrawingFileToRead(path);
   if (!Exists(path)) {
     acutPrintf("\n[%s]文件找不到!", path.c_str());
     return 0;

@@ -10,7 +10,9 @@
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CAcOpr.h"
+#include "QuorCADStd/CCADSTDGlobeInfo.h"
 #include "QuorFrame/CJDwgSet.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
@@ -21,6 +23,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
+#include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbEntity.h"
 #include "platform/UiHooks.h"
 
@@ -104,6 +107,7 @@ const Entry kEntries[] = {
     {"QC_AcadGetLayer", &AcJScript::GetLayer},
     {"QC_AcadSetLayer", &AcJScript::SetLayer},
     {"QC_AcViewMove", &AcJScript::MoveAcadDwgView},
+    {"QC_ReCurOpt", &AcJScript::RefreshCurrentOption},
     {"QC_SearchAlt", &AcJScript::SearchAlt},
 };
 
@@ -157,6 +161,17 @@ void NoteOptionHandle(AcDbJScript3D* entity, JScript& kept, bool fresh) {
   else
     options.SetNameByValue(handle, name, 0);
   CAcDwgSet::SetCurrentOptions(options, nullptr);
+  CADSTDGlobeInfo()->RefreshTabPanel();
+}
+
+// Where a drawing's script restricted without a drawing of its own may read: the folder
+// of the drawing being worked on.
+std::string WorkingDrawingFolder() {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  const std::string file = db ? db->filename() : std::string();
+  const size_t slash = file.find_last_of('/');
+  return file.empty() || file[0] != '/' || slash == std::string::npos ? std::string()
+                                                                        : file.substr(0, slash);
 }
 
 }  // namespace
@@ -167,6 +182,7 @@ AcJScript::~AcJScript() = default;
 void AcJScript::Init() {
   std::vector<Taken>& taken = TakenNames();
   if (!taken.empty()) return;
+  CLuaRestricted::SetDrawingFolderFinder(&WorkingDrawingFolder);
   CSTDGlobeInfo* reg = STDGlobeInfo();
   for (const Entry& e : kEntries) {
     taken.push_back({e.name, e.func, reg->FindFunction(e.name)});
@@ -175,6 +191,7 @@ void AcJScript::Init() {
 }
 
 void AcJScript::Close() {
+  CLuaRestricted::SetDrawingFolderFinder(nullptr);
   CSTDGlobeInfo* reg = STDGlobeInfo();
   std::vector<Taken>& taken = TakenNames();
   // In reverse, so a name listed twice ends with what it ran first.
@@ -221,9 +238,12 @@ std::string AcJScript::RunPath(const std::string& path) {
   if (path.empty()) return path;
   const bool absolute = path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':');
   if (absolute) return path;
+  // Only against the running script's own folder: a script without a file, or one
+  // whose path is relative itself, has none, and the current folder is never taken.
   const std::string& script = RunningScript()->m_sCurPath;
-  if (script.empty()) return std::string();
-  return RunningScript()->GetAbsolutePath(path);
+  if (script.empty() || script[0] != '/') return std::string();
+  const std::string resolved = RunningScript()->GetAbsolutePath(path);
+  return !resolved.empty() && resolved[0] == '/' ? resolved : std::string();
 }
 
 void AcJScript::AddOnlyACADScript(std::vector<std::string>& lines) {

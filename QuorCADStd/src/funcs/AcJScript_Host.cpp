@@ -8,6 +8,7 @@
 #include "QuorCADStd/CAcLayerOpr.h"
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorCADStd/CCADSTDGlobeInfo.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/JScript.h"
@@ -50,6 +51,9 @@ void AcJScript::AcadViewChanged() {
   // folder or an absolute path, never from wherever the process happens to stand.
   const std::string path = RunPath(given);
   if (path.empty()) return;
+  // Registered by a script kept in a drawing, the script is the drawing's: read only
+  // where that script may read, and marked, so every later run of it is restricted.
+  if (CLuaRestricted::RefuseRead("QC_AcViewChanged", path)) return;
   auto script = std::make_unique<JScript>();
   if (!script->ReadFile(path, 0)) return;
   int act = script->m_actions.FindByName(action, -1);
@@ -96,6 +100,6 @@ void AcJScript::AddLayer() {
 void AcJScript::Command() {
   std::vector<std::string> params;
   STDGlobeInfo()->GetParameter(params);
-  // The shell sends only the suite's own command words, and nothing with a key in it.
-  CADSTDGlobeInfo()->RunACmd(ParamText(0), params);
+  // The user's own script starts suite and host commands; nothing with a key in it.
+  CADSTDGlobeInfo()->RunScriptCmd(ParamText(0), params);
 }

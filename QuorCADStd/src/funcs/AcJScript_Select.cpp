@@ -78,6 +78,10 @@ void AcJScript::EntitySelectSingle() {
     reg->SetResult("0");
     return;
   }
+  // The pick answers in the user coordinate system; scripts get world points, as from
+  // every other input function.
+  AcGePoint3d world = picked;
+  if (CAcOpr::Ucs2Wcs(picked, world, 0)) picked = world;
   AcArray<AcDbObjectId> one;
   one.append(id);
   const CIntArray made = Wrap(one, 2);

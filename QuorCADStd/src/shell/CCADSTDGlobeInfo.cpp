@@ -6,6 +6,7 @@
 #include "QuorCADStd/CAcDwgSet.h"
 #include "QuorCADStd/CAcEntRad.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "cadhost/AcApDocManager.h"
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CAcOpr.h"
@@ -97,8 +98,9 @@ void CCADSTDGlobeInfo::Stop() {
   m_pReactor.reset();
 }
 
-int CCADSTDGlobeInfo::RunACmd(std::string command, std::vector<std::string>& parameters) {
-  if (command.empty()) return 0;
+namespace {
+
+std::vector<std::string> CommandPieces(const std::string& command) {
   std::vector<std::string> pieces;
   std::size_t start = 0;
   for (;;) {
@@ -107,14 +109,67 @@ int CCADSTDGlobeInfo::RunACmd(std::string command, std::vector<std::string>& par
     if (bar == std::string::npos) break;
     start = bar + 1;
   }
-  // The word alone is typed; every piece and parameter must be free of keys.
-  if (pieces[0].find(' ') != std::string::npos || !CAcOpr::IsSuiteCommand(pieces[0])) return 0;
+  return pieces;
+}
+
+std::vector<std::string> CommandArguments(const std::vector<std::string>& pieces,
+                                          const std::vector<std::string>& parameters) {
   std::vector<std::string> args(pieces.begin() + 1, pieces.end());
   args.insert(args.end(), parameters.begin(), parameters.end());
-  for (const std::string& a : args)
-    if (CAcOpr::HasKeyCharacters(a)) return 0;
+  return args;
+}
+
+bool AnyKey(const std::vector<std::string>& texts) {
+  for (const std::string& t : texts)
+    if (CAcOpr::HasKeyCharacters(t)) return true;
+  return false;
+}
+
+void SayRefused(const std::string& why) { acutPrintf("\n命令被拒绝: %s", why.c_str()); }
+
+}  // namespace
+
+int CCADSTDGlobeInfo::RunACmd(std::string command, std::vector<std::string>& parameters) {
+  if (command.empty()) return 0;
+  const std::vector<std::string> pieces = CommandPieces(command);
+  // The word alone is typed; every piece and parameter must be free of keys.
+  if (pieces[0].find(' ') != std::string::npos || !CAcOpr::IsSuiteCommand(pieces[0])) return 0;
+  std::vector<std::string> args = CommandArguments(pieces, parameters);
+  if (AnyKey(args)) return 0;
   m_aryCmdParam = std::move(args);
   return CAcOpr::ExecuteCommand(pieces[0]);
+}
+
+int CCADSTDGlobeInfo::RunScriptCmd(std::string command, std::vector<std::string>& parameters) {
+  if (command.empty()) return 0;
+  const std::vector<std::string> pieces = CommandPieces(command);
+  // What a script types runs after it, outside the rules a drawing's script runs under.
+  if (CLuaRestricted::IsOn()) {
+    SayRefused("图中保存的脚本不能向CAD发送命令(" + pieces[0] + ")。");
+    return 0;
+  }
+  std::vector<std::string> args = CommandArguments(pieces, parameters);
+  // One text is one command: no line end or other key may type a second one.
+  if (CAcOpr::HasKeyCharacters(pieces[0]) || AnyKey(args)) {
+    SayRefused("命令文字含有控制字符。");
+    return 0;
+  }
+  if (pieces[0].find(' ') == std::string::npos && CAcOpr::IsSuiteCommand(pieces[0]))
+    return RunACmd(std::move(command), parameters);
+  // A command, not an expression or a transparent command run inside another.
+  const std::size_t word = pieces[0].find_first_not_of(" _.");
+  if (word == std::string::npos || pieces[0][word] == '(' || pieces[0][word] == '\'') {
+    SayRefused("只发送CAD命令, 不发送表达式(" + pieces[0] + ")。");
+    return 0;
+  }
+  // The user's own script starts a host command as the user would type it: the text
+  // with its answers, then Enter.
+  m_aryCmdParam = std::move(args);
+  CAcOpr::EnableCAD();
+  CAcOpr::SendAcadCommand(27);
+  CAcOpr::SendAcadCommand(pieces[0]);
+  CAcOpr::SendAcadCommand(13);
+  return 1;
 }
 
 int CCADSTDGlobeInfo::RunACmd(std::string command, std::string p1, std::string p2, std::string p3, std::string p4,
@@ -137,6 +192,14 @@ int CCADSTDGlobeInfo::InitDwgSetting() {
   for (const JLayer& layer : frame->m_arSysLayer) CAcDwgSet::GetLayer(layer.LayerTag, db);
   for (const JFont& font : frame->m_arSysFont) CAcDwgSet::GetTextStyle(font.TextTag, db);
   CAcDwgSet::GetDimStyle("", JDimScale(draw, plot, CAcDwgSet::GetUnitScale(-1, db)), db);
+  return 1;
+}
+
+CTabPanelBase::~CTabPanelBase() = default;
+
+int CCADSTDGlobeInfo::RefreshTabPanel(const std::string& choose) {
+  if (!m_pTabPanel || !m_pTabPanel->HasWindow()) return 0;
+  m_pTabPanel->RefreshCurOption(choose);
   return 1;
 }
 

@@ -1,10 +1,12 @@
 // The model's output into the drawing: the Create family (entities of no database) and
 // the Draw family (appended to the current space), both through one conversion.
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "QuorCADStd/CAcDimOpr.h"
 #include "QuorCADStd/CAcDwgSet.h"
+#include "QuorCADStd/CCADSTDGlobeInfo.h"
 #include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcJImage.h"
@@ -15,6 +17,7 @@
 #include "QuorFrame/CJDwgSet.h"
 #include "QuorFrame/JQcGroup.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JDimLinear.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JPlatformOwner.h"
 #include "ToCadParts.h"
@@ -44,6 +47,16 @@ std::vector<tocad::Made> TcConvertList(const JImageArray& list, AcDbDatabase* db
   return made;
 }
 
+void TcAddNamedLayers(JDatabase& model, const JLayerArray& defined, AcDbDatabase* db) {
+  std::unordered_set<std::string> done;
+  for (const JLayer& l : defined) done.insert(l.Name);
+  for (JImage* e : model.m_ImageArray) {
+    if (!e || e->m_bErase || e->m_sLayer.empty() || !done.insert(e->m_sLayer).second) continue;
+    if (model.m_LayerArray.FindStyleBySymbol(e->m_sLayer, 0) >= 0) continue;
+    CAcLayerOpr::AddLayer(e->m_sLayer.c_str(), 7, "Continuous", db, 0, nullptr);
+  }
+}
+
 // Script entities drawn earlier whose instance was erased are asked to draw again.
 void TcRedrawScriptEntity(JImage* e) {
   if (e->IsA() != "QcGroup" || e->m_sPlatformHandle.empty()) return;
@@ -66,6 +79,7 @@ void TcNoteInstanceHandle(JQcGroup* group, AcDbObjectId id, AcDbDatabase* db) {
   CAcDwgSet::GetCurrentOptions(options, db);
   options.SetValueByName(group->m_sName, handle, 0);
   CAcDwgSet::SetCurrentOptions(options, db);
+  CADSTDGlobeInfo()->RefreshTabPanel();
 }
 }  // namespace
 
@@ -132,6 +146,9 @@ void CAcJImage::DrawScriptOut(JDatabase& model, AcDbDatabase* db) {
   if (!db) return;
   JLayerArray layers = model.GetIsUseLayer();
   CAcLayerOpr::SetLayer(layers, db, 0);
+  // A layer that entities name and the model's table lacks is made as the headless
+  // writer makes it (white, continuous); one the drawing has already stays as it is.
+  TcAddNamedLayers(model, layers, db);
   JFontArray fonts = model.GetIsUseFont();
   CAcTextOpr::SetTextStyle(fonts, db, 0);
   // Dimensions take the drawing settings' dimension text and default style, under the
@@ -147,6 +164,15 @@ void CAcJImage::DrawScriptOut(JDatabase& model, AcDbDatabase* db) {
     copy = defaults;
     copy.m_sStyleName = name;
     CAcDimOpr::addDimStyle(copy, dimText, db, nullptr);
+  }
+  // A dimension whose style no scale record names gets its own style, from its own
+  // settings and scale, under the name it looks its style up by.
+  for (JImage* e : model.m_ImageArray) {
+    if (!e || e->m_bErase || e->IsA() != "DIM") continue;
+    const auto* d = static_cast<const JDimLinear*>(e);
+    JDimScale own = d->m_scale;
+    own = d->m_style;
+    CAcDimOpr::addDimStyle(own, dimText, db, nullptr);
   }
   for (JMaterial& material : model.m_MaterialArray) CAcEntAdd::AddMaterial(material, db);
   model.JImageForDatabase(1);
@@ -166,6 +192,7 @@ void CAcJImage::DrawScriptOut(AcArray<void*>& out, JDatabase& model, AcDbDatabas
 void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& entities,
                                       JDimScaleArray&, AcDbDatabase* db, int) {
   db = tocad::OrWorking(db);
+  const tocad::LayerIdMemo memo;
   for (int i = 0; i < entities.GetSize(); ++i) {
     JImage* e = entities.GetAt(i);
     if (!e) continue;

@@ -78,14 +78,17 @@ std::string PictureName(const std::string& file) {
 
 AcDbEntity* FromPolyline(JPolyLine* pl, AcDbDatabase* db) {
   const int n = pl->m_Points.GetSize();
-  // Into the plane's own coordinates, so that a planar polyline has one height.
+  // Into the plane's own coordinates, so that a planar polyline has one height. A
+  // polyline in the plan (most of a drawing) is in them already: turning by the
+  // identity changes nothing, so it is not done.
+  const bool plan = pl->m_Normal.x == 0 && pl->m_Normal.y == 0 && pl->m_Normal.z > 0;
   JMatrix toPlane;
-  toPlane.Rotating(JVector(pl->m_Normal), JVector(0, 0, 1, 0));
+  if (!plan) toPlane.Rotating(JVector(pl->m_Normal), JVector(0, 0, 1, 0));
   JPoint3dArray flat = pl->m_Points;
-  toPlane.Transform(flat);
+  if (!plan) toPlane.Transform(flat);
   const AcArray<AcGePoint3d> pts = CAcGeo3D::PointJ2AcGe(flat);
   // The host turns by the copied matrix the other way: back from the plane.
-  const AcGeMatrix3d back = CAcGeo3D::MatrixJ2AcGe(toPlane, 0);
+  const AcGeMatrix3d back = plan ? AcGeMatrix3d::kIdentity : CAcGeo3D::MatrixJ2AcGe(toPlane, 0);
 
   if (pl->m_bFill && pl->m_nEdge == 3) {
     AcArray<AcGePoint2d> outline = CAcGeo3D::PointJ2AcGePoint2d(pl->m_Points);
@@ -142,6 +145,11 @@ AcDbEntity* FromPolyline(JPolyLine* pl, AcDbDatabase* db) {
   }
   poly->setClosed(pl->m_bClosed != 0);
   poly->setLinetypeScale(pl->m_dLineTypeScale, true);
+  if (plan) {
+    // The plan's own elevation, which the turn would have kept.
+    poly->setElevation(pts[0].z);
+    return poly;
+  }
   poly->transformBy(back);
   AcGePoint3d first;
   poly->getPointAt(0, first);
@@ -239,6 +247,7 @@ AcDbEntity* FromScriptInstance(JQcGroup* group) {
   script.m_bill.SetData(group->m_Bill);
   script.m_nCurAction = group->m_nAction;
   out->SetScript(script);
+  out->KeepOrigin(script.m_sOriginDrawing);
   out->SetCenter(Ac(group->m_ptCenter));
   out->SetAlign(Ac(group->m_ptPos));
   // Where the model's own placement puts the instance: the same motion, not the copied
@@ -283,9 +292,43 @@ AcDbDatabase* OrWorking(AcDbDatabase* db) {
   return db ? db : acdbHostApplicationServices()->workingDatabase();
 }
 
+namespace {
+struct LastLayer {
+  LayerIdMemo* memo = nullptr;
+  AcDbDatabase* db = nullptr;
+  std::string name;
+  AcDbObjectId id;
+  bool known = false;
+};
+LastLayer& Last() {
+  static LastLayer last;
+  return last;
+}
+}  // namespace
+
+LayerIdMemo::LayerIdMemo() : m_outer(Last().memo) {
+  Last().memo = this;
+  Last().known = false;
+}
+LayerIdMemo::~LayerIdMemo() {
+  Last().memo = m_outer;
+  Last().known = false;
+}
+
 AcDbObjectId LayerId(const std::string& name, AcDbDatabase* db) {
   if (name.empty()) return AcDbObjectId::kNull;
-  return CAcLayerOpr::GetLayerId(name.c_str(), OrWorking(db));
+  db = OrWorking(db);
+  LastLayer& last = Last();
+  if (last.memo && last.known && last.db == db && last.name == name) return last.id;
+  const AcDbObjectId id = CAcLayerOpr::GetLayerId(name.c_str(), db);
+  // Only a layer found is kept: a block the pass inserts may bring a missing one in.
+  if (last.memo && !id.isNull()) {
+    last.db = db;
+    last.name = name;
+    last.id = id;
+    last.known = true;
+  }
+  return id;
 }
 
 AcDbObjectId TextStyleId(const std::string& name, AcDbDatabase* db) {

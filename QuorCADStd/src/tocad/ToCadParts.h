@@ -15,6 +15,19 @@ namespace tocad {
 AcDbDatabase* OrWorking(AcDbDatabase* db);
 // Null when the drawing has no record of that name.
 AcDbObjectId LayerId(const std::string& name, AcDbDatabase* db);
+
+// While one lives, LayerId answers a name asked again from the last layer it found: a
+// drawing pass puts runs of entities on one layer, and no layer goes meanwhile.
+class LayerIdMemo {
+ public:
+  LayerIdMemo();
+  ~LayerIdMemo();
+  LayerIdMemo(const LayerIdMemo&) = delete;
+  LayerIdMemo& operator=(const LayerIdMemo&) = delete;
+
+ private:
+  LayerIdMemo* m_outer;
+};
 AcDbObjectId TextStyleId(const std::string& name, AcDbDatabase* db);
 
 // Why an entity was made: its own conversion (finished with the model's colour, layer

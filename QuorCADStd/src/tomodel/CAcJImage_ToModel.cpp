@@ -255,6 +255,8 @@ CIntArray CAcJImage::AcDbEntityToJImage(JDatabase* target, AcDbEntity* e, int ke
     // The script instance with its kept geometry (not a new run) as its members.
     auto* group = new JQcGroup;
     group->m_script = js->GetScript();
+    // The drawing's code stays the drawing's, with the trust of where it came from.
+    group->m_script.m_sOriginDrawing = js->OriginOfCopy();
     group->m_nColor = colour;
     group->m_nAction = group->m_script.m_nCurAction;
     group->m_ptCenter = tomodel::ToJ(js->GetCenter());

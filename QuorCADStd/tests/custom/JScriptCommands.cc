@@ -1,16 +1,20 @@
 // Commands a test loads beside QuorCADStd.arx to work with script entities as the script
 // plug-in would: place one from a script file, change a variable of every script entity
 // and let it redraw, write what the entities show into a drawing of its own, count
-// them, make a UCS current and drag a grip picked in it. Built as its own module; not
-// part of the library.
+// them, make a UCS current and drag a grip picked in it, and bring another drawing's
+// entities in as a paste or a block insert would. Built as
+// its own module; not part of the library.
 #include <string>
 
 #include "QuorCADStd/AcDbJScript3D.h"
+#include "QuorCADStd/CAcBlockOpr.h"
 #include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariableArray.h"
+#include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbSymbolTable.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbProxyEntity.h"
 #include "cadhost/AcEdCommandStack.h"
@@ -26,6 +30,28 @@ std::vector<AcDbObjectId> ModelIds() {
   if (acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return {};
   std::vector<AcDbObjectId> ids = ms->entityIds();
   ms->close();
+  return ids;
+}
+
+// Every entity of every block record: model space first, then the blocks.
+std::vector<AcDbObjectId> EveryEntityId() {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  std::vector<AcDbObjectId> ids = ModelIds();
+  AcDbBlockTable* table = nullptr;
+  if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return ids;
+  AcDbBlockTableIterator* it = nullptr;
+  table->newIterator(it);
+  for (; it && !it->done(); it->step()) {
+    AcDbObjectId rec;
+    it->getRecordId(rec);
+    if (rec == db->modelSpaceId()) continue;
+    AcDbBlockTableRecord* btr = nullptr;
+    if (acdbOpenObject(btr, rec, AcDb::kForRead) != Acad::eOk) continue;
+    for (const AcDbObjectId& id : btr->entityIds()) ids.push_back(id);
+    btr->close();
+  }
+  delete it;
+  table->close();
   return ids;
 }
 
@@ -60,7 +86,7 @@ void SetVariable() {
   ACHAR name[256], value[1024];
   if (acedGetString(0, "\nVariable: ", name, sizeof name) != RTNORM) return;
   if (acedGetString(1, "\nValue: ", value, sizeof value) != RTNORM) return;
-  for (const AcDbObjectId& id : ModelIds()) {
+  for (const AcDbObjectId& id : EveryEntityId()) {
     AcDbJScript3D* e = nullptr;
     if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
     e->GetScriptPtr()->m_variables.SetValue(name, value, 0);
@@ -130,6 +156,43 @@ void DragGrip() {
   }
 }
 
+// The model space of another drawing copied into this one's, as a paste copies.
+void Paste() {
+  ACHAR path[1024];
+  if (acedGetString(1, "\nDrawing: ", path, sizeof path) != RTNORM) return;
+  AcDbDatabase from(false, true);
+  if (from.readDwgFile(Unquoted(path).c_str()) != Acad::eOk) {
+    acutPrintf("cannot read %s\n", path);
+    return;
+  }
+  AcDbBlockTableRecord* ms = nullptr;
+  if (acdbOpenObject(ms, from.modelSpaceId(), AcDb::kForRead) != Acad::eOk) return;
+  AcDbObjectIdArray ids;
+  for (const AcDbObjectId& id : ms->entityIds()) ids.append(id);
+  ms->close();
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  AcDbIdMapping map;
+  const Acad::ErrorStatus es = from.wblockCloneObjects(ids, db->modelSpaceId(), map, AcDb::kDrcIgnore);
+  acutPrintf("pasted %d: %s\n", ids.length(), es == Acad::eOk ? "ok" : "failed");
+}
+
+// Another drawing as a block of this one, referenced at the origin.
+void InsertDrawing() {
+  ACHAR path[1024];
+  if (acedGetString(1, "\nDrawing: ", path, sizeof path) != RTNORM) return;
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  const AcDbObjectId block = CAcBlockOpr::InsertBlockByDwgFile(Unquoted(path), "", db, 1);
+  if (block.isNull()) {
+    acutPrintf("cannot insert %s\n", path);
+    return;
+  }
+  auto* ref = new AcDbBlockReference(AcGePoint3d::kOrigin, block);
+  ref->setDatabaseDefaults(db);
+  CAcEntAdd::AddEntity(ref, db, 0);
+  ref->close();
+  acutPrintf("inserted\n");
+}
+
 void Count() {
   int entities = 0, proxies = 0;
   std::string values;
@@ -161,6 +224,8 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acedRegCmds->addCommand("JSCRIPTTEST", "JSCOUNT", "JSCOUNT", ACRX_CMD_MODAL, Count);
       acedRegCmds->addCommand("JSCRIPTTEST", "JSUCS", "JSUCS", ACRX_CMD_MODAL, SetUcs);
       acedRegCmds->addCommand("JSCRIPTTEST", "JSGRIP", "JSGRIP", ACRX_CMD_MODAL, DragGrip);
+      acedRegCmds->addCommand("JSCRIPTTEST", "JSPASTE", "JSPASTE", ACRX_CMD_MODAL, Paste);
+      acedRegCmds->addCommand("JSCRIPTTEST", "JSINSERT", "JSINSERT", ACRX_CMD_MODAL, InsertDrawing);
       break;
     case AcRx::kUnloadAppMsg:
       acedRegCmds->removeGroup("JSCRIPTTEST");

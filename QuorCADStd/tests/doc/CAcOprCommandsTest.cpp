@@ -70,7 +70,8 @@ TEST_F(Commands, OnlySuiteCommandWordsWithoutControlCharactersAreTyped) {
       {"QC_DOCTEST 'EVIL", false},
       {"QC_DOCTEST (command)", false},
       {"QC_DOCTEST ARX", false},  // the host's own
-      {"QC_DOCTEST hello 12,3.5 QC_EVIL", true},
+      {"QC_DOCTEST hello 12,3.5 QC_EVIL", false},  // another suite command
+      {"QC_DOCTEST hello 12,3.5 QC_NOSUCH", true},  // a word no command has
   };
   for (const Case& c : cases) EXPECT_EQ(CAcOpr::IsSuiteCommand(c.text), c.sent) << c.text;
 
@@ -80,7 +81,7 @@ TEST_F(Commands, OnlySuiteCommandWordsWithoutControlCharactersAreTyped) {
 
   g_ran.clear();
   host.ClearOutput();
-  for (const char* bad : {"QC_DOCTEST x\nQC_EVIL", "EVIL", "QC_DOCTEST \x1bQC_EVIL"})
+  for (const char* bad : {"QC_DOCTEST x\nQC_EVIL", "EVIL", "QC_DOCTEST \x1bQC_EVIL", "QC_DOCTEST hello QC_EVIL"})
     EXPECT_EQ(CAcOpr::ExecuteCommand(bad), 0) << bad;
   host.RunUntilIdle();
   EXPECT_TRUE(g_ran.empty()) << "nothing of a refused text was typed";

@@ -148,14 +148,16 @@ TEST_F(DrawingRun, LayersAreMadeOrUpdatedAsAsked) {
   }
 }
 
-TEST_F(DrawingRun, CommandsWithKeysOrOfOtherWordsAreNotSent) {
+// Host commands go for the user's own script (the session's other tests); a key in the
+// text, an expression or nothing at all is not sent.
+TEST_F(DrawingRun, CommandsWithKeysOrExpressionsAreNotSent) {
   // The argument list stays as the last sent command left it.
   std::vector<std::string> before = {"kept"};
   CADSTDGlobeInfo()->RunACmd("", before);
   const int count = CADSTDGlobeInfo()->GetACmdParameterCount();
   const std::string first = CADSTDGlobeInfo()->GetACmdParameter(0);
-  for (const char* text : {"QR_OPTION|a\\nLINE", "QR_OPTION\\r", "LINE|0,0|1,1", "QR_OPTION|\\27", "",
-                           "(command \"SHELL\")", "QR_OPTION LINE"}) {
+  for (const char* text : {"QR_OPTION|a\\nLINE", "QR_OPTION\\r", "QR_OPTION|\\27", "", "(command \"SHELL\")",
+                           "\\'ZOOM E", "_(setq a 1)"}) {
     ASSERT_EQ(Run({std::string("qc('AcadCommand', '") + text + "', 'x')"}), 1) << text;
     EXPECT_EQ(CADSTDGlobeInfo()->GetACmdParameterCount(), count) << text;
     EXPECT_EQ(CADSTDGlobeInfo()->GetACmdParameter(0), first) << text;

@@ -92,14 +92,86 @@ TEST_F(ScriptInHost, TheDrawingsLayerAndVariablesAreTheScriptsToSet) {
             "Road 2\n");
 }
 
-TEST_F(ScriptInHost, ACommandWithALineBreakOrAnotherWordIsNotSent) {
+// A command text with a line end would type a second command: refused, and said.
+TEST_F(ScriptInHost, ACommandWithALineBreakIsNotSentAndTheRefusalIsSaid) {
   const quortest::ProgramResult r =
       Host("qc('AcadCommand', 'QR_FUNCSARGS|a\\nQR_FUNCSARGS', 'x')\n"
-           "qc('AcadCommand', 'LINE|0,0|1,1', 'x')",
+           "qc('AcadCommand', 'LINE\\n0,0\\n1,1', 'x')",
            dir + "/plain.dxf");
   EXPECT_EQ(r.out.find("args"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("LINE"), std::string::npos) << r.out;
+  size_t said = 0;
+  for (size_t at = r.out.find("命令被拒绝"); at != std::string::npos; at = r.out.find("命令被拒绝", at + 1)) ++said;
+  EXPECT_EQ(said, 2u) << r.out;
   EXPECT_NE(r.out.find("drawn 0"), std::string::npos) << r.out << r.err;
+}
+
+// The user's own script runs a host command with its answers, as typed; the saved
+// drawing holds what the command drew, at the site.
+TEST_F(ScriptInHost, TheUsersOwnScriptRunsAHostCommand) {
+  const std::string dxf = dir + "/hostcmd.dxf";
+  const quortest::ProgramResult r = Host("qc('AcadCommand', 'LINE 512345.5,4012345.25 512350.5,4012347.25 ', '')", dxf);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("命令被拒绝"), std::string::npos) << r.out;
+  EXPECT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
+                               "for l in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
+                               "    print('%.3f %.3f %.3f %.3f' % (l.dxf.start.x, l.dxf.start.y, l.dxf.end.x, l.dxf.end.y))\n",
+                               {dxf}),
+            "512345.500 4012345.250 512350.500 4012347.250\n");
+}
+
+// Point display set by a script is the drawing's: saved in its header and read back
+// from a drawing the peer wrote.
+TEST_F(ScriptInHost, PointDisplayIsKeptInTheDrawing) {
+  const std::string dxf = dir + "/points.dxf";
+  ASSERT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
+                               "doc = ezdxf.new('R2000')\n"
+                               "doc.header['$PDMODE'] = 34\n"
+                               "doc.header['$PDSIZE'] = -5.0\n"
+                               "doc.saveas(sys.argv[1])\n",
+                               {dxf}),
+            "");
+  const quortest::ProgramResult r =
+      Host("qc('AcadPrintf', '\\nread ' .. qc('AcadGetVar', 'PDMODE') .. ' ' .. qc('AcadGetVar', 'PDSIZE') .. '\\n')\n"
+           "qc('AcadSetVar', 'PDMODE', 0, '35')\n"
+           "qc('AcadSetVar', 'PDSIZE', 0, '2.5')",
+           dxf);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("read 34 -5"), std::string::npos) << r.out;
+  EXPECT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
+                               "doc = ezdxf.readfile(sys.argv[1])\n"
+                               "print(doc.header['$PDMODE'], doc.header['$PDSIZE'])\n",
+                               {dxf}),
+            "35 2.5\n");
+}
+
+// A drawing named .dwg is the .dxf beside it: a block is taken from it, it opens, and a
+// new drawing of that name opens it instead of hiding it behind an empty .dwg; a new
+// .dwg name with no drawing of that stem is written as the .dxf.
+TEST_F(ScriptInHost, DwgNamesAreReadAndMadeAsTheDxfBesideThem) {
+  ASSERT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
+                               "doc = ezdxf.new('R2000')\n"
+                               "b = doc.blocks.new('Tree')\n"
+                               "b.add_circle((0, 0), 2)\n"
+                               "doc.modelspace().add_line((512345.5, 4012345.25), (512350.5, 4012345.25))\n"
+                               "doc.saveas(sys.argv[1])\n",
+                               {dir + "/keep.dxf"}),
+            "");
+  const quortest::ProgramResult r =
+      Host("local b = qc('AcadBlockInsert', 'Tree', 'keep.dwg', '', 0)\n"
+           "qc('AcadPrintf', '\\nblock ' .. ((tonumber(b) or -1) >= 0 and 'read' or b) .. '\\n')\n"
+           "qc('AcadPrintf', '\\nopen ' .. qc('AcadFileOpen', 'keep.dwg') .. '\\n')\n"
+           "qc('AcadPrintf', '\\nnew ' .. qc('AcadFileNew', 'keep.dwg') .. ' ' .. qc('AcadFileNew', 'fresh.dwg') .. '\\n')",
+           dir + "/work.dxf");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  for (const char* want : {"block read", "open 1", "new 1 1"}) EXPECT_NE(r.out.find(want), std::string::npos) << want << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/keep.dwg"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/fresh.dwg"));
+  EXPECT_TRUE(std::filesystem::exists(dir + "/fresh.dxf"));
+  EXPECT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
+                               "print(len(ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')))\n",
+                               {dir + "/keep.dxf"}),
+            "1\n");
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "FuncsTestUtil.h"
+#include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcGeo3D.h"
+#include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
@@ -204,6 +206,33 @@ TEST_P(CarriedOps, APreviewsCopyRefersToTheLayerOfTheUsersDrawing) {
   EXPECT_EQ(shown->linetypeId().database(), db());
   EXPECT_EQ(shown->colorIndex(), 3);
   EXPECT_DOUBLE_EQ(shown->linetypeScale(), 0.5);
+}
+
+// A preview puts the copy on a layer the user's drawing lacks: drawn (as a jig draws a
+// preview), the copy keeps that layer, made in the drawing as placing makes it, and not
+// the drawing's current one; the drawing entity stays on its own.
+TEST_P(CarriedOps, APreviewsCopyOnALayerTheDrawingLacksKeepsItWhenDrawn) {
+  const AcGePoint3d p = GetParam();
+  const AcDbObjectId current = cadstdtest::AddLayer(db(), "Current");
+  ASSERT_EQ(db()->setClayer(current), Acad::eOk);
+  const std::string h = DrawnLine(p, AcGeVector3d(10, 5, 0));
+  script.m_bPreviewRun = 1;
+  RunOn(h, "outputimage('SETENT=|=' .. id .. '=|=8=|=Kerbs')");
+  EXPECT_EQ(entity->m_sLayer, "Kerbs");
+  AcArray<void*> made;
+  CAcJImage::DrawScriptOut(made, out.m_db, db());
+  ASSERT_GE(made.length(), 1);
+  AcDbEntity* shown = nullptr;
+  for (int i = 0; i < made.length(); ++i)
+    if (AcDbLine::cast(static_cast<AcDbEntity*>(made[i]))) shown = static_cast<AcDbEntity*>(made[i]);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->layer(), "Kerbs");
+  EXPECT_EQ(shown->layerId().database(), db());
+  CAcEntOpr::DeleteEntity(made);
+  AcDbLine* drawn = nullptr;
+  ASSERT_EQ(acdbOpenObject(drawn, lineId, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(drawn->layerId(), current);
+  drawn->close();
 }
 
 TEST_P(CarriedOps, RunEntitiesTurnCounterClockwiseAboutTheAxis) {

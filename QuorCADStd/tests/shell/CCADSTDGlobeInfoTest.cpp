@@ -2,11 +2,13 @@
 // and view changes handed to the registered handler once, not again while it runs.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorCADStd/CCADSTDGlobeInfo.h"
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcEdCommandStack.h"
@@ -73,6 +75,29 @@ TEST_F(Shell, ACommandsArgumentsTravelInTheListNotAsTypedInput) {
   EXPECT_EQ(info->GetACmdParameter(0), "x");
   EXPECT_EQ(info->GetACmdParameter(1), "y");
   EXPECT_EQ(info->GetACmdParameter(2), "");
+}
+
+// A script's command: the user's own runs a host command as typed and a suite command
+// with its list; while a drawing's script runs, neither is typed and the refusal is said.
+TEST_F(Shell, AScriptsCommandRunsForTheUsersOwnScriptOnly) {
+  CCADSTDGlobeInfo* info = CADSTDGlobeInfo();
+  std::vector<std::string> none;
+  for (const bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "a drawing's script" : "the user's own script");
+    g_args.clear();
+    g_runs = 0;
+    host.ClearOutput();
+    for (const char* command : {"QC_ARGTEST|a", "EVIL"}) {
+      {
+        std::unique_ptr<CLuaRestricted::Scope> scope(kept ? new CLuaRestricted::Scope : nullptr);
+        EXPECT_EQ(info->RunScriptCmd(command, none), kept ? 0 : 1) << command;
+      }
+      host.RunUntilIdle();
+    }
+    EXPECT_EQ(g_runs, kept ? 0 : 1);
+    EXPECT_EQ(g_args, kept ? std::vector<std::string>{} : (std::vector<std::string>{"a", "[]", "EVIL"}));
+    EXPECT_EQ(host.Output().find("图中保存的脚本不能向CAD发送命令") != std::string::npos, kept) << host.Output();
+  }
 }
 
 std::vector<std::string> g_params;

@@ -65,7 +65,13 @@ class ScriptEntityWindow : public cadstdwtest::HostWindowFixture {
     ms->close();
     e->close();
   }
-  QImage Shown() { return win->grab().toImage(); }
+  // The window as it shows the drawing now: the setting changed outside any command, so
+  // the view is told to draw the drawing again first.
+  QImage Shown() {
+    win->View()->Invalidate();
+    win->View()->ShowNow();
+    return win->grab().toImage();
+  }
   int tipsBefore = 0;
 };
 

@@ -265,6 +265,8 @@ void CQtUiHost::ProgressEnd() {
   if (!OnGuiThread()) return HeadlessUiHost::ProgressEnd();
   if (progressDepth_ > 0) --progressDepth_;
   if (progressDepth_ == 0 && progress_) {
+    // Hidden now: the deletion waits for the event loop the operation ran in, and a
+    // command that goes on waiting in a loop of its own would leave a modal window up.
     progress_->hide();
     progress_->deleteLater();
     progress_ = nullptr;

@@ -23,6 +23,8 @@ CadStartOptions g_options;
 thread_local bool t_appOleInit = false;
 
 constexpr const char* kStartMutex = "QuorvidForAutoCADStart";
+// The registry root of the CAD host the suite drives (QuorHost), releases below it.
+constexpr const char* kHostRootKey = "Software\\Quorvid\\QuorHost";
 constexpr const char* kTemplate = "acadiso.dwt";
 constexpr const char* kLoadBar = "QR_LOADBAR ";
 constexpr const char* kCannotStart = "无法启动AutoCAD";
@@ -51,10 +53,14 @@ std::string HostLocation() {
   std::vector<std::string> keys;
   CStringOpr::SpliteStrToAry(appName, "\\", keys);
   keys.resize(2);
+  if (keys[0].empty()) return std::string();
+  // The release's key under the host's own root, where the configuration program that
+  // registered the suite writes the host's folder; a release of this host has no
+  // product key below it.
+  std::string product = std::string(kHostRootKey) + "\\" + keys[0];
+  if (!keys[1].empty()) product += "\\" + keys[1];
   std::string location;
-  CReg::QueryValueEx(plat::HKEY_LOCAL_MACHINE,
-                     "Software\\Autodesk\\AutoCAD\\" + keys[0] + "\\" + keys[1], "AcadLocation",
-                     location, platform == "1" ? 1 : 0);
+  CReg::QueryValueEx(plat::HKEY_LOCAL_MACHINE, product, "AcadLocation", location, platform == "1" ? 1 : 0);
   return location;
 }
 

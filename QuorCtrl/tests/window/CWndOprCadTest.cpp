@@ -28,9 +28,11 @@ class CadHostTest : public ::testing::Test {
     CWndOpr::SetCadStartOptions(o);
     location = plat::UniqueTempPath("acad");
     std::filesystem::create_directories(location);
-    CReg::SetValue(plat::HKEY_LOCAL_MACHINE, kProfileKey, "R24.0\\ACAD-4101:804", "AppName");
+    // As the configuration program registers the host: a release of its own root, with
+    // no product key below it.
+    CReg::SetValue(plat::HKEY_LOCAL_MACHINE, kProfileKey, "R24.1\\", "AppName");
     CReg::SetValue(plat::HKEY_LOCAL_MACHINE, kProfileKey, "", "Parameter");
-    CReg::SetValue(plat::HKEY_LOCAL_MACHINE, "Software\\Autodesk\\AutoCAD\\R24.0\\ACAD-4101:804",
+    CReg::SetValue(plat::HKEY_LOCAL_MACHINE, "Software\\Quorvid\\QuorHost\\R24.1",
                    location, "AcadLocation");
   }
   void TearDown() override {
@@ -104,7 +106,7 @@ TEST_F(CadHostTest, AProgramThatCannotStartFailsAtOnce) {
     h.startSucceeds = c.startSucceeds;
     SetCadHost(&h);
     if (c.emptyLocation)
-      CReg::SetValue(plat::HKEY_LOCAL_MACHINE, "Software\\Autodesk\\AutoCAD\\R24.0\\ACAD-4101:804",
+      CReg::SetValue(plat::HKEY_LOCAL_MACHINE, "Software\\Quorvid\\QuorHost\\R24.1",
                      "", "AcadLocation");
     ui.messages.clear();
     ui.progress.clear();

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
@@ -223,6 +224,37 @@ TEST(QtUiHost, AMessageDuringProgressTakesItsClick) {
       << "a box nobody could click is rejected later";
   plat::Ui().ProgressEnd();
   EXPECT_TRUE(clicked);
+}
+
+// An ended progress window is gone at once, also while a command goes on waiting in a
+// loop of its own (a placement after a read): it takes no key meant for the next prompt.
+TEST(QtUiHost, AnEndedProgressWindowIsGoneAtOnce) {
+  QtSession session;
+  auto shown = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) ++n;
+    return n;
+  };
+  QTimer::singleShot(0, [&] {
+    plat::Ui().ProgressBegin("正在读取 Excel...", "", 100);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<QProgressDialog*>(w)) p->show();
+    plat::Ui().ProgressStep(100, "");
+    EXPECT_EQ(shown(), 1);
+    plat::Ui().ProgressEnd();
+    // The command's next prompt waits in a nested loop.
+    QEventLoop wait;
+    QTimer::singleShot(0, &wait, [&] {
+      EXPECT_EQ(shown(), 0) << "the finished progress window still shows";
+      wait.quit();
+    });
+    wait.exec();
+  });
+  QEventLoop outer;
+  QTimer::singleShot(0, &outer, [&] { outer.quit(); });
+  outer.exec();
+  QApplication::processEvents();
 }
 
 TEST(QtUiHost, OtherThreadsGetHeadlessAnswers) {

@@ -21,10 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the chunk in a fresh state; "ok:<value of r>" or "error:<message>".
-std::string RunIn(bool restricted, const std::string& chunk) {
+// Runs the chunk in a fresh state; "ok:<value of r>" or "error:<message>". Restricted,
+// the drawing's folder is drawing.
+std::string RunIn(bool restricted, const std::string& chunk, const std::string& drawing = "") {
   std::optional<CLuaRestricted::Scope> scope;
-  if (restricted) scope.emplace();
+  if (restricted) scope.emplace(drawing);
   CLuaScript host;
   EXPECT_TRUE(host.Init(""));
   if (!host.RunBuffer(chunk, "")) {
@@ -183,15 +184,68 @@ TEST_F(LuaRestricted, FilesAreWrittenRenamedAndRemovedOnlyInTheRunsTemporaryFold
             "ok:true");
   EXPECT_EQ(RunIn(true, "r = os.remove(" + Quoted(inside + "/v.txt") + ")"), "ok:true");
 
-  // Reading stays open everywhere; a temporary name lies in the run's folder.
-  quortest::WriteFile(outside + "/data.txt", "site data");
-  EXPECT_EQ(RunIn(true, "local f = io.open(" + Quoted(outside + "/data.txt") +
-                            "); r = f:read('a'); f:close()"),
-            "ok:site data");
+  // A temporary name lies in the run's folder.
   const std::string tmp = RunIn(true, "r = os.tmpname()").substr(3);
   EXPECT_TRUE(CLuaRestricted::MayWrite(tmp)) << tmp;
   EXPECT_TRUE(fs::exists(tmp));
   fs::remove(tmp);
+}
+
+// A drawing's script reads its drawing's folder, the suite's support folders and its
+// run's folder; a file elsewhere (a private key, a link planted in the drawing's folder
+// that points out of it) is refused by every Lua route, and so is the environment.
+TEST_F(LuaRestricted, FilesAreReadOnlyInTheDrawingsFolderTheSupportFoldersAndTheRunsFolder) {
+  const std::string drawing = outside + "/drawing", secret = outside + "/secret/key.lua";
+  fs::create_directories(drawing);
+  fs::create_directories(outside + "/secret");
+  quortest::WriteFile(secret, "r = 'secret'");
+  quortest::WriteFile(drawing + "/site.lua", "r = 'site'");
+  quortest::WriteFile(inside + "/run.lua", "r = 'run'");
+  fs::create_symlink(secret, drawing + "/planted.lua");
+  // Each sets r from the file F.
+  const std::pair<const char*, std::string> routes[] = {
+      {"io.open", "local f, e = io.open(F); r = f and f:read('a') or e"},
+      {"io.open, binary", "local f, e = io.open(F, 'rb'); r = f and f:read('a') or e"},
+      {"io.lines", "for l in io.lines(F) do r = l end"},
+      {"io.input", "io.input(F); r = io.read('a')"},
+      {"loadfile", "local c, e = loadfile(F); if c then c() else r = e end"},
+      {"dofile", "dofile(F)"},
+      {"require", "package.path = F:gsub('[^/]*$', '?.lua'); require(F:match('([^/]*)%.lua$'))"},
+  };
+  const std::pair<std::string, bool> files[] = {{drawing + "/site.lua", true},
+                                                {inside + "/run.lua", true},
+                                                {secret, false},
+                                                {drawing + "/planted.lua", false}};
+  for (const auto& [what, route] : routes) {
+    for (const auto& [file, allowed] : files) {
+      SCOPED_TRACE(std::string(what) + " " + file);
+      const std::string chunk = "local F = " + Quoted(file) + "; " + route;
+      const std::string full = RunIn(false, chunk);
+      EXPECT_EQ(full.rfind("ok:", 0), 0u) << full;
+      const std::string got = RunIn(true, chunk, drawing);
+      if (allowed) {
+        EXPECT_EQ(got, full);
+        continue;
+      }
+      EXPECT_NE(full.find("secret"), std::string::npos) << "the full state reads it: " << full;
+      EXPECT_EQ(got.find("secret'"), std::string::npos) << got;
+      EXPECT_NE(got.find("reading outside the drawing's folder and the suite's support folders is "
+                         "not allowed in a script kept in a drawing"),
+                std::string::npos)
+          << got;
+    }
+  }
+  ::setenv("QUOR_RESTRICTED_PROBE", "from the environment", 1);
+  EXPECT_EQ(RunIn(false, "r = os.getenv('QUOR_RESTRICTED_PROBE')"), "ok:from the environment");
+  const std::string env = RunIn(true, "r = os.getenv('QUOR_RESTRICTED_PROBE')", drawing);
+  ::unsetenv("QUOR_RESTRICTED_PROBE");
+  EXPECT_EQ(env.find("from the environment"), std::string::npos) << env;
+  EXPECT_NE(env.find("os.getenv QUOR_RESTRICTED_PROBE: reading the environment is not allowed"),
+            std::string::npos)
+      << env;
+  // The suite's own support file, which every chunk may require, is found as before.
+  const std::string support = "r = package.searchpath('script', package.path)";
+  EXPECT_EQ(RunIn(true, support, drawing), RunIn(false, support));
 }
 
 TEST_F(LuaRestricted, BinaryChunksAndTheDebugLibraryAreGoneTextAndTracebackStay) {
@@ -259,12 +313,65 @@ TEST_F(LuaRestricted, NoCommandsAreTypedIntoTheHostOtherSuiteFunctionsStay) {
       const std::string got = RunIn(restricted, call + "; r = 1");
       EXPECT_EQ(g_typed, restricted ? 0 : 1) << got;
       if (restricted)
-        EXPECT_NE(got.find("QC_AcadCommand is not allowed"), std::string::npos) << got;
+        EXPECT_NE(got.find("QC_AcadCommand: typing commands into the CAD host is not allowed"),
+                  std::string::npos)
+            << got;
     }
     g_other = 0;
     EXPECT_EQ(RunIn(restricted, "JCallFunction('RestrictedProbe', 'x', ''); r = JGetResult(0)"),
               "ok:1");
     EXPECT_EQ(g_other, 1);
+  }
+}
+
+std::vector<std::string> g_probed;
+void Probe() {
+  STDGlobeInfo()->GetParameter(g_probed);
+  STDGlobeInfo()->SetResult("read");
+}
+
+// Every registered suite function is called through one check: a parameter that names
+// a file or folder outside what the script may read (absolute, relative to the current
+// folder or to the script's own folder, in a list) makes the call answer "0" without
+// running it, and says why once; names inside, and texts that are no file, go through.
+TEST_F(LuaRestricted, ASuiteFunctionGivenAFileOutsideIsNotCalled) {
+  frametest::ReplacedFunction probe("QC_RestrictedProbe", &Probe);
+  const std::string drawing = outside + "/drawing", secret = outside + "/secret";
+  fs::create_directories(drawing);
+  fs::create_directories(secret);
+  quortest::WriteFile(secret + "/id_rsa", "key");
+  quortest::WriteFile(drawing + "/site.txt", "site");
+  const std::string call = "JCallFunction('RestrictedProbe', P, ''); r = JGetResult(0)";
+  const std::pair<std::string, bool> params[] = {
+      {drawing + "/site.txt", true},
+      {inside, true},
+      {"1,2,3=|=LINE=|=" + drawing, true},
+      {"/no/such/file", true},
+      {secret + "/id_rsa", false},
+      {secret, false},
+      {"x=|=" + drawing + "/site.txt=||=" + secret + "/id_rsa", false},
+      {"a.txt;" + secret + "/id_rsa", false},
+      {"../secret/id_rsa", false},  // from the script's folder
+      {"\"" + secret + "\\id_rsa\"", false},
+  };
+  for (const auto& [param, allowed] : params) {
+    SCOPED_TRACE(param);
+    const std::string chunk = "local P = " + Quoted(param) + "; " + call;
+    g_probed.clear();
+    EXPECT_EQ(RunIn(false, chunk), "ok:read");
+    EXPECT_FALSE(g_probed.empty());
+    g_probed.clear();
+    std::string got;
+    {
+      CLuaRestricted::Scope scope(drawing);
+      CLuaScript host;
+      ASSERT_TRUE(host.Init(drawing + "/run.qcf"));
+      ASSERT_TRUE(host.RunBuffer(chunk, ""));
+      lua_getglobal(host.GetState(), "r");
+      got = lua_tostring(host.GetState(), -1) ? lua_tostring(host.GetState(), -1) : "nil";
+    }
+    EXPECT_EQ(got, allowed ? "read" : "0");
+    EXPECT_EQ(g_probed.empty(), !allowed);
   }
 }
 

@@ -52,7 +52,7 @@ class RestrictedFileFunctions : public quortest::ScriptRunBase {
     outside = quortest::FreshDir("restricted-files");
     inside = plat::UniqueTempPath("restricted-files");
     fs::create_directories(inside);
-    // What the functions read lies outside: reading is never restricted.
+    // What the functions read lies in the drawing's folder, where a restricted run reads.
     fs::create_directories(outside + "/src");
     quortest::WriteFile(outside + "/src/a.txt", "site data");
     QImage tile(8, 4, QImage::Format_RGB32);
@@ -72,7 +72,7 @@ class RestrictedFileFunctions : public quortest::ScriptRunBase {
   // Runs the lines with the switch on or off; the run itself must not fail.
   void RunLines(bool restricted, std::vector<std::string> code, const std::string& path) {
     std::optional<CLuaRestricted::Scope> scope;
-    if (restricted) scope.emplace();
+    if (restricted) scope.emplace(outside);
     script = JScript();
     ASSERT_EQ(Run(std::move(code), path), 1) << out.m_sError;
   }
@@ -159,11 +159,6 @@ TEST_F(RestrictedFileFunctions, WritesOnlyInsideTheRunsFolderWhileRestricted) {
          return std::vector<std::string>{"print(qc('MergeBitmap', " + Lit(tile + "?" + tile) + ", " + T + ", 2))"};
        },
        "merged.png"},
-      {"QC_DownLoad",
-       [&](const std::string& T) {
-         return std::vector<std::string>{"print(qc('DownLoad', " + Lit(server.Url("/plan.txt")) + ", " + T + "))"};
-       },
-       "plan.txt"},
       {"QC_QcfVarCopy",
        [&](const std::string& T) {
          return std::vector<std::string>{"qc('QcfVarCopy', " + Lit(outside + "/lib.qcf") + ", 'Width', " + T +
@@ -219,8 +214,8 @@ TEST_F(RestrictedFileFunctions, WritesOnlyInsideTheRunsFolderWhileRestricted) {
 }
 
 // The suite's settings store, where the host keeps the user's trusted folders too, is
-// neither written nor cleared by a restricted run.
-TEST_F(RestrictedFileFunctions, TheSettingsStoreIsNeitherWrittenNorClearedWhileRestricted) {
+// neither read, written nor cleared by a restricted run.
+TEST_F(RestrictedFileFunctions, TheSettingsStoreIsNeitherReadWrittenNorClearedWhileRestricted) {
   const std::string key = Lit("HKEY_CURRENT_USER\\Software\\Quorvid\\RestrictedTest");
   const std::string write = "print('[' .. qc('regWrite', " + key + ", 'zone', '33', 0, 'string') .. ']')";
   const std::string read = "print('[' .. qc('regRead', " + key + ", 'zone') .. ']')";
@@ -229,14 +224,46 @@ TEST_F(RestrictedFileFunctions, TheSettingsStoreIsNeitherWrittenNorClearedWhileR
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0], "[0]") << "refused";
   EXPECT_EQ(lines[1], "[]");
-  EXPECT_EQ(ui.diagnostics.size(), 1u);
+  EXPECT_EQ(ui.diagnostics.size(), 2u) << "the write and the read, each said";
   RunLines(false, {write, read}, "");
   EXPECT_EQ(lines, (std::vector<std::string>{"[0]", "[33]"}));
   RunLines(true, {del, read}, "");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1], "[33]") << "kept";
+  EXPECT_EQ(lines[1], "[]") << "not read";
+  RunLines(false, {read}, "");
+  EXPECT_EQ(lines, (std::vector<std::string>{"[33]"})) << "kept";
   RunLines(false, {del, read}, "");
   EXPECT_EQ(lines, (std::vector<std::string>{"[0]", "[]"}));
+}
+
+// Nothing a restricted run sends leaves the machine: the local server sees no request
+// from any of the suite's network functions, while a full run fetches from it.
+TEST_F(RestrictedFileFunctions, ReachesNoNetworkWhileRestricted) {
+  const std::string tiles = inside + "/tiles/0.png";
+  const std::string calls[] = {
+      "print(qc('httpGet', " + Lit(server.Url("/plan.txt")) + "))",
+      "print(qc('DownLoad', " + Lit(server.Url("/plan.txt")) + ", " + Lit(inside + "/plan.txt") + "))",
+      "print(qc('DownLoadMap', " + Lit(server.Url("/")) + ", " + Lit(tiles) + ", 1, 0, 0, 0, 0, 1, 0, 0))",
+  };
+  for (const std::string& call : calls) {
+    SCOPED_TRACE(call);
+    std::error_code ec;
+    fs::remove(inside + "/plan.txt", ec);
+    const size_t before = server.RequestCount();
+    ui.diagnostics.clear();
+    RunLines(true, {call}, "");
+    EXPECT_EQ(server.RequestCount(), before);
+    ASSERT_EQ(ui.diagnostics.size(), 1u);
+    EXPECT_NE(ui.diagnostics[0].find(server.Url("/")), std::string::npos) << ui.diagnostics[0];
+    EXPECT_NE(ui.diagnostics[0].find(": reaching the network is not allowed in a script kept in a drawing"),
+              std::string::npos)
+        << ui.diagnostics[0];
+    EXPECT_TRUE(lines.empty() || lines[0].empty() || lines[0] == "0") << lines[0];
+    EXPECT_FALSE(fs::exists(inside + "/plan.txt"));
+    RunLines(false, {call}, "");
+    EXPECT_GT(server.RequestCount(), before);
+  }
+  EXPECT_EQ(lines.size(), 1u);
 }
 
 // A program the script starts runs outside every rule: a restricted run starts none,
@@ -312,7 +339,7 @@ TEST_F(RestrictedFileFunctions, TheControlLibrarysCommandLineTypesNothingWhileRe
     SCOPED_TRACE(restricted ? "restricted" : "full");
     g_typedLines = 0;
     std::optional<CLuaRestricted::Scope> scope;
-    if (restricted) scope.emplace();
+    if (restricted) scope.emplace(outside);
     script = JScript();
     const int ok = Run({"run('QRCTRL_RUN_CAD_COMMAND', 'QC_RUN_LAST', '')"}, "");
     EXPECT_EQ(ok, restricted ? 0 : 1) << out.m_sError;

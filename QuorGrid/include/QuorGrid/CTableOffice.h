@@ -59,6 +59,12 @@ class QUORGRID_EXPORT CTableOffice {
   // CR LF: what a table cell holds of it.
   static std::string CellText(const plat::office::Range& cell);
 
+  // Computes a workbook formula for the office layer (installed as its calculator when
+  // the library loads) with the grid's formula engine: the expression the layer hands
+  // over, its spreadsheet functions taken to the engine's where they mean the same. False
+  // with why for a function the engine does not know or a result it cannot give.
+  static bool CalcSheetExpression(const std::string& expression, double& result, std::string& why);
+
   // Makes app a Word in which the document is open. 0 when app is attached already.
   static int OpenWordApp(WordApplication& app, const std::string& path, int* created, int* opened);
 

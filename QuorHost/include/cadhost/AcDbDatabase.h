@@ -102,6 +102,11 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   Acad::ErrorStatus setTilemode(bool on);
   double ltscale() const { return m_ltscale; }
   Acad::ErrorStatus setLtscale(double s);
+  // How points are shown (PDMODE, PDSIZE): the drawing's own, kept in its file.
+  int16_t pdmode() const { return m_pdmode; }
+  Acad::ErrorStatus setPdmode(int16_t mode);
+  double pdsize() const { return m_pdsize; }
+  Acad::ErrorStatus setPdsize(double size);
   AcGePoint3d insbase() const { return m_insbase; }
   Acad::ErrorStatus setInsbase(const AcGePoint3d& p);
   AcGePoint3d extmin() const { return m_extmin; }
@@ -259,6 +264,8 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   bool m_tilemode = true;
   bool m_pspaceActive = true;
   double m_ltscale = 1;
+  int16_t m_pdmode = 0;
+  double m_pdsize = 0;
   int16_t m_insunits = 6;
   AcGePoint3d m_insbase, m_extmin{1e20, 1e20, 1e20}, m_extmax{-1e20, -1e20, -1e20};
   AcGePoint3d m_ucsorg;

@@ -27,6 +27,9 @@ struct CADHOST_EXPORT AcDbStub {
   bool gone = false;
   // Place in the database's stub list, which never shrinks (entity names carry it).
   uint64_t index = 0;
+  // The undo level that made the object (its serial number; 0 for none), so that the
+  // level tells its own objects without looking them up.
+  uint64_t madeInLevel = 0;
 };
 
 class CADHOST_EXPORT AcDbObject : public AcRxObject {

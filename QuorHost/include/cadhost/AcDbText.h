@@ -1,7 +1,9 @@
 #pragma once
 // Single-line text: position, alignment point, height, width factor, rotation, style
 // and the horizontal and vertical alignment modes.
+#include <cstdint>
 #include <string>
+
 #include "cadhost/AcDbEntity.h"
 
 class CADHOST_EXPORT AcDbText : public AcDbEntity {
@@ -91,4 +93,9 @@ class CADHOST_EXPORT AcDbText : public AcDbEntity {
   AcDb::TextVertMode m_vert = AcDb::kTextBase;
   AcGeVector3d m_normal = AcGeVector3d::kZAxis;
   int m_generation = 0;
+  // The last measured box and what it was measured from (text, fonts, height, width
+  // factor): creating, moving and saving a text measure its glyphs once.
+  mutable bool m_measured = false, m_measuredOk = false;
+  mutable uint64_t m_measuredKey = 0;
+  mutable double m_measuredBox[4] = {0, 0, 0, 0};
 };

@@ -7,6 +7,7 @@
 #include "cadhost/AcDbObjectId.h"
 
 class AcDbDatabase;
+class AcGiTextStyle;
 
 enum AcGiRegenType { eAcGiRegenTypeInvalid = 0, kAcGiStandardDisplay = 2, kAcGiHideOrShadeCommand = 3,
                      kAcGiShadedDisplay = 4, kAcGiForExplode = 5, kAcGiSaveWorldDrawForProxy = 6,
@@ -39,6 +40,10 @@ class CADHOST_EXPORT AcGiWorldGeometry {
                            AcGiArcType type = kAcGiArcSimple) = 0;
   virtual bool text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
                     double height, double width, double oblique, const char* text) = 0;
+  // A text in the style's font, size, width factor and obliquing angle (length < 0: the
+  // whole text). The default draws it as the call above, without the font.
+  virtual bool text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+                    const char* text, int length, bool raw, const AcGiTextStyle& style);
   // Triangle mesh: vertex list and faces as index triples.
   virtual bool mesh(uint32_t vertexCount, const AcGePoint3d* vertices, uint32_t faceCount,
                     const int32_t* faceIndices) = 0;

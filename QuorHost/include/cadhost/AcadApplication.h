@@ -18,7 +18,11 @@
 
 namespace cadhost {
 class Host;
-}
+// Every change of the menu groups' tool bars, buttons, menus and menu items is noted;
+// the one listener (the host window, which shows them) hears of each.
+CADHOST_EXPORT void NoteMenuChange();
+CADHOST_EXPORT void SetMenuChangeListener(std::function<void()> listener);
+}  // namespace cadhost
 
 class IAcadToolbar;
 class IAcadPopupMenu;
@@ -39,15 +43,25 @@ enum AcMenuFileType { acMenuFileCompiled = 0, acMenuFileSource = 1 };
 class CADHOST_EXPORT IAcadToolbarItem {
  public:
   const std::string& Name() const { return name_; }
-  void SetName(const std::string& v) { name_ = v; }
+  void SetName(const std::string& v) {
+    name_ = v;
+    cadhost::NoteMenuChange();
+  }
   const std::string& HelpString() const { return help_; }
-  void SetHelpString(const std::string& v) { help_ = v; }
+  void SetHelpString(const std::string& v) {
+    help_ = v;
+    cadhost::NoteMenuChange();
+  }
   // The command text the button types into the command line.
   const std::string& Macro() const { return macro_; }
-  void SetMacro(const std::string& v) { macro_ = v; }
+  void SetMacro(const std::string& v) {
+    macro_ = v;
+    cadhost::NoteMenuChange();
+  }
   void SetBitmaps(const std::string& smallIcon, const std::string& largeIcon) {
     small_ = smallIcon;
     large_ = largeIcon;
+    cadhost::NoteMenuChange();
   }
   void GetBitmaps(std::string& smallIcon, std::string& largeIcon) const {
     smallIcon = small_;
@@ -74,14 +88,20 @@ class CADHOST_EXPORT IAcadToolbar {
   ~IAcadToolbar();
   const std::string& Name() const { return name_; }
   bool Visible() const { return visible_; }
-  void SetVisible(bool v) { visible_ = v; }
+  void SetVisible(bool v) {
+    visible_ = v;
+    cadhost::NoteMenuChange();
+  }
   int Count() const { return static_cast<int>(items_.size()); }
   IAcadToolbarItem* Item(int index) const;
   // A new button at the index (0..Count); null for an index outside that range.
   IAcadToolbarItem* AddToolbarButton(int index, const std::string& name, const std::string& help,
                                      const std::string& macro, bool flyout = false);
-  void Dock(AcToolbarDockStatus side) { dock_ = side; }
-  void Float() { dock_ = acToolbarFloating; }
+  void Dock(AcToolbarDockStatus side) {
+    dock_ = side;
+    cadhost::NoteMenuChange();
+  }
+  void Float() { Dock(acToolbarFloating); }
   AcToolbarDockStatus DockStatus() const { return dock_; }
   const void* Owner() const { return owner_; }
   // Removes the tool bar from its menu group; the object is gone afterwards.
@@ -119,9 +139,15 @@ class CADHOST_EXPORT IAcadPopupMenuItem {
  public:
   ~IAcadPopupMenuItem();
   const std::string& Label() const { return label_; }
-  void SetLabel(const std::string& v) { label_ = v; }
+  void SetLabel(const std::string& v) {
+    label_ = v;
+    cadhost::NoteMenuChange();
+  }
   const std::string& Macro() const { return macro_; }
-  void SetMacro(const std::string& v) { macro_ = v; }
+  void SetMacro(const std::string& v) {
+    macro_ = v;
+    cadhost::NoteMenuChange();
+  }
   // The submenu this item opens; null for a plain item.
   IAcadPopupMenu* SubMenu() const { return sub_.get(); }
   IAcadPopupMenu* Parent() const { return parent_; }

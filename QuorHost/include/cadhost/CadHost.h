@@ -60,7 +60,9 @@ class CADHOST_EXPORT Host {
   const std::function<void(const std::string&)>& MessageSink() const { return messageSink_; }
 
   // Reads input and runs commands until nothing is left to read or QUIT ran. An
-  // unknown command or a refused load stops this run: the rest of its input is dropped.
+  // unknown command, a failed one or a refused load stops this run: the rest of its
+  // input is dropped. A load queued by a plug-in (or typed) that is refused (LISP, .NET)
+  // is said and counted, and what was queued after it runs.
   // Enter at the command prompt runs the last command read there again.
   void RunUntilIdle();
   // Runs one command by name now (prefixes "_", "." and "'" allowed); false when the

@@ -10,8 +10,12 @@
 #include "platform/DrawDevice.h"
 
 class AcDbDatabase;
+class AcDbEntity;
+class AcGeMatrix3d;
 
 namespace cadhost {
+
+struct DragGraphics;
 
 class CADHOST_EXPORT DrawingDisplay {
  public:
@@ -32,6 +36,11 @@ class CADHOST_EXPORT DrawingDisplay {
   // Draws the listed entities that are visible, in the list's order, over what the
   // device holds (no background).
   void DrawEntities(const std::vector<AcDbObjectId>& ids, plat::CDC& dc) const;
+  // One entity (open for read, or in no drawing), moved by xform when given.
+  void DrawEntity(AcDbEntity* entity, plat::CDC& dc, const AcGeMatrix3d* xform = nullptr) const;
+  // What a command shows while the pointer moves (DragGraphics.h), over what the device
+  // holds; the rubber band runs to the pointer (device x, y) when one is given.
+  void DrawDrag(const DragGraphics& graphics, const double* pointer, plat::CDC& dc) const;
 
   // Device <-> world (the plan of world X and Y).
   void ToDevice(double x, double y, double& dx, double& dy) const;

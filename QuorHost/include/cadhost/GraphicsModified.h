@@ -16,4 +16,7 @@ using GraphicsListener = std::function<void(AcDbDatabase* db, AcDbObjectId id)>;
 CADHOST_EXPORT int AddGraphicsListener(GraphicsListener listener);
 CADHOST_EXPORT void RemoveGraphicsListener(int key);
 
+// The views of the database draw all of it again (listeners are told with a null id).
+CADHOST_EXPORT void RedrawDrawing(AcDbDatabase* db);
+
 }  // namespace cadhost

@@ -21,6 +21,7 @@ class CADHOST_EXPORT InputQueue {
     std::string text;  // Token
     double point[3] = {0, 0, 0};  // Move, Pick
     ads_name name = {0, 0};       // Name
+    bool scripted = false;        // read from a command script's lines
   };
 
   // Typed characters; "\x1b" is Esc. Typed input is read before the script's lines.

@@ -20,7 +20,21 @@ CADHOST_EXPORT const std::vector<std::string>& KeptVariables();
 // Values that no longer pass the variable's checks, and unknown names, are skipped.
 // False when the file cannot be read (a first session: nothing changes).
 CADHOST_EXPORT bool LoadSessionSettings(Host& host, const std::string& file = SessionSettingsFile());
-// Replaces the file whole; false when it cannot be written.
+// Replaces the file whole; false when it cannot be written. A kept variable the session
+// did not change keeps the value the file holds by then (another program may have
+// changed it while the session ran).
 CADHOST_EXPORT bool SaveSessionSettings(Host& host, const std::string& file = SessionSettingsFile());
+// Forgets what the host's session started with (the host goes).
+CADHOST_EXPORT void ForgetSessionSettings(const Host& host);
+
+// One kept variable as the file holds it, for programs that edit the user's settings
+// while no host runs (the configuration program's trusted folders). Read: false when the
+// file or the variable's line is missing. Write: replaces that one line (or adds it to
+// the variables), every other line staying as it was; false for a value with a line
+// break or a file that cannot be written.
+CADHOST_EXPORT bool ReadKeptVariable(const std::string& name, std::string& value,
+                                     const std::string& file = SessionSettingsFile());
+CADHOST_EXPORT bool WriteKeptVariable(const std::string& name, const std::string& value,
+                                      const std::string& file = SessionSettingsFile());
 
 }  // namespace cadhost

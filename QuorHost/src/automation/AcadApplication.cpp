@@ -18,12 +18,27 @@ T* At(const std::vector<std::unique_ptr<T>>& v, int index) {
   return index >= 0 && index < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
+std::function<void()>& MenuListener() {
+  static std::function<void()> listener;
+  return listener;
+}
+
 }  // namespace
+
+namespace cadhost {
+
+void NoteMenuChange() {
+  if (MenuListener()) MenuListener()();
+}
+
+void SetMenuChangeListener(std::function<void()> listener) { MenuListener() = std::move(listener); }
+
+}  // namespace cadhost
 
 // ---- tool bars ----
 
 void IAcadToolbarItem::Delete() {
-  if (parent_) parent_->Remove(this);
+  if (parent_) parent_->Remove(this);  // this is gone now
 }
 
 IAcadToolbar::~IAcadToolbar() = default;
@@ -42,15 +57,19 @@ IAcadToolbarItem* IAcadToolbar::AddToolbarButton(int index, const std::string& n
   item->owner_ = ActiveModule();
   IAcadToolbarItem* p = item.get();
   items_.insert(items_.begin() + index, std::move(item));
+  cadhost::NoteMenuChange();
   return p;
 }
 
 void IAcadToolbar::Remove(IAcadToolbarItem* item) {
   std::erase_if(items_, [&](const auto& i) { return i.get() == item; });
+  cadhost::NoteMenuChange();
 }
 
 void IAcadToolbar::Delete() {
-  if (parent_) std::erase_if(parent_->bars_, [&](const auto& b) { return b.get() == this; });
+  if (!parent_) return;
+  std::erase_if(parent_->bars_, [&](const auto& b) { return b.get() == this; });  // this is gone now
+  cadhost::NoteMenuChange();
 }
 
 IAcadToolbar* IAcadToolbars::Item(int index) const { return At(bars_, index); }
@@ -68,6 +87,7 @@ IAcadToolbar* IAcadToolbars::Add(const std::string& name) {
   bar->parent_ = this;
   bar->owner_ = ActiveModule();
   bars_.push_back(std::move(bar));
+  cadhost::NoteMenuChange();
   return bars_.back().get();
 }
 
@@ -76,7 +96,9 @@ IAcadToolbar* IAcadToolbars::Add(const std::string& name) {
 IAcadPopupMenuItem::~IAcadPopupMenuItem() = default;
 
 void IAcadPopupMenuItem::Delete() {
-  if (parent_) std::erase_if(parent_->items_, [&](const auto& i) { return i.get() == this; });
+  if (!parent_) return;
+  std::erase_if(parent_->items_, [&](const auto& i) { return i.get() == this; });  // this is gone now
+  cadhost::NoteMenuChange();
 }
 
 IAcadPopupMenu::~IAcadPopupMenu() = default;
@@ -99,6 +121,7 @@ IAcadPopupMenuItem* IAcadPopupMenu::Insert(int index, std::unique_ptr<IAcadPopup
   const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(index, 0)), items_.size());
   IAcadPopupMenuItem* p = item.get();
   items_.insert(items_.begin() + static_cast<long>(at), std::move(item));
+  cadhost::NoteMenuChange();
   return p;
 }
 
@@ -133,6 +156,7 @@ IAcadPopupMenu* IAcadPopupMenus::Add(const std::string& name) {
   menu->name_ = name;
   menus_.push_back(std::move(menu));
   owners_.push_back(ActiveModule());
+  cadhost::NoteMenuChange();
   return menus_.back().get();
 }
 
@@ -267,6 +291,7 @@ int IAcadApplication::RemoveItemsOf(const void* module) {
       }
     }
   }
+  if (n > 0) cadhost::NoteMenuChange();
   return n;
 }
 

@@ -429,6 +429,15 @@ Acad::ErrorStatus AcDbDatabase::setLtscale(double s) {
   m_ltscale = s;
   return Acad::eOk;
 }
+Acad::ErrorStatus AcDbDatabase::setPdmode(int16_t mode) {
+  m_pdmode = mode;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDatabase::setPdsize(double size) {
+  if (!std::isfinite(size)) return Acad::eInvalidInput;
+  m_pdsize = size;
+  return Acad::eOk;
+}
 Acad::ErrorStatus AcDbDatabase::setInsbase(const AcGePoint3d& p) {
   m_insbase = p;
   return Acad::eOk;
@@ -525,6 +534,8 @@ void AcDbDatabase::cadhostSwapContents(AcDbDatabase& o) {
   std::swap(m_pspaceActive, o.m_pspaceActive);
   std::swap(m_thumbnail, o.m_thumbnail);
   std::swap(m_ltscale, o.m_ltscale);
+  std::swap(m_pdmode, o.m_pdmode);
+  std::swap(m_pdsize, o.m_pdsize);
   std::swap(m_insunits, o.m_insunits);
   std::swap(m_insbase, o.m_insbase);
   std::swap(m_extmin, o.m_extmin);

@@ -468,6 +468,8 @@ Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& out) {
                         mappedOr(m_dimstyle, out->m_dimstyle), mappedOr(m_celtype, out->m_celtype));
   out->m_insbase = m_insbase;
   out->m_ltscale = m_ltscale;
+  out->m_pdmode = m_pdmode;
+  out->m_pdsize = m_pdsize;
   out->m_insunits = m_insunits;
   out->m_tilemode = m_tilemode;
   out->m_pspaceActive = m_pspaceActive;

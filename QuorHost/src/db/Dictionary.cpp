@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <unordered_set>
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
 #include "cadhost/AcDbEntity.h"
@@ -402,9 +403,21 @@ Acad::ErrorStatus AcDbGroup::insertAt(uint32_t index, AcDbObjectId id) {
 Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) { return insertAt(static_cast<uint32_t>(m_members.size()), id); }
 Acad::ErrorStatus AcDbGroup::prepend(AcDbObjectId id) { return insertAt(0, id); }
 Acad::ErrorStatus AcDbGroup::append(const AcDbObjectIdArray& ids) {
+  Acad::ErrorStatus es = assertWriteEnabled();
+  if (es != Acad::eOk) return es;
+  // One look-up table for the whole list: a group of a whole placement is made in
+  // linear time. Each id is checked as insertAt checks it.
+  std::unordered_set<const AcDbStub*> have;
+  have.reserve(m_members.size() + static_cast<size_t>(ids.length()));
+  for (const AcDbObjectId& m : m_members) have.insert(m.stub());
   for (const AcDbObjectId& id : ids) {
-    Acad::ErrorStatus es = append(id);
-    if (es != Acad::eOk) return es;
+    if (id.isNull()) return Acad::eNullObjectId;
+    if (database() && id.database() != database()) return Acad::eWrongDatabase;
+    AcDbStub* s = id.stub();
+    if (s && s->object && !AcDbEntity::cast(s->object)) return Acad::eNotAnEntity;
+    if (!have.insert(s).second) return Acad::eAlreadyInGroup;
+    m_members.push_back(id);
+    markMember(this, id, true);
   }
   return Acad::eOk;
 }

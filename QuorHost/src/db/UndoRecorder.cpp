@@ -27,7 +27,7 @@ void AcDbUndoRecorder::beforeChange(AcDbObject* obj) {
   if (m_levels.empty() || !obj->objectId().stub()) return;
   AcDbUndoLevel& top = m_levels.back();
   AcDbStub* s = obj->objectId().stub();
-  if (top.createdSet.count(s) || top.before.count(s)) return;
+  if (top.made(s) || top.before.count(s)) return;
   top.before.emplace(s, snapshot(obj));
   top.changed.push_back(s);
 }
@@ -36,19 +36,21 @@ void AcDbUndoRecorder::created(AcDbObject* obj) {
   m_redo.clear();
   if (m_levels.empty()) return;
   AcDbStub* s = obj->objectId().stub();
-  m_levels.back().createdSet.insert(s);
+  s->madeInLevel = m_levels.back().serial;
   m_levels.back().created.push_back(s);
 }
 
 namespace {
 // Folds a later level into an earlier one: the earlier state of an object wins.
 void foldInto(AcDbUndoLevel& below, AcDbUndoLevel& top) {
-  for (AcDbStub* s : top.created) {
-    below.createdSet.insert(s);
-    below.created.push_back(s);
-  }
+  // The objects made above were made by the level below from now on.
+  for (AcDbStub* s : top.created) s->madeInLevel = below.serial;
+  if (below.created.empty())
+    below.created.swap(top.created);
+  else
+    below.created.insert(below.created.end(), top.created.begin(), top.created.end());
   for (AcDbStub* s : top.changed) {
-    if (below.createdSet.count(s) || below.before.count(s)) continue;
+    if (below.made(s) || below.before.count(s)) continue;
     below.before.emplace(s, std::move(top.before[s]));
     below.changed.push_back(s);
   }

@@ -2,9 +2,10 @@
 // Keeps, per open transaction or undo group, the state each object had before its
 // first change there, the objects created there and the handle seed, so that the
 // level can be taken back whole.
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 #include "cadhost/AcDbObject.h"
 
@@ -15,6 +16,12 @@ struct AcDbObjectSnapshot {
   bool erased = false;
 };
 
+// Every level made gets a number of its own (a moved level keeps it).
+inline uint64_t NextUndoLevelSerial() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
+
 struct AcDbUndoLevel {
   bool isUndoGroup = false;
   bool isCommand = false;  // the group of a running command
@@ -22,8 +29,10 @@ struct AcDbUndoLevel {
   AcDbHandle handseed;
   std::unordered_map<AcDbStub*, AcDbObjectSnapshot> before;
   std::vector<AcDbStub*> changed;  // order of first change
-  std::unordered_set<AcDbStub*> createdSet;
+  // The objects made here carry the level's serial in their stubs.
+  uint64_t serial = NextUndoLevelSerial();
   std::vector<AcDbStub*> created;
+  bool made(const AcDbStub* s) const { return s->madeInLevel == serial; }
 };
 
 // What undoing a group took back, kept so that REDO can put it again: the states the

@@ -278,6 +278,10 @@ class Reader {
         m_db->setTilemode(g.integer != 0);
       } else if (var == "$LTSCALE") {
         if (g.real > 0) m_db->setLtscale(g.real);
+      } else if (var == "$PDMODE") {
+        m_db->setPdmode(static_cast<int16_t>(g.integer));
+      } else if (var == "$PDSIZE") {
+        m_db->setPdsize(g.real);
       } else if (var == "$INSUNITS") {
         m_db->setInsunits(static_cast<int16_t>(g.integer));
       } else if (var == "$ELEVATION") {

@@ -240,6 +240,10 @@ void writeHeader(Out& o, AcDbDatabase* db, uint64_t handseed) {
   o.integer(70, db->tilemode() ? 1 : 0);
   o.str(9, "$LTSCALE");
   o.real(40, db->ltscale());
+  o.str(9, "$PDMODE");
+  o.integer(70, db->pdmode());
+  o.str(9, "$PDSIZE");
+  o.real(40, db->pdsize());
   o.str(9, "$INSUNITS");
   o.integer(70, db->insunits());
   auto point = [&](const char* var, double x, double y, double z) {

@@ -8,6 +8,8 @@
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/DragGraphics.h"
+#include "cadhost/GraphicsModified.h"
 #include "cadhost/acedads.h"
 #include "editor/EditorUtil.h"
 
@@ -96,6 +98,9 @@ AcEdJig::DragStatus AcEdJig::drag() {
   Host& h = Host::Current();
   updates_ = 0;
   havePrev_ = false;
+  // The views show the entity where the last update put it.
+  cadhost::DragScope shown;
+  shown.ShowEntity(entity());
   h.Prompt(prompt_);
   for (;;) {
     Pending p;
@@ -118,7 +123,10 @@ AcEdJig::DragStatus AcEdJig::drag() {
     pending_ = &p;
     const DragStatus st = sampler();
     pending_ = nullptr;
-    if (st == kNormal && update()) ++updates_;
+    if (st == kNormal && update()) {
+      ++updates_;
+      shown.ShowEntity(entity());
+    }
     if (!p.final) continue;  // the pointer moved on: sample again
     if (st == kNormal || st == kNoChange) return kNormal;
     if (st == kOther) {
@@ -254,6 +262,17 @@ int acedDragGen(const ads_name ss, const ACHAR* prompt, int, int (*scnf)(ads_poi
   const std::string keywords = h.initKeywords;
   h.initFlags = 0;
   h.initKeywords.clear();
+  // The views show the set where the callback's matrix puts it.
+  cadhost::DragScope shown;
+  if (scnf) {
+    std::vector<AcDbObjectId> ids;
+    for (int32_t i = 0; i < n; ++i) {
+      ads_name e;
+      AcDbObjectId id;
+      if (acedSSName(ss, i, e) == RTNORM && acdbGetObjectId(id, e) == Acad::eOk) ids.push_back(id);
+    }
+    shown.ShowSet(std::move(ids));
+  }
   h.Prompt(prompt ? prompt : "");
   bool havePrev = false;
   double prev[3] = {0, 0, 0};
@@ -291,7 +310,12 @@ int acedDragGen(const ads_name ss, const ACHAR* prompt, int, int (*scnf)(ads_poi
       ads_matrix m;
       Identity(m);
       ads_point p = {u[0], u[1], u[2]};
-      scnf(p, m);
+      if (scnf(p, m) == RTNORM) {
+        AcGeMatrix3d xform;
+        for (int r = 0; r < 4; ++r)
+          for (int c = 0; c < 4; ++c) xform.entry[r][c] = m[r][c];
+        shown.MoveSet(xform);
+      }
     }
     for (int i = 0; i < 3; ++i) prev[i] = u[i];
     havePrev = true;
@@ -324,4 +348,9 @@ int acedXformSS(const ads_name ss, ads_matrix matrix) {
   return status;
 }
 
-int acedRedraw(const ads_name, int) { return RTNORM; }
+// The views draw the working drawing again (an entity's own highlighting modes are not
+// kept apart: it is drawn as it is).
+int acedRedraw(const ads_name, int) {
+  cadhost::RedrawDrawing(acdbHostApplicationServices()->workingDatabase());
+  return RTNORM;
+}

@@ -9,6 +9,7 @@
 
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/DragGraphics.h"
 #include "cadhost/acedads.h"
 #include "editor/EditorState.h"
 #include "editor/EditorUtil.h"
@@ -237,7 +238,20 @@ int CopyOut(const std::string& s, ACHAR* result, std::size_t bufLen) {
 }
 
 // The point input shared by acedGetPoint and the second point of distances and angles.
-int GetPointWith(const InitGet& g, const ads_point base, const ACHAR* prompt, ads_point result) {
+// With a base point the views show a rubber band from it to the pointer: a line, or
+// the rectangle of a window's opposite corner.
+void ShowBandFrom(cadhost::DragScope& shown, const ads_point base,
+                  cadhost::DragGraphics::Band band = cadhost::DragGraphics::Band::Line) {
+  if (!base) return;
+  ads_point w;
+  cadhost::UcsToWorld(base, w);
+  shown.ShowBand(band, AcGePoint3d(w[0], w[1], w[2]));
+}
+
+int GetPointWith(const InitGet& g, const ads_point base, const ACHAR* prompt, ads_point result,
+                 cadhost::DragGraphics::Band band = cadhost::DragGraphics::Band::Line) {
+  cadhost::DragScope shown;
+  ShowBandFrom(shown, base, band);
   Host::Current().Prompt(prompt ? prompt : "");
   for (;;) {
     InputQueue::Item item;
@@ -278,6 +292,8 @@ double Dist(const double a[3], const double b[3], bool flat) {
 int GetAngleImpl(const ads_point base, const ACHAR* prompt, ads_real* result, bool fromBase) {
   const InitGet g = TakeInitGet();
   Host& h = Host::Current();
+  cadhost::DragScope shown;
+  ShowBandFrom(shown, base);
   h.Prompt(prompt ? prompt : "");
   const double angbase = [&] {
     cadhost::SysVarValue v;
@@ -449,12 +465,14 @@ int acedGetPoint(const ads_point base, const ACHAR* prompt, ads_point result) {
 
 int acedGetCorner(const ads_point base, const ACHAR* prompt, ads_point result) {
   if (!base || !result) return RTERROR;
-  return GetPointWith(TakeInitGet(), base, prompt, result);
+  return GetPointWith(TakeInitGet(), base, prompt, result, cadhost::DragGraphics::Band::Rectangle);
 }
 
 int acedGetDist(const ads_point base, const ACHAR* prompt, ads_real* result) {
   if (!result) return RTERROR;
   const InitGet g = TakeInitGet();
+  cadhost::DragScope shown;
+  ShowBandFrom(shown, base);
   Host::Current().Prompt(prompt ? prompt : "");
   const bool flat = (g.flags & RSG_2D) != 0;
   for (;;) {

@@ -132,7 +132,10 @@ InputQueue::Item InputQueue::Next(bool spacesAllowed) {
     return out;
   }
   if (TakeToken(typed_, spacesAllowed, out)) return out;
-  if (TakeToken(script_, spacesAllowed, out)) return out;
+  if (TakeToken(script_, spacesAllowed, out)) {
+    out.scripted = true;
+    return out;
+  }
   out.kind = Kind::End;
   return out;
 }

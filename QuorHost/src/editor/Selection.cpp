@@ -540,12 +540,12 @@ cadhost::EditorState& State() { return Host::Current().Editor(); }
 void NewSet(std::vector<AcDbObjectId> ids, ads_name ss) {
   cadhost::EditorState& st = State();
   const int64_t n = st.nextSet++;
-  st.sets[n] = std::move(ids);
+  st.sets[n] = cadhost::SelectionSet(std::move(ids));
   ss[0] = n;
   ss[1] = cadhost::kSelectionSetMark;
 }
 
-std::vector<AcDbObjectId>* SetOf(const ads_name ss) {
+cadhost::SelectionSet* SetOf(const ads_name ss) {
   if (!ss || ss[1] != cadhost::kSelectionSetMark) return nullptr;
   auto it = State().sets.find(ss[0]);
   return it == State().sets.end() ? nullptr : &it->second;
@@ -762,23 +762,23 @@ int acedSSFree(const ads_name ss) {
 int acedSSLength(const ads_name ss, int32_t* length) {
   const auto* s = SetOf(ss);
   if (!s || !length) return RTERROR;
-  *length = static_cast<int32_t>(s->size());
+  *length = static_cast<int32_t>(s->ids.size());
   return RTNORM;
 }
 
 int acedSSName(const ads_name ss, int32_t index, ads_name entity) {
   const auto* s = SetOf(ss);
-  if (!s || !entity || index < 0 || static_cast<std::size_t>(index) >= s->size()) return RTERROR;
-  acdbGetAdsName(entity, (*s)[index]);
+  if (!s || !entity || index < 0 || static_cast<std::size_t>(index) >= s->ids.size()) return RTERROR;
+  acdbGetAdsName(entity, s->ids[index]);
   return RTNORM;
 }
 
 int acedSSAdd(const ads_name entity, const ads_name ss, ads_name result) {
   if (!result) return RTERROR;
-  std::vector<AcDbObjectId>* existing = ss ? SetOf(ss) : nullptr;
+  cadhost::SelectionSet* existing = ss ? SetOf(ss) : nullptr;
   if (ss && !existing) return RTERROR;
   if (!entity) {
-    NewSet(existing ? *existing : std::vector<AcDbObjectId>{}, result);
+    NewSet(existing ? existing->ids : std::vector<AcDbObjectId>{}, result);
     return RTNORM;
   }
   if (!IsEntityName(entity)) return RTERROR;
@@ -788,7 +788,7 @@ int acedSSAdd(const ads_name entity, const ads_name ss, ads_name result) {
     NewSet({id}, result);
     return RTNORM;
   }
-  AddUnique(*existing, id);
+  existing->Add(id);
   result[0] = ss[0];
   result[1] = ss[1];
   return RTNORM;
@@ -798,17 +798,14 @@ int acedSSDel(const ads_name entity, const ads_name ss) {
   auto* s = SetOf(ss);
   AcDbObjectId id;
   if (!s || !IsEntityName(entity) || acdbGetObjectId(id, entity) != Acad::eOk) return RTERROR;
-  auto it = std::find(s->begin(), s->end(), id);
-  if (it == s->end()) return RTERROR;
-  s->erase(it);
-  return RTNORM;
+  return s->Remove(id) ? RTNORM : RTERROR;
 }
 
 int acedSSMemb(const ads_name entity, const ads_name ss) {
   const auto* s = SetOf(ss);
   AcDbObjectId id;
   if (!s || !IsEntityName(entity) || acdbGetObjectId(id, entity) != Acad::eOk) return RTERROR;
-  return std::find(s->begin(), s->end(), id) != s->end() ? RTNORM : RTERROR;
+  return s->Has(id) ? RTNORM : RTERROR;
 }
 
 int cadhostOpenSelectionSets() { return static_cast<int>(State().sets.size()); }

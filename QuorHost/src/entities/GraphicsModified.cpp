@@ -42,6 +42,12 @@ void RemoveGraphicsListener(int key) {
     }
 }
 
+void RedrawDrawing(AcDbDatabase* db) {
+  if (!db) return;
+  const std::vector<Listener> now = Listeners();
+  for (const auto& l : now) l.call(db, AcDbObjectId());
+}
+
 }  // namespace cadhost
 
 Acad::ErrorStatus AcDbEntity::recordGraphicsModified(bool setModified) {

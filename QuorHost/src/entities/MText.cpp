@@ -460,8 +460,25 @@ Acad::ErrorStatus AcDbMText::subGetGripPoints(AcGePoint3dArray& p, AcDbIntArray&
 }
 bool AcDbMText::subWorldDraw(AcGiWorldDraw* d) {
   const Layout l = layout();
-  for (const AcDbMTextFragment& f : l.fragments)
-    d->geometry().text(f.location, m_normal, f.direction, f.capsHeight, f.widthFactor, f.obliqueAngle, f.text.c_str());
+  // Each fragment in the font it was measured in: a face the format names, else the
+  // style's TrueType face or its shape font.
+  std::string face, file, big;
+  cadhost::StyleFont(m_style, face, file, big);
+  for (const AcDbMTextFragment& f : l.fragments) {
+    AcGiTextStyle style("", f.bigfont.c_str(), f.capsHeight, f.widthFactor, f.obliqueAngle, 1, false, false, false,
+                        false, false);
+    std::string lower = f.font;
+    for (char& c : lower)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    const bool shape = f.font.empty() || (face.empty() && f.font == file) || lower.find(".shx") != std::string::npos;
+    if (!shape) {
+      style.setFont(f.font.c_str(), false, false, 0, 0);
+    } else {
+      const std::string name = f.font.empty() ? file : f.font;
+      style.setFileName(lower.find(".shx") != std::string::npos || name.empty() ? name.c_str() : (name + ".shx").c_str());
+    }
+    d->geometry().text(f.location, m_normal, f.direction, f.text.c_str(), -1, false, style);
+  }
   return true;
 }
 Acad::ErrorStatus AcDbMText::subSetDatabaseDefaults(AcDbDatabase* db) {

@@ -58,7 +58,27 @@ AcDbText::Placement AcDbText::placement() const {
   p.height = m_height;
   p.widthFactor = m_widthFactor;
   cadhost::TextBox box;
-  if (!cadhost::MeasureText(this, box)) {
+  std::string typeface, file, big;
+  cadhost::TextFonts(this, typeface, file, big);
+  uint64_t key = 1469598103934665603ull;
+  auto mix = [&key](const void* data, size_t n) {
+    for (size_t i = 0; i < n; ++i) key = (key ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+  };
+  const std::string* const parts[] = {&m_text, &typeface, &file, &big};
+  for (const std::string* s : parts) {
+    mix(s->data(), s->size());
+    mix("\0", 1);
+  }
+  mix(&m_height, sizeof m_height);
+  mix(&m_widthFactor, sizeof m_widthFactor);
+  if (!m_measured || m_measuredKey != key) {
+    m_measuredOk = cadhost::MeasureTextLine(m_text, typeface, file, big, m_height, m_widthFactor, box);
+    m_measuredBox[0] = box.left, m_measuredBox[1] = box.bottom, m_measuredBox[2] = box.right, m_measuredBox[3] = box.top;
+    m_measuredKey = key;
+    m_measured = true;
+  }
+  box.left = m_measuredBox[0], box.bottom = m_measuredBox[1], box.right = m_measuredBox[2], box.top = m_measuredBox[3];
+  if (!m_measuredOk) {
     // No font to measure with: code points times height times the width factor.
     size_t chars = 0;
     for (unsigned char c : m_text)
@@ -149,7 +169,9 @@ bool AcDbText::subWorldDraw(AcGiWorldDraw* d) {
   const Placement p = placement();
   // The glyphs stand on p.y: one mirrored axis turns the plane over.
   const AcGeVector3d up = isMirroredInX() != isMirroredInY() ? -m_normal : m_normal;
-  d->geometry().text(p.origin, up, p.x, p.height, p.widthFactor, m_oblique, m_text.c_str());
+  // In the style's font: the glyphs stand where placement() measured them.
+  const AcGiTextStyle style = cadhost::DrawingTextStyle(m_style, p.height, p.widthFactor, m_oblique);
+  d->geometry().text(p.origin, up, p.x, m_text.c_str(), -1, false, style);
   return true;
 }
 

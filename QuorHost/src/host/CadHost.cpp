@@ -10,10 +10,12 @@
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcEditorReactor.h"
 #include "cadhost/HostProfile.h"
+#include "cadhost/SessionSettings.h"
 #include "cadhost/acedads.h"
 #include "cmd/CommandUndo.h"
 #include "editor/EditorState.h"
 #include "host/HostInternal.h"
+#include "sysvar/SetVarCommand.h"
 
 namespace cadhost {
 
@@ -86,6 +88,7 @@ Host::Host() : editor_(std::make_unique<EditorState>()), app_(std::make_unique<I
 Host::~Host() {
   EndSession();
   docs_.reset();
+  ForgetSessionSettings(*this);
 }
 
 void Host::EndSession() {
@@ -208,7 +211,8 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
 bool Host::RunCommand(const std::string& name) { return Dispatch(name, !active_.empty()); }
 
 void Host::RunUntilIdle() {
-  const int before = failures_;
+  // Failures past this count drop what follows them.
+  int before = failures_;
   while (!quit_) {
     if (StopRequested()) {
       input_.Clear();
@@ -229,9 +233,14 @@ void Host::RunUntilIdle() {
       std::string expr = it.text;
       if (rest.kind == InputQueue::Kind::Token && !rest.text.empty()) expr += " " + rest.text;
       RunLisp(expr);
+      // A refused load queued by a plug-in (or typed) is said by name and counts for the
+      // run; what was queued after it answers no prompt of it, and runs. In a command
+      // script it stops the script, as any failure does.
+      if (!it.scripted) before = failures_;
     } else {
       Print(it.text + "\n");
-      if (Dispatch(it.text, false))
+      // A system variable's name where a command goes shows it and asks for its value.
+      if (Dispatch(it.text, false) || RunVariable(*this, CommandNameOf(it.text)))
         lastCommand_ = it.text;
       else
         Fail("Unknown command \"" + CommandNameOf(it.text) + "\".");
@@ -306,7 +315,7 @@ InputQueue::Item Host::NextAnswer(bool spacesAllowed) {
     }
     if (it.kind == InputQueue::Kind::Token && it.text.size() > 1 && it.text[0] == '\'' && !input_.InList()) {
       const std::string prompt = lastPrompt_;
-      if (Dispatch(it.text, true)) {
+      if (Dispatch(it.text, true) || RunVariable(*this, CommandNameOf(it.text))) {
         Prompt(prompt);
         continue;
       }
@@ -436,6 +445,7 @@ void Host::RegisterBuiltins() {
   cmds_.addCommand("HOST_BUILTIN", "EXIT", "EXIT", ACRX_CMD_MODAL, CmdQuit);
   cmds_.addCommand("HOST_BUILTIN", "NETLOAD", "NETLOAD", ACRX_CMD_MODAL, CmdNetload);
   cmds_.addCommand("HOST_BUILTIN", "VBALOAD", "VBALOAD", ACRX_CMD_MODAL, CmdVbaload);
+  RegisterVariableCommands(cmds_);
 }
 
 }  // namespace cadhost

@@ -286,6 +286,18 @@ void BindDrawingVariables(SysVars& v) {
         return Db()->setLtscale(val.real) == Acad::eOk ? RTNORM : RTREJ;
       });
   v.SetBound(
+      "PDMODE", [] { return SysVarValue::Short(Db() ? Db()->pdmode() : 0); },
+      [](const SysVarValue& val) {
+        if (!Db()) return RTREJ;
+        return Db()->setPdmode(static_cast<int16_t>(val.integer)) == Acad::eOk ? RTNORM : RTREJ;
+      });
+  v.SetBound(
+      "PDSIZE", [] { return SysVarValue::Real(Db() ? Db()->pdsize() : 0.0); },
+      [](const SysVarValue& val) {
+        if (!Db()) return RTREJ;
+        return Db()->setPdsize(val.real) == Acad::eOk ? RTNORM : RTREJ;
+      });
+  v.SetBound(
       "INSUNITS", [] { return SysVarValue::Short(Db() ? Db()->insunits() : 4); },
       [](const SysVarValue& val) {
         if (!Db()) return RTREJ;

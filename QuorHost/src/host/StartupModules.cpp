@@ -64,9 +64,8 @@ std::string ModuleStem(const std::string& file) {
 std::vector<std::string> LoadListModules() { return LoadListModules({}); }
 
 std::vector<std::string> LoadListModules(const std::vector<std::string>& loads) {
-  CSTDGlobeInfo* globe = STDGlobeInfo();
-  std::string list = globe->GetUserConfigRoot() + "Acad.rx";
-  if (::access(list.c_str(), F_OK) != 0) list = globe->GetShippedPath(list);
+  // The one load list: the user's copy once there is one, the install's until then.
+  const std::string list = STDGlobeInfo()->GetRxFileToRead();
   const std::vector<std::string> registered = RegisteredStartupModules();
 
   // When the list's loader comes into the session it loads the list itself, as the

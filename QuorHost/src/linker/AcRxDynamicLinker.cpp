@@ -17,6 +17,7 @@
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcRxClass.h"
 #include "cadhost/CadHost.h"
+#include "linker/WindowModules.h"
 
 namespace {
 
@@ -318,6 +319,7 @@ bool AcRxDynamicLinker::loadModule(const ACHAR* fileName, bool printit, bool) {
     current_ = prevCur;
   }
   if (current) docs.setCurDocument(current);
+  cadhost::LoadWindowModule(*this, *m, printit);
   return true;
 }
 
@@ -419,6 +421,11 @@ bool AcRxDynamicLinker::unloadModule(const ACHAR* fileName, bool) {
     cadhost::Host::Current().Message("Cannot unload " + m->appName + ": " + std::to_string(n) +
                                      (n == 1 ? " object of its classes is" : " objects of its classes are") +
                                      " in the open drawings (" + drawings + "); close them first.");
+    return false;
+  }
+  // Its windows are code of its window module, which goes first.
+  if (!cadhost::UnloadWindowModule(*this, *m)) {
+    cadhost::Host::Current().Message("Cannot unload " + m->appName + ": its window module stays loaded.");
     return false;
   }
   for (std::size_t i = 0; i < modules_.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "cadhost/AcadApplication.h"
@@ -62,19 +63,27 @@ const std::vector<std::string>& KeptVariables() {
   return names;
 }
 
-bool LoadSessionSettings(Host& host, const std::string& file) {
+namespace {
+
+// What each host's session started with, as the file's texts. A value the session did
+// not change is written back as the file holds it when the session ends: another program
+// may have changed it meanwhile (the configuration program registering the suite's
+// trusted folders while a host runs), and that change is kept.
+std::map<const Host*, std::map<std::string, std::string>>& StartValues() {
+  static std::map<const Host*, std::map<std::string, std::string>> values;
+  return values;
+}
+
+bool KeptText(Host& host, const std::string& name, std::string& text) {
+  SysVarValue v;
+  if (host.Vars().Get(name, v) != RTNORM) return false;
+  text = v.type == RTSTR ? v.text : std::to_string(v.integer);
+  return !HasLineBreak(text);
+}
+
+bool ReadFromFile(Host& host, const std::string& file) {
   std::string text;
-  const bool read = plat::ReadWholeFile(file, text);
-  // The profile's trusted folders, as registration left them, win over the session's.
-  struct ProfileTrust {
-    Host& host;
-    ~ProfileTrust() {
-      std::string value;
-      if (ReadProfileText(kTrustedPaths, value) && !HasLineBreak(value))
-        host.Vars().Set(kTrustedPaths, SysVarValue::Text(value));
-    }
-  } profileTrust{host};
-  if (!read) return false;
+  if (!plat::ReadWholeFile(file, text)) return false;
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
@@ -105,25 +114,117 @@ bool LoadSessionSettings(Host& host, const std::string& file) {
   return true;
 }
 
+}  // namespace
+
+bool LoadSessionSettings(Host& host, const std::string& file) {
+  const bool read = ReadFromFile(host, file);
+  // The profile's trusted folders, as registration left them, win over the session's.
+  std::string value;
+  if (ReadProfileText(kTrustedPaths, value) && !HasLineBreak(value))
+    host.Vars().Set(kTrustedPaths, SysVarValue::Text(value));
+  std::map<std::string, std::string>& start = StartValues()[&host];
+  start.clear();
+  for (const std::string& name : KeptVariables())
+    if (KeptText(host, name, value)) start[name] = value;
+  return read;
+}
+
+void ForgetSessionSettings(const Host& host) { StartValues().erase(&host); }
+
 bool SaveSessionSettings(Host& host, const std::string& file) {
-  std::string text = "[Variables]\n";
-  for (const std::string& name : KeptVariables()) {
-    SysVarValue v;
-    if (host.Vars().Get(name, v) != RTNORM) continue;
-    const std::string value = v.type == RTSTR ? v.text : std::to_string(v.integer);
-    if (!HasLineBreak(value)) text += name + "=" + value + "\n";
+  std::map<std::string, std::string> start;
+  if (auto it = StartValues().find(&host); it != StartValues().end()) {
+    start = std::move(it->second);
+    StartValues().erase(it);
   }
-  // A profile that holds a list (registration gave it one) keeps the session's; other
-  // profiles keep theirs in the session file alone.
+  const auto unchanged = [&](const std::string& name, const std::string& now) {
+    const auto at = start.find(name);
+    return at != start.end() && at->second == now;
+  };
+  std::string text = "[Variables]\n";
+  bool trustChanged = true;
+  for (const std::string& name : KeptVariables()) {
+    std::string value;
+    if (!KeptText(host, name, value)) continue;
+    std::string inFile;
+    if (unchanged(name, value)) {
+      if (name == kTrustedPaths) trustChanged = false;
+      if (ReadKeptVariable(name, inFile, file) && !HasLineBreak(inFile)) value = inFile;
+    }
+    text += name + "=" + value + "\n";
+  }
+  // A profile that holds a list (registration gave it one) keeps the session's, when the
+  // session changed it; other profiles keep theirs in the session file alone.
   SysVarValue trusted;
   std::string registered;
-  if (ReadProfileText(kTrustedPaths, registered) && host.Vars().Get(kTrustedPaths, trusted) == RTNORM &&
-      !HasLineBreak(trusted.text))
+  if (trustChanged && ReadProfileText(kTrustedPaths, registered) &&
+      host.Vars().Get(kTrustedPaths, trusted) == RTNORM && !HasLineBreak(trusted.text))
     WriteProfileText(kTrustedPaths, trusted.text);
   const std::string support = host.Application().Preferences()->Files()->SupportPath();
   if (!HasLineBreak(support)) text += "[Files]\n" + std::string(kSupportPath) + "=" + support + "\n";
   plat::MakeDirs(std::filesystem::path(file).parent_path().string());
   return plat::WriteFileAtomic(file, text);
+}
+
+namespace {
+
+// The file's lines, each with its line end.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t nl = text.find('\n', start);
+    if (nl == std::string::npos) nl = text.size() - 1;
+    out.push_back(text.substr(start, nl - start + 1));
+    start = nl + 1;
+  }
+  return out;
+}
+
+// The line names the variable (as LoadSessionSettings reads it).
+bool NamesVariable(const std::string& line, const std::string& name) {
+  return line.compare(0, name.size() + 1, name + "=") == 0;
+}
+
+}  // namespace
+
+bool ReadKeptVariable(const std::string& name, std::string& value, const std::string& file) {
+  std::string text;
+  if (!plat::ReadWholeFile(file, text)) return false;
+  for (std::string line : Lines(text)) {
+    if (!NamesVariable(line, name)) continue;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    value = line.substr(name.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+bool WriteKeptVariable(const std::string& name, const std::string& value, const std::string& file) {
+  if (name.empty() || name.find('=') != std::string::npos || HasLineBreak(name) || HasLineBreak(value)) return false;
+  std::string text;
+  plat::ReadWholeFile(file, text);  // none yet: the variables' section is made
+  std::vector<std::string> lines = Lines(text);
+  const std::string line = name + "=" + value + "\n";
+  bool done = false;
+  for (std::string& l : lines)
+    if (!done && NamesVariable(l, name)) {
+      l = line;
+      done = true;
+    }
+  if (!done) {
+    auto at = lines.begin();
+    for (; at != lines.end(); ++at)
+      if (at->compare(0, 11, "[Variables]") == 0) break;
+    if (at == lines.end())
+      lines.insert(lines.begin(), {"[Variables]\n", line});
+    else
+      lines.insert(at + 1, line);
+  }
+  std::string out;
+  for (const std::string& l : lines) out += l.empty() || l.back() == '\n' ? l : l + "\n";
+  plat::MakeDirs(std::filesystem::path(file).parent_path().string());
+  return plat::WriteFileAtomic(file, out);
 }
 
 }  // namespace cadhost

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cadhost/AcGiWorldDraw.h"
 #include "cadhost/TextMetrics.h"
 
 namespace {
@@ -81,4 +82,12 @@ AcGePoint2d AcGiTextStyle::extents(const ACHAR* text, bool penups, int len, bool
   const double bottom = std::min(0.0, box.bottom);
   const double height = box.top - bottom;
   return AcGePoint2d(box.right - start + height * std::fabs(std::tan(m_oblique)), height);
+}
+
+bool AcGiWorldGeometry::text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+                             const char* text, int length, bool, const AcGiTextStyle& style) {
+  std::string s = text ? text : "";
+  if (length >= 0 && static_cast<std::size_t>(length) < s.size()) s.resize(static_cast<std::size_t>(length));
+  return this->text(position, normal, direction, style.textSize(), style.xScale(), style.obliquingAngle(),
+                    s.c_str());
 }

@@ -92,18 +92,36 @@ bool IsInTrustedPaths(const std::string& file) {
   return false;
 }
 
-bool MayRunDrawingScript(const AcDbDatabase* db, const std::string& script) {
+std::string ScriptOriginOfCopy(const AcDbDatabase* source, const std::string& origin) {
+  const std::string drawing = source ? source->filename() : "";
+  if (drawing.empty()) return origin;
+  if (!origin.empty() && !IsInTrustedPaths(origin)) return origin;
+  return IsInTrustedPaths(drawing) ? origin : drawing;
+}
+
+bool IsDrawingScriptTrusted(const AcDbDatabase* db, const std::string& origin) {
+  return IsInTrustedPaths(db ? db->filename() : "") && (origin.empty() || IsInTrustedPaths(origin));
+}
+
+bool MayRunDrawingScript(const AcDbDatabase* db, const std::string& script, const std::string& origin) {
   const std::string drawing = db ? db->filename() : "";
-  if (IsInTrustedPaths(drawing)) return true;
+  if (IsDrawingScriptTrusted(db, origin)) return true;
   const std::string key = KeyOf(drawing, script);
   if (ReadConfirmed().count(key)) return true;
   Host& host = Host::Current();
   const std::string name = drawing.empty() ? std::string("this unsaved drawing") : drawing;
+  // A script copied in from elsewhere is told by where it came from.
+  const bool copied = !origin.empty() && !IsInTrustedPaths(origin);
   if (!host.declinedDrawingScripts.count(key)) {
-    const std::string question = "The drawing " + name +
-                                 " keeps a script that runs its own code.\n"
-                                 "It is not in a folder of TRUSTEDPATHS. Run its script only when you trust "
-                                 "whoever made the drawing.\n\nRun the script?";
+    const std::string question =
+        copied ? "The drawing " + name + " keeps a script copied from " + origin +
+                     ", which runs its own code.\n"
+                     "That drawing is not in a folder of TRUSTEDPATHS. Run its script only when you trust "
+                     "whoever made it.\n\nRun the script?"
+               : "The drawing " + name +
+                     " keeps a script that runs its own code.\n"
+                     "It is not in a folder of TRUSTEDPATHS. Run its script only when you trust "
+                     "whoever made the drawing.\n\nRun the script?";
     const int answer = plat::Ui().Question(question, "Script in drawing",
                                            plat::MB_YESNO | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2, plat::IDNO);
     if (answer == plat::IDYES) {
@@ -112,8 +130,12 @@ bool MayRunDrawingScript(const AcDbDatabase* db, const std::string& script) {
     }
     host.declinedDrawingScripts.insert(key);
   }
-  host.Fail("The script kept in " + name +
-            " was not run: the drawing is not in a folder of TRUSTEDPATHS and running it was not confirmed.");
+  if (copied)
+    host.Fail("The script kept in " + name + " was not run: it was copied from " + origin +
+              ", which is not in a folder of TRUSTEDPATHS, and running it was not confirmed.");
+  else
+    host.Fail("The script kept in " + name +
+              " was not run: the drawing is not in a folder of TRUSTEDPATHS and running it was not confirmed.");
   return false;
 }
 

@@ -164,6 +164,35 @@ TEST(ExtensionDictionary, HoldsXrecordsAndGoesOnlyWhenEmpty) {
   EXPECT_TRUE(dictId.isErased());
 }
 
+// A list appended at once keeps its order and stops at the first id the group holds
+// already (also one repeated within the list), with those before it appended.
+TEST(Group, AListAppendsInOrderAndStopsAtARepeat) {
+  AcDbDatabase db;
+  AcDbObjectId a = addZoneLine(db, 1), b = addZoneLine(db, 2), c = addZoneLine(db, 3), d = addZoneLine(db, 4);
+  auto* g = new AcDbGroup("kerbs");
+  AcDbObjectIdArray first;
+  first.append(a);
+  first.append(b);
+  EXPECT_EQ(g->append(first), Acad::eOk);
+  AcDbObjectIdArray second;
+  second.append(c);
+  second.append(c);
+  second.append(d);
+  EXPECT_EQ(g->append(second), Acad::eAlreadyInGroup);
+  AcDbObjectIdArray third;
+  third.append(d);
+  third.append(a);
+  EXPECT_EQ(g->append(third), Acad::eAlreadyInGroup);
+  AcDbObjectIdArray got;
+  g->allEntityIds(got);
+  ASSERT_EQ(got.length(), 4);
+  EXPECT_EQ(got[0], a);
+  EXPECT_EQ(got[1], b);
+  EXPECT_EQ(got[2], c);
+  EXPECT_EQ(got[3], d);
+  delete g;
+}
+
 TEST(Group, MembersInOrderWithoutRepeatsAndThroughTheFile) {
   AcDbDatabase db;
   AcDbObjectId a = addZoneLine(db, 1), b = addZoneLine(db, 2), c = addZoneLine(db, 3);

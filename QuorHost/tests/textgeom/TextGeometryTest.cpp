@@ -120,6 +120,61 @@ TEST_F(TextGeometryTest, JustifiedTextsSitOnTheirAlignmentPointWithTheBoxOfTheir
   EXPECT_GT(ew.maxPoint().x - ew.minPoint().x, 2.5 * (en.maxPoint().x - en.minPoint().x));
 }
 
+// A right-aligned text measured once is measured again when what it is measured from
+// changes: its string, height, width factor, or the font of its style. Each change puts
+// its left end where a fresh text with the same settings has it.
+TEST_F(TextGeometryTest, AJustifiedTextFollowsEveryChangeOfWhatItIsMeasuredFrom) {
+  const AcGePoint3d at = kTextSite + AcGeVector3d(30, 10, 0);
+  AcDbObjectId serif;
+  {
+    AcDbTextStyleTable* table = nullptr;
+    ASSERT_EQ(db->getTextStyleTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* rec = new AcDbTextStyleTableRecord;
+    rec->setName("Serif");
+    rec->setFont("DejaVu Serif", false, false, 0, 0);
+    ASSERT_EQ(table->add(serif, rec), Acad::eOk);
+    rec->close();
+    table->close();
+  }
+  auto leftEnd = [&](const std::string& s, double h, double w, AcDbObjectId style, AcDbText* reuse) {
+    AcDbText fresh(kTextSite, "", style, h, 0);
+    AcDbText& t = reuse ? *reuse : fresh;
+    t.setTextString(s.c_str());
+    t.setHeight(h);
+    t.setWidthFactor(w);
+    t.setTextStyle(style);
+    t.setHorizontalMode(AcDb::kTextRight);
+    t.setAlignmentPoint(at);
+    EXPECT_EQ(t.adjustAlignment(db), Acad::eOk);
+    return t.position();
+  };
+  AcDbText kept(kTextSite, "", sans, 1, 0);
+  struct Step {
+    const char* text;
+    double h, w;
+    bool serifFace;
+  } steps[] = {{"Plot 12", 2.5, 1.0, false}, {"Plot 1234", 2.5, 1.0, false}, {"Plot 1234", 4.0, 1.0, false},
+               {"Plot 1234", 4.0, 0.7, false}, {"Plot 1234", 4.0, 0.7, true}};
+  AcGePoint3d before;
+  for (const Step& st : steps) {
+    SCOPED_TRACE(std::string(st.text) + " " + std::to_string(st.h) + " " + std::to_string(st.w));
+    const AcDbObjectId style = st.serifFace ? serif : sans;
+    const AcGePoint3d got = leftEnd(st.text, st.h, st.w, style, &kept);
+    const AcGePoint3d want = leftEnd(st.text, st.h, st.w, style, nullptr);
+    EXPECT_LE(got.distanceTo(want), kTextTol);
+    EXPECT_GT(got.distanceTo(before), 1e-6) << "each step moves the left end";
+    before = got;
+  }
+  // The style's own font changed in place: the text follows it too.
+  AcDbTextStyleTableRecord* rec = nullptr;
+  ASSERT_EQ(acdbOpenObject(rec, serif, AcDb::kForWrite), Acad::eOk);
+  rec->setFont("DejaVu Sans Mono", false, false, 0, 0);
+  rec->close();
+  const AcGePoint3d mono = leftEnd("Plot 1234", 4.0, 0.7, serif, &kept);
+  EXPECT_GT(mono.distanceTo(before), 1e-6);
+  EXPECT_LE(mono.distanceTo(leftEnd("Plot 1234", 4.0, 0.7, serif, nullptr)), kTextTol);
+}
+
 TEST_F(TextGeometryTest, AlignedAndFittedTextsSpanTheirTwoPoints) {
   const AcGePoint3d p = kTextSite, q = kTextSite + AcGeVector3d(30, 40, 0);  // 50 apart at atan(4/3)
   const double angle = std::atan2(40.0, 30.0);

@@ -94,6 +94,53 @@ TEST(DrawingScriptsTest, AScriptOutsideTrustedPathsRunsOnceThePersonConfirmedTha
   }
 }
 
+// Trust follows the drawing a script came from: copied into a trusted drawing from an
+// untrusted one, it is asked about (named by its origin) until the person confirms it
+// there; an origin can narrow trust, never widen it.
+TEST(DrawingScriptsTest, AScriptCopiedFromAnUntrustedDrawingIsAskedAboutUntilConfirmed) {
+  const std::string d = quortest::FreshDir("origins");
+  const std::string mail = Touch(d + "/mail/received.dxf"), site = Touch(d + "/site/plan.dxf"),
+                    lib = Touch(d + "/site/lib.dxf");
+  AcDbDatabase trusted(false, true), received(false, true), unsaved(false, true);
+  trusted.cadhostSetFilename(site);
+  received.cadhostSetFilename(mail);
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped(&ui);
+  Host host;
+  host.Vars().Set("TRUSTEDPATHS", cadhost::SysVarValue::Text(d + "/site"));
+
+  // What a copy carries: the first untrusted drawing on its way.
+  struct Case {
+    const AcDbDatabase* from;
+    std::string origin, copy;
+  } cases[] = {
+      {&received, "", mail},  {&received, lib, mail}, {&trusted, "", ""},
+      {&trusted, mail, mail}, {&trusted, lib, lib},   {&unsaved, mail, mail},
+      {&unsaved, "", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cadhost::ScriptOriginOfCopy(c.from, c.origin), c.copy) << c.from->filename() << " / " << c.origin;
+  EXPECT_TRUE(cadhost::IsDrawingScriptTrusted(&trusted, lib));
+  EXPECT_FALSE(cadhost::IsDrawingScriptTrusted(&trusted, mail));
+  EXPECT_FALSE(cadhost::IsDrawingScriptTrusted(&received, lib)) << "a trusted origin widens nothing";
+
+  ui.messageAnswers = {plat::IDNO};
+  EXPECT_FALSE(cadhost::MayRunDrawingScript(&trusted, "print(1)", mail));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("copied from " + mail), std::string::npos) << ui.messages[0].text;
+  ASSERT_FALSE(host.Messages().empty());
+  EXPECT_NE(host.Messages().back().find("it was copied from " + mail + ", which is not in a folder of TRUSTEDPATHS"),
+            std::string::npos)
+      << host.Messages().back();
+  EXPECT_TRUE(cadhost::MayRunDrawingScript(&trusted, "print(1)")) << "the drawing's own script of that code";
+
+  ui.messageAnswers = {plat::IDYES};
+  EXPECT_TRUE(cadhost::MayRunDrawingScript(&trusted, "print(2)", mail));
+  EXPECT_EQ(ui.messages.size(), 2u);
+  EXPECT_TRUE(cadhost::MayRunDrawingScript(&trusted, "print(2)", mail)) << "confirmed here, not asked again";
+  EXPECT_EQ(ui.messages.size(), 2u);
+}
+
 TEST(DrawingScriptsTest, WithoutAWindowUntrustedScriptsAreRefusedWithTheReason) {
   Host host;
   const std::string d = quortest::FreshDir("headless");

@@ -118,7 +118,12 @@ class QUORSTD_EXPORT CSTDGlobeInfo {
   // viewer was started.
   bool ShowHelpFile(int n, bool folderWhenMissing = false) const;
   std::string GetQuorKey() const;
+  // The load list: the user's copy, where the configuration programs write it, and the
+  // list to read, which is that copy once it exists and the install's own list until
+  // then (reading makes no copy, so a newer install's list reaches a user who never
+  // changed it).
   std::string GetRxFilePath() const;
+  std::string GetRxFileToRead() const;
   std::string GetDownload() const;
   void SetDownload(const std::string& sFolder) const;
   // n = -1: the cached standard-size icon; otherwise a new n-by-n icon.

@@ -14,12 +14,18 @@ class QUORSTD_EXPORT JArxFile {
   JArxFile& operator=(const JArxFile&) = default;
   ~JArxFile() = default;
 
-  // Shown in the configuration program's module list: not the always-loaded kind (2)
-  // and not one of the special lines (100 and above).
-  int IsView() const { return m_nFlag != 2 && m_nFlag < 100 ? 1 : 0; }
+  // Shown in the configuration program's module list: every module line, that is every
+  // line but the special ones (100 and above), so that each module that loads can be
+  // switched off there.
+  int IsView() const { return m_nFlag < 100 ? 1 : 0; }
   // Loaded by a module loader: switched on (any value but 0) and below the never-loaded
-  // mark 99.
+  // mark 99. The one rule for "switched on": the module list ticks exactly these.
   int IsLoad() const { return m_nFlag != 0 && m_nFlag < 99 ? 1 : 0; }
+  // Switches a module line on or off. A line already in that state keeps its flag (a
+  // flag the list's own programs use stays as it is); otherwise it becomes 1 or 0.
+  void SetLoad(bool on) {
+    if ((IsLoad() != 0) != on) m_nFlag = on ? 1 : 0;
+  }
 
   // Reads one line of the list into entry: leading blanks and trailing tabs dropped,
   // key before the first "=", then the flag up to the first "," and the label after it.

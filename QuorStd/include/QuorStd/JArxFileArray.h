@@ -2,9 +2,9 @@
 // The CAD plug-in load list ("Acad.rx"): the modules the CAD loader loads, their labels
 // and switches, the product name (flag 100) and the loader module's name (flag 101).
 //
-// The list ships in the install root, which is read-only; it is read and written as the
-// user's copy in the per-user settings folder (CSTDGlobeInfo::GetRxFilePath), which
-// starts as the shipped list. Module names are resolved only inside the install tree's
+// The list ships in the install root, which is read-only; it is written as the user's
+// copy in the per-user settings folder (CSTDGlobeInfo::GetRxFilePath) and read from
+// that copy once it exists, from the shipped list until then (GetRxFileToRead). Module names are resolved only inside the install tree's
 // module folder (GetModulePath), so a list the user can write never names code from
 // elsewhere.
 #include <string>

@@ -180,18 +180,11 @@ std::string CSTDGlobeInfo::GetHelpFile(int n) const {
 
 std::string CSTDGlobeInfo::GetQuorKey() const { return "Software\\Quorvid"; }
 
-std::string CSTDGlobeInfo::GetRxFilePath() const {
-  // The load list is rewritten by the configuration tools, so the user's copy is the
-  // one read and written; it starts as the shipped list.
-  std::string sFile = GetUserConfigRoot() + "Acad.rx";
-  if (!IsFile(sFile)) {
-    std::string sData;
-    if (IsFile(m_sRootPath + "Acad.rx") && plat::ReadWholeFile(m_sRootPath + "Acad.rx", sData)) {
-      plat::MakeDirs(plat::ConfigDir());
-      plat::WriteFileAtomic(sFile, sData);
-    }
-  }
-  return sFile;
+std::string CSTDGlobeInfo::GetRxFilePath() const { return GetUserConfigRoot() + "Acad.rx"; }
+
+std::string CSTDGlobeInfo::GetRxFileToRead() const {
+  const std::string sUser = GetRxFilePath();
+  return IsFile(sUser) ? sUser : m_sRootPath + "Acad.rx";
 }
 
 std::string CSTDGlobeInfo::GetDownload() const {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/Containment.h"
+
 #define QUOR_CURL_API extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -43,6 +45,9 @@ struct Curl {
   CURLUcode (*url_get)(CURLU*, CURLUPart, char**, unsigned int);
   CURLUcode (*url_set)(CURLU*, CURLUPart, const char*, unsigned int);
 };
+
+// Code kept in a drawing reaches no network, whichever function it went through.
+bool Contained() { return plat::Containment::Refuse("network", "reaching the network"); }
 
 template <class F>
 bool Bind(void* lib, const char* name, F& f) {
@@ -108,6 +113,7 @@ QUOR_CURL_API CURLcode curl_global_init(long flags) {
   return c ? c->global_init(flags) : CURLE_FAILED_INIT;
 }
 QUOR_CURL_API CURL* curl_easy_init() {
+  if (Contained()) return nullptr;
   const Curl* c = Lib();
   return c ? c->easy_init() : nullptr;
 }
@@ -118,6 +124,7 @@ QUOR_CURL_API void curl_easy_reset(CURL* e) {
   if (const Curl* c = Lib()) c->easy_reset(e);
 }
 QUOR_CURL_API CURLcode curl_easy_perform(CURL* e) {
+  if (Contained()) return CURLE_COULDNT_CONNECT;
   const Curl* c = Lib();
   return c ? c->easy_perform(e) : CURLE_FAILED_INIT;
 }
@@ -156,6 +163,7 @@ QUOR_CURL_API CURLMcode curl_multi_cleanup(CURLM* m) {
   return c ? c->multi_cleanup(m) : CURLM_BAD_HANDLE;
 }
 QUOR_CURL_API CURLMcode curl_multi_add_handle(CURLM* m, CURL* e) {
+  if (Contained()) return CURLM_BAD_EASY_HANDLE;
   const Curl* c = Lib();
   return c ? c->multi_add_handle(m, e) : CURLM_BAD_HANDLE;
 }

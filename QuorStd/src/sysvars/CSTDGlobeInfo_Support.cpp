@@ -18,11 +18,11 @@ void CSTDGlobeInfo::InitSupportPath() {
 }
 
 int CSTDGlobeInfo::GetAllArxFile(std::vector<std::string>& aryFile) {
-  return JArxFileArray::ReadModuleNames(GetRxFilePath(), aryFile);
+  return JArxFileArray::ReadModuleNames(GetRxFileToRead(), aryFile);
 }
 
 std::string CSTDGlobeInfo::GetSoftName(int n) {
-  return JArxFileArray::ReadSoftName(GetRxFilePath(), n);
+  return JArxFileArray::ReadSoftName(GetRxFileToRead(), n);
 }
 
 std::string CSTDGlobeInfo::GetSoftName() {

@@ -53,7 +53,7 @@ bool Writable(const JArxFile& e) {
 
 JArxFileArray::~JArxFileArray() = default;
 
-int JArxFileArray::LoadIni() { return LoadIni(STDGlobeInfo()->GetRxFilePath()); }
+int JArxFileArray::LoadIni() { return LoadIni(STDGlobeInfo()->GetRxFileToRead()); }
 
 int JArxFileArray::LoadIni(const std::string& path) {
   // The list is only emptied once the file is open, so a missing file keeps it.
@@ -143,7 +143,7 @@ std::string JArxFileArray::GetLoadArxName() const {
 }
 
 int JArxFileArray::ReadModuleNames(std::vector<std::string>& names) {
-  return ReadModuleNames(STDGlobeInfo()->GetRxFilePath(), names);
+  return ReadModuleNames(STDGlobeInfo()->GetRxFileToRead(), names);
 }
 
 int JArxFileArray::ReadModuleNames(const std::string& path, std::vector<std::string>& names) {
@@ -173,7 +173,7 @@ int JArxFileArray::ReadModuleNames(const std::string& path, std::vector<std::str
 }
 
 std::string JArxFileArray::ReadSoftName(int nFlag) {
-  return ReadSoftName(STDGlobeInfo()->GetRxFilePath(), nFlag);
+  return ReadSoftName(STDGlobeInfo()->GetRxFileToRead(), nFlag);
 }
 
 std::string JArxFileArray::ReadSoftName(const std::string& path, int nFlag) {

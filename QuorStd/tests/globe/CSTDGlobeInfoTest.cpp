@@ -218,7 +218,13 @@ TEST(CSTDGlobeInfo, ShippedSettingsSeedTheUserCopyOnceAndStayUntouched) {
   EXPECT_DOUBLE_EQ(CDataFile(sUser).GetData("FKEY_BASE_CFG", "DWG_PREVIEW_TRUETYPE", 0.0), 4.0);
   EXPECT_EQ(quortest::ReadFile(sShipped), "[FKEY_BASE_CFG]\nDWG_PREVIEW_TRUETYPE=2.5\n");
 
-  EXPECT_EQ(quortest::ReadFile(g.GetRxFilePath()), "QuorCADStd.arx=1,Main\n");
+  // The load list is read from the install until the user writes a copy: reading makes
+  // none.
+  EXPECT_EQ(g.GetRxFileToRead(), local.sRoot + "Acad.rx");
+  EXPECT_EQ(quortest::ReadFile(g.GetRxFileToRead()), "QuorCADStd.arx=1,Main\n");
+  EXPECT_FALSE(fs::exists(g.GetRxFilePath()));
+  quortest::WriteFile(g.GetRxFilePath(), "Mine.arx=1,Mine\n");
+  EXPECT_EQ(g.GetRxFileToRead(), g.GetRxFilePath());
   fs::remove(sUser);
   fs::remove(g.GetRxFilePath());
 }

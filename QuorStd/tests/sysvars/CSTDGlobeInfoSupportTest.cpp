@@ -35,9 +35,12 @@ TEST_F(LoadListTest, ModulesToLoadComeFromTheList) {
 TEST_F(LoadListTest, SoftwareNameAndRegistryKey) {
   CSTDGlobeInfo* g = STDGlobeInfo();
   std::filesystem::remove(path_);
+  // Without a copy of the user's, the install's own list is read.
   EXPECT_EQ(g->GetSoftName(100), "QuorCAD");
-  Names none;
-  EXPECT_EQ(g->GetAllArxFile(none), 0);
+  Names shipped;
+  EXPECT_EQ(g->GetAllArxFile(shipped), 1);
+  EXPECT_EQ(shipped, (Names{"QuorCADStd.arx", "Quorcode.arx", "Quorsheet.arx"}));
+  EXPECT_FALSE(std::filesystem::exists(path_)) << "reading makes no copy";
 
   Write("M.arx=1,x\r\nFirst=100,p\r\nSecond=100,p\r\n");
   EXPECT_EQ(g->GetSoftName(100), "First");

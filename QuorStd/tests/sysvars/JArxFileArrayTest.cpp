@@ -62,13 +62,14 @@ TEST(JArxFileTest, LinesSplitIntoKeyFlagAndLabel) {
   }
 }
 
+// Every module line is shown, ticked exactly when it loads: the list's one rule.
 TEST(JArxFileTest, ShownAndLoadedByFlag) {
   struct Case {
     int flag, view, load;
   };
   for (Case c : {Case{0, 1, 0},
                  {1, 1, 1},
-                 {2, 0, 1},
+                 {2, 1, 1},
                  {50, 1, 1},
                  {98, 1, 1},
                  {99, 1, 0},
@@ -80,6 +81,23 @@ TEST(JArxFileTest, ShownAndLoadedByFlag) {
     e.m_nFlag = c.flag;
     EXPECT_EQ(e.IsView(), c.view) << c.flag;
     EXPECT_EQ(e.IsLoad(), c.load) << c.flag;
+  }
+}
+
+// Switching a line to the state it is in keeps its flag; switching it over writes 1 or 0.
+TEST(JArxFileTest, SwitchingKeepsTheFlagOfALineAlreadyInThatState) {
+  struct Case {
+    int flag;
+    bool on;
+    int after;
+  };
+  for (Case c : {Case{99, false, 99}, {99, true, 1}, {-5, true, -5}, {-5, false, 0}, {2, true, 2}, {2, false, 0},
+                 {0, false, 0}, {0, true, 1}, {7, true, 7}, {7, false, 0}}) {
+    JArxFile e;
+    e.m_nFlag = c.flag;
+    e.SetLoad(c.on);
+    EXPECT_EQ(e.m_nFlag, c.after) << c.flag << (c.on ? " on" : " off");
+    EXPECT_EQ(e.IsLoad() != 0, c.on) << c.flag;
   }
 }
 
@@ -153,10 +171,11 @@ TEST(JArxFileArrayTest, ViewRowsMapToListIndexes) {
     e.m_nFlag = f;
     list.push_back(e);
   }
-  EXPECT_EQ(list.GetRealPosByView(0), 2);
-  EXPECT_EQ(list.GetRealPosByView(1), 3);
-  EXPECT_EQ(list.GetRealPosByView(2), 5);
-  EXPECT_EQ(list.GetRealPosByView(3), -1);
+  EXPECT_EQ(list.GetRealPosByView(0), 0);
+  EXPECT_EQ(list.GetRealPosByView(1), 2);
+  EXPECT_EQ(list.GetRealPosByView(2), 3);
+  EXPECT_EQ(list.GetRealPosByView(3), 5);
+  EXPECT_EQ(list.GetRealPosByView(4), -1);
   EXPECT_EQ(list.GetRealPosByView(-1), -1);
   EXPECT_EQ(JArxFileArray().GetRealPosByView(0), -1);
   EXPECT_EQ(JArxFileArray().GetSoftName(), "");

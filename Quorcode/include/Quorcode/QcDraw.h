@@ -25,11 +25,13 @@ QUORCODE_EXPORT int DrawWindowResult(CQcWnd& wnd, int closeAfterEdit);
 
 // The run's entities made drawing entities at the base point, grouped when asked, the
 // head stamped with the script; the custom entity when the action keeps grips. In
-// place, the old drawing's entities go.
+// place, the old drawing's entities go. Entities the run took from the drawing stay at
+// their own places; fixed, when given, receives their ids (they are in the result too).
 QUORCODE_EXPORT AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out,
                                                       const AcArray<AcDbObjectId>& oldIds,
                                                       int inPlace, const AcGePoint3d& base,
-                                                      int group);
+                                                      int group,
+                                                      AcArray<AcDbObjectId>* fixed = nullptr);
 // Groups the entities (when asked) and writes the script's dictionary entries on the
 // first; it is returned (null for an empty list).
 QUORCODE_EXPORT AcDbObjectId SetXDataInfo(const JScript& script, AcArray<AcDbObjectId>& ids,
@@ -37,6 +39,13 @@ QUORCODE_EXPORT AcDbObjectId SetXDataInfo(const JScript& script, AcArray<AcDbObj
 // Stamps every entity with the script's placement point as extended data and the head
 // with the dictionary entries.
 QUORCODE_EXPORT int SetXData(const AcArray<AcDbObjectId>& ids, const JScript& script);
+
+// A window that writes its edited script into the drawing before it redraws it keeps the
+// write as an undo step of its own and notes it here; an in-place redraw of the same
+// entities takes that step back first, so that one undo of the redraw brings back the
+// drawing as it was before the edit. The note holds only while nothing else was undone
+// or recorded since.
+QUORCODE_EXPORT void NoteScriptWrittenBack(const AcArray<AcDbObjectId>& ids);
 
 // QC_RUN's routine: prompts (unless last), runs the script file and places its output.
 QUORCODE_EXPORT void RunScriptFile(int askFiles);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <unordered_set>
 
 #include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorCADStd/AcJScript.h"
@@ -17,6 +18,7 @@
 #include "QuorStd/CJSysVar.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
+#include "QuorView/JImageArray.h"
 #include "Quorcode/CJigJScript3D.h"
 #include "Quorcode/CQcGlobeInfo.h"
 #include "Quorcode/CQcWnd.h"
@@ -77,6 +79,31 @@ class Placement {
   bool m_done = false;
 };
 
+struct WrittenBack {
+  AcDbDatabase* db = nullptr;
+  std::vector<AcDbStub*> ids;
+  int groups = -1;
+};
+WrittenBack& LastWriteBack() {
+  static WrittenBack last;
+  return last;
+}
+std::vector<AcDbStub*> StubsOf(const AcArray<AcDbObjectId>& ids) {
+  std::vector<AcDbStub*> out;
+  for (int i = 0; i < ids.length(); ++i) out.push_back(ids[i].stub());
+  return out;
+}
+
+// The window's write of the script into these entities, when it is the drawing's last
+// undo step, is taken back.
+void TakeBackWriteBack(const AcArray<AcDbObjectId>& ids) {
+  WrittenBack& last = LastWriteBack();
+  AcDbDatabase* db = Working();
+  const bool mine = db && last.db == db && last.groups == db->undoGroupCount() && last.ids == StubsOf(ids);
+  last = WrittenBack();
+  if (mine) db->undoGroup();
+}
+
 int DrawGroup() {
   int group = 1;
   int v = 0;
@@ -84,14 +111,32 @@ int DrawGroup() {
   return group;
 }
 
-// The dragging of the drawn entities: once, or as copies in continuous mode. Returns
-// 1 when the drawing is to be taken back.
-int PlacementLoop(CRunJScriptOut& out, AcArray<AcDbObjectId>& ids, int group) {
+// The ids of the list that are not among the fixed ones, in order.
+AcArray<AcDbObjectId> Without(const AcArray<AcDbObjectId>& ids, const AcArray<AcDbObjectId>& fixed) {
+  if (fixed.length() == 0) return ids;
+  std::unordered_set<AcDbStub*> skip;
+  for (int i = 0; i < fixed.length(); ++i) skip.insert(fixed[i].stub());
+  AcArray<AcDbObjectId> out;
+  for (int i = 0; i < ids.length(); ++i)
+    if (!skip.count(ids[i].stub())) out.append(ids[i]);
+  return out;
+}
+
+// The dragging of the drawn entities: once, or as copies in continuous mode (all then
+// becomes the last set, as the copies replace each other). Entities the run took from
+// the drawing (fixed) stay where they are. Returns 1 when the drawing is to be taken
+// back.
+int PlacementLoop(CRunJScriptOut& out, AcArray<AcDbObjectId>& all, const AcArray<AcDbObjectId>& fixed,
+                  int group) {
   const JAction act = out.m_script.GetAction(-1);
   const AcGePoint3d ins = ToAcGe(InsertPoint(out.m_script));
   const std::string insText = PointText(ins);
   int abort = 1, continuous = 0;
-  AcDbObjectId headId = ids.length() > 0 ? ids[0] : AcDbObjectId::kNull;
+  AcArray<AcDbObjectId> ids = Without(all, fixed);
+  AcDbObjectId headId = all.length() > 0 ? all[0] : AcDbObjectId::kNull;
+  // A copy waiting at the reference is grouped and marked only once it is put down:
+  // one left waiting at the end is erased and leaves nothing behind.
+  bool marked = true;
   for (;;) {
     CAcEntOpr::RemoveErasedEntity(ids);
     ads_name set = {0, 0};
@@ -131,25 +176,46 @@ int PlacementLoop(CRunJScriptOut& out, AcArray<AcDbObjectId>& ids, int group) {
       // Enter or a cancel in continuous mode keeps what was placed; the set waiting to
       // be placed was never put down by the user and goes.
       if (continuous) {
-        CAcEntOpr::ClearEntity(ids);
+        if (!marked) CAcEntOpr::ClearEntity(ids);
         abort = 0;
       }
       break;
     }
     const AcGePoint3d lastPt = useIns ? ins : at;
     Move(ids, lastPt.asVector());
+    if (!marked) {
+      headId = SetXDataInfo(out.m_script, ids, group);
+      marked = true;
+    }
     if (act.m_bGrips == 0 && !headId.isNull())
       CAcOpr::SetXdata(headId, "QuorcodeXData", PointText(lastPt));
     abort = 0;
     if (!continuous) break;
     // The next copy waits at the reference, as the first drawing did.
     ids = CAcEntOpr::CopyEntity(ids, lastPt, AcGePoint3d::kOrigin);
-    headId = SetXDataInfo(out.m_script, ids, group);
+    marked = false;
   }
+  if (continuous) all = ids;
   return abort;
 }
 
+// Entities a run brought in from the drawing (selected, or made from selected ones)
+// carry the drawing entity's handle: they are where they are in the world, while the
+// run's own entities are drawn about the insertion point.
+bool InWorld(const JImage* e) {
+  return e && !e->m_bErase && e->IsA() == "IMAGE" && e->m_sPlatform == "AcDb" &&
+         !e->m_sPlatformHandle.empty();
+}
+
 }  // namespace
+
+void NoteScriptWrittenBack(const AcArray<AcDbObjectId>& ids) {
+  AcDbDatabase* db = Working();
+  WrittenBack& last = LastWriteBack();
+  last.db = db;
+  last.ids = StubsOf(ids);
+  last.groups = db ? db->undoGroupCount() : -1;
+}
 
 std::string StripTmpSuffix(const std::string& path) {
   static const std::string kTmp = ".~~tmp";
@@ -173,8 +239,10 @@ int SetXData(const AcArray<AcDbObjectId>& ids, const JScript& script) {
 }
 
 AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, const AcArray<AcDbObjectId>& oldIds,
-                                      int inPlace, const AcGePoint3d& base, int group) {
+                                      int inPlace, const AcGePoint3d& base, int group,
+                                      AcArray<AcDbObjectId>* fixed) {
   AcArray<AcDbObjectId> ids;
+  if (fixed) fixed->setLogicalLength(0);
   AcGePoint3d at = base;
   if (inPlace) {
     at = ToAcGe(InsertPoint(out.m_script));
@@ -191,9 +259,22 @@ AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, const AcArray<AcDbObj
     if (!id.isNull()) ids.append(id);
     return ids;
   }
-  CAcJImage::DrawScriptOut(ids, out.m_db, Working(), 0);
-  if (ids.length() == 0) return ids;
+  CAcJImage::DrawScriptOut(out.m_db, Working());
+  AcArray<AcDbObjectId> inWorld;
+  {
+    // Two borrowed views of the run's entities, drawn apart; the run keeps them.
+    JImageArray own, taken;
+    JImageArray& all = out.m_db.m_ImageArray;
+    for (int i = 0; i < all.GetSize(); ++i) (InWorld(all.GetAt(i)) ? taken : own).Add(all.GetAt(i));
+    CAcJImage::DrawImageByImageArray(ids, own, out.m_db.m_DimScaleArray, Working(), 0);
+    CAcJImage::DrawImageByImageArray(inWorld, taken, out.m_db.m_DimScaleArray, Working(), 0);
+    for (JImageArray* view : {&own, &taken})
+      for (int i = 0; i < view->GetSize(); ++i) view->SetAt(i, nullptr);
+  }
   Move(ids, at.asVector());
+  ids.append(inWorld);
+  if (fixed) *fixed = inWorld;
+  if (ids.length() == 0) return ids;
   const AcDbObjectId head = SetXDataInfo(out.m_script, ids, group);
   CAcOpr::SetXdata(head, "QuorcodeXData", PointText(at));
   return ids;
@@ -205,6 +286,7 @@ AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out, const AcArray<AcDbOb
   AcArray<AcDbObjectId> none;
   JAction act = out.m_script.GetAction(-1);
   if (act.m_nKind != 0) return none;
+  if (inPlace) TakeBackWriteBack(oldIds);
   Placement placement;
   int dragDraw = act.m_bDragDraw;
   if (inPlace || out.m_script.m_variables.FindPointVar(0, 0) == -1) dragDraw = 0;
@@ -236,9 +318,12 @@ AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out, const AcArray<AcDbOb
     CLuaScript::ExecuteScript(fresh.m_script, fresh);
     out = fresh;
   }
+  // Redrawn in place, the drawing stays where it was: there is nothing to place.
+  if (inPlace) dragLast = 0;
   const int group = DrawGroup();
-  AcArray<AcDbObjectId> ids = DrawScriptImage(out, oldIds, inPlace, basePt, group);
-  const int abort = dragLast && ids.length() > 0 ? PlacementLoop(out, ids, group) : 0;
+  AcArray<AcDbObjectId> fixed;
+  AcArray<AcDbObjectId> ids = DrawScriptImage(out, oldIds, inPlace, basePt, group, &fixed);
+  const int abort = dragLast && ids.length() > 0 ? PlacementLoop(out, ids, fixed, group) : 0;
   if (abort) return none;
   CAcEntOpr::RemoveErasedEntity(ids);
   placement.Commit();

@@ -63,8 +63,12 @@ bool AskTwo(AcGePoint3d& a, AcGePoint3d& b) {
 bool PickEntity(AcDbObjectId& id) {
   AcGePoint3d at;
   if (CAcDragOpr::SelectRect(at, "") != 0) return false;
+  // The jig answers in world coordinates; the nested pick reads a point of the user
+  // coordinate system.
+  AcGePoint3d ucs = at;
+  CAcOpr::Wcs2Ucs(at, ucs, 0);
   ads_name ent;
-  ads_point pick = {at.x, at.y, at.z};
+  ads_point pick = {ucs.x, ucs.y, ucs.z};
   ads_matrix xform;
   resbuf* refs = nullptr;
   if (acedNEntSelP("", ent, pick, 1, xform, &refs) != RTNORM) return false;

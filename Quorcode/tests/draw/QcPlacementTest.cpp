@@ -9,6 +9,8 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "Quorcode/CQcGlobeInfo.h"
 #include "Quorcode/QcDraw.h"
+#include "QuorCADStd/AcDbJScript3D.h"
+#include "QuorFrame/CLuaScript.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbTransactionManager.h"
 
@@ -41,6 +43,11 @@ class QcPlacement : public qctest::HostFixture {
       return a.x != b.x ? a.x < b.x : a.y < b.y;
     });
     return out;
+  }
+  static std::string PointText(const AcGePoint3d& p) {
+    char buf[96];
+    snprintf(buf, sizeof buf, "%.3f,%.3f", p.x, p.y);
+    return buf;
   }
   void ExpectAt(const AcGePoint3d& got, const AcGePoint3d& want) {
     EXPECT_LT(got.distanceTo(want), 1e-6 * (1 + want.asVector().length())) << got.x << "," << got.y;
@@ -150,6 +157,71 @@ TEST_F(QcPlacement, TheScriptFileIsRewrittenWholeOnlyWhenTheRunChangedAValue) {
       EXPECT_EQ(after.st_ino, before.st_ino);
       EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     }
+  }
+}
+
+// A drawn script re-edited in its window and redrawn in place (as a double click opens
+// it): the command ends there, so a following Enter is no placement that moves the
+// drawing by its own insertion point; the drawing stays at the site, and one undo brings
+// back the drawing as it was before the edit. Both kinds: the script entity and plain
+// entities marked with the script.
+TEST_F(QcPlacement, AnInPlaceRedrawEndsTheCommandAndOneUndoBringsTheOldDrawingBack) {
+  for (int grips : {1, 0}) {
+    SCOPED_TRACE(grips ? "script entity" : "marked entities");
+    JScript s = qctest::RowScript(2);
+    s.m_actions[0].m_bGrips = grips;
+    CRunJScriptOut placed(s);
+    ASSERT_EQ(CLuaScript::ExecuteScript(placed.m_script, placed), 1);
+    const AcArray<AcDbObjectId> drawn = qc::DrawScriptImage(placed, AcArray<AcDbObjectId>(), 0, kSite, 1);
+    ASSERT_EQ(drawn.length(), grips ? 1 : 2);
+
+    qctest::FakeWnd wnd(CQcWnd::kFrmParam);
+    wnd.m_bEditFlag = 1;
+    wnd.m_aEditIds = drawn;
+    wnd.m_ptEdit = JPoint3d(kSite.x, kSite.y, kSite.z);
+    wnd.m_nEditAction = 0;
+    JScript changed = s;
+    changed.m_variables.SetValue("n", "3", 0);
+    wnd.m_EditOut = CRunJScriptOut(changed);
+    ASSERT_EQ(CLuaScript::ExecuteScript(wnd.m_EditOut.m_script, wnd.m_EditOut), 1);
+    host.Input().Type("\n");
+    host.ClearOutput();
+    const int groups = db->undoGroupCount();
+    EXPECT_EQ(qc::DrawWindowResult(wnd, 1), 0);
+    EXPECT_EQ(host.Output().find("指定绘制点"), std::string::npos) << host.Output();
+    EXPECT_FALSE(host.Input().Empty()) << "the Enter is left for the next command";
+    host.Input().Clear();
+    EXPECT_EQ(db->undoGroupCount(), groups + 1);
+    auto where = [&]() {
+      std::vector<std::string> got;
+      if (!grips) {
+        for (const AcGePoint3d& p : Starts()) got.push_back(PointText(p));
+        return got;
+      }
+      AcArray<AcDbObjectId> ids = CAcEntOpr::GetAllEntId(db);
+      for (int i = 0; i < ids.length(); ++i) {
+        AcDbJScript3D* e = nullptr;
+        if (acdbOpenObject(e, ids[i], AcDb::kForRead) != Acad::eOk || !e) continue;
+        got.push_back(PointText(e->GetCenter()) + " n=" + e->GetScript().GetValue("n"));
+        e->close();
+      }
+      return got;
+    };
+    const std::vector<std::string> after = where();
+    if (grips) {
+      EXPECT_EQ(after, std::vector<std::string>{PointText(kSite) + " n=3"});
+    } else {
+      EXPECT_EQ(after, (std::vector<std::string>{PointText(kSite), PointText(kSite + AcGeVector3d(2, 0, 0)),
+                                                 PointText(kSite + AcGeVector3d(4, 0, 0))}));
+    }
+    ASSERT_TRUE(db->undoGroup());
+    if (grips) {
+      EXPECT_EQ(where(), std::vector<std::string>{PointText(kSite) + " n=2"});
+    } else {
+      EXPECT_EQ(where(), (std::vector<std::string>{PointText(kSite), PointText(kSite + AcGeVector3d(2, 0, 0))}));
+    }
+    EXPECT_FALSE(drawn[0].isErased()) << "the drawing before the edit is back";
+    CAcEntOpr::ClearEntity(CAcEntOpr::GetAllEntId(db));
   }
 }
 

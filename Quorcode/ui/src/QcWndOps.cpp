@@ -79,27 +79,43 @@ void DropTemporary(int editFlag, const std::string& path) {
 
 int WriteBack(const JScript& script, const AcArray<AcDbObjectId>& ids, int action,
               const std::string& file, const std::string& runPath) {
-  // Started from a window, not from a command: the document is locked here.
+  // Started from a window, not from a command: the document is locked here. The write
+  // is a step of the drawing's history of its own.
   AcAxDocLock lock;
-  const JAction act = script.GetAction(action);
-  if (act.m_bGrips == 0) {
-    qc::SetXData(ids, script);
-    return 1;
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  const int groups = db ? db->undoGroupCount() : 0;
+  struct Step {
+    explicit Step(AcDbDatabase* d) : db(d) {
+      if (db) db->beginUndoGroup();
+    }
+    ~Step() {
+      if (db) db->endUndoGroup();
+    }
+    AcDbDatabase* db;
+  };
+  {
+    const Step step(db);
+    const JAction act = script.GetAction(action);
+    if (act.m_bGrips == 0) {
+      qc::SetXData(ids, script);
+    } else if (ids.length() > 0) {
+      AcDbEntity* ent = nullptr;
+      if (acdbOpenObject(ent, ids[0], AcDb::kForWrite) != Acad::eOk || !ent) return 1;
+      if (auto* js = AcDbJScript3D::cast(ent)) {
+        JScript kept(script);
+        kept.m_nCurAction = action;
+        js->SetScript(kept);
+        if (JScript* held = js->GetScriptPtr())
+          held->m_sFilePath = IsOwnTemporary(file) ? runPath : qc::StripTmpSuffix(file);
+        js->close();
+        CAcOpr::EnableCAD();
+      } else {
+        ent->close();
+      }
+    }
   }
-  if (ids.length() == 0) return 1;
-  AcDbEntity* ent = nullptr;
-  if (acdbOpenObject(ent, ids[0], AcDb::kForWrite) != Acad::eOk || !ent) return 1;
-  if (auto* js = AcDbJScript3D::cast(ent)) {
-    JScript kept(script);
-    kept.m_nCurAction = action;
-    js->SetScript(kept);
-    if (JScript* held = js->GetScriptPtr())
-      held->m_sFilePath = IsOwnTemporary(file) ? runPath : qc::StripTmpSuffix(file);
-    js->close();
-    CAcOpr::EnableCAD();
-    return 1;
-  }
-  ent->close();
+  // Noted only when the write became a step of its own (not one a command holds).
+  if (db && db->undoGroupCount() == groups + 1) qc::NoteScriptWrittenBack(ids);
   return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "QuorShots.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "Quorcode/CQcGlobeInfo.h"
+#include "Quorcode/QcDraw.h"
 #include "Quorcode/QcPick.h"
 #include "Quorcode/ui/CFrmParam2ACAD.h"
 #include "cadhost/AcDbLine.h"
@@ -156,6 +157,76 @@ TEST_F(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
   }
   EXPECT_GT(edited, 0);
   EXPECT_FALSE(std::filesystem::exists(dir + "/made3"));
+}
+
+// A drawn script whose action drags the drawing last, re-edited by a double click and
+// redrawn in place from its frame: the redraw ends the command (no placement prompt is
+// left to take the next input), the drawing stays where it was at the site, and U at the
+// command line brings back the drawing before the edit.
+TEST_F(QuorcodeHostWindow, AnInPlaceRedrawEndsTheCommandAndUTakesItBack) {
+  ui.messageAnswers = {plat::IDYES, plat::IDYES, plat::IDYES};
+  const AcGePoint3d at = kSite + AcGeVector3d(6, -4, 0);
+  JScript s = CrossScript();
+  s.m_actions[0].m_bDragLast = 1;
+  const std::string dir = quortest::FreshDir("qcinplace");
+  ASSERT_TRUE(s.SaveFile(dir + "/cross.qcf", 0));
+  FocusCommandLine();
+  CFrmParam2ACAD* opened = nullptr;
+  // Drawn first: the base point, then the jig places P there too.
+  ASSERT_TRUE(Run({
+      {[&] { return Idle(); }, [&] { TypeLine("QC_OPEN"); }},
+      {[&] { return Waiting(); }, [&] { TypeLine("\"" + dir + "/cross.qcf\""); }},
+      {[&] { return Idle() && (opened = RunFrame("")) && opened->windowHandle(); },
+       [&] { qcwin::ClickAction(opened, 0); }},
+      {[&] { return Waiting(); }, [&] { ClickAt(at); }},
+      {[&] { return Waiting(); }, [&] { MoveTo(at + AcGeVector3d(1, 1, 0)); }},
+      {[&] { return Waiting(); }, [&] { MoveTo(at); }},
+      {[&] { return Waiting(); }, [&] { ClickAt(at); }},
+  }));
+  ASSERT_TRUE(qcwin::WaitFor([&] { return Idle() && LiveScripts(db).size() == 1; }));
+  AcArray<AcDbObjectId> drawn;
+  drawn.append(LiveScripts(db)[0]);
+  const AcDbObjectId first = drawn[0];
+  AcGePoint3d centre;
+  {
+    AcDbJScript3D* e = nullptr;
+    ASSERT_EQ(acdbOpenObject(e, first, AcDb::kForRead), Acad::eOk);
+    centre = e->GetCenter();
+    e->close();
+  }
+  opened->close();
+  quortest::SettleRounds();
+
+  QTest::mouseDClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier, PixelOf(at + AcGeVector3d(0.5, 0, 0)));
+  CFrmParam2ACAD* frame = nullptr;
+  ASSERT_TRUE(qcwin::WaitFor([&] { return (frame = RunFrame(qc::GetScriptEntKey(drawn))) != nullptr; }));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  qcwin::TypeValue(frame->GetDialog()->Grid(), 0, "3");
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { qcwin::ClickAction(frame, 0); }}}));
+  ASSERT_TRUE(qcwin::WaitFor([&] {
+    const auto live = LiveScripts(db);
+    return live.size() == 1 && live[0] != first;
+  }));
+  quortest::SettleRounds();
+  EXPECT_TRUE(host->ActiveCommands().empty()) << "the redraw ended the command";
+  {
+    AcDbJScript3D* e = nullptr;
+    ASSERT_EQ(acdbOpenObject(e, LiveScripts(db)[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_LT(e->GetCenter().distanceTo(centre), 1e-6 * centre.asVector().length());
+    EXPECT_EQ(e->GetScript().GetValue("L"), "3");
+    e->close();
+  }
+  FocusCommandLine();
+  ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { TypeLine("U"); }}}));
+  ASSERT_TRUE(qcwin::WaitFor([&] {
+    const auto live = LiveScripts(db);
+    return Idle() && live.size() == 1 && live[0] == first;
+  }));
+  AcDbJScript3D* back = nullptr;
+  ASSERT_EQ(acdbOpenObject(back, first, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(back->GetScript().GetValue("L"), "1");
+  EXPECT_LT(back->GetCenter().distanceTo(centre), 1e-6 * centre.asVector().length());
+  back->close();
 }
 
 // An image-menu button that runs its script at once: the script runs, its output

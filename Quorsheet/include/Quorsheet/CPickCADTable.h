@@ -17,6 +17,8 @@
 #include "cadhost/AcGePoint3d.h"
 
 class AcDbDatabase;
+class AcDbEntity;
+class AcDbExtents;
 
 // One single-line text of the selection.
 struct QUORSHEET_EXPORT sCADPickText {
@@ -24,6 +26,7 @@ struct QUORSHEET_EXPORT sCADPickText {
   AcGePoint3d m_ptMin, m_ptMax;
   int m_nHorMode = 0;
   int m_nVerMode = 0;
+  bool m_bOwnModes = false;  // the modes are the text's own (a single-line text)
   std::string m_sText;
   double m_dHeight = 0;
 };
@@ -91,7 +94,25 @@ class QUORSHEET_EXPORT CPickCADTable : public CDrawCADTable {
 
  private:
   struct Analysis;
-  int Analyse(Analysis& a, CTableParam& table, AcDbDatabase* db);
+  struct Ent;
+  // What a selected entity is, tried in order: each takes the entity or answers false.
+  bool TakeLine(Analysis& a, AcDbEntity* e, const AcDbExtents& ext, Ent& ent);
+  bool TakeMarkupText(Analysis& a, AcDbEntity* e, const AcDbExtents& ext, Ent& ent);
+  bool TakeText(Analysis& a, AcDbEntity* e, const AcDbExtents& ext, Ent& ent);
+  void AddText(Analysis& a, sCADPickText& p, const AcDbExtents& ext, Ent& ent);
+  using Kind = bool (CPickCADTable::*)(Analysis&, AcDbEntity*, const AcDbExtents&, Ent&);
+  static const Kind kKinds[];
+  bool Analyse(Analysis& a);
+  // The steps of an analysis, in order.
+  bool GroupLines(Analysis& a);
+  bool TestFrame(Analysis& a);
+  bool DropStrayCorners(Analysis& a);
+  bool KeepTextsInside(Analysis& a);
+  bool TestWhole(Analysis& a);
+  bool TakeSizesAndMerges(Analysis& a);
+  bool FillCells(Analysis& a);
+  using Step = bool (CPickCADTable::*)(Analysis&);
+  static const Step kSteps[];
   void FillText(Analysis& a, const std::vector<int>& inside, const sCADRect& r, sCellText& cell) const;
   bool FillPicture(Analysis& a, const std::vector<int>& inside, const sCADRect& r, sCellText& cell,
                    AcDbDatabase* db);

@@ -45,23 +45,31 @@ std::string LayerName(AcDbEntity* e) {
 
 }  // namespace
 
+// An opened entity: its id, the centre of its extents, and what it is.
+struct CPickCADTable::Ent {
+  AcDbObjectId id;
+  AcGePoint3d centre;
+  bool hasExtents = false;
+  bool text = false;
+  bool line = false;
+  bool taken = false;
+  int textIndex = -1;  // into the analysis's texts
+};
+
 // What one analysis works on, freed when it returns.
 struct CPickCADTable::Analysis {
   double tol = 0;
+  AcDbDatabase* db = nullptr;
   sLineArray hor, ver;
   std::vector<sCADPickText> texts;
-  // Every opened entity: its id, the centre of its extents, and whether it is a text.
-  struct Ent {
-    AcDbObjectId id;
-    AcGePoint3d centre;
-    bool hasExtents = false;
-    bool text = false;
-    bool line = false;
-    bool taken = false;
-    int textIndex = -1;  // into texts
-  };
   std::vector<Ent> all;
   std::vector<int> textEnt;  // texts[k] is all[textEnt[k]]
+  std::vector<std::string> layers;  // of table lines; empty: all
+  // What the steps build.
+  sLineGroups horGroups, verGroups;
+  std::vector<double> heights, widths;
+  std::vector<sPtArray> rows;  // corners of each row border, top down
+  CTableParam* table = nullptr;
 };
 
 CPickCADTable::CPickCADTable() {
@@ -134,6 +142,89 @@ int CPickCADTable::PickTable(CTableParam& table) {
   }
 }
 
+// What a selected entity may be, tried in order; anything else is another entity.
+const CPickCADTable::Kind CPickCADTable::kKinds[] = {
+    &CPickCADTable::TakeLine,
+    &CPickCADTable::TakeMarkupText,
+    &CPickCADTable::TakeText,
+};
+
+// A curve on a layer of table lines whose every segment runs across or down: its
+// segments; a curve with a slanted segment is none.
+bool CPickCADTable::TakeLine(Analysis& a, AcDbEntity* e, const AcDbExtents&, Ent& ent) {
+  if (!AcDbCurve::cast(e)) return false;
+  if (!a.layers.empty() && std::find(a.layers.begin(), a.layers.end(), LayerName(e)) == a.layers.end()) return false;
+  const double tol = a.tol;
+  AcGePoint3dArray pts;
+  CAcEntOpr::GetXLinePointArray(e, pts);
+  if (pts.length() < 2) return false;
+  sLineArray v, h;
+  for (int k = 0; k + 1 < pts.length(); ++k) {
+    const AcGePoint3d &p = pts[k], &q = pts[k + 1];
+    const double dx = std::fabs(p.x - q.x), dy = std::fabs(p.y - q.y);
+    sLine l;
+    if (dx < tol && dy > tol) {
+      l.m_dPos = p.x;
+      l.m_dStart = std::max(p.y, q.y);
+      l.m_dEnd = std::min(p.y, q.y);
+      v.Add(l);
+    } else if (dx > tol && dy < tol) {
+      l.m_dPos = p.y;
+      l.m_dStart = std::min(p.x, q.x);
+      l.m_dEnd = std::max(p.x, q.x);
+      h.Add(l);
+    } else {
+      return false;
+    }
+  }
+  for (const sLine& l : v) a.ver.Add(l);
+  for (const sLine& l : h) a.hor.Add(l);
+  m_aLineIds.append(ent.id);
+  ent.line = true;
+  return true;
+}
+
+void CPickCADTable::AddText(Analysis& a, sCADPickText& p, const AcDbExtents& ext, Ent& ent) {
+  p.m_ptMin = ent.hasExtents ? ext.minPoint() : p.m_ptPos;
+  p.m_ptMax = ent.hasExtents ? ext.maxPoint() : p.m_ptPos;
+  if (!ent.hasExtents) {
+    ent.hasExtents = true;
+    ent.centre = p.m_ptPos;
+  }
+  ent.textIndex = static_cast<int>(a.texts.size());
+  a.texts.push_back(std::move(p));
+  a.textEnt.push_back(static_cast<int>(a.all.size()));
+  m_aTextIds.append(ent.id);
+  ent.text = true;
+}
+
+// A superscript line the plug-in drew is a text; other paragraph texts are pictures.
+bool CPickCADTable::TakeMarkupText(Analysis& a, AcDbEntity* e, const AcDbExtents& ext, Ent& ent) {
+  auto* m = AcDbMText::cast(e);
+  std::string markup;
+  if (!m || !CDrawCADTable::MTextToMarkup(m->contentsConst(), markup)) return false;
+  sCADPickText p;
+  p.m_ptPos = m->location();
+  p.m_sText = markup;
+  p.m_dHeight = m->textHeight();
+  AddText(a, p, ext, ent);
+  return true;
+}
+
+bool CPickCADTable::TakeText(Analysis& a, AcDbEntity* e, const AcDbExtents& ext, Ent& ent) {
+  auto* t = AcDbText::cast(e);
+  if (!t) return false;
+  sCADPickText p;
+  p.m_ptPos = t->position();
+  p.m_nHorMode = t->horizontalMode();
+  p.m_nVerMode = t->verticalMode();
+  p.m_bOwnModes = true;
+  p.m_sText = t->textStringConst();
+  p.m_dHeight = t->height();
+  AddText(a, p, ext, ent);
+  return true;
+}
+
 int CPickCADTable::PickTable(CTableParam& table, const AcArray<AcDbObjectId>& ids, AcDbDatabase* db) {
   db = sheetdb::Target(db);
   m_dScale = sheetdb::PlotScale(db);
@@ -148,8 +239,7 @@ int CPickCADTable::PickTable(CTableParam& table, const AcArray<AcDbObjectId>& id
   m_aOtherIds.removeAll();
   std::string layerText;
   plat::ReadProfileString(CQSGlobeInfo::GetSettFile(), kSection, kLayerKey, layerText);
-  const std::vector<std::string> layers = SplitBar(layerText);
-  const double tol = a.tol;
+  a.layers = SplitBar(layerText);
   // A table drawn under the user system runs along its axes: it is read there, from
   // copies carried into it.
   const AcGeMatrix3d toWorld = sheetdb::UcsToWorld();
@@ -168,7 +258,7 @@ int CPickCADTable::PickTable(CTableParam& table, const AcArray<AcDbObjectId>& id
     }
     AcDbEntity* e = copy ? copy.get() : opened;
     m_aAllIds.append(ids[i]);
-    Analysis::Ent ent;
+    Ent ent;
     ent.id = ids[i];
     AcDbExtents ext;
     if (e->getGeomExtents(ext) == Acad::eOk) {
@@ -176,83 +266,17 @@ int CPickCADTable::PickTable(CTableParam& table, const AcArray<AcDbObjectId>& id
       ent.centre = ext.minPoint() + (ext.maxPoint() - ext.minPoint()) / 2;
     }
     bool classified = false;
-    std::string markup;
-    if (AcDbCurve::cast(e) &&
-        (layers.empty() || std::find(layers.begin(), layers.end(), LayerName(e)) != layers.end())) {
-      AcGePoint3dArray pts;
-      CAcEntOpr::GetXLinePointArray(e, pts);
-      sLineArray v, h;
-      bool ok = pts.length() >= 2;
-      for (int k = 0; ok && k + 1 < pts.length(); ++k) {
-        const AcGePoint3d &p = pts[k], &q = pts[k + 1];
-        const double dx = std::fabs(p.x - q.x), dy = std::fabs(p.y - q.y);
-        sLine l;
-        if (dx < tol && dy > tol) {
-          l.m_dPos = p.x;
-          l.m_dStart = std::max(p.y, q.y);
-          l.m_dEnd = std::min(p.y, q.y);
-          v.Add(l);
-        } else if (dx > tol && dy < tol) {
-          l.m_dPos = p.y;
-          l.m_dStart = std::min(p.x, q.x);
-          l.m_dEnd = std::max(p.x, q.x);
-          h.Add(l);
-        } else {
-          ok = false;
-        }
-      }
-      if (ok) {
-        for (const sLine& l : v) a.ver.Add(l);
-        for (const sLine& l : h) a.hor.Add(l);
-        m_aLineIds.append(ids[i]);
-        ent.line = true;
-        classified = true;
-      }
-    } else if (auto* m = AcDbMText::cast(e); m && CDrawCADTable::MTextToMarkup(m->contentsConst(), markup)) {
-      // A superscript line the plug-in drew is a text; other paragraph texts are pictures.
-      sCADPickText p;
-      p.m_ptPos = m->location();
-      p.m_ptMin = ent.hasExtents ? ext.minPoint() : m->location();
-      p.m_ptMax = ent.hasExtents ? ext.maxPoint() : m->location();
-      if (!ent.hasExtents) {
-        ent.hasExtents = true;
-        ent.centre = m->location();
-      }
-      p.m_sText = markup;
-      p.m_dHeight = m->textHeight();
-      ent.textIndex = static_cast<int>(a.texts.size());
-      a.texts.push_back(p);
-      a.textEnt.push_back(static_cast<int>(a.all.size()));
-      m_aTextIds.append(ids[i]);
-      ent.text = true;
-      classified = true;
-    } else if (auto* t = AcDbText::cast(e)) {
-      sCADPickText p;
-      p.m_ptPos = t->position();
-      p.m_ptMin = ent.hasExtents ? ext.minPoint() : t->position();
-      p.m_ptMax = ent.hasExtents ? ext.maxPoint() : t->position();
-      if (!ent.hasExtents) {
-        ent.hasExtents = true;
-        ent.centre = t->position();
-      }
-      p.m_nHorMode = t->horizontalMode();
-      p.m_nVerMode = t->verticalMode();
-      p.m_sText = t->textStringConst();
-      p.m_dHeight = t->height();
-      ent.textIndex = static_cast<int>(a.texts.size());
-      a.texts.push_back(p);
-      a.textEnt.push_back(static_cast<int>(a.all.size()));
-      m_aTextIds.append(ids[i]);
-      ent.text = true;
-      classified = true;
-    }
+    for (const Kind kind : kKinds)
+      if ((classified = (this->*kind)(a, e, ext, ent))) break;
     if (!classified) m_aOtherIds.append(ids[i]);
     opened->close();
     a.all.push_back(ent);
   }
   // Built aside: a drawing that makes no table leaves the caller's table as it was.
   CTableParam built;
-  if (!Analyse(a, built, db)) return 0;
+  a.db = db;
+  a.table = &built;
+  if (!Analyse(a)) return 0;
   if (inUcs) m_ptBase = toWorld * m_ptBase;
   // The table holds paper sizes; an empty cell's default height is one already.
   const double s = m_dScale;
@@ -265,37 +289,84 @@ int CPickCADTable::PickTable(CTableParam& table, const AcArray<AcDbObjectId>& id
   return 1;
 }
 
-int CPickCADTable::Analyse(Analysis& a, CTableParam& table, AcDbDatabase* db) {
-  const double tol = a.tol;
+// The analysis, step by step; a step that answers false ends it: the lines make no table.
+const CPickCADTable::Step CPickCADTable::kSteps[] = {
+    &CPickCADTable::GroupLines,     &CPickCADTable::TestFrame,  &CPickCADTable::DropStrayCorners,
+    &CPickCADTable::KeepTextsInside, &CPickCADTable::TestWhole, &CPickCADTable::TakeSizesAndMerges,
+    &CPickCADTable::FillCells,
+};
+
+bool CPickCADTable::Analyse(Analysis& a) {
+  for (const Step step : kSteps)
+    if (!(this->*step)(a)) return false;
+  return true;
+}
+
+// Row and column borders, and the corners of every row border with the directions lines
+// leave them; none for a table too large to hold.
+bool CPickCADTable::GroupLines(Analysis& a) {
   CPickTable geo;
-  geo.m_dPrecision = tol;
-  sLineGroups horGroups, verGroups;
-  std::vector<double> heights, widths;
-  geo.CompositorLine(a.hor, horGroups, heights, 0);
-  geo.CompositorLine(a.ver, verGroups, widths, 1);
-  const long long nRows = static_cast<long long>(heights.size()), nCols = static_cast<long long>(widths.size());
-  std::vector<sPtArray> rows;
+  geo.m_dPrecision = a.tol;
+  geo.CompositorLine(a.hor, a.horGroups, a.heights, 0);
+  geo.CompositorLine(a.ver, a.verGroups, a.widths, 1);
+  const long long nRows = static_cast<long long>(a.heights.size()), nCols = static_cast<long long>(a.widths.size());
   if (nRows >= 1 && nCols >= 1 && nRows <= CTableParam::kMaxRows && nCols <= CTableParam::kMaxCols &&
       nRows * nCols <= CPickTable::kMaxCells)
-    rows = geo.CornerRows(horGroups, verGroups);
-  horGroups.clear();
-  verGroups.clear();
-  // The frame: two rows of corners whose first and last corners line up.
-  bool frame = rows.size() >= 2 && rows.front().GetSize() >= 2 && rows.back().GetSize() >= 2;
+    a.rows = geo.CornerRows(a.horGroups, a.verGroups);
+  a.horGroups.clear();
+  a.verGroups.clear();
+  return true;
+}
+
+namespace {
+
+// A side of the frame: along the first or last row border, or down the first or last
+// corner of every row border.
+struct FrameSide {
+  bool along;  // a row border; else the corners at one end of every row
+  bool last;
+};
+constexpr FrameSide kFrameSides[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+
+// Whether the side is drawn whole: every piece of it between its corners.
+bool SideClosed(const std::vector<sPtArray>& rows, const FrameSide& side) {
+  if (side.along) {
+    const sPtArray& row = side.last ? rows.back() : rows.front();
+    const int n = row.GetSize();
+    for (int k = 0; k < n; ++k)
+      if ((k > 0 && !row[k].m_bLeft) || (k + 1 < n && !row[k].m_bRight)) return false;
+    return true;
+  }
+  const std::size_t n = rows.size();
+  for (std::size_t r = 0; r < n; ++r) {
+    const sPtArray& row = rows[r];
+    const sPt& c = side.last ? row[row.GetSize() - 1] : row[0];
+    if ((r > 0 && !c.m_bUp) || (r + 1 < n && !c.m_bDown)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The frame: two row borders whose first and last corners line up, and all four sides
+// drawn whole (a table open at a corner or along a side is none).
+bool CPickCADTable::TestFrame(Analysis& a) {
+  const std::vector<sPtArray>& rows = a.rows;
+  bool frame = rows.size() >= 2;
+  for (std::size_t r = 0; frame && r < rows.size(); ++r) frame = rows[r].GetSize() >= 2;
   if (frame) {
     const sPtArray &top = rows.front(), &bot = rows.back();
-    const sPt &tl = top[0], &tr = top[top.GetSize() - 1], &bl = bot[0], &br = bot[bot.GetSize() - 1];
-    frame = std::fabs(tl.m_Pt.x - bl.m_Pt.x) <= tol && std::fabs(tr.m_Pt.x - br.m_Pt.x) <= tol;
-    // Every row holds a corner per column border, so the outer columns line up only when
-    // lines leave the four outer corners along the frame.
-    frame = frame && tl.m_bRight && tl.m_bDown && tr.m_bLeft && tr.m_bDown && bl.m_bUp && bl.m_bRight &&
-            br.m_bUp && br.m_bLeft;
+    frame = std::fabs(top[0].m_Pt.x - bot[0].m_Pt.x) <= a.tol &&
+            std::fabs(top[top.GetSize() - 1].m_Pt.x - bot[bot.GetSize() - 1].m_Pt.x) <= a.tol;
   }
-  if (!frame) {
-    acutPrintf("%s", kNotATable);
-    return 0;
-  }
-  // Stray corners: at most one line end or outer corner per inner row.
+  for (const FrameSide& side : kFrameSides) frame = frame && SideClosed(rows, side);
+  if (!frame) acutPrintf("%s", kNotATable);
+  return frame;
+}
+
+// Stray corners: at most one line end or outer corner per inner row.
+bool CPickCADTable::DropStrayCorners(Analysis& a) {
+  std::vector<sPtArray>& rows = a.rows;
   for (std::size_t r = rows.size() - 2; r >= 1; --r) {
     sPtArray& row = rows[r];
     for (int k = row.GetSize() - 2; k >= 1; --k) {
@@ -308,54 +379,67 @@ int CPickCADTable::Analyse(Analysis& a, CTableParam& table, AcDbDatabase* db) {
     }
     if (row.IsEmpty()) rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(r));
   }
-  const sPtArray &top = rows.front(), &bot = rows.back();
+  return true;
+}
+
+// Texts whose insertion point lies inside the frame.
+bool CPickCADTable::KeepTextsInside(Analysis& a) {
+  const sPtArray &top = a.rows.front(), &bot = a.rows.back();
   const double frameL = top[0].m_Pt.x, frameR = top[top.GetSize() - 1].m_Pt.x;
   const double frameT = top[0].m_Pt.y, frameB = bot[0].m_Pt.y;
-  // Texts whose insertion point lies inside the frame.
-  {
-    AcArray<AcDbObjectId> kept;
-    for (std::size_t k = 0; k < a.texts.size(); ++k) {
-      const AcGePoint3d& p = a.texts[k].m_ptPos;
-      if (p.x > frameL && p.x < frameR && p.y > frameB && p.y < frameT) kept.append(a.all[a.textEnt[k]].id);
-    }
-    m_aTextIds = kept;
+  AcArray<AcDbObjectId> kept;
+  for (std::size_t k = 0; k < a.texts.size(); ++k) {
+    const AcGePoint3d& p = a.texts[k].m_ptPos;
+    if (p.x > frameL && p.x < frameR && p.y > frameB && p.y < frameT) kept.append(a.all[a.textEnt[k]].id);
   }
-  // The selection is the table when the lines' extents are its frame.
-  {
-    bool any = false;
-    AcGePoint3d mn, mx;
-    for (int i = 0; i < m_aLineIds.length(); ++i) {
-      AcDbEntity* e = nullptr;
-      if (acdbOpenObject(e, m_aLineIds[i], AcDb::kForRead) != Acad::eOk || !e) continue;
-      AcDbExtents ext;
-      if (UcsExtents(e, ext) == Acad::eOk) {
-        if (!any) {
-          mn = ext.minPoint();
-          mx = ext.maxPoint();
-          any = true;
-        } else {
-          mn.x = std::min(mn.x, ext.minPoint().x);
-          mn.y = std::min(mn.y, ext.minPoint().y);
-          mx.x = std::max(mx.x, ext.maxPoint().x);
-          mx.y = std::max(mx.y, ext.maxPoint().y);
-        }
+  m_aTextIds = kept;
+  return true;
+}
+
+// The selection is the table when the lines' extents are its frame.
+bool CPickCADTable::TestWhole(Analysis& a) {
+  bool any = false;
+  AcGePoint3d mn, mx;
+  for (int i = 0; i < m_aLineIds.length(); ++i) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, m_aLineIds[i], AcDb::kForRead) != Acad::eOk || !e) continue;
+    AcDbExtents ext;
+    if (UcsExtents(e, ext) == Acad::eOk) {
+      if (!any) {
+        mn = ext.minPoint();
+        mx = ext.maxPoint();
+        any = true;
+      } else {
+        mn.x = std::min(mn.x, ext.minPoint().x);
+        mn.y = std::min(mn.y, ext.minPoint().y);
+        mx.x = std::max(mx.x, ext.maxPoint().x);
+        mx.y = std::max(mx.y, ext.maxPoint().y);
       }
-      e->close();
     }
-    const sPt& bl = bot[0];
-    const sPt& tr = top[top.GetSize() - 1];
-    if (!any || std::fabs(mn.x - bl.m_Pt.x) > tol || std::fabs(mn.y - bl.m_Pt.y) > tol ||
-        std::fabs(mx.x - tr.m_Pt.x) > tol || std::fabs(mx.y - tr.m_Pt.y) > tol)
-      m_bWholeTable = 0;
+    e->close();
   }
+  const sPtArray &top = a.rows.front(), &bot = a.rows.back();
+  const sPt& bl = bot[0];
+  const sPt& tr = top[top.GetSize() - 1];
+  const double tol = a.tol;
+  if (!any || std::fabs(mn.x - bl.m_Pt.x) > tol || std::fabs(mn.y - bl.m_Pt.y) > tol ||
+      std::fabs(mx.x - tr.m_Pt.x) > tol || std::fabs(mx.y - tr.m_Pt.y) > tol)
+    m_bWholeTable = 0;
   m_ptBase = AcGePoint3d(top[0].m_Pt.x, top[0].m_Pt.y, 0);
-  table.m_nRow = static_cast<int>(nRows);
-  table.m_nCol = static_cast<int>(nCols);
-  table.m_aRowHeight.assign(heights.begin(), heights.end());
-  table.m_aColWidth.assign(widths.begin(), widths.end());
+  return true;
+}
+
+// Sizes from the border spacing, and merges where border pieces between neighbouring
+// corners are missing; the frame's own corners take no part, so a merge never reaches
+// outside the table.
+bool CPickCADTable::TakeSizesAndMerges(Analysis& a) {
+  CTableParam& table = *a.table;
+  const std::vector<sPtArray>& rows = a.rows;
+  table.m_nRow = static_cast<int>(a.heights.size());
+  table.m_nCol = static_cast<int>(a.widths.size());
+  table.m_aRowHeight.assign(a.heights.begin(), a.heights.end());
+  table.m_aColWidth.assign(a.widths.begin(), a.widths.end());
   const int nR = table.m_nRow, nC = table.m_nCol;
-  // Merges where border pieces between neighbouring corners are missing; the frame's
-  // own corners take no part, so a merge never reaches outside the table.
   for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
     const sPtArray &u = rows[r], &b = rows[r + 1];
     const int n = std::min(u.GetSize(), b.GetSize()) - 1;
@@ -367,21 +451,25 @@ int CPickCADTable::Analyse(Analysis& a, CTableParam& table, AcDbDatabase* db) {
       if (static_cast<int>(r) < nR && k < nC) table.m_aHorUnion.Add(sUnion(static_cast<int>(r), k0 - 1, k));
     }
   }
-  {
-    const int last = static_cast<int>(rows.size()) - 1;
-    for (int c = 1; c < rows.front().GetSize(); ++c)
-      for (int r = 1; r < last; ++r) {
-        auto open = [&](int q) { return rows[q].GetSize() > c && (!rows[q][c - 1].m_bRight || !rows[q][c].m_bLeft); };
-        if (rows[r].GetSize() <= c) break;
-        if (!open(r)) continue;
-        const int r0 = r;
-        while (r + 1 < last && open(r + 1)) ++r;
-        if (c - 1 < nC && r < nR) table.m_aVerUnion.Add(sUnion(c - 1, r0 - 1, r));
-      }
-  }
-  rows.clear();
-  // Cells on the ideal grid of the sizes found. Every entity goes to the cell whose
-  // block holds its centre: one pass over the entities, one over the cells.
+  const int last = static_cast<int>(rows.size()) - 1;
+  for (int c = 1; c < rows.front().GetSize(); ++c)
+    for (int r = 1; r < last; ++r) {
+      auto open = [&](int q) { return rows[q].GetSize() > c && (!rows[q][c - 1].m_bRight || !rows[q][c].m_bLeft); };
+      if (rows[r].GetSize() <= c) break;
+      if (!open(r)) continue;
+      const int r0 = r;
+      while (r + 1 < last && open(r + 1)) ++r;
+      if (c - 1 < nC && r < nR) table.m_aVerUnion.Add(sUnion(c - 1, r0 - 1, r));
+    }
+  a.rows.clear();
+  return true;
+}
+
+// Cells on the ideal grid of the sizes found. Every entity goes to the cell whose block
+// holds its centre: one pass over the entities, one over the cells.
+bool CPickCADTable::FillCells(Analysis& a) {
+  CTableParam& table = *a.table;
+  const int nR = table.m_nRow, nC = table.m_nCol;
   CDrawCADTableParam grid;
   TurnDlgParamToPt(table, grid);
   std::vector<double> xs, ys;  // borders in drawing coordinates
@@ -408,7 +496,7 @@ int CPickCADTable::Analyse(Analysis& a, CTableParam& table, AcDbDatabase* db) {
     }
   std::vector<std::vector<int>> inCell(static_cast<size_t>(nR) * nC);
   for (std::size_t e = 0; e < a.all.size(); ++e) {
-    const Analysis::Ent& ent = a.all[e];
+    const Ent& ent = a.all[e];
     if (!ent.hasExtents || ent.line) continue;
     const double x = ent.centre.x, y = ent.centre.y;
     if (!(x > xs.front() && x < xs.back() && y < ys.front() && y > ys.back())) continue;
@@ -432,13 +520,13 @@ int CPickCADTable::Analyse(Analysis& a, CTableParam& table, AcDbDatabase* db) {
       if (c.m_bRight && c.m_bDown) {
         const std::vector<int>& inside = inCell[static_cast<size_t>(i) * nC + j];
         const sCADRect& r = rects[static_cast<size_t>(i) * nC + j];
-        if (!FillPicture(a, inside, r, cell, db)) FillText(a, inside, r, cell);
+        if (!FillPicture(a, inside, r, cell, a.db)) FillText(a, inside, r, cell);
       }
       row.Add(cell);
     }
     table.Add(row);
   }
-  return 1;
+  return true;
 }
 
 namespace {
@@ -450,6 +538,27 @@ void AlignFrom(const AcGePoint3d& mn, const AcGePoint3d& mx, const sCADRect& r, 
   cell.HAlign() = (gC > gL && gR > gL) ? 0 : (gL > gR && gC > gR) ? 2 : 1;
   const double gT = std::fabs(mx.y - r.top), gM = std::fabs(mY - (r.top + r.bottom) / 2), gB = std::fabs(mn.y - r.bottom);
   cell.VAlign() = (gM > gT && gB > gT) ? 0 : (gM > gB && gT > gB) ? 2 : 1;
+}
+
+// The alignment a single-line text names for itself; a text placed by the left end of
+// its baseline, as texts are written by hand, names none, and one fitted between two
+// points none across.
+void OwnAlignment(const sCADPickText& t, int& h, int& v) {
+  h = v = -1;
+  if (!t.m_bOwnModes) return;
+  switch (t.m_nVerMode) {
+    case AcDb::kTextTop: v = 0; break;
+    case AcDb::kTextVertMid: v = 1; break;
+    case AcDb::kTextBottom: v = 2; break;
+    default: break;
+  }
+  switch (t.m_nHorMode) {
+    case AcDb::kTextLeft: h = v >= 0 ? 0 : -1; break;
+    case AcDb::kTextCenter: h = 1; break;
+    case AcDb::kTextRight: h = 2; break;
+    case AcDb::kTextMid: h = v = 1; break;
+    default: break;
+  }
 }
 
 }  // namespace
@@ -488,7 +597,13 @@ void CPickCADTable::FillText(Analysis& a, const std::vector<int>& inside, const 
       mx.y = std::max(mx.y, t.m_ptMax.y);
     }
   }
+  // Where the text sits tells the alignment only where the text does not name it: in a
+  // low row a top-aligned text sits about as far from the middle as from the top.
   AlignFrom(mn, mx, r, cell);
+  int h = -1, v = -1;
+  OwnAlignment(first, h, v);
+  if (h >= 0) cell.HAlign() = h;
+  if (v >= 0) cell.VAlign() = v;
 }
 
 bool CPickCADTable::FillPicture(Analysis& a, const std::vector<int>& inside, const sCADRect& r, sCellText& cell,
@@ -499,7 +614,7 @@ bool CPickCADTable::FillPicture(Analysis& a, const std::vector<int>& inside, con
   };
   bool picture = false;
   for (int e : inside) {
-    const Analysis::Ent& ent = a.all[static_cast<size_t>(e)];
+    const Ent& ent = a.all[static_cast<size_t>(e)];
     if (!ent.text && !ent.line && !ent.taken && inShrunk(ent.centre)) {
       picture = true;
       break;
@@ -511,7 +626,7 @@ bool CPickCADTable::FillPicture(Analysis& a, const std::vector<int>& inside, con
   AcGePoint3d mn, mx;
   bool any = false;
   for (int e : inside) {
-    Analysis::Ent& ent = a.all[static_cast<size_t>(e)];
+    Ent& ent = a.all[static_cast<size_t>(e)];
     if (ent.taken || !inShrunk(ent.centre)) continue;
     taken.append(ent.id);
     takenIdx.push_back(e);

@@ -298,9 +298,11 @@ void CmdExcelExport() {
 }
 
 void CmdExcelImport() {
-  // At most one import window.
-  STDGlobeInfo()->WndDestroy(CQSGlobeInfo::kImportWindow, "");
-  STDGlobeInfo()->WndRemoveKey(CQSGlobeInfo::kImportWindow, "");
+  // At most one import window; the first import finds none to take down.
+  if (STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kImportWindow, "")) {
+    STDGlobeInfo()->WndDestroy(CQSGlobeInfo::kImportWindow, "");
+    STDGlobeInfo()->WndRemoveKey(CQSGlobeInfo::kImportWindow, "");
+  }
   if (!CSheetEditor::s_importFactory) {
     Print(kDialogIsClose);
     return;

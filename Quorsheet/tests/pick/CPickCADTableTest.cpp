@@ -8,6 +8,7 @@
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbPolyline.h"
+#include "cadhost/CadHost.h"
 
 namespace {
 
@@ -177,6 +178,130 @@ TEST(CPickCADTable, LinesThatMakeNoTableLeaveTheTable) {
   ids.append(CAcEntAdd::AddLine(AcGePoint3d(10, -10, 0), AcGePoint3d(10, -20, 0), AcDbObjectId::kNull, nullptr, d.db(), 1));
   EXPECT_EQ(pick.PickTable(t, ids, d.db()), 0);
   EXPECT_EQ(t.m_nRow, 1);
+}
+
+// The alignments a drawn text carries come back as they were, in rows so low that the
+// gaps round the text cannot tell them apart; a hand-written text placed by its left
+// baseline is judged by where it sits in its cell.
+TEST(CPickCADTable, AlignmentsComeFromTheTextsThemselves) {
+  for (const double scale : {1.0, 100.0})
+    for (const AcGePoint3d base : {AcGePoint3d(0, 0, 0), AcGePoint3d(512345.5, 4012345.25, 0)}) {
+      SCOPED_TRACE(testing::Message() << scale << " " << base.x);
+      CJDwgSet::SetPlotScale(scale);
+      WorkingDrawing d;
+      CTableParam t = MakeTable(3, 3, 5.0, 30.0);
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+          sCellText* c = t.GetItemPtr(i, j);
+          c->HAlign() = j;
+          c->VAlign() = i;
+          c->m_dTextHeight = 3.0;
+          c->m_sText = "Ab" + std::to_string(i) + std::to_string(j);
+        }
+      CDrawCADTable drawer;
+      drawer.InitLayerAndScale(d.db());
+      CTableParam drawn = t;
+      AcArray<AcDbObjectId> ids = drawer.DrawTable(base, drawn, d.db(), 0, 0);
+      CPickCADTable pick;
+      CTableParam read;
+      ASSERT_EQ(pick.PickTable(read, ids, d.db()), 1);
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+          EXPECT_EQ(read.GetAt(i).GetAt(j).HAlign(), j) << i << "," << j;
+          EXPECT_EQ(read.GetAt(i).GetAt(j).VAlign(), i) << i << "," << j;
+        }
+      CJDwgSet::SetPlotScale(1.0);
+    }
+  // Hand-written: left baseline texts near the top left and the bottom right of 40 x 20
+  // cells.
+  WorkingDrawing d;
+  AcArray<AcDbObjectId> ids;
+  const AcGePoint3d o(500000.0, 4000000.0, 0);
+  auto line = [&](double x1, double y1, double x2, double y2) {
+    ids.append(CAcEntAdd::AddLine(o + AcGeVector3d(x1, y1, 0), o + AcGeVector3d(x2, y2, 0), AcDbObjectId::kNull,
+                                  nullptr, d.db(), 1.0));
+  };
+  for (double y : {0.0, -20.0}) line(0, y, 80, y);
+  for (double x : {0.0, 40.0, 80.0}) line(x, 0, x, -20);
+  auto text = [&](double x, double y, const char* s) {
+    ids.append(CAcEntAdd::AddText(o + AcGeVector3d(x, y, 0), s, CAcTextStyle(2.5, 1.0, AcDbObjectId::kNull),
+                                  AcDb::kTextLeft, AcDb::kTextBase, AcDbObjectId::kNull, nullptr, d.db()));
+  };
+  text(1, -4, "x");
+  text(76, -19, "y");
+  CPickCADTable pick;
+  CTableParam read;
+  ASSERT_EQ(pick.PickTable(read, ids, d.db()), 1);
+  EXPECT_EQ(read.GetAt(0).GetAt(0).HAlign(), 0);
+  EXPECT_EQ(read.GetAt(0).GetAt(0).VAlign(), 0);
+  EXPECT_EQ(read.GetAt(0).GetAt(1).HAlign(), 2);
+  EXPECT_EQ(read.GetAt(0).GetAt(1).VAlign(), 2);
+}
+
+// A frame open at any corner or along any side is no table: the message, 0, and the
+// caller's table as it was. Closed, the same lines are one.
+TEST(CPickCADTable, AnOpenFrameIsNoTable) {
+  // 60 x 30: borders at x 0, 20, 40, 60 and y 0, -10, -20, -30. Each case cuts the
+  // frame: a corner (both lines stop 5 short of it) or a side's middle piece.
+  struct Case {
+    const char* name;
+    double topFrom, topTo, bottomFrom, bottomTo;  // x extents of the top and bottom lines
+    double leftFrom, leftTo, rightFrom, rightTo;  // y extents of the left and right lines
+    int gap;  // 0 none; 1 top, 2 bottom, 3 left, 4 right: the side's middle piece missing
+    int want;
+  };
+  const Case cases[] = {
+      {"closed", 0, 60, 0, 60, 0, -30, 0, -30, 0, 1},
+      {"upper left", 5, 60, 0, 60, -5, -30, 0, -30, 0, 0},
+      {"upper right", 0, 55, 0, 60, 0, -30, -5, -30, 0, 0},
+      {"lower left", 0, 60, 5, 60, 0, -25, 0, -30, 0, 0},
+      {"lower right", 0, 60, 0, 55, 0, -30, 0, -25, 0, 0},
+      {"top side", 0, 60, 0, 60, 0, -30, 0, -30, 1, 0},
+      {"bottom side", 0, 60, 0, 60, 0, -30, 0, -30, 2, 0},
+      {"left side", 0, 60, 0, 60, 0, -30, 0, -30, 3, 0},
+      {"right side", 0, 60, 0, 60, 0, -30, 0, -30, 4, 0},
+  };
+  for (const AcGePoint3d o : {AcGePoint3d(0, 0, 0), AcGePoint3d(512345.5, 4012345.25, 0)})
+    for (const Case& k : cases) {
+      SCOPED_TRACE(testing::Message() << k.name << " at " << o.x);
+      WorkingDrawing d;
+      AcArray<AcDbObjectId> ids;
+      auto line = [&](double x1, double y1, double x2, double y2) {
+        ids.append(CAcEntAdd::AddLine(o + AcGeVector3d(x1, y1, 0), o + AcGeVector3d(x2, y2, 0),
+                                      AcDbObjectId::kNull, nullptr, d.db(), 1.0));
+      };
+      // A side, whole or without its middle piece.
+      auto side = [&](bool horizontal, double at, double from, double to, bool cut) {
+        auto piece = [&](double a, double b) { horizontal ? line(a, at, b, at) : line(at, a, at, b); };
+        if (!cut) return piece(from, to);
+        const double third = (to - from) / 3;
+        piece(from, from + third);
+        piece(to - third, to);
+      };
+      side(true, 0, k.topFrom, k.topTo, k.gap == 1);
+      side(true, -30, k.bottomFrom, k.bottomTo, k.gap == 2);
+      side(false, 0, k.leftFrom, k.leftTo, k.gap == 3);
+      side(false, 60, k.rightFrom, k.rightTo, k.gap == 4);
+      for (double y : {-10.0, -20.0}) line(0, y, 60, y);
+      for (double x : {20.0, 40.0}) line(x, 0, x, -30);
+      ids.append(CAcEntAdd::AddText(o + AcGeVector3d(30, -15, 0), "m", CAcTextStyle(2.5, 1.0, AcDbObjectId::kNull),
+                                    AcDb::kTextCenter, AcDb::kTextVertMid, AcDbObjectId::kNull, nullptr, d.db()));
+      CPickCADTable pick;
+      CTableParam t = MakeTable(1, 1, 5, 5);
+      cadhost::Host::Current().ClearOutput();
+      EXPECT_EQ(pick.PickTable(t, ids, d.db()), k.want);
+      const std::string printed = cadhost::Host::Current().Output();
+      if (k.want) {
+        EXPECT_EQ(t.m_nRow, 3);
+        EXPECT_EQ(t.m_nCol, 3);
+        EXPECT_EQ(t.GetAt(1).GetAt(1).m_sText, "m");
+        EXPECT_EQ(t.m_aHorUnion.GetSize() + t.m_aVerUnion.GetSize(), 0);
+      } else {
+        EXPECT_EQ(t.m_nRow, 1);
+        EXPECT_EQ(t.GetAt(0).GetAt(0).m_sText, "0,0");
+        EXPECT_NE(printed.find(CPickCADTable::kNotATable), std::string::npos) << printed;
+      }
+    }
 }
 
 }  // namespace

@@ -116,6 +116,29 @@ TEST_F(QuorsheetModuleTest, CommandsWithoutAnEditorDrawNothing) {
 
 CSheetEditor* MakeFake() { return new FakeWindow; }
 
+// The first import after the plug-in loaded shows no message (there is no window to
+// take down yet); a second one takes the first window down and registers its own.
+TEST_F(QuorsheetModuleTest, ImportsOpenOneWindowWithoutMessages) {
+  static std::vector<FakeWindow*> made;
+  made.clear();
+  CSheetEditor::s_importFactory = [] () -> CSheetEditor* {
+    made.push_back(new FakeWindow);
+    return made.back();
+  };
+  ASSERT_EQ(STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kImportWindow, ""), nullptr);
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped(&ui);
+  for (const char* name : {"QS_EXCEL_IMPORT", "QS_EXCEL"}) EXPECT_TRUE(host.RunCommand(name));
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_FALSE(made[0]->alive);
+  EXPECT_TRUE(made[1]->alive);
+  EXPECT_EQ(STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kImportWindow, ""), made[1]);
+  STDGlobeInfo()->WndRemoveKey(CQSGlobeInfo::kImportWindow, "");
+  CSheetEditor::s_importFactory = nullptr;
+  for (FakeWindow* w : made) delete w;
+}
+
 // The editor's table put back in place of the table it was picked from, also after
 // another table was picked meanwhile; Esc at the placement keeps the old table; without a
 // pick the table is drawn anew, and Esc leaves nothing behind.
@@ -449,6 +472,61 @@ TEST_F(QuorsheetModuleTest, LinkRefreshesFromTheWorkbookAndACancelKeepsTheOldTab
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_EQ(ui.messages.back().text, "找不到邦定的Excel文件！请导入绘制带组特性的表格！");
   EXPECT_EQ(Texts(), (std::vector<std::string>{"0,0", "a2", "b1", "b2", "second"}));
+}
+
+// A linked sheet whose totals are formulas saved without results, as openpyxl writes
+// them: a refresh draws the totals as they come out of the changed inputs, and names the
+// total the formula engine cannot compute.
+TEST_F(QuorsheetModuleTest, LinkRefreshDrawsTotalsTheWorkbookHoldsNoResultsFor) {
+  const std::string dir = quortest::FreshDir("sheetlinktotals");
+  const std::string book = dir + "/totals.xlsx";
+  auto write = [&](const char* first) {
+    std::string out;
+    ASSERT_EQ(quortest::RunPython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\nws.title = '挖方'\n"
+                                  "ws.append(['桩号', '面积', '合计'])\n"
+                                  "ws.append(['K0', float(sys.argv[2]), '=B2*20'])\n"
+                                  "ws.append(['K1', 2.5, '=B3*20'])\n"
+                                  "ws.append(['总计', '=SUM(B2:B3)', '=SUM(C2:C3)'])\n"
+                                  "ws.append(['取整', '=ROUND(B4,0)', '=C4/2'])\n"
+                                  "wb.save(sys.argv[1])\n",
+                                  {book, first}, out),
+              0)
+        << out;
+  };
+  write("1.25");
+  const AcGePoint3d base(512345.5, 4012345.25, 0);
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped(&ui);
+  CTableParam t;
+  ASSERT_EQ(CPickCADTable::ReadExcelFile(t, book, 0), 1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text,
+            "以下公式单元格的结果无法计算，读到的是工作簿中保存的值（可能已过期或为空）：\n挖方!B5（函数 ROUND）");
+  CJSysVar::SetVar("SYS_QS_DRAW_GROUP", 1);
+  CDrawCADTable drawer;
+  drawer.m_link.m_sPath = book;
+  drawer.m_link.m_nSheet = 1;
+  drawer.InitLayerAndScale(db);
+  drawer.DrawTable(base, t, db, 0, 0);
+  auto sorted = [](std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  EXPECT_EQ(Texts(), sorted({"桩号", "面积", "合计", "K0", "1.25", "25", "K1", "2.5", "50", "总计", "3.75", "75", "取整",
+                             "37.5"}));
+
+  write("4");
+  ui.messages.clear();
+  Pick(base + AcGeVector3d(-1, 1, 0));
+  Pick(base + AcGeVector3d(t.GetTotalWidth() + 1, -t.GetTotalHeight() - 1, 0));
+  host.Input().Type("\n");
+  ui.messageAnswers = {plat::IDYES};  // the drawing names the workbook: the user agrees
+  EXPECT_TRUE(host.RunCommand("QS_LINK"));
+  EXPECT_EQ(Texts(), sorted({"桩号", "面积", "合计", "K0", "4", "80", "K1", "2.5", "50", "总计", "6.5", "130", "取整",
+                             "65"}));
+  bool named = false;
+  for (const auto& m : ui.messages) named = named || m.text.find("挖方!B5（函数 ROUND）") != std::string::npos;
+  EXPECT_TRUE(named);
 }
 
 // Without a window, the host refuses to open the workbook a drawing names: the drawing

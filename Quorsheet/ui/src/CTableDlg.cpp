@@ -1113,6 +1113,8 @@ void CTableDlg::InsertHeader() {
   CTableInitDlg dlg(m_sFolder, this);
   dlg.setWindowTitle(QString::fromUtf8("插入表头"));
   if (dlg.exec() != QDialog::Accepted) return;
+  // One step of the undo history: the whole grid as it was, sizes included.
+  GridDoing doing(m_pGrid);
   ShowTable(dlg.m_Result);
 }
 

@@ -101,6 +101,8 @@ class QUORFRAME_EXPORT CRunningScript {
   static constexpr int kPollIntervalMs = 40;
   using RunPoll = std::function<void()>;
   static void SetRunPoll(RunPoll poll);
+  // The poll installed now (empty: none), so that a run inside another may put it back.
+  static RunPoll GetRunPoll();
   static void PollRun();
 
   int m_bActive = 0;

@@ -71,6 +71,7 @@ struct SearchPaths {
   std::string sPath;
   std::string sCPath;
   std::string sSupport;      // the installation's Lua folder, whose files may come compiled
+  std::string sScriptDir;    // the folder of the script the state is opened for
   bool bRestricted = false;  // a script kept in a drawing (CLuaRestricted)
 };
 
@@ -97,6 +98,7 @@ SearchPaths ComposeSearchPaths(const std::string& scriptPath) {
   AddSearchEntry(sp.sPath, scriptDir, "?.lua");
   AddSearchEntry(sp.sPath, sysLua, "?.lua");
   sp.sSupport = sysLua;
+  sp.sScriptDir = scriptDir;
 
   AddSearchEntry(sp.sCPath, lib, "?.so");
   AddSearchEntry(sp.sCPath, root, "lib/lua/5.3/?.so");
@@ -347,7 +349,7 @@ int OpenState(lua_State* L) {
     lua_setfield(L, -2, reg->name);
   }
   lua_pop(L, 1);
-  if (sp->bRestricted) CLuaRestricted::Apply(L, sp->sSupport);
+  if (sp->bRestricted) CLuaRestricted::Apply(L, sp->sSupport, sp->sScriptDir);
   return 0;
 }
 

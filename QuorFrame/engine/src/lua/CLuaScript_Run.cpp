@@ -398,7 +398,8 @@ int CLuaScript::ExecuteScript(JScript& script, BillRecord& watch, CRunJScriptOut
   // A drawing's script runs restricted from whichever window or command runs it, also
   // when a window reads it back from the copy it keeps.
   std::optional<CLuaRestricted::Scope> fromDrawing;
-  if (script.m_bFromDrawing || CLuaRestricted::IsDrawingCopy(script.m_sFilePath)) fromDrawing.emplace();
+  if (script.m_bFromDrawing || CLuaRestricted::IsDrawingCopy(script.m_sFilePath))
+    fromDrawing.emplace(script.m_sDrawingFolder);
   CFrameGlobeInfo* frame = FrameGlobeInfo();
   CRunningScript* rs = RunningScript();
 

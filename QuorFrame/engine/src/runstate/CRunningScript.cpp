@@ -64,6 +64,11 @@ void CRunningScript::SetRunPoll(RunPoll poll) {
   slot.installed.store(static_cast<bool>(slot.poll));
 }
 
+CRunningScript::RunPoll CRunningScript::GetRunPoll() {
+  RunPollSlot& slot = PollSlot();
+  return slot.installed.load(std::memory_order_acquire) ? slot.poll : RunPoll();
+}
+
 void CRunningScript::PollRun() {
   RunPollSlot& slot = PollSlot();
   if (!slot.installed.load(std::memory_order_acquire)) return;

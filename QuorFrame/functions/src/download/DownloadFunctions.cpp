@@ -54,6 +54,11 @@ bool NoLinkBelow(const fs::path& root, const fs::path& path) {
 namespace qcdownload {
 
 void DownLoadMap() {
+  // The transfers run on worker threads, which the platform's own check does not see.
+  if (CLuaRestricted::RefuseNetwork("QC_DownLoadMap " + Param(0))) {
+    Answer("0");
+    return;
+  }
   const std::string prefix = Param(0);
   const std::string sample = qcfile::GivenPath(Param(1));
   const int level = ReadInt(Param(2));
@@ -128,6 +133,10 @@ void DownLoadMap() {
 }
 
 void DownLoad() {
+  if (CLuaRestricted::RefuseNetwork("QC_DownLoad " + Param(0))) {
+    Answer("0");
+    return;
+  }
   const std::vector<std::string> urls = qcfile::Split(Param(0), "=||=");
   std::vector<std::string> files = qcfile::Split(Param(1), "=||=");
   for (std::string& f : files)
@@ -149,6 +158,11 @@ void DownLoad() {
 }
 
 void httpGet() {
+  if (CLuaRestricted::RefuseNetwork("httpGet " + Param(0))) {
+    Answer("");
+    STDGlobeInfo()->AddResult("0");
+    return;
+  }
   CHttpFetch fetch;
   std::string body;
   const CHttpFetch::Result r = fetch.ToText(Param(0), body);

@@ -74,7 +74,9 @@ constexpr std::int32_t kRegistryRefused = plat::ERROR_BAD_PATHNAME;
 void CRunJImage::regEnum() {
   plat::HKEY root = nullptr;
   std::string sub;
-  if (!GetRegRootKey(Param(0), root, sub)) {
+  // The store keeps the user's settings: not the drawing's to read.
+  if (!GetRegRootKey(Param(0), root, sub) ||
+      CLuaRestricted::RefuseRead("QC_regEnum", plat::RegistryFilePath())) {
     Answer("");
     return;
   }
@@ -89,7 +91,8 @@ void CRunJImage::regRead() {
   std::string sub;
   std::string value;
   std::uint32_t type = 0;
-  if (GetRegRootKey(Param(0), root, sub))
+  if (GetRegRootKey(Param(0), root, sub) &&
+      !CLuaRestricted::RefuseRead("QC_regRead", plat::RegistryFilePath()))
     CReg::QueryValueEx(root, sub, Param(1), value, ReadInt(Param(2)) == 1, &type);
   globe->SetResult(value);
   globe->AddResult(Num(type));

@@ -59,6 +59,11 @@ class QUORFRAME_EXPORT JScript {
   // Read from a drawing (outside input): every run of it and of its copies is restricted
   // (CLuaRestricted). Never filed; a saved copy read back is the user's own file.
   int m_bFromDrawing = 0;
+  // The folder of the drawing it came from, which its restricted runs may read.
+  std::string m_sDrawingFolder;
+  // The untrusted drawing a drawing's script was copied from, carried through the model
+  // so that the entity made of it again keeps that drawing's trust. Never filed.
+  std::string m_sOriginDrawing;
   int m_nRun2;                   // run counter (Lua: nExeTime)
   int m_nRun3;                   // run-OK value (Lua: nExeOK)
   int m_nRun4;                   // drag position mode (Lua: nDragPos)
@@ -145,6 +150,8 @@ class QUORFRAME_EXPORT JScript {
   int SaveEncryptFile(const std::string& path);
   int SaveString(std::string& text, int nIgnored = 0, int nMode = 0);
   int ReadString(const std::string& text, int nIgnored = 0, int nMode = 0);
+  // Marks the script as the drawing's while a restricted run reads it (CLuaRestricted).
+  void MarkIfRestricted();
   // 1 when other differs (stamp or file content) and the user chose to reload it; -1
   // when the user chose to keep both as they are (the answer without a window); 0 write.
   int CheckModify(const JScript* other);

@@ -14,6 +14,8 @@
 #include <string_view>
 
 #include "QuorFrame/JScript.h"
+
+#include "QuorFrame/CLuaRestricted.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/ZipKit.h"
 #include "ScriptArchive.h"
@@ -388,7 +390,15 @@ int JScript::ReadString(const std::string& text, int /*nIgnored*/, int nMode) {
     rc = 0;
   }
   if (!rc) Reset();
+  if (rc) MarkIfRestricted();
   return rc;
+}
+
+void JScript::MarkIfRestricted() {
+  // Read by a script kept in a drawing: the drawing's code wherever it runs later.
+  if (!CLuaRestricted::IsOn()) return;
+  m_bFromDrawing = 1;
+  m_sDrawingFolder = CLuaRestricted::DrawingFolder();
 }
 
 // ---- files ----
@@ -406,6 +416,7 @@ int JScript::JustFileType(const std::string& path) {
 
 int JScript::ReadFile(const std::string& path, int nMode) {
   Reset();
+  if (CLuaRestricted::RefuseRead("script file", path)) return 0;
   if (!IsRegularFile(path)) return 0;
   std::string bytes;
   std::string damage;
@@ -425,6 +436,7 @@ int JScript::ReadFile(const std::string& path, int nMode) {
   if (rc) {
     m_sFilePath = path;
     m_nFileHash = ContentHash(bytes);
+    MarkIfRestricted();
     return rc;
   }
   Reset();

@@ -16,9 +16,11 @@
 #include "cadhost/SessionSettings.h"
 #include "cadhost/StartupModules.h"
 #include "cadhost/ui/CadHostWindow.h"
+#include "cadhost/ui/HistoryNotes.h"
 #include "platform/Display.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
+
 
 extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const char* drawing) {
   std::string why;
@@ -47,6 +49,8 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
     std::vector<std::string> modules = cadhost::LoadListModules(given);
     modules.insert(modules.end(), given.begin(), given.end());
     for (const std::string& m : modules) cadhost::LoadStartupModules(host, {m});
+    // After the modules, whose window libraries put their own hooks in place.
+    cadhost::HistoryNotes notes(host);
     const std::string path = drawing ? drawing : "";
     // A drawing that does not exist yet is made under its name; one that cannot be read
     // is said on standard error and a new drawing opens instead (the file is left alone).
@@ -92,7 +96,9 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
     // runs a nested loop, where this timer must go on serving other programs (a timer
     // does not fire again while its own slot still runs).
     QObject::connect(&poll, &QTimer::timeout, &win, [&] {
-      cadhostRunDueTimers();
+      // Plug-ins' timers wait while long work of the host has entities open; other
+      // programs are answered meanwhile (what they type runs once it is over).
+      if (!win.Busy()) cadhostRunDueTimers();
       if (automation.Poll() > 0) QTimer::singleShot(0, &win, [&win] { win.RunPending(); });
     });
     poll.start(50);

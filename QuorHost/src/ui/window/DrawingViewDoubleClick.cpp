@@ -4,13 +4,15 @@
 
 #include "cadhost/AcDbDoubleClickEdit.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/HostBusy.h"
 #include "cadhost/acedads.h"
 #include "cadhost/ui/CadHostWindow.h"
 
 namespace cadhost {
 
 void DrawingView::mouseDoubleClickEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton || !host_.ActiveCommands().empty()) return;
+  // Long work (a drawing's script) has entities open while the window answers.
+  if (e->button() != Qt::LeftButton || !host_.ActiveCommands().empty() || HostIsBusy()) return;
   double x = 0, y = 0;
   display_.ToWorld(e->position().x(), e->position().y(), x, y);
   // The presses of the double click are no answers: no command waits for them.

@@ -23,10 +23,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The folders shape fonts are read from: the user's own, then the installed ones.
+// The folders shape fonts are read from: the user's own, then the installed ones. They
+// are only read here, so they are not made: every text drawn or measured asks for them.
 std::vector<std::string> ShxFolders() {
   CSTDGlobeInfo* globe = STDGlobeInfo();
-  return {globe->GetUserDataRoot() + "Support/ShxFonts/", globe->GetShxsPath(), globe->GetFontPath()};
+  return {globe->GetUserDataRoot() + "Support/ShxFonts/", globe->m_sRootPath + "Support/ShxFonts/",
+          globe->m_sRootPath + "Support/Fonts/"};
 }
 
 std::string SettingsKey() {

@@ -2,6 +2,7 @@
 // and the cache of referenced drawings.
 #include <charconv>
 #include <cstring>
+#include <unordered_set>
 
 #include "QuorView/JDatabase.h"
 #include "QuorView/JDatabaseArray.h"
@@ -107,8 +108,11 @@ int JDatabase::ProtectMaxFace(int maxFaces) {
 
 JLayerArray JDatabase::GetIsUseLayer() {
   JLayerArray used;
+  // A name seen already needs no second look-up in either table.
+  std::unordered_set<std::string> seen;
   for (JImage* e : m_ImageArray) {
-    if (!e || used.FindStyleBySymbol(e->m_sLayer, 0) >= 0) continue;
+    if (!e || !seen.insert(e->m_sLayer).second) continue;
+    if (used.FindStyleBySymbol(e->m_sLayer, 0) >= 0) continue;
     const int at = m_LayerArray.FindStyleBySymbol(e->m_sLayer, 0);
     if (at >= 0) used.push_back(m_LayerArray[static_cast<std::size_t>(at)]);
   }

@@ -131,7 +131,11 @@ class PLATFORM_EXPORT Range {
   Worksheet Parent() const;
 
   // The first cell's value, formula ("=..." or the value as typed), number format and
-  // the text as Excel displays it (the value through its number format).
+  // the text as Excel displays it (the value through its number format). A formula whose
+  // result the workbook does not hold, or holds from before a change its inputs had,
+  // gives the result computed now (see SetFormulaCalculator); one that cannot be computed
+  // gives the value held, and the first such read after a change says so through the
+  // message hook and LastError, naming the workbook's cells that cannot be computed.
   Variant Value() const;
   std::string Formula() const;
   std::string NumberFormat() const;
@@ -140,8 +144,9 @@ class PLATFORM_EXPORT Range {
   void SetValue(const Variant& v);
   void SetValue(const std::string& s) { SetValue(Variant::MakeString(s)); }
   void SetValue(double d) { SetValue(Variant::MakeNumber(d)); }
-  // "=..." is stored as a formula (its value is not computed); any other text is
-  // read as Excel reads a typed entry: a number, TRUE/FALSE or a text.
+  // "=..." is stored as a formula (saved without a result; reading the cell computes
+  // it, see Value); any other text is read as Excel reads a typed entry: a number,
+  // TRUE/FALSE or a text.
   void SetFormula(const std::string& f);
   void SetNumberFormat(const std::string& fmt);
   void ClearContents();
@@ -374,6 +379,17 @@ class PLATFORM_EXPORT Application {
   friend class Window;
   std::shared_ptr<xl::AppData> app_;
 };
+
+// Results of formulas that a workbook does not hold (saved without a result, or made stale
+// by a change since it was read) are computed when a cell is read; the arithmetic and the
+// functions are a calculator's that a library above this layer installs. It is handed an
+// expression of numbers, brackets, + - * / ^ and calls of the spreadsheet's functions by
+// their upper-case names, every operation in brackets so that no precedence is left to it,
+// e.g. "(SUM((1),(2),(3))*(2))"; false with why (in the user's words, "函数 ROUND") for
+// what it cannot compute. Without one, such results are stale and the read says so.
+using FormulaCalculator = bool (*)(const std::string& expression, double& result, std::string& why);
+PLATFORM_EXPORT void SetFormulaCalculator(FormulaCalculator calc);
+PLATFORM_EXPORT FormulaCalculator GetFormulaCalculator();
 
 // Reads and writes the workbook file forms without an application (tests, tools).
 PLATFORM_EXPORT std::string XlsxColumnName(int col);  // 1 -> "A"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "ExcelCalc.h"
 #include "ExcelData.h"
 #include "ExcelObjects.h"
 #include "OfficeShow.h"
@@ -74,11 +75,12 @@ Variant Range::Value() const {
   if (!sheet_) return Variant();
   const xl::CellData* cell = sheet_->Find(r1_, c1_);
   if (!cell) return Variant();
-  switch (cell->kind) {
-    case Variant::Number: return Variant::MakeNumber(cell->num);
-    case Variant::Bool: return Variant::MakeBool(cell->num != 0);
-    case Variant::String: return Variant::MakeString(cell->Str());
-    case Variant::Error: return Variant::MakeError(cell->Str());
+  const ShownValue v = ShowCell(sheet_, r1_, c1_, *cell);
+  switch (v.kind) {
+    case Variant::Number: return Variant::MakeNumber(v.num);
+    case Variant::Bool: return Variant::MakeBool(v.num != 0);
+    case Variant::String: return Variant::MakeString(*v.str);
+    case Variant::Error: return Variant::MakeError(*v.str);
     default: return Variant();
   }
 }
@@ -103,14 +105,15 @@ std::string Range::Text() const {
   if (!sheet_) return std::string();
   const xl::CellData* cell = sheet_->Find(r1_, c1_);
   if (!cell) return std::string();
-  switch (cell->kind) {
+  const ShownValue v = ShowCell(sheet_, r1_, c1_, *cell);
+  switch (v.kind) {
     case Variant::Number: {
       auto book = sheet_->book.lock();
-      return FormatNumber(cell->num, sheet_->StyleOf(r1_, c1_).numFmt, book && book->date1904);
+      return FormatNumber(v.num, sheet_->StyleOf(r1_, c1_).numFmt, book && book->date1904);
     }
-    case Variant::Bool: return cell->num != 0 ? "TRUE" : "FALSE";
+    case Variant::Bool: return v.num != 0 ? "TRUE" : "FALSE";
     case Variant::String:
-    case Variant::Error: return cell->Str();
+    case Variant::Error: return *v.str;
     default: return std::string();
   }
 }

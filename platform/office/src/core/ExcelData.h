@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "OfficePackage.h"
@@ -364,6 +365,7 @@ struct SheetData {
 };
 
 struct AppData;
+struct FormulaResults;
 
 struct BookData : PackageData {
   std::weak_ptr<AppData> app;
@@ -377,6 +379,11 @@ struct BookData : PackageData {
   bool date1904 = false;  // dates count from 1904-01-01
   std::vector<std::shared_ptr<SheetData>> sheets;
   int active = 0;
+  // Counts the changes made to it, so that results computed for one state are not taken
+  // for another.
+  uint64_t edits = 0;
+  // Results of formulas computed since the last change (ExcelCalc.cpp).
+  std::shared_ptr<FormulaResults> results;
 
   std::shared_ptr<SheetData> AddSheet(const std::string& name);
 };
@@ -391,6 +398,10 @@ struct AppData : PackageApp {
 // Reads a .xlsx/.xlsm package into book (sheets, cells, styles, merges, sizes,
 // pictures). False with why filled when it is no workbook this layer reads.
 bool ReadXlsx(const std::string& path, BookData& book, std::string& why);
+// Formula cells whose cached results a change since the book was read has made stale:
+// those changed themselves and those reading a changed cell, directly or through other
+// stale formulas; by sheet index, cell keys. Empty for a book not read from a file.
+std::vector<std::unordered_set<uint64_t>> StaleFormulas(const BookData& book);
 // Writes book as a .xlsx package to path (atomically).
 bool WriteXlsx(const std::string& path, const BookData& book, std::string& why);
 

@@ -40,7 +40,7 @@ inline std::vector<size_t> CharOffsets(const std::string& s) {
 }
 
 inline void SetDirty(const std::shared_ptr<SheetData>& s) {
-  if (auto b = s->book.lock()) b->saved = false;
+  if (auto b = s->book.lock()) b->saved = false, ++b->edits;
 }
 
 // Applies f to the style of every cell of the rectangle.

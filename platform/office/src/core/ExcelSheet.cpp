@@ -9,6 +9,7 @@
 
 #include "ExcelData.h"
 #include "ExcelObjects.h"
+#include "FormulaText.h"
 #include "OfficeShow.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
@@ -99,7 +100,7 @@ bool Worksheet::SetName(const std::string& name) {
     return false;
   if (book_)
     for (auto& s : book_->sheets)
-      if (s != sheet_ && SamePath(s->name, name)) return false;
+      if (s != sheet_ && xl::SheetKey(s->name) == xl::SheetKey(name)) return false;
   sheet_->name = name;
   SetDirty(sheet_);
   return true;
@@ -215,7 +216,7 @@ Worksheet Worksheets::Item(int index) const {
 Worksheet Worksheets::Item(const std::string& name) const {
   if (!book_) return Worksheet();
   for (int i = 1; i <= Count(); ++i)
-    if (SamePath(book_->sheets[static_cast<size_t>(i - 1)]->name, name)) return Item(i);
+    if (xl::SheetKey(book_->sheets[static_cast<size_t>(i - 1)]->name) == xl::SheetKey(name)) return Item(i);
   return Worksheet();
 }
 Worksheet Worksheets::Add() {
@@ -229,6 +230,7 @@ Worksheet Worksheets::Add() {
   auto s = book_->AddSheet(name);
   s->book = book_;
   book_->saved = false;
+  ++book_->edits;
   return Item(Count());
 }
 

@@ -11,6 +11,7 @@
 #include "ExcelData.h"
 #include "OfficeShow.h"
 #include "OoxmlPackage.h"
+#include "platform/Encoding.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/OfficeWord.h"
@@ -229,6 +230,45 @@ std::string Rgb(long bgr) {
                  static_cast<unsigned>((bgr >> 16) & 0xFF));
 }
 
+// The face Chinese text takes when its run names a Latin one (Calibri has no Chinese).
+constexpr const char* kEastAsianFace = "宋体";
+
+// Whether a face has Chinese, Japanese or Korean glyphs of its own: a name in those
+// scripts, or one of the Latin names such faces go by.
+bool IsEastAsianFace(const std::string& name) {
+  for (unsigned char c : name)
+    if (c >= 0x80) return true;
+  static const char* const kLatinNames[] = {
+      "SimSun", "NSimSun", "SimHei", "KaiTi", "KaiTi_GB2312", "FangSong", "FangSong_GB2312", "Microsoft YaHei",
+      "Microsoft JhengHei", "DengXian", "MingLiU", "PMingLiU", "STSong", "STHeiti", "STKaiti", "STFangsong",
+      "LiSu", "YouYuan", "MS Mincho", "MS Gothic", "MS PMincho", "MS PGothic", "Meiryo", "Yu Gothic", "Yu Mincho",
+      "Malgun Gothic", "Batang", "Gulim", "Dotum"};
+  for (const char* n : kLatinNames)
+    if (EqualsNoCase(name, n)) return true;
+  const std::string lower = AsciiLower(name);
+  return lower.find("cjk") != std::string::npos || lower.find("wenquanyi") != std::string::npos ||
+         lower.rfind("ar pl ", 0) == 0;
+}
+
+// Whether a text holds characters of the East Asian scripts (ideographs, kana, hangul,
+// their punctuation and full-width forms).
+bool HasEastAsianText(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+    if (n > 1 && i + n <= text.size()) {
+      uint32_t cp = n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+      for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      if ((cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+          (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+          cp >= 0x20000)
+        return true;
+    }
+    i += std::min(n, text.size() - i);
+  }
+  return false;
+}
+
 struct DocxWriter {
   std::vector<std::pair<std::string, std::string>> media;
   std::string rels;
@@ -253,7 +293,11 @@ struct DocxWriter {
     }
     const WordFont& f = r.font;
     std::string x = "<w:r><w:rPr>";
-    x += "<w:rFonts w:ascii=\"" + Esc(f.name) + "\" w:hAnsi=\"" + Esc(f.name) + "\" w:eastAsia=\"" + Esc(f.name) + "\"/>";
+    // Chinese text keeps the face it names when that face has Chinese, else the East
+    // Asian face; the hint makes the punctuation it shares with Latin text follow it.
+    const std::string eastAsia = IsEastAsianFace(f.name) ? f.name : std::string(kEastAsianFace);
+    x += "<w:rFonts w:ascii=\"" + Esc(f.name) + "\" w:hAnsi=\"" + Esc(f.name) + "\" w:eastAsia=\"" + Esc(eastAsia) + "\"" +
+         (HasEastAsianText(r.text) ? " w:hint=\"eastAsia\"" : "") + "/>";
     if (f.bold) x += "<w:b/>";
     if (f.italic) x += "<w:i/>";
     if (f.strike) x += "<w:strike/>";
@@ -330,6 +374,38 @@ struct DocxWriter {
   }
 };
 
+// The document's theme: its fonts with the East Asian face for Simplified Chinese, so
+// that text in the theme's fonts takes a face with Chinese glyphs.
+std::string ThemeXml() {
+  auto fonts = [](const char* latin) {
+    return std::string("<a:latin typeface=\"") + latin + "\"/><a:ea typeface=\"\"/><a:cs typeface=\"\"/>"
+           "<a:font script=\"Hans\" typeface=\"" + kEastAsianFace + "\"/>";
+  };
+  auto solid = [](const char* inner) { return std::string("<a:solidFill>") + inner + "</a:solidFill>"; };
+  const std::string phClr = solid("<a:schemeClr val=\"phClr\"/>");
+  std::string x =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Office Theme\"><a:themeElements>"
+      "<a:clrScheme name=\"Office\"><a:dk1><a:sysClr val=\"windowText\" lastClr=\"000000\"/></a:dk1>"
+      "<a:lt1><a:sysClr val=\"window\" lastClr=\"FFFFFF\"/></a:lt1><a:dk2><a:srgbClr val=\"44546A\"/></a:dk2>"
+      "<a:lt2><a:srgbClr val=\"E7E6E6\"/></a:lt2><a:accent1><a:srgbClr val=\"4472C4\"/></a:accent1>"
+      "<a:accent2><a:srgbClr val=\"ED7D31\"/></a:accent2><a:accent3><a:srgbClr val=\"A5A5A5\"/></a:accent3>"
+      "<a:accent4><a:srgbClr val=\"FFC000\"/></a:accent4><a:accent5><a:srgbClr val=\"5B9BD5\"/></a:accent5>"
+      "<a:accent6><a:srgbClr val=\"70AD47\"/></a:accent6><a:hlink><a:srgbClr val=\"0563C1\"/></a:hlink>"
+      "<a:folHlink><a:srgbClr val=\"954F72\"/></a:folHlink></a:clrScheme>"
+      "<a:fontScheme name=\"Office\"><a:majorFont>" + fonts("Calibri Light") + "</a:majorFont><a:minorFont>" +
+      fonts("Calibri") + "</a:minorFont></a:fontScheme><a:fmtScheme name=\"Office\"><a:fillStyleLst>" + phClr +
+      phClr + phClr + "</a:fillStyleLst><a:lnStyleLst>";
+  for (const char* w : {"6350", "12700", "19050"})
+    x += std::string("<a:ln w=\"") + w + "\" cap=\"flat\" cmpd=\"sng\" algn=\"ctr\">" + phClr +
+         "<a:prstDash val=\"solid\"/><a:miter lim=\"800000\"/></a:ln>";
+  x += "</a:lnStyleLst><a:effectStyleLst>";
+  for (int i = 0; i < 3; ++i) x += "<a:effectStyle><a:effectLst/></a:effectStyle>";
+  x += "</a:effectStyleLst><a:bgFillStyleLst>" + phClr + phClr + phClr +
+       "</a:bgFillStyleLst></a:fmtScheme></a:themeElements><a:objectDefaults/><a:extraClrSchemeLst/></a:theme>";
+  return x;
+}
+
 bool WriteDocx(const std::string& path, const DocData& doc, std::string& why) {
   DocxWriter w;
   std::string body;
@@ -355,6 +431,9 @@ bool WriteDocx(const std::string& path, const DocData& doc, std::string& why) {
                      "<Default Extension=\"emf\" ContentType=\"image/x-emf\"/><Default Extension=\"wmf\" ContentType=\"image/x-wmf\"/>"
                      "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
                      "<Override PartName=\"/word/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+                     "<Override PartName=\"/word/settings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>"
+                     "<Override PartName=\"/word/fontTable.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml\"/>"
+                     "<Override PartName=\"/word/theme/theme1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.theme+xml\"/>"
                      "</Types>");
   parts.emplace_back("_rels/.rels",
                      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -365,16 +444,37 @@ bool WriteDocx(const std::string& path, const DocData& doc, std::string& why) {
   parts.emplace_back("word/_rels/document.xml.rels",
                      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                     "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>" +
+                     "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+                     "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" Target=\"settings.xml\"/>"
+                     "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/fontTable\" Target=\"fontTable.xml\"/>"
+                     "<Relationship Id=\"rId4\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme\" Target=\"theme/theme1.xml\"/>" +
                          w.rels + "</Relationships>");
   parts.emplace_back("word/styles.xml",
                      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                      "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                     "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Calibri\" w:hAnsi=\"Calibri\" w:eastAsia=\"SimSun\"/>"
-                     "<w:sz w:val=\"22\"/></w:rPr></w:rPrDefault><w:pPrDefault/></w:docDefaults>"
+                     "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Calibri\" w:hAnsi=\"Calibri\" w:eastAsia=\"" + std::string(kEastAsianFace) + "\" w:cs=\"Times New Roman\"/>"
+                     "<w:kern w:val=\"2\"/><w:sz w:val=\"22\"/><w:lang w:val=\"en-US\" w:eastAsia=\"zh-CN\" w:bidi=\"ar-SA\"/></w:rPr></w:rPrDefault><w:pPrDefault/></w:docDefaults>"
                      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
                      "<w:style w:type=\"table\" w:default=\"1\" w:styleId=\"TableNormal\"><w:name w:val=\"Normal Table\"/></w:style>"
                      "</w:styles>");
+  // The East Asian language of the theme's fonts, and the faces the document names with
+  // what a reader lacking them substitutes by (code page 936 for the Chinese face).
+  parts.emplace_back("word/settings.xml",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                     "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                     "<w:defaultTabStop w:val=\"420\"/><w:characterSpacingControl w:val=\"compressPunctuation\"/>"
+                     "<w:themeFontLang w:val=\"en-US\" w:eastAsia=\"zh-CN\"/></w:settings>");
+  parts.emplace_back("word/fontTable.xml",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                     "<w:fonts xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                     "<w:font w:name=\"Calibri\"><w:panose1 w:val=\"020F0502020204030204\"/><w:charset w:val=\"00\"/>"
+                     "<w:family w:val=\"swiss\"/><w:pitch w:val=\"variable\"/></w:font>"
+                     "<w:font w:name=\"" + std::string(kEastAsianFace) + "\"><w:altName w:val=\"SimSun\"/>"
+                     "<w:panose1 w:val=\"02010600030101010101\"/><w:charset w:val=\"86\"/><w:family w:val=\"auto\"/>"
+                     "<w:pitch w:val=\"variable\"/></w:font>"
+                     "<w:font w:name=\"Times New Roman\"><w:panose1 w:val=\"02020603050405020304\"/><w:charset w:val=\"00\"/>"
+                     "<w:family w:val=\"roman\"/><w:pitch w:val=\"variable\"/></w:font></w:fonts>");
+  parts.emplace_back("word/theme/theme1.xml", ThemeXml());
   for (auto& m : w.media) parts.push_back(std::move(m));
   return WritePackage(path, parts, why);
 }

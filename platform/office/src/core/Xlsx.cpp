@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ExcelData.h"
+#include "FormulaText.h"
 #include "OoxmlPackage.h"
 #include "platform/NumText.h"
 
@@ -1613,73 +1614,12 @@ std::vector<std::pair<std::string, std::string>> OverSource(const BookData& book
 
 namespace {
 
-// A cell area a formula reads: its sheet (empty: the formula's own) and bounds.
-struct FormulaArea {
-  std::string sheet;
-  int r1, c1, r2, c2;
-};
-
 // The areas a formula reads. False when it may read what its text does not name (defined
 // names, structured or external references, references made from values): such a formula
 // depends on every change.
 bool FormulaAreas(const std::string& f, std::vector<FormulaArea>& out) {
   out.clear();
-  auto letters = [](const std::string& t, size_t& i, int& col) {
-    size_t j = i;
-    if (j < t.size() && t[j] == '$') ++j;
-    long long c = 0;
-    int n = 0;
-    while (j < t.size() && std::isalpha(static_cast<unsigned char>(t[j])) && n < 4)
-      c = c * 26 + (std::toupper(static_cast<unsigned char>(t[j++])) - 'A' + 1), ++n;
-    if (n == 0 || n > 3 || c > kMaxSheetCols) return false;
-    col = static_cast<int>(c), i = j;
-    return true;
-  };
-  auto digits = [](const std::string& t, size_t& i, int& row) {
-    size_t j = i;
-    if (j < t.size() && t[j] == '$') ++j;
-    long long r = 0;
-    int n = 0;
-    while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j])) && n < 8) r = r * 10 + (t[j++] - '0'), ++n;
-    if (n == 0 || r < 1 || r > kMaxSheetRows) return false;
-    row = static_cast<int>(r), i = j;
-    return true;
-  };
-  auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$'; };
-  // A reference at i (cell, area, whole columns or rows), after an optional sheet.
-  auto reference = [&](const std::string& t, size_t i, size_t& end, FormulaArea& a) {
-    size_t j = i;
-    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-    if (letters(t, j, c1)) {
-      size_t k = j;
-      if (digits(t, k, r1)) {  // A1 or A1:B2
-        r2 = r1, c2 = c1;
-        if (k < t.size() && t[k] == ':') {
-          size_t m = k + 1;
-          if (!letters(t, m, c2) || !digits(t, m, r2)) return false;
-          k = m;
-        }
-        j = k;
-      } else if (j < t.size() && t[j] == ':') {  // A:B
-        size_t m = j + 1;
-        if (!letters(t, m, c2)) return false;
-        r1 = 1, r2 = kMaxSheetRows, j = m;
-      } else {
-        return false;
-      }
-    } else if (digits(t, j, r1)) {  // 1:2
-      if (j >= t.size() || t[j] != ':') return false;
-      size_t m = j + 1;
-      if (!digits(t, m, r2)) return false;
-      c1 = 1, c2 = kMaxSheetCols, j = m;
-    } else {
-      return false;
-    }
-    if (j < t.size() && (isName(t[j]) || t[j] == '(')) return false;  // a longer name or a call
-    a.r1 = std::min(r1, r2), a.r2 = std::max(r1, r2), a.c1 = std::min(c1, c2), a.c2 = std::max(c1, c2);
-    end = j;
-    return true;
-  };
+  auto isName = [](char c) { return IsNameByte(c) || c == '$'; };
   size_t i = 0;
   while (i < f.size()) {
     const char ch = f[i];
@@ -1701,30 +1641,14 @@ bool FormulaAreas(const std::string& f, std::vector<FormulaArea>& out) {
     std::string sheet;
     size_t at = i;
     if (ch == '\'') {  // 'a sheet'!
-      std::string name;
-      size_t j = i + 1;
-      for (; j < f.size(); ++j) {
-        if (f[j] == '\'') {
-          if (j + 1 < f.size() && f[j + 1] == '\'') {
-            name += '\'';
-            ++j;
-            continue;
-          }
-          break;
-        }
-        name += f[j];
-      }
-      if (j + 1 >= f.size() || f[j + 1] != '!') return false;
-      sheet = name, at = j + 2;
-    } else if (isName(ch)) {
-      size_t j = i;
-      while (j < f.size() && isName(f[j])) ++j;
-      if (j < f.size() && f[j] == '!') sheet = f.substr(i, j - i), at = j + 1;
+      if (!ReadSheetPrefix(f, i, sheet, at)) return false;
+    } else if (isName(ch) && !ReadSheetPrefix(f, i, sheet, at)) {  // 数据!A1
+      sheet.clear(), at = i;
     }
     if (at < f.size() && (isName(f[at]) || f[at] == '$')) {
       FormulaArea a;
       size_t end = at;
-      if (reference(f, at, end, a)) {
+      if (ReadReference(f, at, end, a)) {
         a.sheet = sheet;
         out.push_back(a);
         i = end;
@@ -1750,6 +1674,8 @@ bool FormulaAreas(const std::string& f, std::vector<FormulaArea>& out) {
   }
   return true;
 }
+
+}  // namespace
 
 // Formula cells whose cached results a change since the book was read has made stale:
 // those changed themselves and those reading a changed cell, directly or through other
@@ -1780,11 +1706,7 @@ std::vector<std::unordered_set<uint64_t>> StaleFormulas(const BookData& book) {
   }
   if (!read || !any) return stale;
   std::map<std::string, size_t> byName;
-  for (size_t s = 0; s < n; ++s) {
-    std::string k = book.sheets[s]->name;
-    for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    byName[k] = s;
-  }
+  for (size_t s = 0; s < n; ++s) byName.emplace(SheetKey(book.sheets[s]->name), s);
   struct Formula {
     size_t sheet;
     uint64_t key;
@@ -1808,9 +1730,7 @@ std::vector<std::unordered_set<uint64_t>> StaleFormulas(const BookData& book) {
   // The sheet an area reads, or n when it names none of the book's.
   auto sheetOf = [&](const Formula& fm, const FormulaArea& a) -> size_t {
     if (a.sheet.empty()) return fm.sheet;
-    std::string k = a.sheet;
-    for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    auto at = byName.find(k);
+    auto at = byName.find(SheetKey(a.sheet));
     return at == byName.end() ? n : at->second;
   };
   // Whether one of the changed cells lies in the area.
@@ -1884,7 +1804,6 @@ std::vector<std::unordered_set<uint64_t>> StaleFormulas(const BookData& book) {
   return stale;
 }
 
-}  // namespace
 
 bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) {
   std::vector<std::pair<std::string, std::string>> parts;

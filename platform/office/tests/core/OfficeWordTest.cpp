@@ -1,7 +1,12 @@
 // The word-processor objects and their .docx files, checked with python-docx.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
 
 #include "QuorImageFiles.h"
+#include "QuorProgramRun.h"
 #include "QuorPython.h"
 #include "platform/OfficeWord.h"
 
@@ -104,6 +109,96 @@ TEST(OfficeWord, ReadsDocumentWrittenByPeer) {
   EXPECT_FALSE(app.GetDocuments().Open(dir + "/old.doc").IsAttached());
   EXPECT_NE(app.LastError().find("LibreOffice"), std::string::npos) << app.LastError();
   unsetenv("QUORVID_SOFFICE");
+}
+
+
+// Chinese text in the suite's default font: the file names an East Asian face for it,
+// as python-docx reads the runs and the defaults, and LibreOffice renders it in a CJK face.
+TEST(OfficeWord, ChineseTextIsDeclaredInAnEastAsianFace) {
+  const std::string dir = quortest::FreshDir("docxcjk");
+  const std::string path = dir + "/report.docx";
+  WordApplication app = WordApplication::Create();
+  WordDocument doc = app.GetDocuments().Add();
+  doc.AddParagraph("挖方量：1234 m3");  // the default font
+  WordFont hei;
+  hei.name = "黑体";
+  WordParagraph p = doc.AddParagraph("标题", hei);
+  WordFont arial;
+  arial.name = "Arial";
+  p.AddRun(" Total", arial);
+  ASSERT_TRUE(doc.SaveAs(path)) << app.LastError();
+
+  std::string out;
+  int rc = quortest::RunPython(
+      "import sys, docx\n"
+      "from docx.oxml.ns import qn\n"
+      "d = docx.Document(sys.argv[1])\n"
+      "for p in d.paragraphs:\n"
+      "    for r in p.runs:\n"
+      "        f = r._element.rPr.rFonts\n"
+      "        print('run', repr(r.text), f.get(qn('w:ascii')), f.get(qn('w:hAnsi')), f.get(qn('w:eastAsia')), f.get(qn('w:hint')))\n"
+      "rpr = d.styles.element.find(qn('w:docDefaults')).find(qn('w:rPrDefault')).find(qn('w:rPr'))\n"
+      "print('defaults', rpr.find(qn('w:rFonts')).get(qn('w:eastAsia')), rpr.find(qn('w:lang')).get(qn('w:eastAsia')))\n"
+      "theme = [p for p in d.part.package.iter_parts() if p.partname.endswith('/theme1.xml')]\n"
+      "blob = theme[0].blob.decode('utf-8') if theme else ''\n"
+      "print('theme', '<a:font script=\"Hans\" typeface=\"宋体\"/>' in blob)\n",
+      {path}, out);
+  ASSERT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("run '挖方量：1234 m3' Calibri Calibri 宋体 eastAsia\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("run '标题' 黑体 黑体 黑体 eastAsia\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("run ' Total' Arial Arial 宋体 None\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("defaults 宋体 zh-CN\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("theme True\n"), std::string::npos) << out;
+
+  // LibreOffice's reading: the face it gives each run's Chinese text, and the faces its
+  // rendering embeds, among the installed faces that have Chinese.
+  const std::string soffice = FindOfficeConverter();
+  if (soffice.empty() || access("/usr/bin/pdffonts", X_OK) != 0 || access("/usr/bin/pdftotext", X_OK) != 0)
+    GTEST_SKIP() << "LibreOffice or poppler-utils is not installed; scripts/setup installs them";
+  const std::string profile = "-env:UserInstallation=file://" + dir + "/profile";
+  for (const char* to : {"odt", "pdf"}) {
+    const quortest::ProgramResult r =
+        quortest::RunArgv({soffice, profile, "--headless", "--norestore", "--convert-to", to, "--outdir", dir, path});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+  }
+  rc = quortest::RunPython(
+      "import sys, zipfile, xml.etree.ElementTree as ET\n"
+      "S = '{urn:oasis:names:tc:opendocument:xmlns:style:1.0}'\n"
+      "T = '{urn:oasis:names:tc:opendocument:xmlns:text:1.0}'\n"
+      "G = '{urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0}'\n"
+      "root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('content.xml'))\n"
+      "faces = {f.get(S + 'name'): f.get(G + 'font-family').strip(\"'\") for f in root.iter(S + 'font-face')}\n"
+      "styles = {s.get(S + 'name'): s for s in root.iter(S + 'style')}\n"
+      "for span in root.iter(T + 'span'):\n"
+      "    tp = styles[span.get(T + 'style-name')].find(S + 'text-properties')\n"
+      "    print('span', repr(''.join(span.itertext())), faces.get(tp.get(S + 'font-name-asian')))\n",
+      {dir + "/report.odt"}, out);
+  ASSERT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("span '挖方量：1234 m3' 宋体\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("span '标题' 黑体\n"), std::string::npos) << out;
+
+  const quortest::ProgramResult text = quortest::RunArgv({"/usr/bin/pdftotext", dir + "/report.pdf", "-"});
+  EXPECT_NE(text.out.find("挖方量：1234 m3"), std::string::npos) << text.out;
+  const quortest::ProgramResult fonts = quortest::RunArgv({"/usr/bin/pdffonts", dir + "/report.pdf"});
+  const quortest::ProgramResult chinese = quortest::RunArgv({"fc-list", ":lang=zh", "family"});
+  ASSERT_EQ(fonts.status, 0) << fonts.err;
+  auto squeeze = [](std::string s) {
+    std::erase(s, ' ');
+    return s;
+  };
+  bool cjk = false;
+  for (size_t at = 0; at < chinese.out.size();) {
+    const size_t eol = std::min(chinese.out.find('\n', at), chinese.out.size());
+    const std::string families = chinese.out.substr(at, eol - at);
+    for (size_t f = 0; f < families.size();) {
+      const size_t comma = std::min(families.find(',', f), families.size());
+      const std::string family = squeeze(families.substr(f, comma - f));
+      cjk = cjk || (!family.empty() && fonts.out.find("+" + family) != std::string::npos);
+      f = comma + 1;
+    }
+    at = eol + 1;
+  }
+  EXPECT_TRUE(cjk) << fonts.out << chinese.out;
 }
 
 }  // namespace

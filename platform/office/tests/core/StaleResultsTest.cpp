@@ -8,7 +8,9 @@
 #include <string>
 
 #include "QuorPython.h"
+#include "QuorProgramRun.h"
 #include "QuorTestUtil.h"
+#include "QuorWorkbookFixture.h"
 #include "platform/OfficeExcel.h"
 
 namespace stale_results {
@@ -216,6 +218,114 @@ TEST(XlsxStaleResults, ChangesReachTheEndOfFormulaChainsInEitherDirection) {
     }
     EXPECT_EQ(lost, static_cast<int>(c.stale.size()));
   }
+}
+
+
+// Sheets named as people name them: Chinese, another script in another case, a quote
+// and a space, digits only, dots and underscores; a summary sheet reads each of them.
+std::vector<quortest::FixtureSheet> NamedSheets() {
+  return {
+      {"汇总",
+       {{"A1", "20", "数据!A1*2"},
+        {"A2", "20", "'数据'!A1*2"},
+        {"A3", "6", "'O''Brien 2'!A1+1"},
+        {"A4", "21", "данные!A1*3"},
+        {"A5", "2", "'2024'!A1+1"},
+        {"A6", "6", "Sheet.v_1!A1*2"},
+        {"A7", "40", "数据!A1+'数据'!$A$1+SUM(数据!A1:A2)"},
+        {"A8", "40", "A1*2"},
+        {"A9", "8", "B9*2"},
+        {"B9", "4"}}},
+      {"数据", {{"A1", "10"}}},
+      {"O'Brien 2", {{"A1", "5"}}},
+      {"Данные", {{"A1", "7"}}},
+      {"2024", {{"A1", "1"}}},
+      {"Sheet.v_1", {{"A1", "3"}}},
+  };
+}
+
+TEST(XlsxStaleResults, SheetNamesAreReadInAnyScriptQuotedOrNot) {
+  const std::string dir = quortest::FreshDir("stalenames");
+  const std::string source = dir + "/names.xlsx";
+  std::string out;
+  ASSERT_TRUE(quortest::MakeWorkbook(source, NamedSheets(), out)) << out;
+  const std::map<std::string, std::string> all = CachedResults(source);
+  ASSERT_EQ(all.size(), 9u);
+  {
+    // Sheets are found by name, and names kept apart, without regard to case in any script.
+    office::Application app = office::Application::Create();
+    office::Workbook wb = app.GetWorkbooks().Open(source);
+    ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+    EXPECT_EQ(wb.GetWorksheets().Item("данные").Name(), "Данные");
+    EXPECT_EQ(wb.GetWorksheets().Item("sheet.V_1").Name(), "Sheet.v_1");
+    EXPECT_FALSE(wb.GetWorksheets().Item("2024").SetName("ДАННЫЕ"));
+    EXPECT_TRUE(wb.GetWorksheets().Item("2024").SetName("Данные 2"));
+    app.Quit();
+  }
+  struct Case {
+    const char* sheet;
+    std::set<std::string> stale;
+  };
+  const Case cases[] = {
+      {"数据", {"汇总!A1", "汇总!A2", "汇总!A7", "汇总!A8"}},
+      {"O'Brien 2", {"汇总!A3"}},
+      {"Данные", {"汇总!A4"}},
+      {"2024", {"汇总!A5"}},
+      {"Sheet.v_1", {"汇总!A6"}},
+      // A cell of the summary sheet itself: only the formula that reads it.
+      {"汇总", {"汇总!A9"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    const std::string saved = dir + "/saved.xlsx";
+    {
+      office::Application app = office::Application::Create();
+      office::Workbook wb = app.GetWorkbooks().Open(source);
+      ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+      office::Worksheet ws = wb.GetWorksheets().Item(c.sheet);
+      ASSERT_TRUE(ws.IsAttached());
+      ws.Cells().Item(std::string(c.sheet) == "汇总" ? 9 : 1, std::string(c.sheet) == "汇总" ? 2 : 1).SetValue(11.0);
+      ASSERT_TRUE(wb.SaveAs(saved)) << app.LastError();
+      app.Quit();
+    }
+    const std::map<std::string, std::string> got = CachedResults(saved);
+    ASSERT_EQ(got.size(), all.size());
+    for (const auto& [cell, value] : got) {
+      SCOPED_TRACE(cell);
+      EXPECT_EQ(value, c.stale.count(cell) ? "None" : all.at(cell));
+    }
+  }
+}
+
+// LibreOffice's own reading of a workbook the suite changed: the summary sheet (the first,
+// which a conversion to CSV writes) as LibreOffice computes it.
+TEST(XlsxStaleResults, LibreOfficeShowsNewResultsAcrossChineseSheetNames) {
+  const std::string soffice = office::FindOfficeConverter();
+  if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed; scripts/setup installs it";
+  const std::string dir = quortest::FreshDir("stalelibre");
+  const std::string source = dir + "/names.xlsx", saved = dir + "/changed.xlsx";
+  std::string out;
+  ASSERT_TRUE(quortest::MakeWorkbook(source, NamedSheets(), out)) << out;
+  {
+    office::Application app = office::Application::Create();
+    office::Workbook wb = app.GetWorkbooks().Open(source);
+    ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+    office::Worksheets sheets = wb.GetWorksheets();
+    sheets.Item("数据").Cells().Item(1, 1).SetValue(30.25);
+    sheets.Item("O'Brien 2").Cells().Item(1, 1).SetValue(50.0);
+    sheets.Item("Данные").Cells().Item(1, 1).SetValue(2.0);
+    sheets.Item("2024").Cells().Item(1, 1).SetValue(8.0);
+    sheets.Item("Sheet.v_1").Cells().Item(1, 1).SetValue(4.5);
+    ASSERT_TRUE(wb.SaveAs(saved)) << app.LastError();
+    app.Quit();
+  }
+  const quortest::ProgramResult r = quortest::RunArgv(
+      {soffice, "-env:UserInstallation=file://" + dir + "/profile", "--headless", "--norestore", "--convert-to",
+       "csv", "--outdir", dir + "/csv", saved});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::string csv = quortest::ReadFile(dir + "/csv/changed.csv");
+  // A1..A9 of the summary, then B9 beside A9.
+  EXPECT_EQ(csv, "60.5,\n60.5,\n51,\n6,\n9,\n9,\n90.75,\n121,\n8,4\n");
 }
 
 }  // namespace stale_results

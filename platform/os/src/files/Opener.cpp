@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/OsText.h"
+#include "platform/Containment.h"
 #include "platform/UiHooks.h"
 
 extern char** environ;
@@ -97,6 +98,7 @@ std::string OpenerProgram() {
 bool StartProgram(const std::string& program, const std::vector<std::string>& args,
                   const std::string& workDir, bool wait, int* exitStatus) {
   if (program.empty() || HasControl(program)) return false;
+  if (Containment::Refuse(program, "starting a program")) return false;
   if (program.find('/') != std::string::npos && access(program.c_str(), X_OK) != 0) return false;
   std::error_code ec;
   if (!workDir.empty() && !fs::is_directory(workDir, ec)) return false;
@@ -244,6 +246,9 @@ bool IsRunnableFile(const std::string& path) {
 
 bool OpenWithDesktop(const std::string& target, bool wait, std::string* why) {
   if (target.empty()) return Refuse(why, "nothing to open");
+  std::string contained;
+  if (Containment::Refuse(target, "opening something with the desktop", &contained))
+    return Refuse(why, contained.c_str());
   if (HasControl(target)) return Refuse(why, "control characters in the target");
 
   std::string arg;

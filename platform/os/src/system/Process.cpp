@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/Containment.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -169,6 +171,10 @@ bool Process::Start(const std::vector<std::string>& argv, const Options& options
   error_ = 0;
   if (pid_ > 0 || argv.empty() || argv[0].empty()) {
     error_ = pid_ > 0 ? EBUSY : EINVAL;
+    return false;
+  }
+  if (Containment::Refuse(argv[0], "starting a program")) {
+    error_ = EPERM;
     return false;
   }
   int outPipe[2] = {-1, -1};
