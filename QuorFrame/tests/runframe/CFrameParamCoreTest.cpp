@@ -71,9 +71,9 @@ TEST(CFrameParamCore, FramesTakeTheLowestFreeNumber) {
 }
 
 TEST(CFrameParamCore, CaptionStartFileAndTheFileTheMenuCommandsUse) {
-  EXPECT_EQ(CFrameParam::Caption(""), "QuorvidQuorcode QuorScript —— [Quorvid软件]");
+  EXPECT_EQ(CFrameParam::Caption(""), "预览窗口");
   EXPECT_EQ(CFrameParam::Caption("/s/Road.qcf"),
-            "QuorvidQuorcode QuorScript —— [Quorvid软件] - [/s/Road.qcf]");
+            "预览窗口 - [/s/Road.qcf]");
 
   const std::string dir = quortest::FreshDir("runframe_core");
   const std::string sett = dir + "/Frame.ini";

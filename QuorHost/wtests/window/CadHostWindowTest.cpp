@@ -2,6 +2,7 @@
 // points typed while it waits, and the line it draws seen in the view.
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -159,6 +160,25 @@ TEST(CadHostWindowTest, AViewAPlugInMakesCurrentShowsInTheWindow) {
     EXPECT_NEAR(w / win.View()->Display().Scale(), 120, 1e-6);
   }
   EXPECT_FALSE(acedGetAcadFrame()->HasWindow()) << "the frame forgets a window that is gone";
+}
+
+}  // namespace
+
+namespace {
+
+// The command line's pane is titled in the window's own language.
+TEST(CadHostWindowWords, TheCommandLinePaneIsTitledInChinese) {
+  quortest::GLApp();
+  cadhost::Host host;
+  ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+  cadhost::CadHostWindow win(host);
+  win.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+  QDockWidget* pane = nullptr;
+  for (QDockWidget* d : win.findChildren<QDockWidget*>())
+    if (d->isAncestorOf(win.CommandLine())) pane = d;
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->windowTitle().toStdString(), "命令行");
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(StartWindows, AboutCommandShowsTheAboutBox) {
   });
   about->trigger();
   EXPECT_EQ(caption.toStdString(), "关于 QuorScript");
-  EXPECT_EQ(version.toStdString(), "QuorvidQuorcode Quorcode 2.0 版");
+  EXPECT_EQ(version.toStdString(), "Quorcode 2.0 版");
   EXPECT_TRUE(hasOk);
   ASSERT_FALSE(shot.isNull());
   EXPECT_GT(Colours(shot), 4);

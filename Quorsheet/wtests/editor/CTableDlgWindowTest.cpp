@@ -217,7 +217,8 @@ void TypeKeys(CTableDlg* dlg, int row, int col, const std::string& text, bool xd
 
 TEST_F(CTableDlgWindowTest, TypingIntoACellReplacesItsText) {
   // The first table cell right after the editor opened, and another cell; each typed by
-  // both kinds of keys. A second click on the chosen cell edits it at the end.
+  // both kinds of keys. A second click on the chosen cell opens it with its text chosen:
+  // typing replaces it, as after the first click.
   for (bool xdo : {false, true}) {
     SCOPED_TRACE(xdo ? "xdotool" : "QTest");
     dlg->m_TableParam = Table3x3();
@@ -233,7 +234,7 @@ TEST_F(CTableDlgWindowTest, TypingIntoACellReplacesItsText) {
     EXPECT_EQ(t.GetAt(1).GetAt(1).m_sText, "11") << "no other cell touched";
     Click(Row0() + 2, Col0() + 1);
     TypeKeys(dlg, Row0() + 2, Col0() + 1, "E", xdo);
-    EXPECT_EQ(dlg->TableFromView().GetAt(2).GetAt(1).m_sText, "CDE");
+    EXPECT_EQ(dlg->TableFromView().GetAt(2).GetAt(1).m_sText, "E");
   }
 }
 

@@ -121,7 +121,7 @@ TEST_F(MainFrame, OpensScriptsInTabsWithTheirWindows) {
   ASSERT_NE(va, nullptr);
   ASSERT_NE(vb, nullptr);
   EXPECT_EQ(TabTexts(), (std::vector<std::string>{"a.qcf", "b.qcf"}));
-  EXPECT_EQ(frame->windowTitle().toStdString(), "Quorvid软件 - [b.qcf]");
+  EXPECT_EQ(frame->windowTitle().toStdString(), "Quorvid - [b.qcf]");
   std::string said;
   for (const auto& m : ui.messages) said += m.text + "\n";
   for (const auto& d : ui.diagnostics) said += d + "\n";

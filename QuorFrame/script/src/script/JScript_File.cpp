@@ -526,9 +526,10 @@ int JScript::CheckModify(const JScript* other) {
   if (other->m_nSaveStamp == m_nSaveStamp && sameContent) return 0;
   // Reloading drops this document's edits and overwriting the other window's: without a
   // person neither happens, the file keeps the other save and this document its edits.
+  // Enter alone does the same: the default button is Cancel.
   const int answer = plat::Ui().Question(
       "此文件已经被其它窗口编辑过，是否重新加载！\n是：重新加载（放弃本窗口的修改）\n否：覆盖文件\n取消：不保存",
-      kProduct, plat::MB_YESNOCANCEL | plat::MB_ICONWARNING, plat::IDCANCEL);
+      kProduct, plat::MB_YESNOCANCEL | plat::MB_ICONWARNING | plat::MB_DEFBUTTON3, plat::IDCANCEL);
   if (answer == plat::IDNO) return 0;
   if (answer != plat::IDYES) return -1;
   *this = *other;
