@@ -68,6 +68,18 @@ TEST(PluginLifeTest, ARunWithCustomEntitiesInItsDrawingsEndsCleanly) {
   EXPECT_EQ(out, "2\n");
 }
 
+// Opening a drawing reads each plug-in object from its stream once: a reader that
+// decodes a large stream (a script entity's kept script and entities) is not run twice.
+TEST(PluginLifeTest, APlugInsObjectsAreReadOnceWhenTheDrawingOpens) {
+  const std::string dir = quortest::FreshDir("lifereads");
+  const std::string dxf = LifePegDrawing(dir);
+  LifeWrite(dir + "/reads.scr", "COUNTPEGS\nPEGREADS\n");
+  ProgramResult r = quortest::RunArgv({HostProgram(), "--load", PegModule(), "--script", dir + "/reads.scr", dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("pegs 2 proxies 0 P1 P2\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("peg reads 2\n"), std::string::npos) << r.out;
+}
+
 TEST(PluginLifeTest, UnloadingAModuleWhoseEntitiesAreAliveIsRefused) {
   const std::string dir = quortest::FreshDir("lifeunload");
   const std::string dxf = dir + "/plan.dxf";

@@ -24,6 +24,8 @@ class HostTestPeg : public AcDbEntity {
 
   AcGePoint3d position;
   std::string label;
+  // Reads from a stream in this process (a drawing opened, a copy, an undo).
+  static inline int reads = 0;
 
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* f) const override {
     AcDbEntity::dwgOutFields(f);
@@ -33,6 +35,7 @@ class HostTestPeg : public AcDbEntity {
     return f->filerStatus();
   }
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* f) override {
+    ++reads;
     AcDbEntity::dwgInFields(f);
     int32_t version = 0;
     f->readInt32(&version);
@@ -118,6 +121,8 @@ void CountPegs() {
   acutPrintf("pegs %d proxies %d%s\n", pegs, proxies, labels.c_str());
 }
 
+void PegReads() { acutPrintf("peg reads %d\n", HostTestPeg::reads); }
+
 void Nap() {
   timespec ts{0, 10 * 1000 * 1000};
   nanosleep(&ts, nullptr);
@@ -151,6 +156,7 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       HostTestPeg::rxInit();
       acedRegCmds->addCommand("HOSTTESTPEG", "DRAWPEG", "DRAWPEG", ACRX_CMD_MODAL, DrawPeg);
       acedRegCmds->addCommand("HOSTTESTPEG", "COUNTPEGS", "COUNTPEGS", ACRX_CMD_MODAL, CountPegs);
+      acedRegCmds->addCommand("HOSTTESTPEG", "PEGREADS", "PEGREADS", ACRX_CMD_MODAL, PegReads);
       acedRegCmds->addCommand("HOSTTESTPEG", "WAITBREAK", "WAITBREAK", ACRX_CMD_MODAL, WaitBreak);
       acedRegCmds->addCommand("HOSTTESTPEG", "STUCK", "STUCK", ACRX_CMD_MODAL, Stuck);
       acutPrintf("peg module started\n");
