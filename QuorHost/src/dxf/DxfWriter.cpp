@@ -3,10 +3,11 @@
 // whole binary stream (group 310 chunks), so nothing of it depends on its DXF groups;
 // proxies are written back with the groups they were read with.
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <sys/stat.h>
@@ -24,10 +25,24 @@
 #include "cadhost/AcDbDimension.h"
 #include "cadhost/AcDbProxyEntity.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
+#include "platform/Folders.h"
 
 bool isKindOfDim(const AcDbObject* obj);
 
 namespace {
+
+// Why a file could not be written, in the words a user acts on.
+std::string WriteFailure(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    case EFBIG: return "the file is larger than this file system or run allows";
+    case EROFS: return "the file system is read-only";
+    case EACCES:
+    case EPERM: return "permission denied";
+    default: return std::strerror(err);
+  }
+}
 using cadhostdb::recordName;
 using cadhostdxf::isDimBlockName;
 using cadhostdxf::kBinaryMarker;
@@ -521,28 +536,23 @@ Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& given, st
       return Acad::eFileAccessErr;
     }
   }
-  // A temporary name beside the file, renamed over it once complete.
-  std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "cannot write " + path;
-      return Acad::eFileAccessErr;
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(tmp.c_str());
-      error = "cannot write " + path;
-      return Acad::eFileAccessErr;
-    }
+  // A fresh temporary file beside the drawing, renamed over it once complete.
+  std::string tmp;
+  const int fd = plat::OpenTempBeside(path, tmp);
+  if (fd < 0) {
+    error = "cannot write " + path + ": " + WriteFailure(errno);
+    return errno == ENOSPC || errno == EDQUOT ? Acad::eOutOfDisk : Acad::eFileAccessErr;
   }
-  if (exists) ::chmod(tmp.c_str(), st.st_mode & 07777);
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    error = "cannot replace " + path;
-    return Acad::eFileAccessErr;
+  if (!plat::WriteAllTo(fd, text.data(), text.size())) {
+    const int err = errno;
+    plat::AbandonTempBeside(fd, tmp);
+    error = "cannot write " + path + ": " + WriteFailure(err);
+    return err == ENOSPC || err == EDQUOT ? Acad::eOutOfDisk : Acad::eFileAccessErr;
+  }
+  if (!plat::CommitTempBeside(fd, tmp, path)) {
+    const int err = errno;
+    error = "cannot replace " + path + ": " + WriteFailure(err);
+    return err == ENOSPC || err == EDQUOT ? Acad::eOutOfDisk : Acad::eFileAccessErr;
   }
   return Acad::eOk;
 }

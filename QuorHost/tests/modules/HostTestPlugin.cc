@@ -1,6 +1,9 @@
 // A plug-in as the suite's plug-ins are built: it registers a command group when the
 // host starts it and removes the group when it is unloaded; one command in a second
 // group it leaves for the host to take away.
+#include <time.h>
+#include <unistd.h>
+
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
@@ -74,6 +77,31 @@ void DrawTestLine() {
   acutPrintf("line drawn\n");
 }
 
+// Holds the run (at most a minute) until the named file exists, after saying so: a test
+// keeps one run here while another saves the same drawing.
+void WaitForFile() {
+  ACHAR path[4096];
+  if (acedGetString(1, "\nFile to wait for: ", path, sizeof path) != RTNORM) return;
+  acutPrintf("waiting for %s\n", path);
+  for (int i = 0; i < 6000 && ::access(path, F_OK) != 0; ++i) {
+    timespec ts{0, 10 * 1000 * 1000};
+    nanosleep(&ts, nullptr);
+  }
+}
+
+// Saves the current drawing under the given name keeping the file it replaces as its
+// backup, as the suite's plug-ins save drawings.
+void SaveWithBackup() {
+  ACHAR path[4096];
+  if (acedGetString(1, "\nSave as: ", path, sizeof path) != RTNORM) return;
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  const Acad::ErrorStatus es = db->saveAs(path, true, AcDb::kDHL_CURRENT);
+  if (es == Acad::eOk)
+    acutPrintf("saved with backup\n");
+  else
+    acutPrintf("not saved: %s\n", db->lastFileError().c_str());
+}
+
 }  // namespace
 
 ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
@@ -83,6 +111,8 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acrxRegisterAppMDIAware(appId);
       acedRegCmds->addCommand("HOSTTEST", "HELLO", "HELLO", ACRX_CMD_TRANSPARENT | ACRX_CMD_USEPICKSET, Hello);
       acedRegCmds->addCommand("HOSTTEST", "DRAWTESTLINE", "DRAWTESTLINE", ACRX_CMD_MODAL, DrawTestLine);
+      acedRegCmds->addCommand("HOSTTEST", "WAITFORFILE", "WAITFORFILE", ACRX_CMD_MODAL, WaitForFile);
+      acedRegCmds->addCommand("HOSTTEST", "SAVEWITHBACKUP", "SAVEWITHBACKUP", ACRX_CMD_MODAL, SaveWithBackup);
       acedRegCmds->addCommand("HOSTTEST_EXTRA", "FORGOTTEN", "FORGOTTEN", ACRX_CMD_MODAL, Forgotten);
       acedRegCmds->addCommand("HOSTTEST_EXTRA", "ADDBUTTON", "ADDBUTTON", ACRX_CMD_MODAL, AddButton);
       AddUserInterface();
