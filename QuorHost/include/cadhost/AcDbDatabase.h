@@ -227,7 +227,15 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   void cadhostRestoreObject(AcDbStub* stub, AcDbObject* obj);
   // Every stub in handle-creation order.
   const std::deque<AcDbStub>& cadhostStubs() const { return m_stubs; }
-  void cadhostSetFilename(const std::string& f) { m_filename = f; }
+  // Names the drawing's file; what the file is on disk now (or that there is none) is
+  // noted, so that a later save notices another program or run saved it meanwhile.
+  void cadhostSetFilename(const std::string& f);
+  // The note of what the file at path is now (its identity, size and time, or that it
+  // does not exist); saves over that path are checked against it.
+  void cadhostMarkFile(const std::string& path);
+  // True (with the reason in why) when path is the noted file and it changed on disk
+  // since it was noted.
+  bool cadhostChangedOnDisk(const std::string& path, std::string& why) const;
   // Swaps the whole contents with another database (reading a file into a fresh
   // database and taking its contents only when the read succeeded).
   void cadhostSwapContents(AcDbDatabase& other);
@@ -267,6 +275,12 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   AcGeVector3d m_pucsx = AcGeVector3d::kXAxis, m_pucsy = AcGeVector3d::kYAxis;
   double m_elevation = 0, m_pelevation = 0;
   std::string m_filename, m_fileError, m_thumbnail;
+  struct FileMark {
+    std::string path;
+    bool existed = false;
+    uint64_t dev = 0, ino = 0, size = 0;
+    int64_t sec = 0, nsec = 0;
+  } m_mark;
   std::unique_ptr<AcDbTransactionManager> m_tm;
   std::unique_ptr<AcDbUndoRecorder> m_recorder;
   bool m_undoOn = true;

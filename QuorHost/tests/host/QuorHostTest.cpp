@@ -2,10 +2,12 @@
 // back by a peer reader.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../CadHostTestUtil.h"
 #include "QuorProgramRun.h"
@@ -65,7 +67,7 @@ TEST(QuorHostTest, APluginDrawsThroughAScriptAndThePeerReadsTheSavedDrawing) {
   ProgramResult r = quortest::RunArgv({Program(), "--script", scr, dxf}, dir);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("line drawn"), std::string::npos) << "printed text goes to standard output";
-  EXPECT_TRUE(r.err.empty()) << r.err;
+  EXPECT_EQ(r.err, "QuorHost: " + dxf + " does not exist: a new drawing was made, to be saved under that name.\n");
 
   std::string out;
   const int rc = quortest::RunPython(
@@ -279,6 +281,13 @@ TEST(QuorHostTest, ANewDrawingIsMadeUnderAMissingName) {
   const std::string dxf = dir + "/new drawing.dxf";
   ProgramResult r = quortest::RunArgv({Program(), "--script", dir + "/c.scr", dxf}, dir);
   ASSERT_EQ(r.status, 0) << r.err;
+  // A batch's log shows the name was not found (a misspelt one, say).
+  EXPECT_EQ(r.err, "QuorHost: " + dxf + " does not exist: a new drawing was made, to be saved under that name.\n");
+  // Once it exists, it is read and nothing is said.
+  Write(dir + "/none.scr", "REGEN\n");
+  r = quortest::RunArgv({Program(), "--script", dir + "/none.scr", dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
   std::string out;
   ASSERT_EQ(quortest::RunPython("import sys, ezdxf\n"
                                 "c = ezdxf.readfile(sys.argv[1]).modelspace().query('CIRCLE')[0]\n"
@@ -287,6 +296,120 @@ TEST(QuorHostTest, ANewDrawingIsMadeUnderAMissingName) {
             0)
       << out;
   EXPECT_EQ(out, "39000000.500 4000000.250 10.000\n");
+}
+
+// Two runs on one drawing, side by side: the one that saves second finds the file saved
+// by the other since it read it, and refuses to replace it (status 1), so no edit is lost
+// without a word. The same when both made the drawing under a name that did not exist.
+TEST(QuorHostTest, TwoRunsSavingOneDrawingLoseNoEditSilently) {
+  const std::string dir = quortest::FreshDir("hosttworuns");
+  const char* const kLines =
+      "import sys, ezdxf\n"
+      "for l in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
+      "    print('%.3f %.3f' % (l.dxf.start.x, l.dxf.start.y))\n";
+  for (bool exists : {true, false}) {
+    SCOPED_TRACE(exists ? "a drawing the peer wrote" : "a drawing both runs make");
+    const std::string dxf = dir + (exists ? "/shared.dxf" : "/made.dxf");
+    const std::string go = dxf + ".go";
+    std::string out;
+    if (exists) {
+      ASSERT_EQ(quortest::RunPython(kPeerDrawing, {dxf}, out), 0) << out;
+    }
+    // The first run reads the drawing and waits; the second saves meanwhile.
+    Write(dir + "/first.scr", "WAITFORFILE\n" + go + "\nLINE\n500001,4000001\n500002,4000002\n\n");
+    Write(dir + "/second.scr", "LINE\n500011,4000011\n500012,4000012\n\n");
+    plat::Process first;
+    plat::Process::Options opt;
+    opt.mergeStderr = false;
+    opt.workDir = dir;
+    ASSERT_TRUE(first.Start({Program(), "--load", kModules + "/HostTestPlugin.arx", "--script", dir + "/first.scr", dxf},
+                            opt));
+    ProgramResult a;
+    while (a.out.find("waiting for " + go) == std::string::npos && !first.OutputClosed())
+      if (first.Read(a.out, a.err, -1) < 0) break;
+    ASSERT_NE(a.out.find("waiting for " + go), std::string::npos) << a.out << a.err;
+    ProgramResult b = quortest::RunArgv({Program(), "--script", dir + "/second.scr", dxf}, dir);
+    EXPECT_EQ(b.status, 0) << b.out << b.err;
+    Write(go, "");
+    while (!first.OutputClosed())
+      if (first.Read(a.out, a.err, -1) < 0) break;
+    a.status = first.Wait();
+    EXPECT_EQ(a.status, 1) << a.out << a.err;
+    EXPECT_NE(a.err.find("cannot save " + dxf + ": cannot write " + dxf + ": "), std::string::npos) << a.err;
+    EXPECT_NE(a.err.find(exists ? "the file changed on disk since this drawing was read"
+                                : "a file of that name was made since this drawing was begun"),
+              std::string::npos)
+        << a.err;
+    // The second run's line is there, the first's is not.
+    ASSERT_EQ(quortest::RunPython(kLines, {dxf}, out), 0) << out;
+    EXPECT_NE(out.find("500011.000 4000011.000"), std::string::npos) << out;
+    EXPECT_EQ(out.find("500001.000 4000001.000"), std::string::npos) << out;
+  }
+  // One run after the other: each reads what the last saved, and both edits stay.
+  const std::string dxf = dir + "/inturn.dxf";
+  Write(dir + "/one.scr", "LINE\n500021,4000021\n500022,4000022\n\n");
+  Write(dir + "/two.scr", "LINE\n500031,4000031\n500032,4000032\n\nQSAVE\nLINE\n500041,4000041\n500042,4000042\n\n");
+  ASSERT_EQ(quortest::RunArgv({Program(), "--script", dir + "/one.scr", dxf}, dir).status, 0);
+  ProgramResult r = quortest::RunArgv({Program(), "--script", dir + "/two.scr", dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(kLines, {dxf}, out), 0) << out;
+  EXPECT_EQ(out, "500021.000 4000021.000\n500031.000 4000031.000\n500041.000 4000041.000\n");
+}
+
+// On a full disk the save says so, exits 1 and leaves the drawing file as it was, with no
+// temporary file beside it.
+TEST(QuorHostTest, AFullDiskIsSaidAndTheDrawingStaysAsItWas) {
+  const std::string dir = quortest::FreshDir("hostfull");
+  const std::string full = dir + "/full";
+  fs::create_directories(full);
+  const std::string dxf = full + "/plan.dxf";
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(kPeerDrawing, {dxf}, out), 0) << out;
+  const std::string before = Slurp(dxf);
+  Write(dir + "/edit.scr", "LINE\n500000,4000200\n500010,4000210\n\n");
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ProgramResult r = quortest::RunArgv(
+      {"/usr/bin/env", "LD_PRELOAD=" + kModules + "/HostTestFullDisk.so", "QUORTEST_FULL_DISK_DIR=" + full,
+       // A sanitizer's runtime wants to come first; the preloaded file carries none.
+       "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0", Program(), "--script",
+       dir + "/edit.scr", dxf},
+      dir);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("cannot save " + dxf + ": cannot write " + dxf + ": the disk is full"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(Slurp(dxf), before);
+  for (const auto& e : fs::directory_iterator(full)) EXPECT_EQ(e.path(), dxf) << "nothing left beside it";
+  // The same run on a disk with room saves.
+  r = quortest::RunArgv({Program(), "--script", dir + "/edit.scr", dxf}, dir);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(Slurp(dxf), before);
+}
+
+// A save that keeps a backup writes the backup as a new file of its own: links planted
+// beside the drawing under the names a save may use lead nowhere, the files they point
+// to keep their bytes, and the backup holds the drawing as it was.
+TEST(QuorHostTest, ASaveWritesNoFileThroughALinkPlantedBesideTheDrawing) {
+  const std::string dir = quortest::FreshDir("hostlinks");
+  const std::string dxf = dir + "/site.dxf", elsewhere = quortest::FreshDir("hostlinks-victims");
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(kPeerDrawing, {dxf}, out), 0) << out;
+  const std::string before = Slurp(dxf);
+  const std::vector<std::string> planted = {"site.bak.tmp", "site.bak"};
+  for (const std::string& name : planted) {
+    Write(elsewhere + "/" + name, "precious " + name);
+    fs::create_symlink(elsewhere + "/" + name, dir + "/" + name);
+  }
+  Write(dir + "/save.scr", "LINE\n500000,4000200\n500010,4000210\n\nSAVEWITHBACKUP\n" + dxf + "\n");
+  ProgramResult r =
+      quortest::RunArgv({Program(), "--load", kModules + "/HostTestPlugin.arx", "--script", dir + "/save.scr", dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("saved with backup"), std::string::npos) << r.out;
+  for (const std::string& name : planted) EXPECT_EQ(Slurp(elsewhere + "/" + name), "precious " + name) << name;
+  EXPECT_FALSE(fs::is_symlink(dir + "/site.bak"));
+  EXPECT_EQ(Slurp(dir + "/site.bak"), before);
+  ASSERT_EQ(quortest::RunPython(kPeerListing, {dxf}, out), 0) << out;
+  EXPECT_NE(out.find("LINE 0 500000.000 4000200.000 500010.000 4000210.000"), std::string::npos) << out;
 }
 
 }  // namespace
