@@ -24,6 +24,7 @@ cadhost_test_module(HostTestPrefixed HostTestPrefixed.cc)        # HostTestPrefi
 cadhost_test_module(HostTestNoEntry HostTestNoEntry.cc NOPREFIX)
 cadhost_test_module(HostTestFailInit HostTestFailInit.cc NOPREFIX)
 cadhost_test_module(HostTestReactors HostTestReactors.cc NOPREFIX)
+cadhost_test_module(HostTestReactorsLeft HostTestReactors.cc NOPREFIX DEFINES HOSTTEST_LEAVES_REACTORS)
 cadhost_test_module(HostTestUndoNotices HostTestUndoNotices.cc NOPREFIX)
 cadhost_test_module(HostTestFunctionsA HostTestFunctions.cc NOPREFIX DEFINES HOSTTEST_TAG="A")
 cadhost_test_module(HostTestFunctionsB HostTestFunctions.cc NOPREFIX DEFINES HOSTTEST_TAG="B")

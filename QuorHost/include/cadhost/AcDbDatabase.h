@@ -221,6 +221,8 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   void cadhostEndCommandGroup();
   // Whether the database still exists (a command may close its drawing).
   static bool cadhostIsLive(const AcDbDatabase* db);
+  // Every database of the run: the documents' and the side databases plug-ins hold.
+  static std::vector<AcDbDatabase*> cadhostLiveDatabases();
   // Takes an object out (rolled back): its handle is free again, its id stays gone.
   void cadhostRemoveObject(AcDbStub* stub);
   // Brings an object back under the stub it was removed from (redo).

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -665,6 +666,16 @@ bool AcDbDatabase::undoGroup() { return m_recorder->undoLastGroup(); }
 bool AcDbDatabase::redoGroup() { return m_recorder->redoLastGroup(); }
 bool AcDbDatabase::cadhostBeginCommandGroup() { return m_undoOn && m_recorder->beginCommand(); }
 void AcDbDatabase::cadhostEndCommandGroup() { m_recorder->endCommand(); }
+
+std::vector<AcDbDatabase*> AcDbDatabase::cadhostLiveDatabases() {
+  DatabaseRegistry& r = databaseRegistry();
+  std::lock_guard<std::mutex> g(r.lock);
+  std::vector<std::pair<uint64_t, AcDbDatabase*>> all(r.live.begin(), r.live.end());
+  std::sort(all.begin(), all.end());
+  std::vector<AcDbDatabase*> out;
+  for (const auto& [serial, db] : all) out.push_back(db);
+  return out;
+}
 
 bool AcDbDatabase::cadhostIsLive(const AcDbDatabase* db) {
   if (!db) return false;

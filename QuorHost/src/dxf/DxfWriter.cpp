@@ -177,6 +177,15 @@ void body(Out& o, AcDbDatabase* db, const AcDbObject* obj) {
   o.groups(obj->cadhostXData());
 }
 
+// An object whose class is not registered (its plug-in made it without registering the
+// class) has no name in the file and no proxy to be: the save is refused.
+bool Unregistered(const AcDbObject* obj) {
+  if (obj->isA()) return false;
+  if (g_refusedObject.empty())
+    g_refusedObject = obj->handle().asString() + " (its class is not registered by the plug-in that made it)";
+  return true;
+}
+
 void entity(Out& o, AcDbDatabase* db, AcDbEntity* e) {
   if (auto* proxy = AcDbProxyEntity::cast(e)) {
     head(o, e, proxy->originalDxfName(), e->ownerId());
@@ -184,6 +193,7 @@ void entity(Out& o, AcDbDatabase* db, AcDbEntity* e) {
     o.groups(e->cadhostXData());
     return;
   }
+  if (Unregistered(e)) return;
   AcRxClass* cls = e->isA();
   head(o, e, cls->dxfName(), e->ownerId());
   body(o, db, e);
@@ -464,6 +474,7 @@ std::string writeAll(AcDbDatabase* db) {
       body.groups(obj->cadhostXData());
       return;
     }
+    if (Unregistered(obj)) return;
     head(body, obj, obj->isA()->dxfName(), obj->ownerId());
     ::body(body, db, obj);
   };

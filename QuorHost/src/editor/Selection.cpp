@@ -164,7 +164,7 @@ bool Eval(const FilterNode& n, const AcDbEntity* e, AcDbObjectId spaceId, AcDbDa
     case FilterNode::Leaf:
       switch (n.code) {
         case 0:
-          return WildcardMatch(n.text, e->isA()->dxfName());
+          return e->isA() && WildcardMatch(n.text, e->isA()->dxfName());
         case 8:
           return WildcardMatch(n.text, e->layer());
         case 6:

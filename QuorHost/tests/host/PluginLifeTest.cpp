@@ -92,6 +92,26 @@ TEST(PluginLifeTest, UnloadingAModuleWhoseEntitiesAreAliveIsRefused) {
   EXPECT_NE(r.err.find("was not saved"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dxf));
 
+  // A peg in a side database a plug-in holds keeps the module too, until it is freed;
+  // a module that is not loaded is not unloaded, and the reason is said.
+  LifeWrite(dir + "/side.scr",
+            "ARX\nLoad\n\"" + PegModule() + "\"\nPEGSIDE\nARX\nUnload\nHostTestEntity.arx\n");
+  r = quortest::RunArgv({HostProgram(), "--script", dir + "/side.scr"}, dir);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("Cannot unload HostTestEntity.arx: 1 object of its classes is in a side database a plug-in "
+                       "holds; it stays loaded until they are freed."),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out.find("\"HostTestEntity.arx\" unloaded."), std::string::npos) << r.out;
+  LifeWrite(dir + "/freed.scr", "ARX\nLoad\n\"" + PegModule() +
+                                    "\"\nPEGSIDE\nFREEPEGSIDE\nARX\nUnload\nHostTestEntity.arx\n"
+                                    "ARX\nUnload\nHostTestEntity.arx\n");
+  r = quortest::RunArgv({HostProgram(), "--script", dir + "/freed.scr"}, dir);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_LT(r.out.find("side freed"), r.out.find("peg module unloaded")) << r.out;
+  EXPECT_NE(r.err.find("Cannot unload HostTestEntity.arx: no module of that name is loaded."), std::string::npos)
+      << r.err;
+
   // Without pegs in the drawings the module goes, its commands with it.
   LifeWrite(dir + "/closed.scr", "ARX\nLoad\n\"" + PegModule() +
                                      "\"\nCOUNTPEGS\nARX\nUnload\nHostTestEntity.arx\nCOUNTPEGS\n");

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using quortest::ProgramResult;
 
 using cadhosttest::kModules;
+using cadhosttest::kStagedModules;
 
 std::string Program() { return (quortest::StageDir() / "bin" / "QuorHost").string(); }
 
@@ -410,6 +411,80 @@ TEST(QuorHostTest, ASaveWritesNoFileThroughALinkPlantedBesideTheDrawing) {
   EXPECT_EQ(Slurp(dir + "/site.bak"), before);
   ASSERT_EQ(quortest::RunPython(kPeerListing, {dxf}, out), 0) << out;
   EXPECT_NE(out.find("LINE 0 500000.000 4000200.000 500010.000 4000210.000"), std::string::npos) << out;
+}
+
+// What a plug-in or a received drawing could crash the host with, refused with a reason:
+// an entity whose class its plug-in never registered is not saved (the drawing stays as it
+// was), model space inserted into itself is refused at the append, and blocks nested past
+// the host's bound are named as the reason ZOOM finds nothing, at the origin and at
+// survey coordinates.
+TEST(QuorHostTest, WhatAPlugInOrADrawingCouldCrashTheHostWithIsRefusedWithItsReason) {
+  const std::string dir = quortest::FreshDir("hostcrashes");
+  const std::string pegs = kStagedModules + "/HostTestEntity.arx", plugin = kModules + "/HostTestPlugin.arx";
+  std::string out;
+  const std::string plan = dir + "/plan.dxf";
+  ASSERT_EQ(quortest::RunPython(kPeerDrawing, {plan}, out), 0) << out;
+  const std::string before = Slurp(plan);
+  Write(dir + "/stray.scr", "DRAWSTRAY\n");
+  ProgramResult r = quortest::RunArgv({Program(), "--load", pegs, "--script", dir + "/stray.scr", plan}, dir);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  const size_t drawn = r.out.find("stray drawn ");
+  ASSERT_NE(drawn, std::string::npos) << r.out;
+  const std::string handle = r.out.substr(drawn + 12, r.out.find('\n', drawn) - drawn - 12);
+  EXPECT_NE(r.err.find("cannot save " + plan + ": cannot write " + plan + ": the object " + handle +
+                       " (its class is not registered by the plug-in that made it) cannot be written to the file"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(Slurp(plan), before);
+
+  Write(dir + "/self.scr", "INSERTMODELSPACE\n");
+  r = quortest::RunArgv({Program(), "--load", plugin, "--script", dir + "/self.scr", plan}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("model space inserted into itself: 82"), std::string::npos) << r.out;
+  Write(dir + "/regen.scr", "REGEN\n");
+  r = quortest::RunArgv({Program(), "--script", dir + "/regen.scr", plan}, dir);
+  EXPECT_EQ(r.status, 0) << "the host opens the drawing it saved: " << r.err;
+  ASSERT_EQ(quortest::RunPython(kPeerListing, {plan}, out), 0) << out;
+  EXPECT_EQ(out.find("*Model_Space"), std::string::npos) << out;
+
+  // Blocks each holding the next, a line in the innermost, one reference in model space.
+  const char* const kNested =
+      "import sys, ezdxf\n"
+      "levels, x, y = int(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4])\n"
+      "doc = ezdxf.new('R2010')\n"
+      "for i in range(levels, 0, -1):\n"
+      "    b = doc.blocks.new('B%d' % i)\n"
+      "    if i == levels: b.add_line((0, 0), (10, 5))\n"
+      "    else: b.add_blockref('B%d' % (i + 1), (1, 0))\n"
+      "doc.modelspace().add_blockref('B1', (x, y))\n"
+      "doc.saveas(sys.argv[1])\n";
+  Write(dir + "/zoom.scr", "ZOOM\nE\n");
+  for (const double x : {0.0, 500000.0}) {
+    const double y = x == 0 ? 0.0 : 4000000.0;
+    SCOPED_TRACE(x);
+    struct Case {
+      int levels;
+      const char* said;
+    } cases[] = {{32, nullptr}, {40, "Nothing to zoom to: the drawing's blocks are nested deeper than 32 levels"}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.levels);
+      const std::string nested = dir + "/nested.dxf";
+      ASSERT_EQ(quortest::RunPython(kNested, {nested, std::to_string(c.levels), std::to_string(x), std::to_string(y)},
+                                    out),
+                0)
+          << out;
+      r = quortest::RunArgv({Program(), "--script", dir + "/zoom.scr", nested}, dir);
+      ASSERT_EQ(r.status, 0) << r.out << r.err;
+      EXPECT_EQ(r.out.find("The drawing is empty"), std::string::npos) << r.out;
+      if (c.said)
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+      else
+        EXPECT_EQ(r.out.find("Nothing to zoom to"), std::string::npos) << r.out;
+    }
+  }
+  // An empty drawing is said to be empty.
+  r = quortest::RunArgv({Program(), "--script", dir + "/zoom.scr"}, dir);
+  EXPECT_NE(r.out.find("The drawing is empty: nothing to zoom to."), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "cadhost/AcApDocManager.h"
+#include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbLine.h"
@@ -89,6 +90,25 @@ void WaitForFile() {
   }
 }
 
+// Appends a reference to model space inside model space, and says what the host answered.
+void InsertModelSpace() {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  auto* ref = new AcDbBlockReference(AcGePoint3d(500000, 4000000, 0), db->modelSpaceId());
+  ref->setDatabaseDefaults(db);
+  AcDbBlockTableRecord* ms = nullptr;
+  if (acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) {
+    delete ref;
+    return;
+  }
+  const Acad::ErrorStatus es = ms->appendAcDbEntity(ref);
+  ms->close();
+  if (es == Acad::eOk)
+    ref->close();
+  else
+    delete ref;
+  acutPrintf("model space inserted into itself: %d\n", static_cast<int>(es));
+}
+
 // Saves the current drawing under the given name keeping the file it replaces as its
 // backup, as the suite's plug-ins save drawings.
 void SaveWithBackup() {
@@ -111,6 +131,7 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acrxRegisterAppMDIAware(appId);
       acedRegCmds->addCommand("HOSTTEST", "HELLO", "HELLO", ACRX_CMD_TRANSPARENT | ACRX_CMD_USEPICKSET, Hello);
       acedRegCmds->addCommand("HOSTTEST", "DRAWTESTLINE", "DRAWTESTLINE", ACRX_CMD_MODAL, DrawTestLine);
+      acedRegCmds->addCommand("HOSTTEST", "INSERTMODELSPACE", "INSERTMODELSPACE", ACRX_CMD_MODAL, InsertModelSpace);
       acedRegCmds->addCommand("HOSTTEST", "WAITFORFILE", "WAITFORFILE", ACRX_CMD_MODAL, WaitForFile);
       acedRegCmds->addCommand("HOSTTEST", "SAVEWITHBACKUP", "SAVEWITHBACKUP", ACRX_CMD_MODAL, SaveWithBackup);
       acedRegCmds->addCommand("HOSTTEST_EXTRA", "FORGOTTEN", "FORGOTTEN", ACRX_CMD_MODAL, Forgotten);
