@@ -80,6 +80,22 @@ AcDbJScript3D* Kept(int depth, const AcGePoint3d& o) {
   return e;
 }
 
+// A script counts its stores (the save stamp): the copy's scripts, its kept script
+// entities' among them, start from the stamps the first object's had, so that the two
+// write the same stream.
+void SameStamps(const AcDbEntity* from, AcDbEntity* to) {
+  auto* a = AcDbJScript3D::cast(from);
+  auto* b = AcDbJScript3D::cast(to);
+  if (!a || !b) return;
+  b->GetScriptPtr()->m_nSaveStamp = const_cast<AcDbJScript3D*>(a)->GetScriptPtr()->m_nSaveStamp;
+  for (const auto* lists : {&AcDbJScript3D::PlanEntities, &AcDbJScript3D::Entities3D}) {
+    const AcArray<void*>& x = (a->*lists)();
+    const AcArray<void*>& y = (b->*lists)();
+    for (int i = 0; i < x.length() && i < y.length(); ++i)
+      SameStamps(static_cast<const AcDbEntity*>(x[i]), static_cast<AcDbEntity*>(y[i]));
+  }
+}
+
 }  // namespace
 
 QUOR_FUZZ_SEEDS() {
@@ -122,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   AcDbMemoryDwgFiler in2(&db, AcDb::kFileFiler, first);
   if (copy->dwgInFields(&in2) != Acad::eOk)
     hostfuzz::Fault(std::string(cls->name()) + ": the stream it wrote does not read: " + in2.errorMessage());
+  if (auto* e = AcDbEntity::cast(obj)) SameStamps(e, AcDbEntity::cast(copy));
   if (Stream(copy, &db) != first) hostfuzz::Fault(std::string(cls->name()) + ": written twice, the streams differ");
 
   auto* e = AcDbEntity::cast(obj);

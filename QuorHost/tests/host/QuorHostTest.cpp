@@ -487,4 +487,154 @@ TEST(QuorHostTest, WhatAPlugInOrADrawingCouldCrashTheHostWithIsRefusedWithItsRea
   EXPECT_NE(r.out.find("The drawing is empty: nothing to zoom to."), std::string::npos) << r.out;
 }
 
+// A drawing with a locked layer, a layer of a Chinese name and two more, made by the peer.
+const char kLayersDrawing[] =
+    "import sys, ezdxf\n"
+    "doc = ezdxf.new('R2010')\n"
+    "doc.layers.add('LOCKED').lock()\n"
+    "for name in ('道路中', 'ABC', 'OPEN'): doc.layers.add(name)\n"
+    "msp = doc.modelspace()\n"
+    "msp.add_line((500000, 4000000), (500010, 4000000), dxfattribs={'layer': 'LOCKED'})\n"
+    "msp.add_circle((500005, 4000005), 2, dxfattribs={'layer': 'LOCKED'})\n"
+    "msp.add_line((500000, 4000010), (500010, 4000010), dxfattribs={'layer': '道路中'})\n"
+    "msp.add_line((500000, 4000020), (500010, 4000020), dxfattribs={'layer': 'ABC'})\n"
+    "msp.add_line((500000, 4000030), (500010, 4000030), dxfattribs={'layer': 'OPEN'})\n"
+    "doc.saveas(sys.argv[1])\n";
+
+const char kLayersListing[] =
+    "import sys, ezdxf\n"
+    "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+    "    p = e.dxf.start if e.dxftype() == 'LINE' else e.dxf.center\n"
+    "    print(e.dxftype(), e.dxf.layer, '%.3f %.3f' % (p.x, p.y))\n";
+
+// Entities on a locked layer are seen and selected, not changed: ERASE passes them over
+// and says so, and a plug-in cannot open them for write; the others change.
+TEST(QuorHostTest, EntitiesOnALockedLayerAreNotChanged) {
+  const std::string dir = quortest::FreshDir("hostlocked");
+  const std::string dxf = dir + "/layers.dxf";
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(kLayersDrawing, {dxf}, out), 0) << out;
+  Write(dir + "/stretch.scr", "STRETCHALL\n500000,4000000\n2\n1\n");
+  ProgramResult r =
+      quortest::RunArgv({Program(), "--load", kModules + "/HostTestPlugin.arx", "--script", dir + "/stretch.scr", dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("stretched 3"), std::string::npos) << r.out;
+  Write(dir + "/erase.scr", "ERASE\nALL\n\n");
+  r = quortest::RunArgv({Program(), "--script", dir + "/erase.scr", dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("2 were on a locked layer."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("3 erased."), std::string::npos) << r.out;
+  ASSERT_EQ(quortest::RunPython(kLayersListing, {dxf}, out), 0) << out;
+  EXPECT_EQ(out, "LINE LOCKED 500000.000 4000000.000\nCIRCLE LOCKED 500005.000 4000005.000\n");
+}
+
+// "?" and "*" in a layer pattern stand for characters, a Chinese one among them.
+TEST(QuorHostTest, LayerPatternsCountCharactersNotBytes) {
+  const std::string dir = quortest::FreshDir("hostpatterns");
+  const std::string dxf = dir + "/layers.dxf";
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(kLayersDrawing, {dxf}, out), 0) << out;
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"道路?", 1}, {"道?中", 1}, {"???", 2}, {"道路??", 0}, {"?路*", 1}, {"*中", 1}, {"~???", 3}, {"O?EN", 1}};
+  std::string scr;
+  for (const auto& [pattern, n] : cases) scr += "SELECTLAYER\n" + pattern + "\n";
+  Write(dir + "/select.scr", scr);
+  ProgramResult r =
+      quortest::RunArgv({Program(), "--load", kModules + "/HostTestPlugin.arx", "--script", dir + "/select.scr", dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  for (const auto& [pattern, n] : cases)
+    EXPECT_NE(r.out.find("layer " + pattern + ": " + std::to_string(n) + "\n"), std::string::npos) << pattern << "\n"
+                                                                                                   << r.out;
+}
+
+// Texts scaled unevenly (2 across and 1 up, a profile's 10 times exaggerated heights, a
+// mirror) in plan, in a vertical plane and in a tilted one, with and without a slant, at
+// the origin and at survey coordinates. Each lands where ezdxf's own transform puts it
+// and, unslanted, as large as it makes it; every text's frame (its base line over one
+// height and its slanted up line, in world coordinates by ezdxf's plane) is the matrix's
+// image of the frame it had.
+TEST(QuorHostTest, ATextScaledUnevenlyLandsAsThePeerTransformsIt) {
+  const std::string dir = quortest::FreshDir("hosttexts");
+  const char* const kTexts =
+      "import sys, ezdxf\n"
+      "x, y = float(sys.argv[2]), float(sys.argv[3])\n"
+      "doc = ezdxf.new('R2010')\n"
+      "msp = doc.modelspace()\n"
+      "for ext in ((0, 0, 1), (0, 1, 0), (0.3, -0.4, 0.866)):\n"
+      "    for rot, obl in ((0, 0), (30, 0), (30, 15)):\n"
+      "        msp.add_text('Ab', dxfattribs={'height': 2.5, 'width': 0.8, 'rotation': rot, 'oblique': obl,\n"
+      "                     'extrusion': ext, 'insert': (x + 3, y + 4, 1)})\n"
+      "doc.saveas(sys.argv[1])\n";
+  const char* const kCompare =
+      "import sys, math, ezdxf\n"
+      "from ezdxf.math import Matrix44, Vec3, OCS\n"
+      "x, y, sx, sy = (float(v) for v in sys.argv[3:7])\n"
+      "m = Matrix44.chain(Matrix44.translate(-x, -y, 0), Matrix44.scale(sx, sy, 1), Matrix44.translate(x, y, 0))\n"
+      "want = list(ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT'))\n"
+      "got = list(ezdxf.readfile(sys.argv[2]).modelspace().query('TEXT'))\n"
+      "assert len(want) == len(got) == 9\n"
+      "def frame(t):\n"
+      "    d = t.dxf\n"
+      "    ocs = OCS(d.extrusion)\n"
+      "    h, w, r, o = d.height, d.get('width', 1), math.radians(d.get('rotation', 0)), math.radians(d.get('oblique', 0))\n"
+      "    ex = ocs.to_wcs(Vec3(math.cos(r), math.sin(r), 0))\n"
+      "    ey = ocs.to_wcs(Vec3(-math.sin(r), math.cos(r), 0))\n"
+      "    return ex * (h * w), ey * h + ex * (h * math.tan(o))\n"
+      "for w, g in zip(want, got):\n"
+      "    e1, e2 = frame(w)\n"
+      "    f1, f2 = frame(g)\n"
+      "    ok = f1.isclose(m.transform_direction(e1), abs_tol=1e-9) and f2.isclose(m.transform_direction(e2), abs_tol=1e-9)\n"
+      "    slanted = w.dxf.get('oblique', 0) != 0\n"
+      "    w = w.copy(); w.transform(m)\n"
+      "    ok = ok and Vec3(g.dxf.insert).isclose(w.dxf.insert, abs_tol=1e-9 * max(1.0, abs(x), abs(y)))\n"
+      "    if not slanted:\n"
+      "        ok = ok and math.isclose(g.dxf.height, w.dxf.height, rel_tol=1e-9)\n"
+      "        ok = ok and math.isclose(g.dxf.get('width', 1), w.dxf.get('width', 1), rel_tol=1e-9)\n"
+      "    print('ok' if ok else 'host %s vs peer %s' % (g.dxfattribs(), w.dxf.all_existing_dxf_attribs()))\n";
+  for (const double x : {0.0, 500000.0}) {
+    const double y = x == 0 ? 0.0 : 4000000.0;
+    for (const auto& [sx, sy] : std::vector<std::pair<double, double>>{{2, 1}, {1, 10}, {-1, 1}}) {
+      SCOPED_TRACE(std::to_string(x) + " scaled " + std::to_string(sx) + " by " + std::to_string(sy));
+      const std::string before = dir + "/before.dxf", dxf = dir + "/texts.dxf";
+      std::string out;
+      ASSERT_EQ(quortest::RunPython(kTexts, {before, std::to_string(x), std::to_string(y)}, out), 0) << out;
+      fs::copy_file(before, dxf, fs::copy_options::overwrite_existing);
+      Write(dir + "/stretch.scr", "STRETCHALL\n" + std::to_string(x) + "," + std::to_string(y) + "\n" +
+                                      std::to_string(sx) + "\n" + std::to_string(sy) + "\n");
+      ProgramResult r = quortest::RunArgv(
+          {Program(), "--load", kModules + "/HostTestPlugin.arx", "--script", dir + "/stretch.scr", dxf}, dir);
+      ASSERT_EQ(r.status, 0) << r.out << r.err;
+      ASSERT_EQ(quortest::RunPython(kCompare, {before, dxf, std::to_string(x), std::to_string(y), std::to_string(sx),
+                                               std::to_string(sy)},
+                                    out),
+                0)
+          << out;
+      EXPECT_EQ(out, "ok\nok\nok\nok\nok\nok\nok\nok\nok\n");
+    }
+  }
+}
+
+// Drawing names that differ in case are different drawings: opening plan.dxf while
+// Plan.dxf is open opens it, and what is drawn goes into it; another name of the same
+// file (a link) makes the open drawing current instead of opening it twice.
+TEST(QuorHostTest, DrawingNamesDifferingInCaseAreDifferentDrawings) {
+  const std::string dir = quortest::FreshDir("hostcase");
+  const std::string upper = dir + "/Plan.dxf", lower = dir + "/plan.dxf", alias = dir + "/alias.dxf";
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(kPeerDrawing, {upper}, out), 0) << out;
+  ASSERT_EQ(quortest::RunPython(kPeerDrawing, {lower}, out), 0) << out;
+  fs::create_symlink(upper, alias);
+  Write(dir + "/open.scr", "OPEN\n" + lower + "\nLINE\n500000,4000300\n500010,4000310\n\nQSAVE\n" + "OPEN\n" + alias +
+                               "\nLINE\n500000,4000400\n500010,4000410\n\n");
+  ProgramResult r = quortest::RunArgv({Program(), "--script", dir + "/open.scr", upper}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const char* const kLines =
+      "import sys, ezdxf\n"
+      "print(' '.join('%.0f' % l.dxf.start.y for l in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')))\n";
+  ASSERT_EQ(quortest::RunPython(kLines, {lower}, out), 0) << out;
+  EXPECT_EQ(out, "4000000 4000300\n");
+  ASSERT_EQ(quortest::RunPython(kLines, {upper}, out), 0) << out;
+  EXPECT_EQ(out, "4000000 4000400\n") << "the link's drawing is the open Plan.dxf, saved at the end";
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcGeMatrix3d.h"
 #include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcRxDynamicLinker.h"
 #include "cadhost/AcadApplication.h"
@@ -90,6 +91,46 @@ void WaitForFile() {
   }
 }
 
+// Scales every entity of model space about a base point by the x and y factors given (a
+// profile's exaggerated heights, say), as a plug-in moves entities with transformBy.
+void StretchAll() {
+  ads_point base;
+  double sx = 1, sy = 1;
+  if (acedGetPoint(nullptr, "\nBase point: ", base) != RTNORM) return;
+  if (acedGetReal("\nX scale: ", &sx) != RTNORM || acedGetReal("\nY scale: ", &sy) != RTNORM) return;
+  AcGeMatrix3d m;
+  m.entry[0][0] = sx, m.entry[1][1] = sy;
+  m.entry[0][3] = base[0] * (1 - sx), m.entry[1][3] = base[1] * (1 - sy);
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  AcDbBlockTableRecord* ms = nullptr;
+  if (acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return;
+  const std::vector<AcDbObjectId> ids = ms->entityIds();
+  ms->close();
+  int moved = 0;
+  for (AcDbObjectId id : ids) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
+    if (e->transformBy(m) == Acad::eOk) ++moved;
+    e->close();
+  }
+  acutPrintf("stretched %d\n", moved);
+}
+
+// Counts the entities whose layer the pattern matches, through a selection filter.
+void SelectLayer() {
+  ACHAR pattern[512];
+  if (acedGetString(1, "\nLayer pattern: ", pattern, sizeof pattern) != RTNORM) return;
+  resbuf* filter = acutBuildList(8, pattern, RTNONE);
+  ads_name ss;
+  int32_t n = 0;
+  if (acedSSGet("X", nullptr, nullptr, filter, ss) == RTNORM) {
+    acedSSLength(ss, &n);
+    acedSSFree(ss);
+  }
+  acutRelRb(filter);
+  acutPrintf("layer %s: %d\n", pattern, static_cast<int>(n));
+}
+
 // Appends a reference to model space inside model space, and says what the host answered.
 void InsertModelSpace() {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
@@ -131,6 +172,8 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acrxRegisterAppMDIAware(appId);
       acedRegCmds->addCommand("HOSTTEST", "HELLO", "HELLO", ACRX_CMD_TRANSPARENT | ACRX_CMD_USEPICKSET, Hello);
       acedRegCmds->addCommand("HOSTTEST", "DRAWTESTLINE", "DRAWTESTLINE", ACRX_CMD_MODAL, DrawTestLine);
+      acedRegCmds->addCommand("HOSTTEST", "SELECTLAYER", "SELECTLAYER", ACRX_CMD_MODAL, SelectLayer);
+      acedRegCmds->addCommand("HOSTTEST", "STRETCHALL", "STRETCHALL", ACRX_CMD_MODAL, StretchAll);
       acedRegCmds->addCommand("HOSTTEST", "INSERTMODELSPACE", "INSERTMODELSPACE", ACRX_CMD_MODAL, InsertModelSpace);
       acedRegCmds->addCommand("HOSTTEST", "WAITFORFILE", "WAITFORFILE", ACRX_CMD_MODAL, WaitForFile);
       acedRegCmds->addCommand("HOSTTEST", "SAVEWITHBACKUP", "SAVEWITHBACKUP", ACRX_CMD_MODAL, SaveWithBackup);
