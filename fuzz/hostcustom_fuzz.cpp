@@ -65,16 +65,17 @@ JScript RowScript() {
 }
 
 // A script entity keeping lines and a circle, and below it `depth` script entities
-// each keeping the next.
-AcDbJScript3D* Kept(int depth, const AcGePoint3d& o) {
+// each keeping the next (those with an empty script, so that the deepest chains stay
+// within the inputs' length).
+AcDbJScript3D* Kept(int depth, const AcGePoint3d& o, bool outer = true) {
   auto* e = new AcDbJScript3D;
-  e->SetScript(RowScript());
+  e->SetScript(outer ? RowScript() : JScript());
   e->SetCenter(o);
   e->SetAlign(AcGePoint3d(1, 2, 0));
   AcArray<void*> plan, threeD;
-  for (int i = 0; i < 3; ++i) plan.append(new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 5, 0)));
-  threeD.append(new AcDbCircle(AcGePoint3d(0, 0, 3), AcGeVector3d::kZAxis, 2.5));
-  if (depth > 0) plan.append(Kept(depth - 1, o));
+  for (int i = 0; i < (outer ? 3 : 1); ++i) plan.append(new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 5, 0)));
+  if (outer) threeD.append(new AcDbCircle(AcGePoint3d(0, 0, 3), AcGeVector3d::kZAxis, 2.5));
+  if (depth > 0) plan.append(Kept(depth - 1, o, false));
   e->SetKeptEntities(plan, threeD);
   e->SetReDraw(0);
   return e;
@@ -88,7 +89,7 @@ void SameStamps(const AcDbEntity* from, AcDbEntity* to) {
   auto* b = AcDbJScript3D::cast(to);
   if (!a || !b) return;
   b->GetScriptPtr()->m_nSaveStamp = const_cast<AcDbJScript3D*>(a)->GetScriptPtr()->m_nSaveStamp;
-  for (const auto* lists : {&AcDbJScript3D::PlanEntities, &AcDbJScript3D::Entities3D}) {
+  for (auto lists : {&AcDbJScript3D::PlanEntities, &AcDbJScript3D::Entities3D}) {
     const AcArray<void*>& x = (a->*lists)();
     const AcArray<void*>& y = (b->*lists)();
     for (int i = 0; i < x.length() && i < y.length(); ++i)
@@ -99,6 +100,7 @@ void SameStamps(const AcDbEntity* from, AcDbEntity* to) {
 }  // namespace
 
 QUOR_FUZZ_SEEDS() {
+  ClassAt(0);  // the plug-in's classes, registered
   AcDbDatabase db;
   int k = 0;
   for (const AcGePoint3d& o : hostfuzz::kOrigins) {

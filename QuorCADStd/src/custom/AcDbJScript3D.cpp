@@ -33,6 +33,11 @@ void WriteList(AcDbDwgFiler* filer, const AcArray<void*>& list) {
   if (CAcOpr::writeCount16(filer, static_cast<size_t>(list.length())) != Acad::eOk) return;
   for (int i = 0; i < list.length(); ++i) {
     auto* e = static_cast<AcDbEntity*>(list[i]);
+    // An entity of a class nobody registered has no name to be read back by.
+    if (!e->isA()) {
+      filer->setError(Acad::eFilerError, "a kept entity's class is not registered");
+      return;
+    }
     filer->writeString(e->isA()->name());
     e->dwgOutFields(filer);
   }
