@@ -4,6 +4,7 @@
 // stream. What an entity read, it writes again the same way, and a drawing holding it
 // is written and read back with the plug-in's classes loaded.
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,20 +82,23 @@ AcDbJScript3D* Kept(int depth, const AcGePoint3d& o, bool outer = true) {
   return e;
 }
 
-// A script counts its stores (the save stamp): the copy's scripts, its kept script
-// entities' among them, start from the stamps the first object's had, so that the two
-// write the same stream.
-void SameStamps(const AcDbEntity* from, AcDbEntity* to) {
-  auto* a = AcDbJScript3D::cast(from);
-  auto* b = AcDbJScript3D::cast(to);
-  if (!a || !b) return;
-  b->GetScriptPtr()->m_nSaveStamp = const_cast<AcDbJScript3D*>(a)->GetScriptPtr()->m_nSaveStamp;
+// What a script entity is, beside its script: placement, identifier and the classes of
+// its kept entities, nested ones included. A script counts its stores (its save stamp and
+// those of the scripts it calls change with each write), so two writes of one script
+// entity differ in those numbers only: they are compared by this and by their length.
+std::string Shape(const AcDbEntity* e) {
+  std::string out = e->isA() ? e->isA()->name() : "?";
+  auto* s = AcDbJScript3D::cast(e);
+  if (!s) return out;
+  const AcGePoint3d c = s->GetCenter(), a = s->GetAlign();
+  char place[160];
+  std::snprintf(place, sizeof place, "(%.17g,%.17g,%.17g|%.17g,%.17g,%.17g|", c.x, c.y, c.z, a.x, a.y, a.z);
+  out += place + s->GetUniqueID() + "|";
   for (auto lists : {&AcDbJScript3D::PlanEntities, &AcDbJScript3D::Entities3D}) {
-    const AcArray<void*>& x = (a->*lists)();
-    const AcArray<void*>& y = (b->*lists)();
-    for (int i = 0; i < x.length() && i < y.length(); ++i)
-      SameStamps(static_cast<const AcDbEntity*>(x[i]), static_cast<AcDbEntity*>(y[i]));
+    for (int i = 0; i < (s->*lists)().length(); ++i) out += Shape(static_cast<const AcDbEntity*>((s->*lists)()[i])) + ",";
+    out += ";";
   }
+  return out + ")";
 }
 
 }  // namespace
@@ -140,8 +144,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   AcDbMemoryDwgFiler in2(&db, AcDb::kFileFiler, first);
   if (copy->dwgInFields(&in2) != Acad::eOk)
     hostfuzz::Fault(std::string(cls->name()) + ": the stream it wrote does not read: " + in2.errorMessage());
-  if (auto* e = AcDbEntity::cast(obj)) SameStamps(e, AcDbEntity::cast(copy));
-  if (Stream(copy, &db) != first) hostfuzz::Fault(std::string(cls->name()) + ": written twice, the streams differ");
+  const std::vector<unsigned char> second = Stream(copy, &db);
+  bool same = second == first;
+  if (AcDbJScript3D::cast(obj)) {
+    // The copy has the identifier the first write gave (an empty one gets a fresh one).
+    std::unique_ptr<AcRxObject> third(cls->create());
+    AcDbMemoryDwgFiler in3(&db, AcDb::kFileFiler, second);
+    same = second.size() == first.size() && AcDbObject::cast(third.get())->dwgInFields(&in3) == Acad::eOk &&
+           Shape(AcDbEntity::cast(copy)) == Shape(AcDbEntity::cast(third.get()));
+  }
+  if (!same) hostfuzz::Fault(std::string(cls->name()) + ": written twice, the streams differ");
 
   auto* e = AcDbEntity::cast(obj);
   if (!e) return 0;

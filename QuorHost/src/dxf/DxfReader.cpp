@@ -161,7 +161,13 @@ class Reader {
     m_codePage = facts.codePage;
   }
 
-  std::string text(std::string_view v) { return dxfcodec::DecodeText(v, m_version, m_codePage); }
+  // A text ends at a NUL byte, as the file's writers and its C readers take it: a name
+  // with one would be written back as another name.
+  std::string text(std::string_view v) {
+    std::string t = dxfcodec::DecodeText(v, m_version, m_codePage);
+    if (const size_t nul = t.find('\0'); nul != std::string::npos) t.resize(nul);
+    return t;
+  }
 
   // Objects without a handle (R12 files may have none) get numbers past every handle
   // the file uses.

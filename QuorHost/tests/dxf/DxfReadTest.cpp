@@ -622,6 +622,28 @@ TEST_F(DxfFile, ASaveWritesNothingThroughALinkPlantedBesideTheDrawing) {
   EXPECT_EQ(back.readDxfFile(drawing.c_str()), Acad::eOk) << back.lastFileError();
 }
 
+// A text ends at a NUL byte: a block named "*Paper_Space" followed by NULs (in a file
+// without a block record table, as R12 files are) is the paper space, and the drawing
+// saved again reads as it was.
+TEST_F(DxfFile, ATextEndsAtANulByte) {
+  const std::string text = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\n*Paper_Space" + std::string(8, '\0') +
+                           "tail  \n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  0\nENDBLK\n  8\n0\n  0\nENDSEC\n"
+                           "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n500000\n 20\n4000000\n 30\n0\n"
+                           " 11\n500010\n 21\n4000000\n 31\n0\n  0\nENDSEC\n  0\nEOF\n";
+  const std::string path = dir + "/nul.dxf";
+  quortest::WriteFile(path, text);
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.readDxfFile(path.c_str()), Acad::eOk) << db.lastFileError();
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(table->recordIds().size(), 2u) << "model space and paper space, no block more";
+  table->close();
+  const std::string again = dir + "/again.dxf";
+  ASSERT_EQ(db.dxfOut(again.c_str()), Acad::eOk) << db.lastFileError();
+  AcDbDatabase back(false);
+  EXPECT_EQ(back.readDxfFile(again.c_str()), Acad::eOk) << back.lastFileError();
+}
+
 // A proxy read from a file's binary stream (a plug-in's kept data) must be one the
 // drawing file can hold again: a record type and groups of the file's codes.
 TEST_F(DxfFile, AProxyStreamTheFileCannotHoldDoesNotRead) {
