@@ -232,13 +232,23 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   void cadhostEndCommandGroup();
   // Whether the database still exists (a command may close its drawing).
   static bool cadhostIsLive(const AcDbDatabase* db);
+  // Every database of the run: the documents' and the side databases plug-ins hold.
+  static std::vector<AcDbDatabase*> cadhostLiveDatabases();
   // Takes an object out (rolled back): its handle is free again, its id stays gone.
   void cadhostRemoveObject(AcDbStub* stub);
   // Brings an object back under the stub it was removed from (redo).
   void cadhostRestoreObject(AcDbStub* stub, AcDbObject* obj);
   // Every stub in handle-creation order.
   const std::deque<AcDbStub>& cadhostStubs() const { return m_stubs; }
-  void cadhostSetFilename(const std::string& f) { m_filename = f; }
+  // Names the drawing's file; what the file is on disk now (or that there is none) is
+  // noted, so that a later save notices another program or run saved it meanwhile.
+  void cadhostSetFilename(const std::string& f);
+  // The note of what the file at path is now (its identity, size and time, or that it
+  // does not exist); saves over that path are checked against it.
+  void cadhostMarkFile(const std::string& path);
+  // True (with the reason in why) when path is the noted file and it changed on disk
+  // since it was noted.
+  bool cadhostChangedOnDisk(const std::string& path, std::string& why) const;
   // The DXF version the drawing was read in or last saved as (the codec's numbers:
   // 14 for AC1015 up to 19 for AC1032; 0 for a drawing never read or saved) and the
   // code page its file named. A save writes that version or a later one.
@@ -290,6 +300,12 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   std::string m_filename, m_fileError, m_thumbnail;
   int m_fileVersion = 0;
   std::string m_fileCodePage;
+  struct FileMark {
+    std::string path;
+    bool existed = false;
+    uint64_t dev = 0, ino = 0, size = 0;
+    int64_t sec = 0, nsec = 0;
+  } m_mark;
   std::unique_ptr<AcDbTransactionManager> m_tm;
   std::unique_ptr<AcDbUndoRecorder> m_recorder;
   bool m_undoOn = true;

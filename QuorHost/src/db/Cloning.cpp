@@ -320,6 +320,8 @@ struct Cloner {
   }
 
   void translate() {
+    // The copies are the clone's own to fill, on whatever layer they lie.
+    const cadhostdb::LockedLayersOpen fill;
     for (auto& [from, to] : toTranslate) {
       AcDbObject* o = nullptr;
       if (acdbOpenAcDbObject(o, from, AcDb::kForRead, true) != Acad::eOk) continue;
@@ -529,6 +531,8 @@ Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& xform, AcDbDatabase* 
   AcDbIdMapping map;
   es = source->wblockCloneObjects(ids, modelSpaceId(), map, AcDb::kDrcIgnore);
   if (es != Acad::eOk) return es;
+  // The inserted entities are moved into place, on whatever layer they came.
+  const cadhostdb::LockedLayersOpen place;
   for (const AcDbIdPair& p : map.pairs()) {
     if (!p.isPrimary()) continue;
     AcDbEntity* e = nullptr;

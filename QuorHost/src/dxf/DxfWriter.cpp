@@ -4,10 +4,11 @@
 // whole binary stream (group 310 chunks), so nothing of it depends on its DXF groups;
 // proxies are written back with the groups they were read with.
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,10 +30,24 @@
 #include "cadhost/AcDbSurface.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "platform/Encoding.h"
+#include "platform/Folders.h"
 
 bool isKindOfDim(const AcDbObject* obj);
 
 namespace {
+
+// Why a file could not be written, in the words a user acts on.
+std::string WriteFailure(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    case EFBIG: return "the file is larger than this file system or run allows";
+    case EROFS: return "the file system is read-only";
+    case EACCES:
+    case EPERM: return "permission denied";
+    default: return std::strerror(err);
+  }
+}
 using cadhostdb::recordName;
 using cadhostdxf::isDimBlockName;
 using cadhostdxf::kBinaryMarker;
@@ -188,6 +203,15 @@ void body(Out& o, AcDbDatabase* db, const AcDbObject* obj, bool layer = false) {
   o.groups(obj->cadhostXData());
 }
 
+// An object whose class is not registered (its plug-in made it without registering the
+// class) has no name in the file and no proxy to be: the save is refused.
+bool Unregistered(const AcDbObject* obj) {
+  if (obj->isA()) return false;
+  if (g_refusedObject.empty())
+    g_refusedObject = obj->handle().asString() + " (its class is not registered by the plug-in that made it)";
+  return true;
+}
+
 void entity(Out& o, AcDbDatabase* db, AcDbEntity* e) {
   if (auto* proxy = AcDbProxyEntity::cast(e)) {
     head(o, e, proxy->originalDxfName(), e->ownerId());
@@ -195,6 +219,7 @@ void entity(Out& o, AcDbDatabase* db, AcDbEntity* e) {
     o.groups(e->cadhostXData());
     return;
   }
+  if (Unregistered(e)) return;
   AcRxClass* cls = e->isA();
   head(o, e, cls->dxfName(), e->ownerId());
   body(o, db, e);
@@ -725,6 +750,7 @@ std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& pag
       body.groups(obj->cadhostXData());
       return;
     }
+    if (Unregistered(obj)) return;
     head(body, obj, obj->isA()->dxfName(), obj->ownerId());
     ::body(body, db, obj);
   };
@@ -834,28 +860,23 @@ Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& given, st
       return Acad::eFileAccessErr;
     }
   }
-  // A temporary name beside the file, renamed over it once complete.
-  std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "cannot write " + path;
-      return Acad::eFileAccessErr;
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(tmp.c_str());
-      error = "cannot write " + path;
-      return Acad::eFileAccessErr;
-    }
+  // A fresh temporary file beside the drawing, renamed over it once complete.
+  std::string tmp;
+  const int fd = plat::OpenTempBeside(path, tmp);
+  if (fd < 0) {
+    error = "cannot write " + path + ": " + WriteFailure(errno);
+    return errno == ENOSPC || errno == EDQUOT ? Acad::eOutOfDisk : Acad::eFileAccessErr;
   }
-  if (exists) ::chmod(tmp.c_str(), st.st_mode & 07777);
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    error = "cannot replace " + path;
-    return Acad::eFileAccessErr;
+  if (!plat::WriteAllTo(fd, text.data(), text.size())) {
+    const int err = errno;
+    plat::AbandonTempBeside(fd, tmp);
+    error = "cannot write " + path + ": " + WriteFailure(err);
+    return err == ENOSPC || err == EDQUOT ? Acad::eOutOfDisk : Acad::eFileAccessErr;
+  }
+  if (!plat::CommitTempBeside(fd, tmp, path)) {
+    const int err = errno;
+    error = "cannot replace " + path + ": " + WriteFailure(err);
+    return err == ENOSPC || err == EDQUOT ? Acad::eOutOfDisk : Acad::eFileAccessErr;
   }
   // The next save writes this version at least.
   db->cadhostSetFileFormat(version, page);

@@ -153,6 +153,11 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       break;
     case AcRx::kUnloadAppMsg: {
       acedRegCmds->removeGroup("HOSTTEST_REACTORS");
+#ifdef HOSTTEST_LEAVES_REACTORS
+      // Built a second time as a module that forgets its reactors when it unloads.
+      acutPrintf("reactors forgotten\n");
+      break;
+#endif
       if (gView) acedEditor->removeReactor(gView);
       delete gView;
       gView = nullptr;

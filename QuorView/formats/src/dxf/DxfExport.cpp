@@ -38,6 +38,7 @@
 #include "QuorView/MeshTriangles.h"
 #include "core/AngleConst.h"
 #include "platform/Encoding.h"
+#include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
 #include "point/PointMath.h"
@@ -1000,19 +1001,16 @@ int JDatabaseDxf::SaveDxf(JDatabase& db, const std::string& path, const CIntArra
   std::string dir = ".";
   const std::size_t slash = path.rfind('/');
   if (slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
-  std::string temp = path + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
+  std::string temp;
+  const int fd = plat::OpenTempBeside(path, temp);
   std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
   if (!f) {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) plat::AbandonTempBeside(fd, temp);
     plat::Ui().MessageBox(
         plat::CFormat("无法打开 %s 文件，请检查文件是否被其它应用占用！", path.c_str()),
         "Quorvid", plat::MB_OK);
     return 0;
   }
-  temp.assign(name.data());
   std::vector<char> buffer(1 << 16);
   std::setvbuf(f, buffer.data(), _IOFBF, buffer.size());
 
