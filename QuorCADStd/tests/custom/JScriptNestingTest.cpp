@@ -4,6 +4,7 @@
 // proxies.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -97,7 +98,14 @@ class ScriptEntityNestingInHost : public customtest::Registered {
       argv.insert(argv.end(), {"--load", (quortest::StageDir() / "bin" / "QuorCADStd.arx").string(), "--load",
                                std::string(CADSTD_TEST_MODULE_DIR) + "/JScriptCommands.arx"});
     argv.insert(argv.end(), {"--script", scr, drawing});
-    return quortest::RunArgv(argv, dir);
+    // Without the plug-in means without the suite's shipped load list too: the user's
+    // own list, empty, stands in for it while the host runs.
+    const char* config = std::getenv("QUORVID_CONFIG_DIR");
+    const std::string list = config ? std::string(config) + "/Acad.rx" : std::string();
+    if (!plugin && !list.empty()) quortest::WriteFile(list, "");
+    ProgramResult r = quortest::RunArgv(argv, dir);
+    if (!plugin && !list.empty()) std::filesystem::remove(list);
+    return r;
   }
   std::string dir;
 };
