@@ -402,7 +402,7 @@ double DistanceToPolyline(const JPoint3d& p, const std::vector<JPoint3d>& line) 
 
 // Ellipses and splines come in as polylines within the smoothing tolerance (the gap a
 // 24-piece circle of the curve's size leaves), dimensions as references to their
-// blocks; hatches and invisible attributes are reported, never shown or lost silently.
+// blocks; invisible attributes are reported, never shown or lost silently.
 // The same drawing at the origin and at survey coordinates gives the same polylines.
 TEST(DxfImport, CurvesDimensionsAndWhatCannotComeIn) {
   for (const char* version : {"R2018", "R12"}) {
@@ -422,7 +422,7 @@ TEST(DxfImport, CurvesDimensionsAndWhatCannotComeIn) {
       ASSERT_EQ(ui.diagnostics.size(), 1u);
       const std::string& note = ui.diagnostics[0];
       EXPECT_NE(note.find("1 ATTRIB (invisible)"), std::string::npos) << note;
-      EXPECT_EQ(note.find("1 HATCH") != std::string::npos, std::string(version) != "R12") << note;
+      EXPECT_EQ(note.find("HATCH"), std::string::npos) << note;
       std::vector<std::string> texts;
       for (JText* t : EntitiesOfType<JText>(db, "TEXT")) texts.push_back(t->m_sText);
       EXPECT_EQ(std::count(texts.begin(), texts.end(), "visible"), 1);
@@ -442,7 +442,13 @@ TEST(DxfImport, CurvesDimensionsAndWhatCannotComeIn) {
 
       if (std::string(version) == "R12") continue;
       auto polys = EntitiesOfType<JPolyLine>(db, "POLYLINE");
-      ASSERT_EQ(polys.size(), 4u);
+      ASSERT_EQ(polys.size(), 5u);
+      // The hatch comes in as its filled outline.
+      const JPolyLine* hatch = polys.back();
+      EXPECT_EQ(hatch->m_bFill, 1);
+      EXPECT_EQ(hatch->m_nColor, 2);
+      EXPECT_EQ(hatch->m_Points.GetSize(), 3);
+      polys.pop_back();
       std::vector<std::vector<JPoint3d>> mine;
       for (JPolyLine* p : polys) {
         std::vector<JPoint3d> v;
