@@ -1192,10 +1192,10 @@ class JDxf_CreationClass : public DL_CreationAdapter {
       p->m_sHatch = solid || pattern.empty() ? "SOLID" : pattern;
       if (!solid) {
         // A hatched fill keeps its pattern angle (radians) and scale in the first widths.
-        p->m_StartWidths = {std::isfinite(angle) ? angle * kPi / 180.0 : 0.0};
-        p->m_EndWidths = {std::isfinite(scale) && scale > 0 ? scale : 1.0};
+        p->m_StartWidths.assign(1, std::isfinite(angle) ? angle * kPi / 180.0 : 0.0);
+        p->m_EndWidths.assign(1, std::isfinite(scale) && scale > 0 ? scale : 1.0);
       }
-      ++m_nRecognised;
+        ++m_nRecognised;
       const RawGroups saved = m_Done;
       m_Done = g;
       m_pList->AddImgToDb(p, m_pDatabase, m_pIndexing);
