@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <locale>
 #include <map>
 #include <sstream>
@@ -1167,24 +1168,29 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     auto add = [&](std::vector<const HatchLoop*> parts) {
       auto* p = new JPolyLine();
       // A solid fill of several loops is one outline running through them all: its
-      // even-odd fill leaves the holes open, the doubled joins cancelling out.
-      const JPoint3d first = parts.front()->pts.front();
-      for (std::size_t r = 0; r < parts.size(); ++r) {
-        const HatchLoop& ring = *parts[r];
-        for (JPoint3d q : ring.pts) {
-          q.z = elevation;
-          p->addVertexAt(quordxf::OcsToWcs(q, normal), 0.0);
+      // even-odd fill leaves the holes open, each doubled join cancelling out. A loop
+      // joins the outline where the two come nearest, so no join crosses an open hole.
+      std::vector<JPoint3d> outline = parts.front()->pts;
+      for (std::size_t r = 1; r < parts.size(); ++r) {
+        const std::vector<JPoint3d>& ring = parts[r]->pts;
+        std::size_t at = 0, from = 0;
+        double best = std::numeric_limits<double>::infinity();
+        // Past this the nearest pair costs too much to look for; the first vertices do.
+        if (outline.size() * ring.size() <= 4000000) {
+          for (std::size_t i = 0; i < outline.size(); ++i)
+            for (std::size_t j = 0; j < ring.size(); ++j) {
+              const double d = std::hypot(outline[i].x - ring[j].x, outline[i].y - ring[j].y);
+              if (d < best) best = d, at = i, from = j;
+            }
         }
-        if (parts.size() > 1) {
-          JPoint3d back = ring.pts.front();
-          back.z = elevation;
-          p->addVertexAt(quordxf::OcsToWcs(back, normal), 0.0);
-          if (r > 0) {
-            JPoint3d home = first;
-            home.z = elevation;
-            p->addVertexAt(quordxf::OcsToWcs(home, normal), 0.0);
-          }
-        }
+        std::vector<JPoint3d> joined(outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+        for (std::size_t j = 0; j <= ring.size(); ++j) joined.push_back(ring[(from + j) % ring.size()]);
+        joined.insert(joined.end(), outline.begin() + static_cast<std::ptrdiff_t>(at), outline.end());
+        outline = std::move(joined);
+      }
+      for (JPoint3d q : outline) {
+        q.z = elevation;
+        p->addVertexAt(quordxf::OcsToWcs(q, normal), 0.0);
       }
       p->m_bClosed = 1;
       p->m_Normal = normal;
@@ -1195,7 +1201,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
         p->m_StartWidths.assign(1, std::isfinite(angle) ? angle * kPi / 180.0 : 0.0);
         p->m_EndWidths.assign(1, std::isfinite(scale) && scale > 0 ? scale : 1.0);
       }
-        ++m_nRecognised;
+      ++m_nRecognised;
       const RawGroups saved = m_Done;
       m_Done = g;
       m_pList->AddImgToDb(p, m_pDatabase, m_pIndexing);
