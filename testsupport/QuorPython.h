@@ -22,7 +22,10 @@ inline int RunPython(const std::string& script, std::string& output) {
     return -1;
   }
   const std::string file = FreshDir("py") + "/script.py";
-  std::ofstream(file) << script;
+  // With matplotlib installed, ezdxf measures texts through its font manager, which
+  // warns on standard error about every font a drawing names that the machine lacks.
+  std::ofstream(file) << "import logging\nlogging.getLogger('matplotlib').setLevel(logging.ERROR)\n"
+                      << script;
   FILE* p = ::popen((py + " '" + file + "' 2>&1").c_str(), "r");
   output.clear();
   if (!p) return -1;
