@@ -498,6 +498,77 @@ TEST_F(SiteRun, ModelHoldsTheDesignSurfaceFacingUp) {
   EXPECT_EQ(withLevelTop, 1) << r.out;
 }
 
+// The labels of the plan in the model: each text's height against the highest surface
+// of the model under it (terrain, slopes, platform), sampled over the text's own plan
+// rectangle. Printed per text: its layer, its height and that surface's.
+const char* const kLabelsOnTheGround = R"(
+import sys, json, struct
+d = open(sys.argv[1], 'rb').read()
+n = struct.unpack('<I', d[12:16])[0]
+js = json.loads(d[20:20 + n]); at = 20 + n
+blob = d[at + 8:at + 8 + struct.unpack('<I', d[at:at + 4])[0]]
+def read(i):
+    a = js['accessors'][i]; v = js['bufferViews'][a['bufferView']]
+    c, size = {5126: ('f', 4), 5125: ('I', 4), 5123: ('H', 2), 5121: ('B', 1)}[a['componentType']]
+    k = {'SCALAR': 1, 'VEC3': 3}[a['type']]
+    o = v.get('byteOffset', 0) + a.get('byteOffset', 0)
+    return [struct.unpack_from('<' + c * k, blob, o + j * size * k) for j in range(a['count'])]
+surfaces, labels = [], []
+for node in js['nodes']:
+    t = node.get('translation', [0, 0, 0])
+    for prim in js['meshes'][node['mesh']]['primitives']:
+        if prim.get('mode', 4) != 4: continue
+        pos = [(p[0] + t[0], p[1] + t[1], p[2] + t[2]) for p in read(prim['attributes']['POSITION'])]
+        idx = [i[0] for i in read(prim['indices'])] if 'indices' in prim else list(range(len(pos)))
+        tris = [(pos[idx[k]], pos[idx[k + 1]], pos[idx[k + 2]]) for k in range(0, len(idx), 3)]
+        if node.get('name') in ('Road text', 'Text', 'Contour text'): labels.append((node['name'], pos))
+        else: surfaces.extend(tris)
+def height(x, z):
+    best = None
+    for a, b, c in surfaces:
+        det = (b[2] - c[2]) * (a[0] - c[0]) + (c[0] - b[0]) * (a[2] - c[2])
+        if abs(det) < 1e-12: continue
+        l1 = ((b[2] - c[2]) * (x - c[0]) + (c[0] - b[0]) * (z - c[2])) / det
+        l2 = ((c[2] - a[2]) * (x - c[0]) + (a[0] - c[0]) * (z - c[2])) / det
+        l3 = 1 - l1 - l2
+        if min(l1, l2, l3) < -1e-9: continue
+        y = l1 * a[1] + l2 * b[1] + l3 * c[1]
+        best = y if best is None else max(best, y)
+    return best
+for name, pos in labels:
+    xs = [p[0] for p in pos]; zs = [p[2] for p in pos]
+    ground = [height(min(xs) + (max(xs) - min(xs)) * i / 6, min(zs) + (max(zs) - min(zs)) * j / 2)
+              for i in range(7) for j in range(3)]
+    ground = [g for g in ground if g is not None]
+    print('label', name, '%.3f %.3f %.3f' % (min(p[1] for p in pos), max(p[1] for p in pos), max(ground) if ground else -1e9))
+)";
+
+// Every label of the plan lies in the model where a person sees it: flat, on the ground
+// or the platform under it (none buried, none floating far above), as the drawing has
+// its texts over the terrain.
+TEST_F(SiteRun, ModelLabelsLieOnTheGroundUnderThem) {
+  ASSERT_EQ(result_.status, 0) << result_.err;
+  const Result r = RunArgv({"/usr/bin/python3", "-c", kLabelsOnTheGround, dir_ + "/site.glb"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::regex re("label (.+) (-?[0-9.]+) (-?[0-9.]+) (-?[0-9.e+]+)");
+  int labels = 0, road = 0;
+  for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), re); it != std::sregex_iterator(); ++it) {
+    ++labels;
+    const std::string name = (*it)[1];
+    road += name == "Road text";
+    const double low = std::stod((*it)[2]), high = std::stod((*it)[3]), ground = std::stod((*it)[4]);
+    SCOPED_TRACE((*it)[0].str());
+    EXPECT_LT(high - low, 1e-3);
+    // Contour texts lie at their contour's level, on the ground by definition; the
+    // others no lower than the ground a sample grid finds under them, and not far above.
+    if (name == "Contour text") continue;
+    EXPECT_GT(low, ground - 0.25);
+    EXPECT_LT(low, ground + 1.0);
+  }
+  EXPECT_EQ(road, 4) << r.out;
+  EXPECT_GE(labels, 7) << r.out;
+}
+
 // The model against the drawing: for each layer, the elevations of its curves (flat and
 // 3-D) and texts in site.dxf (ezdxf) and of its nodes in site.glb (json and struct), and
 // whether the nodes are lines or faces. Layers differ only where the model has no such

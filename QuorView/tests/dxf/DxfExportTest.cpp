@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "QuorView/JDimLinear.h"
 #include "QuorView/JFace3d.h"
 #include "QuorView/JLine.h"
+#include "QuorView/JLineType.h"
 #include "QuorView/JPoint.h"
 #include "QuorView/JPoint3dArray.h"
 #include "QuorView/JPolyLine.h"
@@ -591,6 +593,45 @@ for t in doc.modelspace().query("TEXT"):
     ASSERT_EQ(JDatabaseDxf::ReadDxf(plain, bare), 1);
     EXPECT_DOUBLE_EQ(plain.m_dLineTypeScale, 1.0);
   }
+}
+
+// The line types go out with their dashes: the drawing's own (read from a file) and the
+// suite's, so another program and the suite's own reader draw the file as the drawing.
+TEST(DxfExport, LineTypesCarryTheirDashes) {
+  const std::string lin = dxftest::Scratch("suite.lin");
+  std::ofstream(lin) << "*QV_SUITE,suite's\nA,3,-1.5\n";
+  JLineTypes::Clear();
+  ASSERT_EQ(JLineTypes::LoadFile(lin), 1);
+  JDatabase db;
+  db.m_LineTypes.Set("QV_OWN", JLinePattern{{2, -1, 0, -1}});
+  db.m_LayerArray.push_back(JLayer("L", "L", 1, "QV_OWN"));
+  auto* a = new JLine(JPoint3d(500000, 4000000, 0), JPoint3d(500040, 4000000, 0), "L");
+  auto* b = new JLine(JPoint3d(500000, 4000010, 0), JPoint3d(500040, 4000010, 0), "L");
+  b->m_sLineType = "QV_SUITE";
+  db.AddImgToDb(a);
+  db.AddImgToDb(b);
+  const std::string path = dxftest::Scratch("linetypes.dxf");
+  ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
+  JLineTypes::Clear();
+  const std::string out = Peer(R"PY(
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for name in ("QV_OWN", "QV_SUITE", "CONTINUOUS"):
+    lt = doc.linetypes.get(name)
+    print("pattern", name, ",".join("%g" % t.value for t in lt.pattern_tags.tags if t.code == 49) if lt else "missing")
+)PY", {path});
+  const auto seen = Lines(out, "pattern");
+  EXPECT_EQ(seen, (std::vector<std::string>{"QV_OWN 2,-1,0,-1", "QV_SUITE 3,-1.5", "CONTINUOUS "})) << out;
+
+  JDatabase back;
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(back, path), 1);
+  bool defined = false;
+  const JLinePattern* own = back.m_LineTypes.Find("qv_own", defined);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->elements, (std::vector<double>{2, -1, 0, -1}));
+  const JLinePattern* suite = back.m_LineTypes.Find("QV_SUITE", defined);
+  ASSERT_NE(suite, nullptr);
+  EXPECT_EQ(suite->elements, (std::vector<double>{3, -1.5}));
 }
 
 }  // namespace

@@ -85,6 +85,21 @@ local function elevations(points)
   return out
 end
 
+-- The height a flat label lies at in the model: the highest ground under the plan
+-- rectangle its text may cover (about three quarters of the height a character, a
+-- height below or above the point it hangs from), sampled a metre apart, so no part of
+-- it is buried.
+local function groundUnder(x, y, height, s)
+  local w, pts = #s * height * 0.75, {}
+  local n = math.max(2, math.ceil(w))
+  for i = 0, n do
+    for j = -2, 2 do pts[#pts + 1] = {x + w * i / n, y + height * j / 2} end
+  end
+  local top = 0
+  for _, z in pairs(elevations(pts)) do top = math.max(top, z) end
+  return top
+end
+
 -- ---- building platform ----
 local px0, py0, px1, py1 = 110, 55, 150, 85  -- plan rectangle, 40 x 30
 -- Horizontal per vertical, from the script's variables.
@@ -549,7 +564,8 @@ road[#road + 1] = pt(tonumber(ex), tonumber(ey), 0)
 pline(road, false, 'Road centre line', 1)
 for _, m in ipairs({{ts, 'TS'}, {sc, 'SC'}, {cs, 'CS'}, {st, 'ST'}}) do
   local x, y = string.match(m[1], '([^,]+),([^,]+)')
-  text(tonumber(x) + 1, tonumber(y) + 1, 0, 2, m[2], 'Road text', 5)
+  x, y = tonumber(x) + 1, tonumber(y) + 1
+  text(x, y, groundUnder(x, y, 2, m[2]), 2, m[2], 'Road text', 5)
 end
 pline({ip0 .. ',0', ip1 .. ',0', ip2 .. ',0'}, false, 'Road tangent', 8)
 print('road length ' .. string.format('%.1f', roadLength) .. ' m, R ' .. R .. ' m, Ls ' .. Ls .. ' m')
@@ -558,7 +574,7 @@ print('road length ' .. string.format('%.1f', roadLength) .. ' m, R ' .. R .. ' 
 text(px0 + 2, (py0 + py1) / 2, level, 2.5, 'PLATFORM +' .. string.format('%.2f', level), 'Text', 1)
 text(px0 + 2, (py0 + py1) / 2 - 4, level, 1.8,
      string.format('CUT %.0f m3  FILL %.0f m3', cut, fill), 'Text', 1)
-text(5, 150, 0, 4, 'SAMPLE SITE LAYOUT', 'Text', 5)
+text(5, 150, groundUnder(5, 150, 4, 'SAMPLE SITE LAYOUT'), 4, 'SAMPLE SITE LAYOUT', 'Text', 5)
 dim(pt(px0, py0, 0), pt(px1, py0, 0), pt(px0, py0 - 6, 0), 0, 'Dimension')
 dim(pt(px1, py0, 0), pt(px1, py1, 0), pt(px1 + 6, py0, 0), math.pi / 2, 'Dimension')
 

@@ -182,9 +182,8 @@ inline std::vector<std::pair<double, double>> ArcPath(double cx, double cy, doub
 // and the drawing's line-type scales; solid when the type has no pattern.
 inline void StrokeLineType(plat::CDC* dc, const std::vector<std::pair<double, double>>& pts,
                            const JImage& e, double scale, const JLinePattern* pattern = nullptr) {
-  if (!pattern) pattern = JLineTypes::Find(e.m_sLineType);
-  const double lts = e.m_dLineTypeScale > 0 && std::isfinite(e.m_dLineTypeScale) ? e.m_dLineTypeScale : 1.0;
-  StrokePattern(dc, pts, pattern, scale * lts * JLineTypeScaleScope::Current(), 1.0);
+  if (!pattern) pattern = JDrawingStyles::PatternOf(e);
+  StrokePattern(dc, pts, pattern, scale * JDrawingStyles::PatternScaleOf(e), 1.0);
 }
 
 // The centre, radius and plane normal of a circle or arc carried through m: the radius

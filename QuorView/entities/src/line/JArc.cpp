@@ -1,3 +1,4 @@
+#include "QuorView/JLineType.h"
 #include "QuorView/JArc.h"
 
 #include <strings.h>
@@ -206,7 +207,7 @@ JPoint3dArray JArc::GetSmoothPoint(double count, double length) {
 
 int JArc::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   if (!dc) return 0;
-  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(m_nColor, colourOption));
+  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(JDrawingStyles::ColourOf(*this), colourOption));
   const PenScope pen(dc, colour, Dev(m_dWidth * scale));
 
   double a = 0, b = 0;
@@ -223,7 +224,7 @@ int JArc::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   // Coinciding device ends mean an arc too small to show, unless it sweeps (nearly) a
   // whole turn, which is drawn as the full circle it is.
   if (xs != xe || ys != ye || db - da > kPi) {
-    if (const JLinePattern* pattern = JLineTypes::Find(m_sLineType))
+    if (const JLinePattern* pattern = JDrawingStyles::PatternOf(*this))
       StrokeLineType(dc, ArcPath(X, Y, rho, da, db - da), *this, scale, pattern);
     else
       dc->Arc(X, Y, rho, da, db - da);

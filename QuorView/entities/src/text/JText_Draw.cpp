@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QuorStd/ColorIndexTable.h"
+#include "QuorView/JLineType.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/IShxDraw.h"
 #include "QuorView/JGLOpr.h"
@@ -144,7 +145,7 @@ bool JText::DrawMirroredGlyphs(plat::CDC* dc, const std::string& face, JPoint3d 
 
 int JText::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   if (std::fabs(m_dHeight) < kLeastHeight) return 0;
-  const std::uint32_t colour = static_cast<std::uint32_t>(GetRGBByIndex(m_nColor, colourOption));
+  const std::uint32_t colour = static_cast<std::uint32_t>(GetRGBByIndex(JDrawingStyles::ColourOf(*this), colourOption));
 
   JFont f = m_Font;
   if (f.TextTag.empty() && f.BigFontName.empty()) {
@@ -171,7 +172,7 @@ int JText::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) 
       }
     }
     if (m_Outlines.GetSize() > 0) {
-      m_Outlines.SetColor(m_nColor);
+      m_Outlines.SetColor(JDrawingStyles::ColourOf(*this));
       if (dc) {
         for (int i = 0; i < m_Outlines.GetSize(); ++i) {
           JImage* e = m_Outlines[i];

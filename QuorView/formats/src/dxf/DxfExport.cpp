@@ -27,6 +27,7 @@
 #include "QuorView/JBlockTable.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JLineType.h"
 #include "QuorView/JDatabaseDxf.h"
 #include "QuorView/JDimLinear.h"
 #include "QuorView/JFace3d.h"
@@ -472,7 +473,7 @@ void DxfExporter::WriteHeader() {
 
 void DxfExporter::WriteLinetypes() {
   m_w.table("LTYPE", static_cast<int>(m_linetypes.size()) + 3, 5);
-  auto record = [&](const std::string& name, const std::string& text) {
+  auto record = [&](const std::string& name, const std::string& text, const JLinePattern* pattern) {
     m_w.dxfString(0, "LTYPE");
     m_w.Handle(5, m_w.Take());
     m_w.dxfString(100, "AcDbSymbolTableRecord");
@@ -481,17 +482,27 @@ void DxfExporter::WriteLinetypes() {
     m_w.dxfInt(70, 0);
     m_w.dxfString(3, text);
     m_w.dxfInt(72, 65);
-    m_w.dxfInt(73, 0);
-    m_w.dxfReal(40, 0.0);
+    const std::size_t n = pattern ? pattern->elements.size() : 0;
+    m_w.dxfInt(73, static_cast<int>(n));
+    m_w.dxfReal(40, pattern ? pattern->Length() : 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+      m_w.dxfReal(49, pattern->elements[i]);
+      m_w.dxfInt(74, 0);
+    }
   };
-  record("BYBLOCK", "");
-  record("BYLAYER", "");
-  record("CONTINUOUS", "Solid line");
+  record("BYBLOCK", "", nullptr);
+  record("BYLAYER", "", nullptr);
+  record("CONTINUOUS", "Solid line", nullptr);
   for (const std::string& name : m_linetypes) {
     std::string view;
     for (const JLayer& l : m_db.m_LayerArray)
       if (NameKey(TableName(EncodeText(l.LineType))) == NameKey(name)) view = l.LineView;
-    record(name, EncodeText(view));
+    // The dashes go with the name, so the file draws as the drawing does: the drawing's
+    // own type, else the suite's.
+    bool own = false;
+    const JLinePattern* pattern = m_db.m_LineTypes.Find(name, own);
+    if (!own) pattern = JLineTypes::Find(name);
+    record(name, EncodeText(view), pattern);
   }
   m_w.tableEnd();
 }
