@@ -1,12 +1,14 @@
-// The base entity's view test, and the plot range: its filing, its equality and its
-// empty outline.
+// The base entity's view test and its version word, and the plot range: its filing, its
+// equality and its empty outline.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "CustomTestUtil.h"
 #include "QuorCADStd/CPlotDwg.h"
 #include "cadhost/AcDbDwgFiler.h"
+#include "cadhost/AcDbDxfFiler.h"
 #include "cadhost/CadHost.h"
 
 namespace {
@@ -32,6 +34,71 @@ TEST_F(Plan3DView, OnlyTheWorldPlanViewFromAboveIsAPlanView) {
     host.SetUcs(o, x, y);
     AcDbPlan3D p;
     EXPECT_EQ(p.Is3dView(), c.want);
+  }
+}
+
+// The plan entity's own version word, alone and under the plot range that builds on it:
+// a stream or DXF record of a version this build does not know is kept as read, never
+// taken for the current one.
+class PlanEntityFiling : public customtest::Registered {};
+
+TEST_F(PlanEntityFiling, AVersionItDoesNotKnowAsksToBeKeptAsRead) {
+  AcDbPlan3D plan;
+  AcDbPlotRange range;
+  range.m_dScale = 250;
+  for (AcDbPlan3D* e : {&plan, static_cast<AcDbPlan3D*>(&range)}) {
+    SCOPED_TRACE(e == &plan ? "plan entity" : "plot range");
+    AcDbMemoryDwgFiler w(nullptr, AcDb::kFileFiler);
+    ASSERT_EQ(e->dwgOutFields(&w), Acad::eOk);
+    // The version word follows the curve's fields.
+    AcDbMemoryDwgFiler head(nullptr, AcDb::kFileFiler);
+    e->AcDbCurve::dwgOutFields(&head);
+    const size_t at = head.data().size();
+    ASSERT_LT(at + 1, w.data().size());
+    ASSERT_EQ(w.data()[at], 0);
+    ASSERT_EQ(w.data()[at + 1], 0);
+    const struct {
+      const char* what;
+      unsigned char low, high;
+      Acad::ErrorStatus want;
+    } cases[] = {{"the current version", 0, 0, Acad::eOk},
+                 {"the next version", 1, 0, Acad::eMakeMeProxy},
+                 {"a far newer version", 0, 1, Acad::eMakeMeProxy}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::vector<unsigned char> v = w.data();
+      v[at] = c.low;
+      v[at + 1] = c.high;
+      AcDbMemoryDwgFiler r(nullptr, AcDb::kFileFiler, v);
+      std::unique_ptr<AcDbPlan3D> back(e == &plan ? new AcDbPlan3D : new AcDbPlotRange);
+      EXPECT_EQ(back->dwgInFields(&r), c.want);
+      if (c.want == Acad::eOk) {
+        EXPECT_EQ(r.remaining(), 0u);
+        EXPECT_FALSE(back->GetUniqueID().empty());
+      }
+    }
+  }
+
+  AcDbDxfFiler out(nullptr);
+  ASSERT_EQ(plan.dxfOutFields(&out), Acad::eOk);
+  ASSERT_EQ(out.groups().back().code, 70);
+  const struct {
+    const char* what;
+    int code, value;
+    Acad::ErrorStatus want;
+  } groups[] = {{"its version", 70, 0, Acad::eOk},
+                {"a newer version", 70, 1, Acad::eMakeMeProxy},
+                {"a negative version", 70, -1, Acad::eMakeMeProxy},
+                {"no version group", 40, 0, Acad::eInvalidDxfCode}};
+  for (const auto& c : groups) {
+    SCOPED_TRACE(c.what);
+    std::vector<AcDbDxfGroup> g = out.groups();
+    g.back().code = c.code;
+    g.back().integer = c.value;
+    g.back().real = c.value;
+    AcDbDxfFiler in(nullptr, g);
+    AcDbPlan3D back;
+    EXPECT_EQ(back.dxfInFields(&in), c.want);
   }
 }
 

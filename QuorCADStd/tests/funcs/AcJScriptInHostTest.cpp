@@ -208,4 +208,43 @@ TEST_F(ScriptInHost, DwgNamesAreReadAndMadeAsTheDxfBesideThem) {
             "1\n");
 }
 
+// A window the script names, at the site: one line lies inside it, one cuts across it
+// and one lies outside. A window takes the line inside only, a crossing both that it
+// touches; each taken line is carried into the run and drawn again with its output.
+TEST_F(ScriptInHost, AWindowTakesTheLineInsideAndACrossingTheLineItCuts) {
+  const std::string dxf = dir + "/select.dxf";
+  ASSERT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
+                               "doc = ezdxf.new('R2010')\n"
+                               "msp = doc.modelspace()\n"
+                               "msp.add_line((512346.5, 4012346.25), (512349.5, 4012348.25))\n"
+                               "msp.add_line((512347.5, 4012347.25), (512360.5, 4012347.25))\n"
+                               "msp.add_line((512370.5, 4012346.25), (512380.5, 4012346.25))\n"
+                               "doc.saveas(sys.argv[1])\n",
+                               {dxf}),
+            "");
+  const std::string corners = "'512345.5,4012345.25,0', '512350.5,4012350.25,0'";
+  const struct {
+    int crossing;
+    const char* answer;  // the switch's answer: its status and the new ids
+    const char* drawn;   // the lines' lengths in the drawing afterwards
+  } cases[] = {{0, "1|0", "[3.606, 3.606, 10.0, 13.0]"}, {1, "1|0:1", "[3.606, 3.606, 10.0, 13.0, 13.0]"},
+               {5, "1|0:1", "[3.606, 3.606, 10.0, 13.0, 13.0]"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.crossing);
+    const std::string drawing = dir + "/select" + std::to_string(c.crossing) + ".dxf";
+    std::filesystem::copy_file(dxf, drawing, std::filesystem::copy_options::overwrite_existing);
+    const quortest::ProgramResult r =
+        Host("qc('AcadPrintf', '\\ntaken ' .. table.concat({qc('AcadSelect2Point', '', 'LINE', " + corners + ", " +
+                 std::to_string(c.crossing) + ", 0)}, '|') .. '\\n')",
+             drawing);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find(std::string("taken ") + c.answer + "\n"), std::string::npos) << r.out;
+    EXPECT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
+                                 "msp = ezdxf.readfile(sys.argv[1]).modelspace()\n"
+                                 "print(sorted(round(l.dxf.start.distance(l.dxf.end), 3) for l in msp.query('LINE')))\n",
+                                 {drawing}),
+              std::string(c.drawn) + "\n");
+  }
+}
+
 }  // namespace

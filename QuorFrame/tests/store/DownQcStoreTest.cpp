@@ -225,7 +225,8 @@ TEST_F(DownQcStore, ActionsInOneSecondKeepTheirFilesInFoldersOfTheirOwn) {
 
 // A store file that cannot be written stops the action, and what it changed goes back:
 // the history (taken before anything is replaced), the history of downloads and the
-// package list (written last, after the swap).
+// package list (written last, after the swap). A package with empty folders inside one
+// another gets every one of them back, outermost first.
 TEST_F(DownQcStore, WhenTheStoreCannotBeWrittenNothingInstalledChanges) {
   const struct Case {
     const char* what;
@@ -240,39 +241,51 @@ TEST_F(DownQcStore, WhenTheStoreCannotBeWrittenNothingInstalledChanges) {
       {"update, no package list", "QcStore.lst", true, "update"},
       {"uninstall, no package list", "QcStore.lst", true, "uninstall"},
   };
-  for (const Case& c : cases) {
-    LoopbackStore fresh;
-    fresh.Catalogue({Line("d1", "Demo", "2020-1-1 10:00", v1, "grp"),
-                     Line("d2", "Demo", "2020-1-1 10:01", v2, "grp")});
-    fresh.Package("d1", v1);
-    fresh.Package("d2", v2);
-    ASSERT_TRUE(QcsArray::DownQcStore("d1", "demo.zip", next, "down")) << c.what;
-    const auto before = LoopbackStore::Tree(fresh.packages);
-    const std::string list = ReadFile(QcsArray::GetQcsListFile());
-    const std::string keptZip = QcsArray::GetQcsDownLoad() + "demo.zip";
-    const std::string blocked = STDGlobeInfo()->GetQcStore() + c.blocked;
-    fs::remove_all(blocked);
-    if (c.folder)
-      WriteFile(blocked + "/x", "a folder");
-    else
-      WriteFile(blocked, "a file");
+  const std::string nested = MakeZip({{"Tools/", ""},
+                                      {"Tools/demo.qcf", "v1 script"},
+                                      {"Docs/", ""},
+                                      {"Docs/img/", ""},
+                                      {"Docs/img/old/", ""},
+                                      {"Deep/a/b/x.qcf", "x"}});
+  const struct Package {
+    const char* what;
+    const std::string& installed;
+  } packages[] = {{"folders one deep", v1}, {"empty folders inside one another", nested}};
+  for (const Package& p : packages)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(p.what);
+      LoopbackStore fresh;
+      fresh.Catalogue({Line("d1", "Demo", "2020-1-1 10:00", p.installed, "grp"),
+                       Line("d2", "Demo", "2020-1-1 10:01", v2, "grp")});
+      fresh.Package("d1", p.installed);
+      fresh.Package("d2", v2);
+      ASSERT_TRUE(QcsArray::DownQcStore("d1", "demo.zip", next, "down")) << c.what;
+      const auto before = LoopbackStore::Tree(fresh.packages);
+      const std::string list = ReadFile(QcsArray::GetQcsListFile());
+      const std::string keptZip = QcsArray::GetQcsDownLoad() + "demo.zip";
+      const std::string blocked = STDGlobeInfo()->GetQcStore() + c.blocked;
+      fs::remove_all(blocked);
+      if (c.folder)
+        WriteFile(blocked + "/x", "a folder");
+      else
+        WriteFile(blocked, "a file");
 
-    EXPECT_FALSE(QcsArray::DownQcStore("d1", "demo.zip", next, c.mode)) << c.what;
-    EXPECT_EQ(LoopbackStore::Tree(fresh.packages), before) << c.what;
-    EXPECT_TRUE(ReadFile(keptZip) == v1) << c.what << ": the kept download changed";
-    // The list file's writer has its own word for the failure first.
-    EXPECT_EQ(fresh.ui.messages.size(), c.folder ? 2u : 1u) << c.what;
-    ASSERT_FALSE(fresh.ui.messages.empty()) << c.what;
-    EXPECT_EQ(fresh.ui.messages.back().text.rfind(
-                  std::string(c.mode) == "update" ? "无法安装 “Demo”" : "无法卸载 “Demo”", 0),
-              0u)
-        << fresh.ui.messages.back().text;
-    EXPECT_TRUE(LoopbackStore::FilesBelow(QcsArray::GetQcsCache()).empty()) << c.what;
-    fs::remove_all(blocked);
-    if (!c.folder) {
-      EXPECT_EQ(ReadFile(QcsArray::GetQcsListFile()), list) << c.what;
+      EXPECT_FALSE(QcsArray::DownQcStore("d1", "demo.zip", next, c.mode)) << c.what;
+      EXPECT_EQ(LoopbackStore::Tree(fresh.packages), before) << c.what;
+      EXPECT_TRUE(ReadFile(keptZip) == p.installed) << c.what << ": the kept download changed";
+      // The list file's writer has its own word for the failure first.
+      EXPECT_EQ(fresh.ui.messages.size(), c.folder ? 2u : 1u) << c.what;
+      ASSERT_FALSE(fresh.ui.messages.empty()) << c.what;
+      EXPECT_EQ(fresh.ui.messages.back().text.rfind(
+                    std::string(c.mode) == "update" ? "无法安装 “Demo”" : "无法卸载 “Demo”", 0),
+                0u)
+          << fresh.ui.messages.back().text;
+      EXPECT_TRUE(LoopbackStore::FilesBelow(QcsArray::GetQcsCache()).empty()) << c.what;
+      fs::remove_all(blocked);
+      if (!c.folder) {
+        EXPECT_EQ(ReadFile(QcsArray::GetQcsListFile()), list) << c.what;
+      }
     }
-  }
 }
 
 TEST_F(DownQcStore, AnUnknownActionIsRefusedAndDoesNothing) {

@@ -207,6 +207,10 @@ TEST_F(PackageUpdate, OnlyANewerVersionIsOffered) {
       {"6.0.0", "5.12.0", false},  // weighted sums would call this an update
       {"5.6.60105", "5.6.60105", false},
       {"5.10", "5.9.99999", false},
+      // A version with more parts is compared on them, the missing ones read as 0.
+      {"5.6", "5.6.1", true},
+      {"5.6.1", "5.6", false},
+      {"5.6", "5.6.0", false},
   };
   for (const Case& c : cases) {
     std::ofstream(install + "/QuorModel.ver") << c.installed << "\n";
@@ -221,6 +225,9 @@ TEST_F(PackageUpdate, OnlyANewerVersionIsOffered) {
   }
   EXPECT_EQ(CompareSetupVersions("6.0.0", "5.12.0"), 1);
   EXPECT_EQ(CompareSetupVersions("5.12", "5.12.0"), 0);
+  EXPECT_EQ(CompareSetupVersions("1.2", "1.2.1"), -1);
+  EXPECT_EQ(CompareSetupVersions("1.2.1", "1.2"), 1);
+  EXPECT_EQ(CompareSetupVersions("1.2.0.0.1", "1.2"), 1);
   EXPECT_EQ(CompareSetupVersions("5.x", "5.1"), -2);
 }
 

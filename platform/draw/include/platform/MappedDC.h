@@ -4,6 +4,8 @@
 // either axis possibly flipped (a negative viewport height turns Y up). Entities draw
 // in logical units through it; the device receives device units. Pen widths and font
 // sizes are logical and scaled with the coordinates; a pen width of 0 stays one pixel.
+// Given two scales, each axis keeps its own: a font's height takes the vertical one,
+// widths the horizontal one.
 // A text runs in its logical direction, as lines and arcs do: a flipped axis mirrors
 // its escapement (so a text turned like its drawing's lines stays on them under the
 // Y-up mapping of drawings), while its glyphs stay upright and its alignment flags

@@ -90,6 +90,46 @@ TEST(MappedDC, PointsArcsAndTextDirectionsFollowTheMapping) {
     }
 }
 
+// Scales that differ (pixels that are not square, a window stretched to its viewport):
+// each axis keeps its own, a text's height the vertical one; lines drawn one after the
+// other run on from where the last one ended, and a move starts a new run.
+TEST(MappedDC, EachAxisKeepsItsScaleAndLinesRunOnFromTheLastPoint) {
+  const Mapping uneven[] = {{2, -0.5, 100, 900}, {-0.25, 4, 0, 0}, {0.002, -0.003, -1000, 12000.5}};
+  for (const Mapping& m : uneven)
+    for (const plat::DrawPoint& o : kOrigins) {
+      SCOPED_TRACE(testing::Message() << m.sx << " " << m.sy << " at " << o.x);
+      CRecordDC dev;
+      CMappedDC dc(&dev, m.sx, m.sy, m.ox - m.sx * o.x, m.oy - m.sy * o.y);
+      const auto X = [&](double x) { return m.ox + m.sx * (x - o.x); };
+      const auto Y = [&](double y) { return m.oy + m.sy * (y - o.y); };
+      const double tol = 1e-14 * (std::fabs(m.ox) + std::fabs(m.oy) + std::fabs(m.sx * o.x) +
+                                  std::fabs(m.sy * o.y)) + 1e-9;
+
+      plat::DrawFont f;
+      f.height = -10;
+      f.width = 4;
+      dc.SelectFont(f);
+      EXPECT_NEAR(dev.GetFont().height, -10 * std::fabs(m.sy), 1e-12);
+      EXPECT_NEAR(dev.GetFont().width, 4 * std::fabs(m.sx), 1e-12);
+
+      // A run of three segments, a move, and one more.
+      const plat::DrawPoint path[] = {{0, 0}, {10, 0}, {10, 5}, {3, 8}};
+      dc.MoveTo(o.x + path[0].x, o.y + path[0].y);
+      for (int i = 1; i < 4; ++i) dc.LineTo(o.x + path[i].x, o.y + path[i].y);
+      dc.MoveTo(o.x - 2, o.y - 2);
+      dc.LineTo(o.x + 1, o.y + 1);
+      const auto lines = dev.OfKind(DrawOp::Line);
+      ASSERT_EQ(lines.size(), 4u);
+      const plat::DrawPoint ends[4][2] = {{path[0], path[1]}, {path[1], path[2]}, {path[2], path[3]},
+                                          {{-2, -2}, {1, 1}}};
+      for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 2; ++k) {
+          EXPECT_NEAR(lines[i]->pts[k].x, X(o.x + ends[i][k].x), tol) << "line " << i << " end " << k;
+          EXPECT_NEAR(lines[i]->pts[k].y, Y(o.y + ends[i][k].y), tol) << "line " << i << " end " << k;
+        }
+    }
+}
+
 TEST(MappedDC, StartsInTheTargetsStateAndPutsItBack) {
   CRecordDC dev;
   plat::DrawPen red{0x0000FF, 2, plat::PenStyle::Dash};

@@ -185,7 +185,9 @@ namespace {
 TEST(LeadingInt, ReadsAsStrtolAndHoldsAtTheLimits) {
   const char* texts[] = {"12abc", "  -7", "\t\n+42x", "x12", "", "-", "+", " - 3", "007",
                          "2147483647", "2147483648", "-2147483648", "-2147483649",
-                         "99999999999999999999999", "-99999999999999999999999", "1e9", "3.9", "０1"};
+                         "99999999999999999999999", "-99999999999999999999999", "1e9", "3.9", "０1",
+                         // Leading white space of every kind strtol skips, carriage returns too.
+                         "\r12", "\r\n-4", "\v\f\r 5", "\r", "\r+"};
   for (const char* t : texts) {
     errno = 0;
     char* end = nullptr;
