@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -60,6 +61,19 @@ TEST(CDwgThumbnail, PicturesCarriedByDrawingsOrLyingBesideThem) {
   ASSERT_TRUE(CDwgThumbnail::ReadPicture(dir + "/textbm.dwg", pic));
   ExpectSmall24(pic);
 
+  // Read as every DXF reader of the suite reads groups: comments passed over, hex digits
+  // in either case, blanks about a value.
+  std::string commented = TextDrawing(Small24());
+  commented.insert(commented.find("310"), "999\nmade by hand\n");
+  for (size_t at = commented.find("310"); at != std::string::npos; at = commented.find("310", at + 1))
+    for (size_t k = at + 5; k < commented.size() && commented[k] != '\r'; ++k)
+      commented[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(commented[k])));
+  const size_t firstValue = commented.find("310\r\n") + 5;
+  commented.insert(firstValue, "  ");
+  WriteFile(dir + "/commented.dwg", commented);
+  ASSERT_TRUE(CDwgThumbnail::ReadPicture(dir + "/commented.dwg", pic));
+  ExpectSmall24(pic);
+
   // No preview inside: a picture of the same name beside it (extension in either case).
   WriteFile(dir + "/plain.dwg", "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
   std::string err;
@@ -85,6 +99,9 @@ TEST(CDwgThumbnail, DamagedPreviewsGiveNoPicture) {
       {"bad-hex.dwg", "  0\nSECTION\n  2\nTHUMBNAILIMAGE\n310\nZZ\n  0\nENDSEC\n"},
       {"huge-count.dwg", TextDrawing(good, 1LL << 40)},
       {"empty.dwg", ""},
+      // A pair that is no pair before the section: the file is damaged there.
+      {"damaged-pair.dwg", "  0\nSECTION\n  x\nHEADER\n" + TextDrawing(good)},
+      {"cut-in-section.dwg", "  0\nSECTION\n  2\nTHUMBNAILIMAGE\n 90\n"},
   };
   for (const auto& c : cases) {
     WriteFile(dir + "/" + c.name, c.data);

@@ -4,10 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
+#include "QuorDxf/DxfGroups.h"
 #include "QuorFrame/CDwgFileOps.h"
 #include "platform/Folders.h"
 #include "dwglib/DwgFail.h"
@@ -47,20 +48,6 @@ bool ReadSome(const std::string& file, std::string& data, uint64_t limit) {
   }
   std::fclose(f);
   return true;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-std::string TrimLine(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
-  return s.substr(b, e - b);
 }
 
 // A cache entry goes in under a temporary name, so a reader never meets half of one; it
@@ -118,42 +105,32 @@ bool CDwgThumbnail::ReadBinaryPreview(const std::string& d, DwgPicture& out, std
 }
 
 bool CDwgThumbnail::ReadTextPreview(const std::string& d, DwgPicture& out, std::string* err) {
-  // Group code and value lines; the section is found by its name line.
-  size_t pos = 0;
-  std::string code, value;
-  auto next = [&](std::string& line) {
-    if (pos >= d.size()) return false;
-    size_t nl = d.find('\n', pos);
-    if (nl == std::string::npos) nl = d.size();
-    line = TrimLine(d.substr(pos, nl - pos));
-    pos = nl + 1;
-    return true;
-  };
+  // The section is found by its name pair right after a section start.
+  dxfcodec::GroupReader reader(d);
+  dxfcodec::Group g;
   bool inSection = false;
   bool sawSectionStart = false;
-  long long declared = -1;
-  std::string bytes;
-  while (next(code) && next(value)) {
+  std::int64_t declared = -1;
+  std::string bytes, chunk;
+  while (reader.Next(g)) {
+    const std::string_view value = dxfcodec::Trim(g.value);
     if (!inSection) {
-      if (code == "0") sawSectionStart = value == "SECTION";
-      else if (code == "2" && sawSectionStart && value == "THUMBNAILIMAGE") inSection = true;
+      if (g.code == 0) sawSectionStart = value == "SECTION";
+      else if (g.code == 2 && sawSectionStart && value == "THUMBNAILIMAGE") inSection = true;
       else sawSectionStart = false;
       continue;
     }
-    if (code == "0") break;  // ENDSEC
-    if (code == "90") {
-      declared = std::atoll(value.c_str());
-      if (declared < 0 || static_cast<unsigned long long>(declared) > d.size())
+    if (g.code == 0) break;  // ENDSEC
+    if (g.code == 90) {
+      if (!dxfcodec::ParseInteger(value, declared) || declared < 0 ||
+          static_cast<std::uint64_t>(declared) > d.size())
         return dwglib::Fail(err, "thumbnail size out of range");
-    } else if (code == "310") {
-      if (value.size() % 2) return dwglib::Fail(err, "thumbnail data damaged");
-      for (size_t i = 0; i < value.size(); i += 2) {
-        const int hi = HexDigit(value[i]), lo = HexDigit(value[i + 1]);
-        if (hi < 0 || lo < 0) return dwglib::Fail(err, "thumbnail data damaged");
-        bytes.push_back(static_cast<char>(hi << 4 | lo));
-      }
+    } else if (g.code == 310) {
+      if (!dxfcodec::ParseBinary(value, chunk)) return dwglib::Fail(err, "thumbnail data damaged");
+      bytes += chunk;
     }
   }
+  if (inSection && reader.Failed()) return dwglib::Fail(err, "thumbnail data damaged");
   if (!inSection || bytes.empty()) return dwglib::Fail(err, "no thumbnail in the drawing");
   if (declared >= 0 && static_cast<size_t>(declared) != bytes.size())
     return dwglib::Fail(err, "thumbnail size does not match its data");
