@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
-#include <climits>
 #include <cstdlib>
 
 #include "QuorCADStd/CAcDb2JsCode.h"
@@ -30,6 +28,7 @@
 #include "Quorcode/QcScriptFields.h"
 #include "cadhost/AcEdCommandStack.h"
 #include "cadhost/acedads.h"
+#include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
 namespace qccmd {
@@ -72,22 +71,6 @@ std::vector<std::string> ButtonFields(const std::string& text) {
 }
 std::string Field(const std::vector<std::string>& f, size_t i) {
   return i < f.size() ? f[i] : std::string();
-}
-
-int LeadingInt(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-  bool neg = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
-  long v = 0;
-  bool any = false;
-  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-    any = true;
-    v = v * 10 + (s[i++] - '0');
-    if (v > INT_MAX) v = INT_MAX;
-  }
-  if (!any) return 0;
-  return static_cast<int>(neg ? -v : v);
 }
 
 void Focus() { CAcOpr::EnableCAD(); }
@@ -152,7 +135,7 @@ void DrawFromWindow(bool editor) {
   CQcWnd* w = G().GetWndByKey(key);
   if (!w || !w->HasWindow()) return;
   const bool docked = key.rfind(CQcWnd::kDlgScriptClass, 0) == 0;
-  int count = LeadingInt(w->m_bill.GetValueByName("ContinueDraw", 0, ""));
+  int count = plat::CLeadingInt(w->m_bill.GetValueByName("ContinueDraw", 0, ""));
   if (count < 1) count = 1;
   for (;;) {
     if (count < 1) {
@@ -396,7 +379,7 @@ void Menu() {
       if (acedGetString(1, prompt.c_str(), buf, sizeof buf) != RTNORM) break;
       const std::string answer = CStringOpr::TrimSpace(buf, 0);
       if (answer.empty()) break;
-      const int page = LeadingInt(answer);
+      const int page = plat::CLeadingInt(answer);
       if (page >= 1 && page <= pages) {
         menu.m_nCurGroup = page - 1;
         menu.SaveToolbarPostion(abs);
@@ -470,7 +453,7 @@ void OpenRunScriptFunction() {
     JScript script;
     const bool read = FileExists(path) && script.ReadFile(path, 0);
     if (!read) script = JScript();
-    script.SetCurrentAction(script.m_actions.GetActByButton(LeadingInt(Field(f, 6))));
+    script.SetCurrentAction(script.m_actions.GetActByButton(plat::CLeadingInt(Field(f, 6))));
     CRunJScriptOut out(script);
     qc::AddOnlyACADScript(out.m_script.m_asRunLines1);
     qc::RunFlag(out.m_script) = 0;
@@ -493,7 +476,7 @@ void OpenRunScriptFunction() {
   CQcWnd* frame = CQcWnd::CreateOrShow(CQcWnd::kFrmParam, "");
   if (!frame) return Print(kNoWindow);
   if (FileExists(path)) {
-    script.SetCurrentAction(script.m_actions.GetActByButton(LeadingInt(Field(f, 6))));
+    script.SetCurrentAction(script.m_actions.GetActByButton(plat::CLeadingInt(Field(f, 6))));
     frame->SetEditScript(script, path);
   }
   frame->ShowWindow(5);
