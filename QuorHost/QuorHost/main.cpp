@@ -2,22 +2,15 @@
 // drawing and saves the drawing, as a Unix tool: printed text on standard output,
 // messages on standard error, a non-zero exit status when anything failed.
 #include <dlfcn.h>
-#include <semaphore.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cadhost/AcApDocManager.h"
@@ -29,7 +22,7 @@
 #include "cadhost/StartupModules.h"
 #include "cadhost/ui/CadHostWindowMain.h"
 #include "platform/Folders.h"
-#include "platform/Process.h"
+#include "platform/StopRequests.h"
 
 namespace {
 
@@ -109,92 +102,14 @@ void PrivateFolders() {
 // program ends as a stopped run would. A second request ends it at once by that
 // signal. Either way the private temporary folder and the console programs go with it.
 
-constexpr auto kGraceTime = std::chrono::seconds(2);
-// "timeout" and a shell's job control send one signal to the program and again to its
-// process group: a repeat of the same signal this soon is the same request.
-constexpr long long kRepeatNs = 500LL * 1000 * 1000;
-
-sem_t g_requestPosted;
 std::atomic<int> g_stop{0};
-std::atomic<int> g_stopSignal{0};
-std::atomic<int> g_requests{0};
-std::atomic<int> g_lastSignal{0};
-std::atomic<long long> g_lastSignalNs{0};
-std::atomic<int> g_endingSignal{0};
-std::atomic<bool> g_runEnded{false};
-// Held by the watcher once it ends the program, so that the run cannot save or exit
-// with a status of its own meanwhile.
-std::mutex g_ending;
 // Written by the watcher, made before any signal can come: no allocation there.
 std::string g_stuckTerm, g_stuckInt;
 
-long long MonotonicNs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
-
-extern "C" void OnStopRequest(int sig) {
-  const int savedErrno = errno;
-  const long long now = MonotonicNs();
-  const bool repeat = g_lastSignal.load() == sig && now - g_lastSignalNs.load() < kRepeatNs;
-  g_lastSignal.store(sig);
-  g_lastSignalNs.store(now);
-  if (!repeat) {
-    if (g_requests.fetch_add(1) == 0) {
-      g_stopSignal.store(sig);
-      g_stop.store(1);
-    } else {
-      g_endingSignal.store(sig);
-    }
-    sem_post(&g_requestPosted);
-  }
-  errno = savedErrno;
-}
-
-void EndChildrenAndTemp() {
-  plat::Process::KillAllChildren();
-  plat::RemoveProcessTempDir();
-}
-
-bool WaitPostedFor(std::chrono::nanoseconds grace) {
-  timespec until{};
-  clock_gettime(CLOCK_REALTIME, &until);
-  const long long ns = until.tv_nsec + grace.count();
-  until.tv_sec += static_cast<time_t>(ns / 1000000000LL);
-  until.tv_nsec = static_cast<long>(ns % 1000000000LL);
-  for (;;) {
-    if (sem_timedwait(&g_requestPosted, &until) == 0) return true;
-    if (errno != EINTR) return false;
-  }
-}
-
-void WatchStopRequests() {
-  while (sem_wait(&g_requestPosted) != 0 && errno == EINTR) {
-  }
-  if (WaitPostedFor(kGraceTime)) {
-    const int sig = g_endingSignal.load() ? g_endingSignal.load() : SIGTERM;
-    g_ending.lock();
-    EndChildrenAndTemp();
-    std::signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    std::raise(sig);
-    ::_exit(128 + sig);
-  }
-  g_ending.lock();
-  if (g_runEnded.load()) {
-    g_ending.unlock();
-    return;
-  }
-  // Only plain writes: the command thread may hold any lock.
-  const std::string& line = g_stopSignal.load() == SIGINT ? g_stuckInt : g_stuckTerm;
+void SayStuck(int sig) {
+  const std::string& line = sig == SIGINT ? g_stuckInt : g_stuckTerm;
   if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
   }
-  EndChildrenAndTemp();
-  ::_exit(1);
 }
 
 const char* SignalName(int sig) { return sig == SIGINT ? "SIGINT" : "SIGTERM"; }
@@ -207,21 +122,11 @@ void InstallStopRequests(const std::string& drawing) {
   for (int sig : {SIGTERM, SIGINT})
     (sig == SIGINT ? g_stuckInt : g_stuckTerm) = std::string("QuorHost: stopped by ") + SignalName(sig) +
                                                   "; a command did not end, " + NotSaved(drawing) + "\n";
-  sem_init(&g_requestPosted, 0, 0);
-  std::thread(&WatchStopRequests).detach();
-  struct sigaction sa {};
-  sa.sa_handler = &OnStopRequest;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+  plat::StopRequests::Install(&g_stop, &SayStuck);
 }
 
 // The run is over as far as the watcher goes: from here on the program ends by itself.
-void RunEnded() {
-  std::lock_guard<std::mutex> lock(g_ending);
-  g_runEnded.store(true);
-}
+void RunEnded() { plat::StopRequests::RunEnded(); }
 
 }  // namespace
 
@@ -332,7 +237,7 @@ int main(int argc, char** argv) {
   host.RunUntilIdle();
   RunEnded();
   if (g_stop.load()) {
-    std::fprintf(stderr, "QuorHost: stopped by %s; %s\n", SignalName(g_stopSignal.load()), NotSaved(drawing).c_str());
+    std::fprintf(stderr, "QuorHost: stopped by %s; %s\n", SignalName(plat::StopRequests::FirstSignal()), NotSaved(drawing).c_str());
     return 1;
   }
   if (host.Failures() > 0) {
@@ -352,7 +257,7 @@ int main(int argc, char** argv) {
   }
   if (g_stop.load()) {
     // Too late to stop anything: the drawing was saved whole.
-    std::fprintf(stderr, "QuorHost: stopped by %s after the drawing was saved.\n", SignalName(g_stopSignal.load()));
+    std::fprintf(stderr, "QuorHost: stopped by %s after the drawing was saved.\n", SignalName(plat::StopRequests::FirstSignal()));
     return 1;
   }
   return 0;

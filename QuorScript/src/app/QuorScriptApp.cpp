@@ -1,23 +1,15 @@
 #include "app/QuorScriptApp.h"
 
 #include <dlfcn.h>
-
-#include <pthread.h>
-#include <semaphore.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
-#include <thread>
 
 #include "QuorFrame/CFrameParam.h"
 #include "QuorFrame/CLuaScript.h"
@@ -29,7 +21,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "platform/Folders.h"
-#include "platform/Process.h"
+#include "platform/StopRequests.h"
 #include "platform/UiHooks.h"
 #include "platform/Encoding.h"
 #include "app/CadHandOff.h"
@@ -133,111 +125,17 @@ namespace {
 constexpr int kRunFailed = 1;
 // A file named on the command line is missing or cannot be read: nothing was run.
 constexpr int kFileProblem = 4;
-constexpr auto kGraceTime = std::chrono::seconds(2);
-// "timeout" and a shell's job control send one signal to the program and again to its
-// process group: a repeat of the same signal this soon is the same request.
-constexpr long long kRepeatNs = 500LL * 1000 * 1000;
 
-sem_t g_requestPosted;
-std::atomic<int> g_requests{0};
-std::atomic<int> g_lastSignal{0};
-std::atomic<long long> g_lastSignalNs{0};
-std::atomic<int> g_endingSignal{0};
-std::atomic<int>* g_pAbort = nullptr;
-std::atomic<bool> g_runEnded{false};
-// Held for good by the watcher once it ends the program on a second request, so that the
-// run's thread, which may finish meanwhile (its console program killed), cannot exit
-// first with a status of its own.
-std::mutex g_ending;
-
-long long MonotonicNs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
-
-extern "C" void OnStopRequest(int sig) {
-  const int savedErrno = errno;
-  const long long now = MonotonicNs();
-  const bool repeat = g_lastSignal.load() == sig && now - g_lastSignalNs.load() < kRepeatNs;
-  g_lastSignal.store(sig);
-  g_lastSignalNs.store(now);
-  if (!repeat) {
-    if (g_requests.fetch_add(1) == 0) {
-      if (g_pAbort) g_pAbort->store(1);
-    } else {
-      g_endingSignal.store(sig);
-    }
-    sem_post(&g_requestPosted);
-  }
-  errno = savedErrno;
-}
-
-// What an ending that skips the exit handlers must still do.
-void EndChildrenAndTemp() {
-  plat::Process::KillAllChildren();
-  plat::RemoveProcessTempDir();
-}
-
-void WaitPosted() {
-  while (sem_wait(&g_requestPosted) != 0 && errno == EINTR) {
-  }
-}
-
-// True when a further request came within the grace time.
-bool WaitPostedFor(std::chrono::nanoseconds grace) {
-  timespec until{};
-  clock_gettime(CLOCK_REALTIME, &until);
-  const long long ns = until.tv_nsec + grace.count();
-  until.tv_sec += static_cast<time_t>(ns / 1000000000LL);
-  until.tv_nsec = static_cast<long>(ns % 1000000000LL);
-  for (;;) {
-    if (sem_timedwait(&g_requestPosted, &until) == 0) return true;
-    if (errno != EINTR) return false;
-  }
-}
-
-void WatchStopRequests() {
-  WaitPosted();
-  if (WaitPostedFor(kGraceTime)) {
-    // A second request: the program ends by that signal, as a shell user expects.
-    const int sig = g_endingSignal.load() ? g_endingSignal.load() : SIGTERM;
-    g_ending.lock();
-    EndChildrenAndTemp();
-    std::signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    std::raise(sig);
-    ::_exit(128 + sig);
-  }
-  if (g_runEnded.load()) return;
-  // Only plain writes here: the run's thread may hold any lock. Printed lines are out
-  // already, but for the end of an unfinished one.
+// Only plain writes here: the run's thread may hold any lock. Printed lines are out
+// already, but for the end of an unfinished one.
+void SayCancelled(int) {
   if (CConsoleText::LineOpen() && ::write(STDOUT_FILENO, "\n", 1) < 0) {
   }
-  const std::string line = std::string(kAbortText) + "\n";
-  if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+  if (::write(STDERR_FILENO, kAbortText, std::strlen(kAbortText)) < 0 || ::write(STDERR_FILENO, "\n", 1) < 0) {
   }
-  EndChildrenAndTemp();
-  ::_exit(kRunFailed);
 }
 
-void InstallStopRequests() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  sem_init(&g_requestPosted, 0, 0);
-  g_pAbort = &RunningScript()->m_nAbort;
-  std::thread(&WatchStopRequests).detach();
-  struct sigaction sa {};
-  sa.sa_handler = &OnStopRequest;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-}
+void InstallStopRequests() { plat::StopRequests::Install(&RunningScript()->m_nAbort, &SayCancelled); }
 
 // ---- the input files ----
 
@@ -282,7 +180,7 @@ std::string FileProblem(const std::string& path) {
   std::fflush(nullptr);
   {
     // A second stop request ending the program takes this lock for good.
-    std::lock_guard<std::mutex> ending(g_ending);
+    std::lock_guard<std::mutex> ending(plat::StopRequests::Ending());
     plat::RemoveProcessTempDir();
   }
   ::_exit(status);
@@ -331,8 +229,8 @@ int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath)
 
   InstallStopRequests();
   // A request that came before the run started is a cancel too.
-  if (g_requests.load() != 0) {
-    g_runEnded.store(true);
+  if (plat::StopRequests::Count() != 0) {
+    plat::StopRequests::RunEnded();
     std::cerr << kAbortText << "\n";
     return kRunFailed;
   }
@@ -342,11 +240,8 @@ int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath)
   CRunningScript::SetTextSink(&CConsoleText::Stream);
   CRunJScriptOut out(script);
   int ok = CLuaScript::ExecuteScript(script, out);
-  {
-    std::lock_guard<std::mutex> ending(g_ending);
-    g_runEnded.store(true);
-  }
-  if (ok && g_requests.load() != 0) {
+  plat::StopRequests::RunEnded();
+  if (ok && plat::StopRequests::Count() != 0) {
     ok = 0;
     out.m_sError = kAbortText;
   }
