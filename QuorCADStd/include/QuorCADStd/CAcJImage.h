@@ -102,9 +102,8 @@ class QUORCADSTD_EXPORT CAcJImage {
   // Under the transformation m (entity coordinates to result): block references followed
   // into their definitions, hatches, multiline texts, solids, regions and dimensions taken
   // apart (dimensions kept whole unless explodeDims).
-  static int getArrayAndImage(AcArray<AcDbObjectId>& done, JImageArray& out, AcGePoint3d p1, AcGePoint3d p2,
-                              AcDbEntity* entity, AcGeMatrix3d m, AcDbDatabase* db, std::string handle,
-                              int explodeDims);
+  static int getArrayAndImage(JImageArray& out, AcDbEntity* entity, AcGeMatrix3d m, AcDbDatabase* db,
+                              std::string handle, int explodeDims);
   static int getArrayAndImage(AcArray<AcDbObjectId>& done, JImageArray& out, AcDbObjectId id, AcDbDatabase* db,
                               int explodeDims);
   static int getArrayAndImage(AcArray<AcDbObjectId>& done, JImageArray& out, AcArray<AcDbObjectId>& ids,
