@@ -263,6 +263,13 @@ int ReadInPieces(const Reading& r, AcDbEntity* e) {
 // A dimension kept whole: its kind's points, mapped as every other point is.
 JPoint3d DimPoint(const Reading& r, const AcGePoint3d& p) { return tomodel::ToJ(r.M * p); }
 
+void FillAligned(const Reading& r, AcDbDimension* d, JDimLinear* dim) {
+  auto* al = AcDbAlignedDimension::cast(d);
+  dim->m_nKind = JDimLinear::Aligned;
+  dim->m_pt1 = DimPoint(r, al->xLine1Point());
+  dim->m_pt2 = DimPoint(r, al->xLine2Point());
+  dim->m_ptDim = DimPoint(r, al->dimLinePoint());
+}
 void FillRotated(const Reading& r, AcDbDimension* d, JDimLinear* dim) {
   auto* ro = AcDbRotatedDimension::cast(d);
   dim->m_nKind = JDimLinear::Rotated;
@@ -310,9 +317,9 @@ const struct {
   AcRxClass* (*desc)();
   void (*fill)(const Reading&, AcDbDimension*, JDimLinear*);
 } kWholeDimensions[] = {
-    {&AcDbRotatedDimension::desc, &FillRotated},        {&AcDbRadialDimension::desc, &FillRadial},
-    {&AcDbDiametricDimension::desc, &FillDiametric},    {&AcDb3PointAngularDimension::desc, &FillAngular3},
-    {&AcDb2LineAngularDimension::desc, &FillAngular2},
+    {&AcDbAlignedDimension::desc, &FillAligned},        {&AcDbRotatedDimension::desc, &FillRotated},
+    {&AcDbRadialDimension::desc, &FillRadial},          {&AcDbDiametricDimension::desc, &FillDiametric},
+    {&AcDb3PointAngularDimension::desc, &FillAngular3}, {&AcDb2LineAngularDimension::desc, &FillAngular2},
 };
 
 int ReadDimension(const Reading& r, AcDbEntity* e) {

@@ -424,6 +424,64 @@ TEST(CAcJImageBlocks, DimensionsInABlockFollowTheReference) {
   }
 }
 
+// Every kind kept whole is read as its own kind, each of its points where the reference
+// puts it (turned a quarter, doubled, at the site).
+TEST(CAcJImageBlocks, EveryKindOfDimensionKeptWholeHasItsPointsWhereTheReferencePutsThem) {
+  using P = AcGePoint3d;
+  using Pt = JPoint3d JDimLinear::*;
+  const struct Case {
+    const char* what;
+    AcDbDimension* (*make)();
+    int kind, twoLines;
+    double leader;
+    std::vector<std::pair<Pt, P>> at;  // each point and where it lies in the block
+  } cases[] = {
+      {"aligned", []() -> AcDbDimension* { return new AcDbAlignedDimension(P(0, 0, 0), P(4, 0, 0), P(2, 1, 0)); },
+       JDimLinear::Aligned, 0, 0, {{&JDimLinear::m_pt1, P(0, 0, 0)}, {&JDimLinear::m_pt2, P(4, 0, 0)},
+                                   {&JDimLinear::m_ptDim, P(2, 1, 0)}}},
+      {"radial", []() -> AcDbDimension* { return new AcDbRadialDimension(P(1, 1, 0), P(3, 1, 0), 0.5); },
+       JDimLinear::Radius, 0, 1.0, {{&JDimLinear::m_pt3, P(1, 1, 0)}, {&JDimLinear::m_pt4, P(3, 1, 0)},
+                                    {&JDimLinear::m_ptDim, P(3, 1, 0)}}},
+      {"diametric", []() -> AcDbDimension* { return new AcDbDiametricDimension(P(3, 1, 0), P(-1, 1, 0), 0.5); },
+       JDimLinear::Diameter, 0, 1.0, {{&JDimLinear::m_pt3, P(1, 1, 0)}, {&JDimLinear::m_pt4, P(3, 1, 0)},
+                                      {&JDimLinear::m_ptDim, P(3, 1, 0)}}},
+      {"angular by three points",
+       []() -> AcDbDimension* { return new AcDb3PointAngularDimension(P(0, 0, 0), P(2, 0, 0), P(0, 2, 0), P(1, 1, 0)); },
+       JDimLinear::Angular, 0, 0, {{&JDimLinear::m_pt3, P(0, 0, 0)}, {&JDimLinear::m_pt1, P(2, 0, 0)},
+                                   {&JDimLinear::m_pt2, P(0, 2, 0)}, {&JDimLinear::m_ptDim, P(1, 1, 0)}}},
+      {"angular between two lines",
+       []() -> AcDbDimension* {
+         return new AcDb2LineAngularDimension(P(0, 0, 0), P(2, 0, 0), P(0, 1, 0), P(2, 3, 0), P(3, 2, 0));
+       },
+       JDimLinear::Angular, 1, 0, {{&JDimLinear::m_pt1, P(0, 0, 0)}, {&JDimLinear::m_pt3, P(2, 0, 0)},
+                                   {&JDimLinear::m_pt2, P(0, 1, 0)}, {&JDimLinear::m_pt4, P(2, 3, 0)},
+                                   {&JDimLinear::m_ptDim, P(3, 2, 0)}}},
+  };
+  const AcGeVector3d site(512345.25, 4012345.75, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkingDrawing d;
+    const AcDbObjectId b = AddBlock(d.db(), "Dim");
+    Append(b, c.make());
+    auto* ref = new AcDbBlockReference(AcGePoint3d(100, 50, 0) + site, b);
+    ref->setRotation(kPi / 2);
+    ref->setScaleFactors(AcGeScale3d(2, 2, 2));
+    AcArray<AcDbObjectId> ids;
+    ids.append(Append(d.db()->modelSpaceId(), ref));
+    JImageArray whole;
+    ASSERT_EQ(CAcJImage::getArrayAndImage(whole, ids, d.db(), 0, 0, 0), 1);
+    ASSERT_EQ(whole.GetSize(), 1);
+    auto* dim = dynamic_cast<JDimLinear*>(whole[0]);
+    ASSERT_TRUE(dim);
+    EXPECT_EQ(dim->m_nKind, c.kind);
+    EXPECT_EQ(dim->m_nTwoLines, c.twoLines);
+    EXPECT_NEAR(dim->m_dLeaderLength, c.leader, 1e-9);
+    for (const auto& [member, local] : c.at)
+      NearPt(dim->*member, 100 - 2 * local.y + site.x, 50 + 2 * local.x + site.y, 1,
+             "point at " + std::to_string(local.x) + "," + std::to_string(local.y));
+  }
+}
+
 // A solid hatch: an outer loop and its island become one filled outline; a loop apart
 // is its own; arcs of the loops are kept as points along them.
 TEST(CAcJImageBlocks, SolidHatchLoopsMergeWhereTheyMeet) {
