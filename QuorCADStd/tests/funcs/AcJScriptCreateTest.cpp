@@ -162,6 +162,52 @@ TEST_P(HostCreation, LoftsAreSolidOrAThickenedSurface) {
   }
 }
 
+// Each kind the host makes: the entity it is, where it stands, and the layer and colour
+// its descriptor names at the kind's own places.
+TEST_P(HostCreation, EveryKindIsMadeWithTheLayerAndColourItNames) {
+  const AcGePoint3d p = GetParam();
+  const std::string base = CreatePt(p + AcGeVector3d(10, 20, 0));
+  const AcGeVector3d at(10, 20, 0);
+  const int ring = AddClosed(p + AcGeVector3d(2, 0, 0), 1, 1, true);
+  const int square = AddClosed(p, 1, 1, true);
+  JPoint3dArray up;
+  up.AddPoint(JPoint3d(p.x, p.y, 0));
+  up.AddPoint(JPoint3d(p.x, p.y, 4));
+  const int path = out.m_db.AddImgToDb(new JPolyLine(up, 0, 0.0, "0", 1.0));
+  std::string points;
+  for (int i = 0; i < 3; ++i) points += (i ? ":" : "") + CreatePt(p + AcGeVector3d(i * 2.0, i, i));
+  const struct Case {
+    const char* what;
+    std::string descriptor;
+    AcRxClass* kind;
+    AcGeVector3d lo, hi;  // the extents about p
+  } cases[] = {
+      {"sphere", "AcDbSphere=|=" + base + "=|=2=|=Road=|=3", AcDb3dSolid::desc(), at + AcGeVector3d(-2, -2, -2),
+       at + AcGeVector3d(2, 2, 2)},
+      {"torus", "AcDbTorus=|=" + base + "=|=5=|=1=|=Road=|=3=|=0=|=0", AcDb3dSolid::desc(),
+       at + AcGeVector3d(-6, -6, -1), at + AcGeVector3d(6, 6, 1)},
+      {"wedge", "AcDbWedge=|=" + base + "=|=4=|=2=|=3=|=Road=|=3=|=0", AcDb3dSolid::desc(),
+       at + AcGeVector3d(-2, -1, -1.5), at + AcGeVector3d(2, 1, 1.5)},
+      {"3-D polyline", "AcDb3dPolyline=|=" + points + "=|=0=|=0=|=Road=|=3", AcDb3dPolyline::desc(),
+       AcGeVector3d(0, 0, 0), AcGeVector3d(4, 2, 2)},
+      {"revolved", "AcDbRevolve=|=0,0,0=|=" + std::to_string(ring) + "=|=" + CreatePt(p) + "=|=0,1,0=|=6.283185307179586=|=Road=|=3",
+       AcDb3dSolid::desc(), AcGeVector3d(-3, 0, -3), AcGeVector3d(3, 1, 3)},
+      {"swept along a path",
+       "AcDbExtrudeAlongPath=|=0,0,0=|=" + std::to_string(square) + "=|=" + std::to_string(path) + "=|=0=|=Road=|=3",
+       AcDb3dSolid::desc(), AcGeVector3d(0, 0, 0), AcGeVector3d(1, 1, 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JImage e;
+    AcDbEntity* made = Made(e, c.descriptor);
+    ASSERT_NE(made, nullptr) << c.descriptor;
+    EXPECT_TRUE(made->isKindOf(c.kind)) << made->isA()->name();
+    EXPECT_EQ(made->colorIndex(), 3);
+    EXPECT_EQ(e.m_sLayer, "Road");
+    ExpectExtents(made, p + c.lo, p + c.hi);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(OriginAndSite, HostCreation, ::testing::Values(AcGePoint3d::kOrigin, funcstest::kSite));
 
 }  // namespace
