@@ -57,7 +57,9 @@ JPoint3dArray SelArcPoints(const AcGePoint3d& c, double r, double a0, double a1,
 
 // Angles in the arc's own plane: only arcs whose normal is the z axis are placed by
 // angles; others are taken as points.
-bool SelPlanArc(const AcGeVector3d& normal) { return std::abs(normal.x) < 1e-12 && std::abs(normal.y) < 1e-12 && normal.z > 0; }
+bool SelPlanArc(const AcGeVector3d& normal) {
+  return std::abs(normal.x) < 1e-12 && std::abs(normal.y) < 1e-12 && normal.z > 0;
+}
 
 // One entity being read: where its model entities go and what they take from it.
 struct Reading {
@@ -144,8 +146,8 @@ int Read3dPolyline(const Reading& r, AcDbEntity* e) {
 
 // The points of an arc or circle of the given plane, for a map or plane that angles
 // cannot follow.
-JPoint3dArray ArcPointsThrough(const Reading& r, const AcGePoint3d& centre, const AcGeVector3d& normal, double radius,
-                               double a0, double a1) {
+JPoint3dArray ArcPointsThrough(const Reading& r, const AcGePoint3d& centre,
+                               const AcGeVector3d& normal, double radius, double a0, double a1) {
   const AcGeMatrix3d toWorld = r.M * AcGeMatrix3d::planeToWorld(normal);
   const AcGePoint3d local = AcGeMatrix3d::worldToPlane(normal) * centre;
   return SelArcPoints(local, radius, a0, a1, toWorld, 64);
@@ -160,7 +162,8 @@ int ReadArc(const Reading& r, AcDbEntity* e) {
     if (r.map.mirror) std::swap(s, t);
     r.Put(new JArc(tomodel::ToJ(r.M * a->center()), a->radius() * r.map.scale, s, t, 0, ""));
   } else {
-    r.Put(tomodel::PolylineOf(ArcPointsThrough(r, a->center(), a->normal(), a->radius(), a->startAngle(), a->endAngle())));
+    r.Put(tomodel::PolylineOf(ArcPointsThrough(r, a->center(), a->normal(), a->radius(),
+                                               a->startAngle(), a->endAngle())));
   }
   return 1;
 }
@@ -185,7 +188,8 @@ int ReadText(const Reading& r, AcDbEntity* e) {
   if (t->getGeomExtents(ext) == Acad::eOk) {
     AcDbExtents moved = ext;
     moved.transformBy(r.M);
-    jt->m_Rect = JRect(moved.minPoint().x, moved.maxPoint().y, moved.maxPoint().x, moved.minPoint().y);
+    jt->m_Rect =
+        JRect(moved.minPoint().x, moved.maxPoint().y, moved.maxPoint().x, moved.minPoint().y);
   }
   r.Put(jt);
   return 1;
@@ -317,9 +321,12 @@ const struct {
   AcRxClass* (*desc)();
   void (*fill)(const Reading&, AcDbDimension*, JDimLinear*);
 } kWholeDimensions[] = {
-    {&AcDbAlignedDimension::desc, &FillAligned},        {&AcDbRotatedDimension::desc, &FillRotated},
-    {&AcDbRadialDimension::desc, &FillRadial},          {&AcDbDiametricDimension::desc, &FillDiametric},
-    {&AcDb3PointAngularDimension::desc, &FillAngular3}, {&AcDb2LineAngularDimension::desc, &FillAngular2},
+    {&AcDbAlignedDimension::desc, &FillAligned},
+    {&AcDbRotatedDimension::desc, &FillRotated},
+    {&AcDbRadialDimension::desc, &FillRadial},
+    {&AcDbDiametricDimension::desc, &FillDiametric},
+    {&AcDb3PointAngularDimension::desc, &FillAngular3},
+    {&AcDb2LineAngularDimension::desc, &FillAngular2},
 };
 
 int ReadDimension(const Reading& r, AcDbEntity* e) {
@@ -397,18 +404,19 @@ const struct {
 
 }  // namespace
 
-int CAcJImage::getArrayAndImage(JImageArray& out, AcDbEntity* e, AcGeMatrix3d M, AcDbDatabase* db, std::string handle,
-                                int explodeDims) {
+int CAcJImage::getArrayAndImage(JImageArray& out, AcDbEntity* e, AcGeMatrix3d M, AcDbDatabase* db,
+                                std::string handle, int explodeDims) {
   if (!e) return 0;
   if (handle.empty()) handle = tomodel::HandleText(e);
-  const Reading r{out, M, db, handle, explodeDims, CAcEntOpr::GetColorIndex(e), tomodel::PlanMap(M)};
+  const Reading r{
+      out, M, db, handle, explodeDims, CAcEntOpr::GetColorIndex(e), tomodel::PlanMap(M)};
   for (const auto& k : kKinds)
     if (e->isKindOf(k.desc())) return k.read(r, e);
   return 1;
 }
 
-int CAcJImage::getArrayAndImage(AcArray<AcDbObjectId>& done, JImageArray& out, AcDbObjectId id, AcDbDatabase* db,
-                                int explodeDims) {
+int CAcJImage::getArrayAndImage(AcArray<AcDbObjectId>& done, JImageArray& out, AcDbObjectId id,
+                                AcDbDatabase* db, int explodeDims) {
   AcDbEntity* e = nullptr;
   if (id.isNull() || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk || !e) return 0;
   const int r = getArrayAndImage(out, e, AcGeMatrix3d(), db, "", explodeDims);
