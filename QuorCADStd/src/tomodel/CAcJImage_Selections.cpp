@@ -267,19 +267,21 @@ int ReadInPieces(const Reading& r, AcDbEntity* e) {
 // A dimension kept whole: its kind's points, mapped as every other point is.
 JPoint3d DimPoint(const Reading& r, const AcGePoint3d& p) { return tomodel::ToJ(r.M * p); }
 
+// The points of a linear dimension, rotated or aligned (the host builds the one on the
+// other).
+void FillLinear(const Reading& r, const AcDbRotatedDimension* d, JDimLinear* dim) {
+  dim->m_pt1 = DimPoint(r, d->xLine1Point());
+  dim->m_pt2 = DimPoint(r, d->xLine2Point());
+  dim->m_ptDim = DimPoint(r, d->dimLinePoint());
+}
 void FillAligned(const Reading& r, AcDbDimension* d, JDimLinear* dim) {
-  auto* al = AcDbAlignedDimension::cast(d);
   dim->m_nKind = JDimLinear::Aligned;
-  dim->m_pt1 = DimPoint(r, al->xLine1Point());
-  dim->m_pt2 = DimPoint(r, al->xLine2Point());
-  dim->m_ptDim = DimPoint(r, al->dimLinePoint());
+  FillLinear(r, static_cast<AcDbAlignedDimension*>(d), dim);
 }
 void FillRotated(const Reading& r, AcDbDimension* d, JDimLinear* dim) {
   auto* ro = AcDbRotatedDimension::cast(d);
   dim->m_nKind = JDimLinear::Rotated;
-  dim->m_pt1 = DimPoint(r, ro->xLine1Point());
-  dim->m_pt2 = DimPoint(r, ro->xLine2Point());
-  dim->m_ptDim = DimPoint(r, ro->dimLinePoint());
+  FillLinear(r, ro, dim);
   dim->m_dAngle = r.map.Angle(ro->rotation());
 }
 void FillRadial(const Reading& r, AcDbDimension* d, JDimLinear* dim) {

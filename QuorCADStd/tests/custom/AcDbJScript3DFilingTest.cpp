@@ -215,15 +215,10 @@ TEST_F(ScriptEntityFiling, TheDxfGroupsAreTheMarkersAndVersions) {
                {"no version group", 40, 2, Acad::eInvalidDxfCode}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<AcDbDxfGroup> groups = out.groups();
-    groups.back().code = c.code;
-    groups.back().integer = c.value;
-    groups.back().real = c.value;
-    AcDbDxfFiler in(nullptr, groups);
-    AcDbJScript3D back;
-    EXPECT_EQ(back.dxfInFields(&in), c.want);
+    std::string error;
+    EXPECT_EQ(customtest::ReadWithLastGroup<AcDbJScript3D>(out.groups(), c.code, c.value, &error), c.want);
     if (c.want == Acad::eInvalidDxfCode) {
-      EXPECT_EQ(in.errorMessage(), "Error: expected object version group code 70");
+      EXPECT_EQ(error, "Error: expected object version group code 70");
     }
   }
   AcDbPlan3D base;

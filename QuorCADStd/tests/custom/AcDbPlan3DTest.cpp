@@ -8,7 +8,6 @@
 #include "CustomTestUtil.h"
 #include "QuorCADStd/CPlotDwg.h"
 #include "cadhost/AcDbDwgFiler.h"
-#include "cadhost/AcDbDxfFiler.h"
 #include "cadhost/CadHost.h"
 
 namespace {
@@ -90,16 +89,8 @@ TEST_F(PlanEntityFiling, AVersionItDoesNotKnowAsksToBeKeptAsRead) {
                 {"a newer version", 70, 1, Acad::eMakeMeProxy},
                 {"a negative version", 70, -1, Acad::eMakeMeProxy},
                 {"no version group", 40, 0, Acad::eInvalidDxfCode}};
-  for (const auto& c : groups) {
-    SCOPED_TRACE(c.what);
-    std::vector<AcDbDxfGroup> g = out.groups();
-    g.back().code = c.code;
-    g.back().integer = c.value;
-    g.back().real = c.value;
-    AcDbDxfFiler in(nullptr, g);
-    AcDbPlan3D back;
-    EXPECT_EQ(back.dxfInFields(&in), c.want);
-  }
+  for (const auto& c : groups)
+    EXPECT_EQ(customtest::ReadWithLastGroup<AcDbPlan3D>(out.groups(), c.code, c.value), c.want) << c.what;
 }
 
 class PlotRangeFiling : public customtest::Registered {};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorCADStd/AcDbPlan3D.h"
@@ -11,6 +12,7 @@
 #include "QuorScriptRun.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbDxfFiler.h"
 
 namespace customtest {
 
@@ -49,6 +51,21 @@ inline AcDbObjectId AppendToModel(AcDbDatabase* db, AcDbEntity* e) {
   EXPECT_EQ(ms->appendAcDbEntity(id, e), Acad::eOk);
   ms->close();
   return id;
+}
+
+// What reading back the groups an entity wrote answers when their last group (the
+// entity's version) is given this code and value; the reader's message in error.
+template <class Entity>
+Acad::ErrorStatus ReadWithLastGroup(std::vector<AcDbDxfGroup> groups, int code, int value,
+                                    std::string* error = nullptr) {
+  groups.back().code = code;
+  groups.back().integer = value;
+  groups.back().real = value;
+  AcDbDxfFiler in(nullptr, groups);
+  Entity back;
+  const Acad::ErrorStatus es = back.dxfInFields(&in);
+  if (error) *error = in.errorMessage();
+  return es;
 }
 
 }  // namespace customtest

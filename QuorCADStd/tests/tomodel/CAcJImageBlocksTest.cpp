@@ -391,18 +391,28 @@ TEST(CAcJImageBlocks, ReferencesReadWhereThePeerPlacesTheirEntities) {
   }
 }
 
+// A block of the one member and its reference at (100, 50) from site, turned a quarter
+// and doubled: a point (x, y) of the block lies at (100 - 2y, 50 + 2x) from site.
+AcArray<AcDbObjectId> TurnedReference(WorkingDrawing& d, AcDbEntity* member, const AcGeVector3d& site) {
+  const AcDbObjectId b = AddBlock(d.db(), "Dims");
+  Append(b, member);
+  auto* ref = new AcDbBlockReference(AcGePoint3d(100, 50, 0) + site, b);
+  ref->setRotation(kPi / 2);
+  ref->setScaleFactors(AcGeScale3d(2, 2, 2));
+  AcArray<AcDbObjectId> ids;
+  ids.append(Append(d.db()->modelSpaceId(), ref));
+  return ids;
+}
+
 // Kept whole, a dimension's points follow the reference; taken apart it gives pieces.
 TEST(CAcJImageBlocks, DimensionsInABlockFollowTheReference) {
   for (const AcGeVector3d site : {AcGeVector3d(0, 0, 0), AcGeVector3d(512345.25, 4012345.75, 0)}) {
     WorkingDrawing d;
-    const AcDbObjectId b = AddBlock(d.db(), "Dims");
-    Append(b, new AcDbRotatedDimension(0, AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0), AcGePoint3d(2, 1, 0), "",
-                                       AcDbObjectId::kNull));
-    auto* ref = new AcDbBlockReference(AcGePoint3d(100, 50, 0) + site, b);
-    ref->setRotation(kPi / 2);
-    ref->setScaleFactors(AcGeScale3d(2, 2, 2));
-    AcArray<AcDbObjectId> ids;
-    ids.append(Append(d.db()->modelSpaceId(), ref));
+    AcArray<AcDbObjectId> ids = TurnedReference(
+        d,
+        new AcDbRotatedDimension(0, AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0), AcGePoint3d(2, 1, 0), "",
+                                 AcDbObjectId::kNull),
+        site);
 
     JImageArray whole;
     ASSERT_EQ(CAcJImage::getArrayAndImage(whole, ids, d.db(), 0, 0, 0), 1);
@@ -461,13 +471,7 @@ TEST(CAcJImageBlocks, EveryKindOfDimensionKeptWholeHasItsPointsWhereTheReference
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WorkingDrawing d;
-    const AcDbObjectId b = AddBlock(d.db(), "Dim");
-    Append(b, c.make());
-    auto* ref = new AcDbBlockReference(AcGePoint3d(100, 50, 0) + site, b);
-    ref->setRotation(kPi / 2);
-    ref->setScaleFactors(AcGeScale3d(2, 2, 2));
-    AcArray<AcDbObjectId> ids;
-    ids.append(Append(d.db()->modelSpaceId(), ref));
+    AcArray<AcDbObjectId> ids = TurnedReference(d, c.make(), site);
     JImageArray whole;
     ASSERT_EQ(CAcJImage::getArrayAndImage(whole, ids, d.db(), 0, 0, 0), 1);
     ASSERT_EQ(whole.GetSize(), 1);
