@@ -1,7 +1,7 @@
 #pragma once
 // The text DXF file as group pairs: a code line and a value line. Both drawing readers
-// (the suite's and the CAD host's) take their pairs from here, so a file one of them
-// refuses the other refuses with the same line.
+// (the suite's and the CAD host's) and the drawing thumbnails take their pairs from here,
+// so a file one of them refuses the others refuse with the same line.
 #include <cstddef>
 #include <cstdint>
 #include <string>
