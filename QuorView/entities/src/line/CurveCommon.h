@@ -65,10 +65,11 @@ inline JMatrix ToPlane(const JPoint3d& normal) {
 }
 
 // Whether the plane of this normal is the plan seen from above (1) or from below (-1), or
-// leans out of it (0).
+// leans out of it (0). A normal of no direction counts as the plan's own.
 inline int PlanFacing(const JPoint3d& n) {
   const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-  if (!(std::fabs(n.x) <= 1e-9 * len && std::fabs(n.y) <= 1e-9 * len) || n.z == 0) return 0;
+  if (!(len > 0) || !std::isfinite(len)) return 1;
+  if (!(std::fabs(n.x) <= 1e-9 * len && std::fabs(n.y) <= 1e-9 * len)) return 0;
   return n.z > 0 ? 1 : -1;
 }
 

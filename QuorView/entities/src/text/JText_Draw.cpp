@@ -60,9 +60,10 @@ unsigned AlignFlags(int h, int v) {
 }
 
 // Whether a plane of this normal is the plan seen from above, where a device font writes
-// the text as it lies.
+// the text as it lies (a normal of no direction counts as the plan's own).
 bool FacesUp(const JPoint3d& n) {
   const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  if (!(len > 0) || !std::isfinite(len)) return true;
   return n.z > 0 && std::fabs(n.x) <= 1e-9 * len && std::fabs(n.y) <= 1e-9 * len;
 }
 

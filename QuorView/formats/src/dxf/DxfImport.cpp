@@ -514,9 +514,9 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     if (d.height > 0) t->m_dHeight = d.height;
     // The direction vector, when there is one, decides the rotation; the normal
     // stays the extrusion. Both are taken from the groups themselves: what dxflib
-    // hands over for group 50 depends on state of its own.
-    // The angle is the model's, measured in the plane +Z turned onto the normal; the
-    // file's is measured from the axis the arbitrary-axis rule gives the plane.
+    // hands over for group 50 depends on state of its own. The model measures the
+    // angle in the plane +Z turned onto the normal, the file from the x axis the
+    // arbitrary-axis rule gives that plane.
     const double* v = m_Done.dir;
     if (std::fabs(v[0]) > 1e-12 || std::fabs(v[1]) > 1e-12) {
       const JPoint3d dir = quordxf::WcsToOcs(JPoint3d(v[0], v[1], v[2]), n);
