@@ -28,6 +28,12 @@ class ScriptInHost : public ::testing::Test {
                               dir + "/run.scr", drawing},
                              dir);
   }
+  // A drawing the peer writes: a new document of that version, the body run on it.
+  static bool PeerDrawing(const std::string& path, const char* version, const std::string& body) {
+    const std::string code =
+        std::string("import sys, ezdxf\ndoc = ezdxf.new('") + version + "')\n" + body + "doc.saveas(sys.argv[1])\n";
+    return funcstest::RunPeer(code.c_str(), {path}).empty();
+  }
   std::string dir;
 };
 
@@ -36,12 +42,8 @@ class ScriptInHost : public ::testing::Test {
 TEST_F(ScriptInHost, ABlockSourceDrawingGoesWithTheCommandThatReadIt) {
   const std::string source = dir + "/source.dxf", target = dir + "/target.dxf";
   const std::string pegs = (quortest::StageDir() / "bin" / "cadhost-test-modules" / "HostTestEntity.arx").string();
-  EXPECT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
-                               "doc = ezdxf.new('R2010')\n"
-                               "doc.blocks.new('LINES').add_line((0, 0), (4, 3))\n"
-                               "doc.saveas(sys.argv[1])\n",
-                               {source}),
-            "");
+  EXPECT_TRUE(PeerDrawing(source, "R2010",
+                          "doc.blocks.new('LINES').add_line((0, 0), (4, 3))\n"));
   quortest::WriteFile(dir + "/peg.scr", "DRAWPEG\n500000,4000000\nP1\n");
   quortest::ProgramResult r =
       quortest::RunArgv({FuncsStaged("QuorHost"), "--load", pegs, "--script", dir + "/peg.scr", source}, dir);
@@ -158,13 +160,9 @@ TEST_F(ScriptInHost, TheUsersOwnScriptRunsAHostCommand) {
 // from a drawing the peer wrote.
 TEST_F(ScriptInHost, PointDisplayIsKeptInTheDrawing) {
   const std::string dxf = dir + "/points.dxf";
-  ASSERT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
-                               "doc = ezdxf.new('R2000')\n"
-                               "doc.header['$PDMODE'] = 34\n"
-                               "doc.header['$PDSIZE'] = -5.0\n"
-                               "doc.saveas(sys.argv[1])\n",
-                               {dxf}),
-            "");
+  ASSERT_TRUE(PeerDrawing(dxf, "R2000",
+                          "doc.header['$PDMODE'] = 34\n"
+                          "doc.header['$PDSIZE'] = -5.0\n"));
   const quortest::ProgramResult r =
       Host("qc('AcadPrintf', '\\nread ' .. qc('AcadGetVar', 'PDMODE') .. ' ' .. qc('AcadGetVar', 'PDSIZE') .. '\\n')\n"
            "qc('AcadSetVar', 'PDMODE', 0, '35')\n"
@@ -183,14 +181,10 @@ TEST_F(ScriptInHost, PointDisplayIsKeptInTheDrawing) {
 // new drawing of that name opens it instead of hiding it behind an empty .dwg; a new
 // .dwg name with no drawing of that stem is written as the .dxf.
 TEST_F(ScriptInHost, DwgNamesAreReadAndMadeAsTheDxfBesideThem) {
-  ASSERT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
-                               "doc = ezdxf.new('R2000')\n"
-                               "b = doc.blocks.new('Tree')\n"
-                               "b.add_circle((0, 0), 2)\n"
-                               "doc.modelspace().add_line((512345.5, 4012345.25), (512350.5, 4012345.25))\n"
-                               "doc.saveas(sys.argv[1])\n",
-                               {dir + "/keep.dxf"}),
-            "");
+  ASSERT_TRUE(PeerDrawing(dir + "/keep.dxf", "R2000",
+                          "b = doc.blocks.new('Tree')\n"
+                          "b.add_circle((0, 0), 2)\n"
+                          "doc.modelspace().add_line((512345.5, 4012345.25), (512350.5, 4012345.25))\n"));
   const quortest::ProgramResult r =
       Host("local b = qc('AcadBlockInsert', 'Tree', 'keep.dwg', '', 0)\n"
            "qc('AcadPrintf', '\\nblock ' .. ((tonumber(b) or -1) >= 0 and 'read' or b) .. '\\n')\n"
@@ -213,15 +207,11 @@ TEST_F(ScriptInHost, DwgNamesAreReadAndMadeAsTheDxfBesideThem) {
 // touches; each taken line is carried into the run and drawn again with its output.
 TEST_F(ScriptInHost, AWindowTakesTheLineInsideAndACrossingTheLineItCuts) {
   const std::string dxf = dir + "/select.dxf";
-  ASSERT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
-                               "doc = ezdxf.new('R2010')\n"
-                               "msp = doc.modelspace()\n"
-                               "msp.add_line((512346.5, 4012346.25), (512349.5, 4012348.25))\n"
-                               "msp.add_line((512347.5, 4012347.25), (512360.5, 4012347.25))\n"
-                               "msp.add_line((512370.5, 4012346.25), (512380.5, 4012346.25))\n"
-                               "doc.saveas(sys.argv[1])\n",
-                               {dxf}),
-            "");
+  ASSERT_TRUE(PeerDrawing(dxf, "R2010",
+                          "msp = doc.modelspace()\n"
+                          "msp.add_line((512346.5, 4012346.25), (512349.5, 4012348.25))\n"
+                          "msp.add_line((512347.5, 4012347.25), (512360.5, 4012347.25))\n"
+                          "msp.add_line((512370.5, 4012346.25), (512380.5, 4012346.25))\n"));
   const std::string corners = "'512345.5,4012345.25,0', '512350.5,4012350.25,0'";
   const struct {
     int crossing;
