@@ -12,6 +12,7 @@
 #include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcEditorReactor.h"
 #include "cadhost/AcRxDynamicLinker.h"
+#include "cadhost/HostTimers.h"
 #include "cadhost/acedads.h"
 #include "cadhost/acedhost.h"
 
@@ -96,6 +97,11 @@ void MoveLine() {
   l->close();
 }
 
+// A timer that says so each time it runs (as a plug-in makes entities blink).
+plat::UINT_PTR gBlink = 0;
+void BlinkProc(plat::HWND, unsigned, plat::UINT_PTR, std::uint32_t) { acutPrintf("blink\n"); }
+void Blink() { gBlink = plat::SetTimer(nullptr, gBlink, 50, BlinkProc); }
+
 void SetSiteView() {
   AcDbViewTableRecord view;
   view.setCenterPoint(AcGePoint2d(500020, 4000030));
@@ -165,6 +171,7 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acedRegCmds->addCommand("HOSTTEST_REACTORS", "MOVELINE", "MOVELINE", ACRX_CMD_MODAL, MoveLine);
       acedRegCmds->addCommand("HOSTTEST_REACTORS", "SITEVIEW", "SITEVIEW", ACRX_CMD_MODAL, SetSiteView);
       acedRegCmds->addCommand("HOSTTEST_REACTORS", "RENUMBER", "RENUMBER", ACRX_CMD_MODAL, Renumber);
+      acedRegCmds->addCommand("HOSTTEST_REACTORS", "BLINK", "BLINK", ACRX_CMD_MODAL, Blink);
       break;
     case AcRx::kUnloadAppMsg: {
       acedRegCmds->removeGroup("HOSTTEST_REACTORS");
@@ -173,6 +180,8 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acutPrintf("reactors forgotten\n");
       break;
 #endif
+      if (gBlink) plat::KillTimer(nullptr, gBlink);
+      gBlink = 0;
       if (gView) acedEditor->removeReactor(gView);
       delete gView;
       gView = nullptr;
