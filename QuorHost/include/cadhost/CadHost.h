@@ -74,6 +74,11 @@ class CADHOST_EXPORT Host {
   int RunCommandList(std::vector<InputQueue::Item> items);
   // Text typed into the command line; it runs when the host next reads input.
   void SendString(const std::string& text) { input_.Type(text); }
+  // Text a plug-in's code sends to the command line as keys (Esc, a command, Enter):
+  // sent while a command's own code runs (not at one of its prompts), it is typed once
+  // that command has ended, so it starts a command of its own instead of answering the
+  // prompt that follows in the running one.
+  void SendKeysFromCode(const std::string& text);
 
   // Called when a running command needs input and none is queued (a window session
   // waits for the user there); true when input may have come. Without one, or when it
@@ -132,6 +137,8 @@ class CADHOST_EXPORT Host {
   std::vector<std::string> messages_;
   std::function<void(const std::string&)> printSink_, messageSink_;
   std::function<bool()> waiter_;
+  int waiting_ = 0;            // inside the waiter of a prompt
+  std::string deferredKeys_;  // keys sent by a running command's code
   std::vector<std::string> active_;
   std::vector<const void*> activeApps_;
   // Per running command: a prompt of it was answered with a cancel.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcEditorReactor.h"
@@ -198,6 +199,7 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
   activeApps_.pop_back();
   activeCancelled_.pop_back();
   if (active_.empty()) cadhostCloseDeferredFrames();
+  if (active_.empty() && !deferredKeys_.empty()) input_.Type(std::exchange(deferredKeys_, std::string()));
   if (transparent) {
     initFlags = savedFlags;
     initKeywords = savedKw;
@@ -293,6 +295,13 @@ int Host::RunCommandList(std::vector<InputQueue::Item> items) {
   return RTNORM;
 }
 
+void Host::SendKeysFromCode(const std::string& text) {
+  if (!active_.empty() && waiting_ == 0)
+    deferredKeys_ += text;
+  else
+    input_.Type(text);
+}
+
 InputQueue::Item Host::ReadAnswer(bool spacesAllowed) {
   InputQueue::Item it = NextAnswer(spacesAllowed);
   if (it.kind == InputQueue::Kind::Cancel && !activeCancelled_.empty()) activeCancelled_.back() = true;
@@ -307,7 +316,12 @@ InputQueue::Item Host::NextAnswer(bool spacesAllowed) {
       return cancel;
     }
     InputQueue::Item it = input_.Next(spacesAllowed);
-    if (it.kind == InputQueue::Kind::End && !input_.InList() && waiter_ && waiter_()) continue;
+    if (it.kind == InputQueue::Kind::End && !input_.InList() && waiter_) {
+      ++waiting_;
+      const bool more = waiter_();
+      --waiting_;
+      if (more) continue;
+    }
     if (it.kind == InputQueue::Kind::End) {
       if (input_.InList()) listRanDry_ = true;
       it.kind = InputQueue::Kind::Cancel;
@@ -321,6 +335,9 @@ InputQueue::Item Host::NextAnswer(bool spacesAllowed) {
       }
     }
     if (it.kind == InputQueue::Kind::Token) Print(it.text + "\n");
+    // Esc at a prompt ends the line as every command line does, so that the next
+    // prompt or command starts a line of its own.
+    if (it.kind == InputQueue::Kind::Cancel) Print("*Cancel*\n");
     return it;
   }
 }

@@ -54,7 +54,7 @@ LRESULT SendMessageW(HWND window, unsigned message, WPARAM, LPARAM lParam) {
   if (data->dwData != 1 || !data->lpData) return 0;
   const std::string text = TypedText(static_cast<const char16_t*>(data->lpData), data->cbData / 2);
   if (text.empty()) return 1;
-  cadhost::Host::Current().SendString(text);
+  cadhost::Host::Current().SendKeysFromCode(text);
   cadhost::NoticeTypedText();
   return 1;
 }

@@ -105,6 +105,48 @@ TEST_F(CommandTest, SentTextRunsWhenTheHostNextReadsNotDuringTheCall) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"sender-returns", "A", "B"}));
 }
 
+// Keys a command's own code sends start a command after it, not an answer to the prompt
+// that follows in it; keys sent while it waits at a prompt (a click in a plug-in's
+// window) answer that prompt.
+TEST_F(CommandTest, KeysSentByACommandsCodeWaitForItToEnd) {
+  static Host* h = nullptr;
+  h = &host;
+  host.Commands().addCommand("G", "SENDER", "SENDER", 0, [] {
+    h->SendKeysFromCode("\x1b" "A\n");
+    CmdAsk();
+  });
+  host.Commands().addCommand("G", "A", "A", 0, CmdA);
+  host.Commands().addCommand("G", "B", "B", 0, CmdB);
+  host.Commands().addCommand("G", "ASK", "ASK", 0, CmdAsk);
+  host.Input().AddScriptLines({"SENDER", "typed", "B"});
+  host.RunUntilIdle();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"ask:typed", "A", "B"}));
+  EXPECT_EQ(host.Failures(), 0);
+
+  g_log.clear();
+  host.SetInputWaiter([] {
+    static bool once = false;
+    if (once) return false;
+    once = true;
+    h->SendKeysFromCode("clicked\n");
+    return true;
+  });
+  host.Input().AddScriptLines({"ASK"});
+  host.RunUntilIdle();
+  host.SetInputWaiter(nullptr);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"ask:clicked"}));
+}
+
+// Esc at a prompt says so and ends the line: the next command starts a line of its own.
+TEST_F(CommandTest, EscAtAPromptIsSaidAndEndsTheLine) {
+  host.Commands().addCommand("G", "ASK", "ASK", 0, CmdAsk);
+  host.Commands().addCommand("G", "A", "A", 0, CmdA);
+  host.SendString("ASK\n\x1b" "A\n");
+  host.RunUntilIdle();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"ask:cancel", "A"}));
+  EXPECT_NE(host.Output().find("Value: *Cancel*\nA\n"), std::string::npos) << host.Output();
+}
+
 TEST_F(CommandTest, CommandListsRunNowAndNeverReadTheScript) {
   host.Commands().addCommand("G", "UNDO", "UNDO", 0, CmdUndoLike);
   host.Commands().addCommand("G", "ASK", "ASK", 0, CmdAsk);

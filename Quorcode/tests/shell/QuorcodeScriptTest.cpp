@@ -65,6 +65,31 @@ TEST(QuorcodeScript, QcRunPlacesTheRowAtTheTypedSurveyPoint) {
             "LINE 4.000 0.000 4.000 5.000\n");
 }
 
+// A host command the user's script sends starts once QC_RUN has ended: the placement
+// takes the typed point, the command draws, and the script's next command runs.
+TEST(QuorcodeScript, AHostCommandTheScriptSendsRunsAfterThePlacement) {
+  JScript s = quortest::MakeScript(
+      "/scripts/row.qcf",
+      {{std::string(quortest::kQcPrelude), "qc('AcadCommand', 'LINE " + At({100, 0, 0}) + " " + At({110, 0, 0}) + " ')",
+        "outputimage('LINE=|=0,0,0=|=0,5,0=|=0=|=3')"}});
+  HeadlessRun r = RunHeadless("qcsends", s,
+                              "QC_RUN\n\"row.qcf\"\n\n" + At({0, 0, 0}) + "\nCIRCLE\n" + At({50, 0, 0}) + "\n2\n");
+  ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
+  EXPECT_EQ(r.result.err.find("Unknown command"), std::string::npos) << r.result.err;
+  EXPECT_EQ(qctest::PeerLines(r.dxf, kSite.x, kSite.y),
+            "CIRCLE\n"
+            "LINE 0.000 0.000 0.000 5.000\n"
+            "LINE 100.000 0.000 110.000 0.000\n");
+  std::string out;
+  ASSERT_EQ(quortest::RunPython("import sys, ezdxf\n"
+                                "for c in ezdxf.readfile(sys.argv[1]).modelspace().query('CIRCLE'):\n"
+                                "    print('%.3f %.3f %.1f' % (c.dxf.center.x - 512345.25, c.dxf.center.y - 4012345.5, c.dxf.radius))\n",
+                                {r.dxf}, out),
+            0)
+      << out;
+  EXPECT_EQ(out, "50.000 0.000 2.0\n");
+}
+
 TEST(QuorcodeScript, ContinuousPlacementKeepsThePlacedCopiesOnly) {
   JScript s = qctest::RowScript(1);
   s.m_pt1 = JPoint3d(100, 200, 0);
