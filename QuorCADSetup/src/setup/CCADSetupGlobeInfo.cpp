@@ -303,6 +303,63 @@ std::string EditedList(const std::string& text, const std::vector<std::string>& 
   return setupreg::JoinList(list);
 }
 
+// Which trusted-path entries registration itself added, list by list ("session" for the
+// host's session list, else a profile's key): unregistering takes those away and leaves
+// an entry the user had made before as it was. Kept under the suite's own key as
+// "list|folder" items joined by line ends.
+constexpr const char* kTrustAdded = "TrustedPathsAdded";
+constexpr const char* kSessionList = "session";
+
+std::vector<std::string> AddedMarks(const std::string& regKey, bool& known) {
+  std::string text;
+  known = setupreg::QueryText(plat::HKEY_LOCAL_MACHINE, regKey, kTrustAdded, text) == Read::Ok;
+  // Not registered at all: nothing in any list is registration's.
+  std::string installed;
+  if (!known && setupreg::QueryText(plat::HKEY_LOCAL_MACHINE, regKey, "InstallPath", installed) == Read::Missing)
+    known = true;
+  std::vector<std::string> marks;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    if (end > at) marks.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return marks;
+}
+
+std::string Mark(const std::string& list, const std::string& folder) { return list + "|" + folder; }
+
+bool Marked(const std::vector<std::string>& marks, const std::string& list, const std::string& folder) {
+  for (const std::string& m : marks) {
+    const std::size_t bar = m.find('|');
+    if (bar != std::string::npos && m.compare(0, bar, list) == 0 && SamePath(m.substr(bar + 1), folder)) return true;
+  }
+  return false;
+}
+
+// The folders of ours the list does not hold yet: what adding them adds.
+std::vector<std::string> Missing(const std::string& text, const std::vector<std::string>& ours) {
+  const std::vector<std::string> list = setupreg::SplitList(text);
+  std::vector<std::string> out;
+  for (const std::string& f : ours) {
+    bool there = false;
+    for (const std::string& s : list) there = there || SamePath(s, f);
+    if (!there) out.push_back(f);
+  }
+  return out;
+}
+
+// The folders of ours to take out of a list: those registration added, or all of ours
+// when it noted nothing (a registration that kept no note).
+std::vector<std::string> OursToRemove(const std::vector<std::string>& ours, const std::vector<std::string>& marks,
+                                      bool known, const std::string& list) {
+  if (!known) return ours;
+  std::vector<std::string> out;
+  for (const std::string& f : ours)
+    if (Marked(marks, list, f)) out.push_back(f);
+  return out;
+}
+
 // The host keeps the user's own trusted folders in its session file; a profile whose
 // registry holds no list of its own uses that one. Registration edits the suite's
 // entries there too, leaving the user's as they are.
@@ -335,6 +392,12 @@ bool CCADSetupGlobeInfo::RegisterProduct() {
   // suite's entries join that one, never replace it.
   std::string session;
   cadhost::ReadKeptVariable(kTrustedPaths, session);
+  bool marksKnown = false;
+  std::vector<std::string> marks = AddedMarks(GetRegKey(), marksKnown);
+  auto note = [&marks](const std::string& list, const std::string& text, const std::vector<std::string>& ours) {
+    for (const std::string& f : Missing(text, ours))
+      if (!Marked(marks, list, f)) marks.push_back(Mark(list, f));
+  };
   std::vector<TrustedEdit> edits;
   for (const JAcadProduct& p : m_aProducts)
     for (const JAcadProfile& prof : p.m_aProfiles) {
@@ -348,6 +411,7 @@ bool CCADSetupGlobeInfo::RegisterProduct() {
         return false;
       }
       if (r == Read::Missing) text = session;
+      note(e.key, text, ours);
       e.value = EditedList(text, previous, ours);
       if (e.value != text || r == Read::Missing) edits.push_back(e);
     }
@@ -373,7 +437,13 @@ bool CCADSetupGlobeInfo::RegisterProduct() {
   }
   for (const TrustedEdit& e : edits)
     ok = setupreg::SetText(plat::HKEY_CURRENT_USER, e.key, kTrustedPaths, e.value) && ok;
-  if (!m_aProducts.empty()) ok = EditSessionTrust(previous, ours) && ok;
+  if (!m_aProducts.empty()) {
+    note(kSessionList, session, ours);
+    ok = EditSessionTrust(previous, ours) && ok;
+  }
+  std::string joined;
+  for (const std::string& m : marks) joined += (joined.empty() ? "" : "\n") + m;
+  ok = setupreg::SetText(plat::HKEY_LOCAL_MACHINE, GetRegKey(), kTrustAdded, joined) && ok;
   ok = SaveDefault() && ok;
   if (!ok) {
     m_sError = "部分注册信息无法写入。";
@@ -386,6 +456,8 @@ bool CCADSetupGlobeInfo::RegisterProduct() {
 bool CCADSetupGlobeInfo::UnregisterProduct() {
   m_sError.clear();
   const std::vector<std::string> ours = TrustedFolders(m_sInstallPath);
+  bool marksKnown = false;
+  const std::vector<std::string> marks = AddedMarks(GetRegKey(), marksKnown);
   std::vector<std::string> releases;
   setupreg::SubKeys(plat::HKEY_CURRENT_USER, JAcadProduct::HostRootKey(), releases);
   // Plan first: a value that cannot be read stops the removal before anything goes.
@@ -418,7 +490,7 @@ bool CCADSetupGlobeInfo::UnregisterProduct() {
         return false;
       }
       std::vector<std::string> list = setupreg::SplitList(text);
-      if (RemoveFolders(list, ours)) {
+      if (RemoveFolders(list, OursToRemove(ours, marks, marksKnown, e.key))) {
         e.value = setupreg::JoinList(list);
         edits.push_back(e);
       }
@@ -433,7 +505,7 @@ bool CCADSetupGlobeInfo::UnregisterProduct() {
   for (const std::string& k : switchKeys)
     ok = setupreg::DeleteValue(plat::HKEY_CURRENT_USER, k, m_sProfileValue.c_str()) && ok;
   for (const TrustedEdit& e : edits) ok = setupreg::SetText(plat::HKEY_CURRENT_USER, e.key, kTrustedPaths, e.value) && ok;
-  ok = EditSessionTrust(ours, {}) && ok;
+  ok = EditSessionTrust(OursToRemove(ours, marks, marksKnown, kSessionList), {}) && ok;
   if (!ok) {
     m_sError = "部分注册信息无法删除。";
     Tell(m_sError);

@@ -220,6 +220,31 @@ TEST_F(UsersTrust, RegistrationAddsAndTakesOnlyTheSuitesFolder) {
   EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
 }
 
+// The suite's folder the user had trusted before registering is the user's: registering
+// adds nothing and unregistering leaves it, while a folder registration added goes.
+TEST_F(UsersTrust, AFolderTheUserTrustedBeforeStaysAfterUnregistering) {
+  const std::string mine = InstallNoSlash() + ";/srv/cad";
+  setuptest::WriteFile(config + "/cadhost/session.ini", "[Variables]\nTRUSTEDPATHS=" + mine + "\n");
+  ASSERT_EQ(Setup("all"), 0);
+  EXPECT_EQ(SessionTrust(), mine);
+  EXPECT_EQ(Trusted("Work"), mine);
+  ASSERT_EQ(Setup("all"), 0);  // a second registration does not take it as its own
+  ASSERT_EQ(Setup("null"), 0);
+  EXPECT_EQ(SessionTrust(), mine);
+  EXPECT_EQ(Trusted("Work"), mine);
+  EXPECT_EQ(HostTrust(), mine);
+  ASSERT_EQ(Setup("null"), 0);  // nothing registered: nothing to take
+  EXPECT_EQ(SessionTrust(), mine);
+
+  // Registered anew after the user took the folder out: now it is registration's.
+  setuptest::WriteFile(config + "/cadhost/session.ini", "[Variables]\nTRUSTEDPATHS=/srv/cad\n");
+  ASSERT_EQ(Setup("all"), 0);
+  EXPECT_EQ(SessionTrust(), "/srv/cad;" + InstallNoSlash());
+  ASSERT_EQ(Setup("null"), 0);
+  EXPECT_EQ(SessionTrust(), "/srv/cad");
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+}
+
 // A host that runs while the suite is registered keeps the registration's folders when its
 // session ends (it changed nothing of them); what the session did change is kept too.
 TEST_F(UsersTrust, AHostRunningMeanwhileKeepsTheRegistrationsFolders) {
