@@ -169,9 +169,26 @@ function(quor_core_library)
   endforeach()
 endfunction()
 
-# Writes what Quor_core_boundary (scripts/boundary-check) checks the build against: the
-# cores, and every library with its kind, the libraries it links (all, and those it
-# passes on to its users) and its own public include folders. Called last in the top
+# A part of a layered library: a target whose objects are linked into <library> and that
+# may use only what it and the parts named after BELOW (and theirs) define. The include path
+# keeps a part from a higher part's headers; Quor_part_symbols (scripts/part-symbols) keeps
+# it from a higher part's symbols declared by hand. The library's own target may be a part.
+function(quor_library_part library part)
+  cmake_parse_arguments(ARG "" "" "BELOW" ${ARGN})
+  list(JOIN ARG_BELOW "|" below)
+  set_property(GLOBAL APPEND PROPERTY QUOR_LIBRARY_PARTS "${library}\t${part}\t${below}")
+endfunction()
+
+# A platform layer: it sees only its own folders and its lower layers' headers
+# (Quor_core_boundary checks its compile lines).
+function(quor_platform_layer target)
+  set_property(GLOBAL APPEND PROPERTY QUOR_PLATFORM_LAYER_TARGETS ${target})
+endfunction()
+
+# Writes what Quor_core_boundary (scripts/boundary-check) and Quor_part_symbols
+# (scripts/part-symbols) check the build against: the cores, the platform layers, the parts
+# of the layered libraries, and every library with its kind, the libraries it links (all,
+# and those it passes on to its users) and its own public include folders. Called last in the top
 # CMakeLists.txt, when every target exists.
 function(quor_write_boundary_manifest)
   set(targets "")
@@ -188,6 +205,15 @@ function(quor_write_boundary_manifest)
   string(APPEND text "zdefs\t${QUOR_NO_UNDEFINED}\nninja\t${CMAKE_MAKE_PROGRAM}\ngenerator\t${CMAKE_GENERATOR}\n")
   foreach(t IN LISTS cores)
     string(APPEND text "core\t${t}\n")
+  endforeach()
+  get_property(layers GLOBAL PROPERTY QUOR_PLATFORM_LAYER_TARGETS)
+  foreach(t IN LISTS layers)
+    string(APPEND text "layer\t${t}\n")
+  endforeach()
+  # The parts of the layered libraries (a semicolon list of tab-separated records).
+  get_property(lib_parts GLOBAL PROPERTY QUOR_LIBRARY_PARTS)
+  foreach(p IN LISTS lib_parts)
+    string(APPEND text "part\t${p}\n")
   endforeach()
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)

@@ -10,13 +10,6 @@
 #include "QuorFrame/CRunningScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 
-JThreadInfo::~JThreadInfo() = default;
-JMuliThreadInfo::~JMuliThreadInfo() = default;
-
-void JMuliThreadInfo::SetThreadCount(int n) {
-  m_nThreadCount = n < 1 ? 1 : (n > kMaxThreads ? kMaxThreads : n);
-}
-
 namespace {
 
 bool IsWindowless() {

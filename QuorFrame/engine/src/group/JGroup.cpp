@@ -26,6 +26,8 @@ std::vector<const JImage*> PointersOf(const JImageArray& list) {
 
 }  // namespace
 
+EntityGroupMembers::~EntityGroupMembers() = default;
+
 JGroup::JGroup() = default;
 
 JGroup::JGroup(JPoint3d pos, JQuat rotate, JPoint3d scale, JQuat scaleOrient)

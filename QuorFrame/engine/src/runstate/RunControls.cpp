@@ -4,4 +4,3 @@
 
 CProgressCtrl::~CProgressCtrl() = default;
 CStatusBar::~CStatusBar() = default;
-IScriptVarWnd::~IScriptVarWnd() = default;

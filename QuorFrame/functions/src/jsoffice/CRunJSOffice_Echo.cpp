@@ -59,34 +59,6 @@ void Done(bool ok) { STDGlobeInfo()->SetResult(std::string(ok ? "1" : "0")); }
 
 }  // namespace
 
-IOutView::~IOutView() = default;
-IRichTextView::~IRichTextView() = default;
-IOutTabView::~IOutTabView() = default;
-IOutFrame::~IOutFrame() = default;
-IOutPane::~IOutPane() = default;
-
-bool IOutView::MatchesKind(const IOutView* view, const char* kind) {
-  if (!view) return false;
-  const std::string k = kind ? kind : "";
-  if (k.empty()) return true;
-  const int v = view->OutViewKind();
-  if (k == "word") return v == kWordView;
-  if (k == "excel") return v == kTableView;
-  if (k == "preview" || k == "view" || k == "2d" || k == "3d") return v == kDrawView;
-  return false;
-}
-
-int IOutPane::FindView(int index, const std::string& kind) {
-  IOutTabView* tabs = OutPaneTabs();
-  if (!tabs || index < 0) return -1;
-  int seen = 0;
-  for (int pos = 0; pos < tabs->GetViewCount(); ++pos) {
-    IOutView* v = tabs->GetView(pos);
-    if (!v || !IOutView::MatchesKind(v, kind.c_str())) continue;
-    if (seen++ == index) return pos;
-  }
-  return -1;
-}
 
 IScriptWindow* CRunJSOffice::FindScriptWindow() {
   int type = -1;

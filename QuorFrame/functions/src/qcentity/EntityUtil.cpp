@@ -7,8 +7,6 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
 
-EntityGroupMembers::~EntityGroupMembers() = default;
-
 namespace qcentity {
 
 JDatabase* OutputDb() {

@@ -20,8 +20,6 @@ using qcfunc::Num;
 using qcfunc::Param;
 using qcfunc::ReadInt;
 
-IScriptWindow::~IScriptWindow() = default;
-
 namespace {
 
 constexpr const char* kItemSep = "=||=";

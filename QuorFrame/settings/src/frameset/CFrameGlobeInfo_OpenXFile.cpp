@@ -104,8 +104,6 @@ int CFrameGlobeInfo::OpenXFile(const std::string& path, int mode, int shell) {
   return 0;
 }
 
-IScriptEditorFrame::~IScriptEditorFrame() = default;
-
 IScriptEditorFrame* CFrameGlobeInfo::FrameScript(const std::string& key) {
   std::string second;
   const std::string first = CStringOpr::SpliteString(key, CWndRegistry::kSeparator, &second);

@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "QuorStd/ZipKit.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
+#include "platform/ZipKit.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "QuorStd/ZipKit.h"
 #include "platform/Entropy.h"
+#include "platform/ZipKit.h"
 
 namespace {
 
