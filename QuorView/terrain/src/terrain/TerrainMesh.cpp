@@ -24,6 +24,41 @@ constexpr double kSamePoint = 0.00001;
 template <class T>
 using BigVector = std::vector<T, quorview::HugePageAllocator<T>>;
 
+// A growable array whose push and pop stay inline in the insertion's loops, which run
+// a hundred times a point on the rows of a grid.
+template <class T, class Alloc = std::allocator<T>>
+class Stack {
+ public:
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  void clear() { n_ = 0; }
+  T* begin() { return d_; }
+  T* end() { return d_ + n_; }
+  const T* begin() const { return d_; }
+  const T* end() const { return d_ + n_; }
+  T& operator[](size_t i) { return d_[i]; }
+  const T& operator[](size_t i) const { return d_[i]; }
+  T& back() { return d_[n_ - 1]; }
+  [[gnu::always_inline]] void push_back(const T& x) {
+    if (n_ == cap_) Grow(2 * cap_);
+    d_[n_++] = x;
+  }
+  void pop_back() { --n_; }
+  void reserve(size_t n) {
+    if (cap_ < n) Grow(n);
+  }
+
+ private:
+  [[gnu::noinline]] void Grow(size_t n) {
+    v_.resize(std::max<size_t>(16, n));
+    d_ = v_.data();
+    cap_ = v_.size();
+  }
+  std::vector<T, Alloc> v_;
+  T* d_ = nullptr;
+  size_t n_ = 0, cap_ = 0;
+};
+
 class Mesher {
  public:
   Mesher(const double* xy, int n) : n_(n) {
@@ -55,9 +90,11 @@ class Mesher {
     // reused before new records are made.
     F_.reserve(2 * static_cast<size_t>(nv) + 64);
     slot_.reserve(2 * static_cast<size_t>(nv) + 64);
-    slot_.assign(1, -1);
+    slot_.clear();
+    slot_.push_back(-1);
     slotTri_.reserve(2 * static_cast<size_t>(nv) + 64);
-    slotTri_.assign(1, Tri());
+    slotTri_.clear();
+    slotTri_.push_back(Tri());
     const int first = NewFace(fa, fb, fc);
     vface_[fb - 1] = vface_[fc - 1] = first;
     Place(first);
@@ -343,7 +380,7 @@ class Mesher {
   // The (slot, face) pairs of the bad faces in slot order. Most bad slots lie near the
   // end (the faces made lately), where marking them in a window and reading the window
   // in order beats sorting; the few before the window are sorted.
-  void SortedSlots(const std::vector<int>& bad, std::vector<uint64_t>& bp) {
+  void SortedSlots(const Stack<int>& bad, Stack<uint64_t>& bp) {
     const size_t k = bad.size();
     const int last = static_cast<int>(slot_.size()) - 1;
     const int base = std::max(0, last + 1 - static_cast<int>(8 * k + 64));
@@ -405,7 +442,7 @@ class Mesher {
     // overlap instead of queueing; a face taken out notes which of its edges stay.
     NextStamp();
     const uint32_t seen = stamp_ << 4, taken = seen | 8;
-    std::vector<int>& bad = badIds_;
+    Stack<int>& bad = badIds_;
     bad.clear();
     bad.push_back(seed);
     F_[seed].mark = taken;
@@ -478,12 +515,12 @@ class Mesher {
     // (slot, face) of the bad faces in slot order; a bad face moved into a slot takes
     // the place of the slot's entry. Each pair is one integer, the slot in its high
     // half.
-    std::vector<uint64_t>& bp = bpos_;
+    Stack<uint64_t>& bp = bpos_;
     bp.clear();
     SortedSlots(bad, bp);
     auto slotOf = [](uint64_t e) { return static_cast<int>(e >> 32); };
     auto faceOf = [](uint64_t e) { return static_cast<int>(e & 0xFFFFFFFFu); };
-    std::vector<Edge>& edges = edges_;
+    Stack<Edge>& edges = edges_;
     edges.clear();
     size_t head = 0;
     while (head < bp.size()) {
@@ -520,18 +557,27 @@ class Mesher {
     for (int f : bad) F_[f].pos = -1;
 
     // New faces in buffer order, then their links.
-    std::vector<std::pair<int, int>>& made = made_;  // (first vertex, face)
+    Stack<std::pair<int, int>>& made = made_;  // (first vertex, face)
     made.clear();
-    for (const Edge& e : edges) {
-      // The point sees every edge of a proper cavity from inside, so each new face
-      // runs clockwise like the rest; anything else means the mesh is broken.
-      if (!(Orient(e.u, e.v, px, py) < 0)) {
+    // The point sees every edge of a proper cavity from inside, so each new face runs
+    // clockwise like the rest; anything else means the mesh is broken. Two edges at a
+    // time.
+    for (size_t k = 0; k < edges.size(); k += 2) {
+      const Edge& e = edges[k];
+      const Edge& g = edges[k + 1 < edges.size() ? k + 1 : k];
+      const double ax[2] = {X(e.u), X(g.u)}, ay[2] = {Y(e.u), Y(g.u)};
+      const double bx[2] = {X(e.v), X(g.v)}, by[2] = {Y(e.v), Y(g.v)};
+      double o[2];
+      quorview::Orient2d2(ax, ay, bx, by, px, py, o);
+      if (!(o[0] < 0 && o[1] < 0)) {
         failed_ = true;
         return;
       }
+    }
+    for (const Edge& e : edges) {
       const int f = NewFace(e.u, e.v, i);
       Place(f);
-      made.emplace_back(e.u, f);
+      made.push_back({e.u, f});
       int g = e.outer;
       if (g >= 0 && Alive(g)) {
         F_[f].nb[0] = g;
@@ -579,20 +625,22 @@ class Mesher {
   const double* xy_;
   int n_;
   BigVector<FaceRec> F_;
-  BigVector<int> slot_, vface_;
-  BigVector<Tri> slotTri_;
-  std::vector<int> free_;
+  BigVector<int> vface_;
+  Stack<int, quorview::HugePageAllocator<int>> slot_;
+  Stack<Tri, quorview::HugePageAllocator<Tri>> slotTri_;
+  Stack<int> free_;
   uint32_t stamp_ = 0;
   int lastFace_ = -1;
   bool failed_ = false;
   bool seeded_ = false;
   std::vector<Level> levels_;
   double gx0_ = 0, gy0_ = 0;
-  std::vector<int> badIds_;
+  Stack<int> badIds_;
   Walk walk_[kRingMask + 1];
-  std::vector<uint64_t> bpos_, window_;
-  std::vector<Edge> edges_;
-  std::vector<std::pair<int, int>> made_;
+  Stack<uint64_t> bpos_;
+  std::vector<uint64_t> window_;
+  Stack<Edge> edges_;
+  Stack<std::pair<int, int>> made_;
   std::vector<int> firstKey_, firstOf_;
 };
 
