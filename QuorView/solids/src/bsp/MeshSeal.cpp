@@ -249,7 +249,7 @@ struct BitsHash {
 };
 
 template <class Each>
-Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds) {
+Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds, std::size_t* seedPoints = nullptr) {
   Mesh m;
   Grid grid(2 * tol);
   const double tol2 = tol * tol;
@@ -286,6 +286,7 @@ Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds) {
     return known;
   };
   for (const JPoint3d& p : seeds) idOf(p);
+  if (seedPoints) *seedPoints = m.points.size();
   each([&](std::size_t n, auto&& corner) {
     std::vector<int> ids;
     ids.reserve(n);
@@ -309,7 +310,7 @@ Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
 }
 
 Mesh Weld(const std::vector<double>& xyz, const std::vector<int>& first, double tol,
-          const std::vector<JPoint3d>& seeds) {
+          const std::vector<JPoint3d>& seeds, std::size_t* seedPoints) {
   return WeldPolygons(
       [&](auto&& add) {
         for (std::size_t i = 0; i + 1 < first.size(); ++i) {
@@ -320,7 +321,7 @@ Mesh Weld(const std::vector<double>& xyz, const std::vector<int>& first, double 
           });
         }
       },
-      tol, seeds);
+      tol, seeds, seedPoints);
 }
 
 namespace {
