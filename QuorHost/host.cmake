@@ -24,6 +24,7 @@ cadhost_test_module(HostTestPrefixed HostTestPrefixed.cc)        # HostTestPrefi
 cadhost_test_module(HostTestNoEntry HostTestNoEntry.cc NOPREFIX)
 cadhost_test_module(HostTestFailInit HostTestFailInit.cc NOPREFIX)
 cadhost_test_module(HostTestReactors HostTestReactors.cc NOPREFIX)
+cadhost_test_module(HostTestReactorsLeft HostTestReactors.cc NOPREFIX DEFINES HOSTTEST_LEAVES_REACTORS)
 cadhost_test_module(HostTestUndoNotices HostTestUndoNotices.cc NOPREFIX)
 cadhost_test_module(HostTestFunctionsA HostTestFunctions.cc NOPREFIX DEFINES HOSTTEST_TAG="A")
 cadhost_test_module(HostTestFunctionsB HostTestFunctions.cc NOPREFIX DEFINES HOSTTEST_TAG="B")
@@ -33,6 +34,15 @@ cadhost_test_module(HostTestEntity HostTestEntity.cc NOPREFIX
                     OUTPUT_DIRECTORY ${QUOR_STAGE_DIR}/bin/cadhost-test-modules)
 cadhost_test_module(HostTestLeftClass HostTestEntity.cc NOPREFIX
                     DEFINES HOSTTEST_LEAVES_CLASS HostTestPeg=HostTestLeftPeg)
+
+# Not a plug-in: preloaded into QuorHost, it makes one folder behave as a full disk.
+add_library(HostTestFullDisk MODULE ${CMAKE_CURRENT_LIST_DIR}/tests/modules/HostTestFullDisk.cc)
+target_link_libraries(HostTestFullDisk PRIVATE ${CMAKE_DL_LIBS})
+# Loaded before any sanitizer runtime, it carries none itself.
+target_compile_options(HostTestFullDisk PRIVATE -fno-sanitize=all)
+target_link_options(HostTestFullDisk PRIVATE -fno-sanitize=all)
+set_target_properties(HostTestFullDisk PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CADHOST_TEST_MODULE_DIR})
+list(APPEND CADHOST_TEST_MODULES HostTestFullDisk)
 
 if(TARGET cadhost_tests)
   add_dependencies(cadhost_tests ${CADHOST_TEST_MODULES})

@@ -1,6 +1,8 @@
 // Hostile files against the readers that bound them: image menus of millions of
-// two-byte lines, a run-length bitmap of a few bytes claiming 33 M pixels, a zipped
-// script that inflates to 250 MB, a dictionary of a million empty entries. Each run
+// two-byte lines and of a gigabyte, a run-length bitmap and pictures of a few bytes
+// claiming millions of pixels, a zipped script that inflates to 250 MB, a dictionary of
+// a million empty entries, settings files of millions of lines or sections, and script
+// window descriptions of long chains of tab lines. Each run
 // reports its time per MB of the file and the peak of the bytes the program holds
 // through new (peak_x: that peak over the file's size), measured from zero at the start
 // of each iteration.
@@ -15,6 +17,9 @@
 #include "QuorFrame/CTurnTextArray.h"
 #include "QuorFrame/JImgMenuArray.h"
 #include "QuorFrame/JScript.h"
+#include "QuorFrame/ScriptWndDesc.h"
+#include "QuorView/ImageLimits.h"
+#include "platform/Profile.h"
 #include "QuorStd/ZipKit.h"
 #include "QuorView/CDibData.h"
 #include "platform/Folders.h"
@@ -170,6 +175,92 @@ void BM_Dictionary(benchmark::State& state) {
   Report(state, static_cast<double>(bytes.size()), peak);
 }
 BENCHMARK(BM_Dictionary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A menu file of a gigabyte (sparse): refused from its size, unread.
+void BM_MenuOfAGigabyte(benchmark::State& state) {
+  const std::string path = Write("huge.mni", "m,0\r\n***G\r\na.qcf\r\n");
+  fs::resize_file(path, std::uintmax_t{1} << 30);
+  long long peak = 0;
+  for (auto _ : state) {
+    const long long base = g_held.load();
+    ResetPeak();
+    JImgMenuArray menu;
+    benchmark::DoNotOptimize(menu.LoadToolbarFile(path, 1, 0));
+    peak = std::max(peak, PeakAbove(base));
+  }
+  Report(state, static_cast<double>(std::uintmax_t{1} << 30), peak);
+}
+BENCHMARK(BM_MenuOfAGigabyte)->Unit(benchmark::kMicrosecond);
+
+// A run-length TGA of 46 bytes (range 0) and a BMP of 114 bytes (range 1) claiming
+// 11000 x 12000 pixels.
+void BM_PictureClaimingTooMuch(benchmark::State& state) {
+  std::string f;
+  if (state.range(0) == 0) {
+    f.assign(18, '\0');
+    f[2] = 10, f[12] = static_cast<char>(11000 & 0xFF), f[13] = static_cast<char>(11000 >> 8);
+    f[14] = static_cast<char>(12000 & 0xFF), f[15] = static_cast<char>(12000 >> 8), f[16] = 24, f[17] = 0x20;
+    for (int i = 0; i < 7; ++i) f += std::string("\xFF\x01\x02\x03", 4);
+  } else {
+    f.assign(54, '\0');
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) f[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    f[0] = 'B', f[1] = 'M';
+    put32(10, 54), put32(14, 40), put32(18, 11000), put32(22, 12000);
+    f[26] = 1, f[28] = 24;
+    f += std::string(60, '\x40');
+  }
+  long long peak = 0;
+  for (auto _ : state) {
+    const long long base = g_held.load();
+    ResetPeak();
+    benchmark::DoNotOptimize(quor::image::DecodesAsPicture(reinterpret_cast<const std::uint8_t*>(f.data()), f.size()));
+    peak = std::max(peak, PeakAbove(base));
+  }
+  Report(state, static_cast<double>(f.size()), peak);
+}
+BENCHMARK(BM_PictureClaimingTooMuch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Settings files of about 7 MB: empty lines (range 0), sections (1), entries of one
+// section (2); each read fresh, a value found and a key written.
+void BM_SettingsFile(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; text.size() < (7u << 20); ++i) {
+    if (state.range(0) == 0) text += '\n';
+    else if (state.range(0) == 1) text += "[sect" + std::to_string(1000000 + i) + "]\r\n";
+    else text += (i ? "" : "[a]\n") + std::to_string(i) + "=v\n";
+  }
+  const std::string path = Write("hostile.ini", text);
+  long long peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    plat::WriteFileAtomic(path, text);
+    plat::WritePrivateProfileString(nullptr, nullptr, nullptr, path.c_str());  // forget the cached copy
+    state.ResumeTiming();
+    const long long base = g_held.load();
+    ResetPeak();
+    std::string value;
+    benchmark::DoNotOptimize(plat::ReadProfileString(path, "a", "7", value));
+    benchmark::DoNotOptimize(plat::WritePrivateProfileString("added", "k", "v", path.c_str()));
+    peak = std::max(peak, PeakAbove(base));
+  }
+  Report(state, static_cast<double>(text.size()), peak);
+}
+BENCHMARK(BM_SettingsFile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A script window description of a chain of tab lines, each under the one before: the
+// lines the window builds and the description's faults.
+void BM_ChainOfTabs(benchmark::State& state) {
+  std::vector<std::string> desc = {"window=||==||=Main=||==||=-1"};
+  for (int i = 1; i <= state.range(0); ++i) desc.push_back("tab=||==||==||==||=" + std::to_string(i - 1));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ScriptWndDesc::LinesOfWindow(desc, 0));
+    benchmark::DoNotOptimize(ScriptWndDesc::Problems(desc));
+  }
+  state.counters["lines"] = static_cast<double>(desc.size());
+}
+BENCHMARK(BM_ChainOfTabs)->Arg(8000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,13 +2,48 @@
 // Double clicks as the window system delivers them. QTest's widget double click sends the
 // double-click event alone and leaves the button down as far as Qt knows; every later key
 // press and click in the process then reads as part of a drag.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
+#include "QuorWait.h"
+
 namespace quortest {
+
+// A click or a key reaches the active window, as the window manager gives the keyboard
+// to the window a person clicks: a window that is not yet active (the window system's
+// answer to an earlier show or close comes late under load) is asked to be and waited
+// for. Pop-ups, windows that take no focus and windows a modal one blocks are left as
+// they are.
+inline void ActivateForInput(QWidget* top) {
+  if (!top || !top->isVisible() || !top->windowHandle()) return;
+  const Qt::WindowType type = top->windowType();
+  if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen ||
+      top->testAttribute(Qt::WA_ShowWithoutActivating) ||
+      (top->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+    return;
+  if (QApplication::activePopupWidget()) return;  // the pop-up has the input
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != top) {
+    // Blocked, unless it is a window of the modal one's own.
+    bool ownedByModal = false;
+    for (QWidget* p = top->parentWidget(); p; p = p->parentWidget())
+      if (p == modal) ownedByModal = true;
+    if (!ownedByModal) return;
+  }
+  if (QApplication::activeWindow() == top) return;
+  (void)QTest::qWaitForWindowExposed(top, kStateWaitMs);
+  top->activateWindow();
+  (void)QTest::qWaitForWindowActive(top, kStateWaitMs);
+}
+// The same for the window system's window of a top-level widget.
+inline void ActivateForInput(QWindow* window) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowHandle() == window) return ActivateForInput(w);
+}
 
 // Lets go of every button Qt still takes as held (a widget that closed on a double click
 // never got its release).
@@ -18,7 +53,7 @@ inline void ReleaseHeldButtons() {
   QWidget spot;
   spot.resize(10, 10);
   spot.show();
-  (void)QTest::qWaitForWindowExposed(&spot);
+  (void)QTest::qWaitForWindowExposed(&spot, quortest::kStateWaitMs);
   for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
     if (held & b) QTest::mouseRelease(&spot, b);
   }
@@ -45,10 +80,12 @@ inline QWindow* TopWindowAt(QWidget* w, QPoint& pos) {
 }
 inline void WindowClick(QWidget* w, Qt::MouseButton button, Qt::KeyboardModifiers mods = {}, QPoint pos = {}) {
   if (pos.isNull()) pos = w->rect().center();
+  ActivateForInput(w->window());
   QWindow* win = TopWindowAt(w, pos);
   QTest::mouseClick(win, button, mods, pos);
 }
 inline void WindowPress(QWidget* w, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint pos) {
+  ActivateForInput(w->window());
   QWindow* win = TopWindowAt(w, pos);
   QTest::mousePress(win, button, mods, pos);
 }
@@ -63,6 +100,7 @@ inline void WindowMove(QWidget* w, QPoint pos) {
 // Two clicks close enough in time for the window system to make the second a double click.
 inline void WindowDoubleClick(QWidget* w, Qt::MouseButton button, Qt::KeyboardModifiers mods = {}, QPoint pos = {}) {
   if (pos.isNull()) pos = w->rect().center();
+  ActivateForInput(w->window());
   QWindow* win = TopWindowAt(w, pos);
   QTest::mouseDClick(win, button, mods, pos);
 }
@@ -71,9 +109,11 @@ inline void WindowDoubleClick(QWidget* w, Qt::MouseButton button, Qt::KeyboardMo
 // them to its focus widget. Focus has to be given first the way a person gives it (a click
 // through the window, Tab); a key sent straight to an inner widget skips focus.
 inline void WindowKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+  ActivateForInput(w->window());
   QTest::keyClick(w->window()->windowHandle(), key, mods);
 }
 inline void WindowType(QWidget* w, const QString& text) {
+  ActivateForInput(w->window());
   QWindow* win = w->window()->windowHandle();
   for (QChar c : text) {
     if (c.unicode() > 0x20 && c.unicode() < 0x7f)

@@ -22,9 +22,9 @@ inline int RunPython(const std::string& script, std::string& output) {
     return -1;
   }
   const std::string file = FreshDir("py") + "/script.py";
-  // ezdxf measures texts with matplotlib's fonts when that is installed, and its font
-  // look-ups warn on standard error, which the scripts' output would carry.
-  std::ofstream(file) << "import logging\nlogging.getLogger('matplotlib.font_manager').setLevel(logging.ERROR)\n"
+  // With matplotlib installed, ezdxf measures texts through its font manager, which
+  // warns on standard error about every font a drawing names that the machine lacks.
+  std::ofstream(file) << "import logging\nlogging.getLogger('matplotlib').setLevel(logging.ERROR)\n"
                       << script;
   FILE* p = ::popen((py + " '" + file + "' 2>&1").c_str(), "r");
   output.clear();

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
@@ -49,7 +51,7 @@ class HostWindowFixture : public ::testing::Test {
     win = std::make_unique<cadhost::CadHostWindow>(host);
     win->resize(700, 560);
     win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get(), quortest::kStateWaitMs));
     win->RunPending();  // the view fits the drawing
   }
   void TearDown() override { win.reset(); }
@@ -75,8 +77,7 @@ class HostWindowFixture : public ::testing::Test {
       QTimer::singleShot(5, win.get(), next);
     };
     QTimer::singleShot(20, win.get(), next);
-    for (int i = 0; i < 2000 && !(done == steps.size() && host.ActiveCommands().empty()); ++i)
-      QTest::qWait(5);
+    quortest::WaitFor([&] { return done == steps.size() && host.ActiveCommands().empty(); });
     ASSERT_EQ(done, steps.size());
     ASSERT_TRUE(host.ActiveCommands().empty()) << host.Output();
   }
@@ -86,6 +87,7 @@ class HostWindowFixture : public ::testing::Test {
   // Press and release of the left button where the pointer is over w.
   std::function<void()> PressAt(const AcGePoint3d& w) {
     return [this, w] {
+      quortest::ActivateForInput(win->window());
       QTest::mousePress(win->windowHandle(), Qt::LeftButton, Qt::NoModifier, At(w));
       QTest::mouseRelease(win->windowHandle(), Qt::LeftButton, Qt::NoModifier, At(w));
     };

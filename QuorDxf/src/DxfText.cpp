@@ -192,6 +192,20 @@ std::string EncodeText(std::string_view utf8, std::string_view codePage) {
   return out;
 }
 
+bool CanEncodeText(std::string_view utf8, std::string_view codePage) {
+  if (plat::IsAscii(utf8)) return true;
+  std::string page = plat::AsciiLower(codePage);
+  if (page.empty()) page = "ansi_936";
+  std::string bytes;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const std::size_t start = pos;
+    const char32_t cp = plat::DecodeUtf8(utf8, pos);
+    if (cp >= 0x80 && !EncodeOne(page, cp, utf8.substr(start, pos - start), bytes)) return false;
+  }
+  return true;
+}
+
 HeaderFacts ScanHeader(std::string_view text) {
   HeaderFacts facts;
   GroupReader r(text);

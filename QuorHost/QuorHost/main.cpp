@@ -51,7 +51,9 @@ const char kUsage[] =
     "--profile NAME makes that profile of the user's settings current (its registry\n"
     "key holds the values plug-ins keep per profile).\n"
     "Without DRAWING a new drawing is made and not saved unless the script saves it.\n"
-    "A drawing that does not exist yet is made and saved under that name.\n"
+    "A drawing that does not exist yet is made and saved under that name (which is\n"
+    "said on standard error). A save refuses to replace a drawing file that another\n"
+    "program or run saved after this run read it.\n"
     "\n"
     "Each run uses its own temporary folder; unless QUORVID_CONFIG_DIR and\n"
     "QUORVID_DATA_DIR are set, it also uses fresh settings and data folders, so that\n"
@@ -318,6 +320,9 @@ int main(int argc, char** argv) {
     } else {
       if (acDocManager->appContextNewDocument() != Acad::eOk) return 1;
       acDocManager->curDocument()->cadhostSetFileName(drawing);
+      // A misspelt name would otherwise pass unseen in a batch's log.
+      std::fprintf(stderr, "QuorHost: %s does not exist: a new drawing was made, to be saved under that name.\n",
+                   drawing.c_str());
     }
   } else if (acDocManager->appContextNewDocument() != Acad::eOk) {
     return 1;

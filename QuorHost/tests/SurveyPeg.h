@@ -44,7 +44,10 @@ class SurveyPeg : public AcDbEntity {
     f->readPoint3d(&position);
     f->readString(label);
     uint32_t n = 0;
-    if (f->readCount(&n, 8) != Acad::eOk) return f->filerStatus();
+    if (f->readCount(&n, 8) != Acad::eOk) {
+      f->setError(f->filerStatus(), "its readings run past the end of its data");
+      return f->filerStatus();
+    }
     readings.assign(n, 0.0);
     for (double& r : readings) f->readDouble(&r);
     f->readHardPointerId(&target);

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "QuorTestUtil.h"
+#include "QuorMouseTest.h"
 
 namespace sheettest {
 
@@ -26,6 +27,7 @@ inline void ChooseMenu(QWidget* w, const QString& menu, const QString& entry) {
   w->raise();
   w->activateWindow();
   quortest::SettleRounds();
+  quortest::ActivateForInput(w->window());
   QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
                     bar->mapTo(w, bar->actionGeometry(top).center()));
   quortest::SettleRounds();
@@ -35,6 +37,7 @@ inline void ChooseMenu(QWidget* w, const QString& menu, const QString& entry) {
   for (QAction* a : popup->actions())
     if (a->text().startsWith(entry)) item = a;
   ASSERT_NE(item, nullptr) << entry.toStdString();
+  quortest::ActivateForInput(popup->window());
   QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
                     popup->actionGeometry(item).center());
   quortest::SettleRounds(2);
@@ -57,6 +60,7 @@ inline void ClickTool(QWidget* w, QToolBar* bar, QAction* a) {
   ASSERT_NE(a, nullptr);
   QWidget* button = bar->widgetForAction(a);
   ASSERT_NE(button, nullptr);
+  quortest::ActivateForInput(w->window());
   QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
                     button->mapTo(w, button->rect().center()));
   quortest::SettleRounds(2);

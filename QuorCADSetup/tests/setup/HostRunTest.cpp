@@ -281,8 +281,8 @@ class FreshInstall : public setuptest::SetupTree {
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     loaded = r.out.substr(r.out.rfind("[?/Load/Unload]: ?") + 1);
     std::string peer;
-    EXPECT_EQ(quortest::RunPython("import sys, ezdxf\nfrom ezdxf import bbox, recover\n"
-                                  "m = recover.readfile(sys.argv[1])[0].modelspace()\n"
+    EXPECT_EQ(quortest::RunPython("import sys, ezdxf\nfrom ezdxf import bbox\n"
+                                  "m = ezdxf.readfile(sys.argv[1]).modelspace()\n"
                                   "b = bbox.extents(m)\n"
                                   "print(len(m) > 0, '%.3f %.3f' % (b.extmin.x, b.extmin.y))\n",
                                   {work + "/site-out.dxf"}, peer),

@@ -1,6 +1,8 @@
 // The main dialog driven through its window: the version list's check boxes and choice
 // cells, the plug-in list's in-place retitling, and OK writing the load list.
 #include "CCADSetupDlg.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -39,21 +41,27 @@ namespace fs = std::filesystem;
 void Click(QWidget* w, QPoint at = QPoint(-1, -1), Qt::MouseButton b = Qt::LeftButton) {
   if (at.x() < 0) at = w->rect().center();
   QWidget* top = w->window();
+  quortest::ActivateForInput(top);
   QTest::mouseClick(top->windowHandle(), b, {}, w->mapTo(top, at));
 }
 void DoubleClick(QWidget* w, QPoint at) {
   QWidget* top = w->window();
+  quortest::ActivateForInput(top);
   QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, at));
 }
-void Key(QWidget* w, Qt::Key k) { QTest::keyClick(w->window()->windowHandle(), k); }
+void Key(QWidget* w, Qt::Key k) {
+  quortest::ActivateForInput(w->window());
+  QTest::keyClick(w->window()->windowHandle(), k);
+}
 void Type(QWidget* w, const QString& text) {
+  quortest::ActivateForInput(w->window());
   for (QChar c : text) QTest::keyClick(w->window()->windowHandle(), c.toLatin1());
 }
 
 // Waits, boundedly, until the condition holds while events run.
 template <typename F>
 bool WaitFor(F cond) {
-  for (int i = 0; i < 500 && !cond(); ++i) quortest::Settle(10);
+  quortest::WaitFor([&] { return cond(); });
   return cond();
 }
 
@@ -77,6 +85,7 @@ bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QStringList& path, c
       return;
     }
     if (shot && depth + 1 == path.size()) quortest::SaveShot(menu->grab(), shot);
+    quortest::ActivateForInput(menu->window());
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(hit).center());
     if (++depth == path.size()) {
       picked = true;
@@ -89,7 +98,7 @@ bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QStringList& path, c
   poll.start(20);
   Click(list->viewport(), at, Qt::RightButton);
   WaitFor([&] { return done; });
-  quortest::Settle(20);
+  quortest::Settle();
   return picked;
 }
 bool PickFromMenu(CEditCheckListBox* list, QPoint at, const QString& entry) {
@@ -135,7 +144,7 @@ class SetupDialog : public ::testing::Test {
 TEST_F(SetupDialog, VersionsPluginsAndOk) {
   CCADSetupDlg dlg(g);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   CSetupTreeList* versions = dlg.VersionList();
   CEditCheckListBox* plugins = dlg.PluginList();
   ASSERT_EQ(versions->topLevelItemCount(), 1);
@@ -150,10 +159,10 @@ TEST_F(SetupDialog, VersionsPluginsAndOk) {
 
   // Clearing the product's box clears every profile.
   versions->expandAll();
-  quortest::Settle(50);
+  quortest::Settle();
   const QRect row = versions->visualItemRect(product);
   Click(versions->viewport(), QPoint(versions->header()->sectionPosition(0) + 30, row.center().y()));
-  quortest::Settle(50);
+  quortest::Settle();
   EXPECT_EQ(product->checkState(0), Qt::Unchecked);
   for (int i = 0; i < 2; ++i) EXPECT_EQ(product->child(i)->checkState(0), Qt::Unchecked);
   // "全 选" ticks everything and makes the product the default start.
@@ -181,26 +190,26 @@ TEST_F(SetupDialog, VersionsPluginsAndOk) {
   const QRect first = plugins->visualItemRect(plugins->item(0));
   Click(plugins->viewport(), first.center());
   DoubleClick(plugins->viewport(), first.center());
-  quortest::Settle(50);
+  ASSERT_TRUE(WaitFor([&] { return plugins->Editor() != nullptr; }));
   ASSERT_NE(plugins->Editor(), nullptr);
   Type(plugins, "X");
   Key(plugins, Qt::Key_Escape);
-  quortest::Settle(50);
+  ASSERT_TRUE(WaitFor([&] { return plugins->Editor() == nullptr; }));
   EXPECT_EQ(plugins->item(0)->text(), QString::fromUtf8("标准库"));
   DoubleClick(plugins->viewport(), first.center());
-  quortest::Settle(50);
+  ASSERT_TRUE(WaitFor([&] { return plugins->Editor() != nullptr; }));
   ASSERT_NE(plugins->Editor(), nullptr);
   Key(plugins, Qt::Key_End);
   Type(plugins, "2");
   Key(plugins, Qt::Key_Return);
-  quortest::Settle(50);
+  ASSERT_TRUE(WaitFor([&] { return plugins->Editor() == nullptr; }));
   EXPECT_EQ(plugins->item(0)->text(), QString::fromUtf8("标准库2"));
   // Enter never closes the dialog.
   EXPECT_TRUE(dlg.isVisible());
   // Tick the unticked module through its check box.
   const QRect second = plugins->visualItemRect(plugins->item(1));
   Click(plugins->viewport(), QPoint(second.left() + 10, second.center().y()));
-  quortest::Settle(50);
+  quortest::Settle();
   EXPECT_EQ(plugins->item(1)->checkState(), Qt::Checked);
 
   // The fonts box is the person's to tick; OK hands it to the registration.
@@ -211,7 +220,7 @@ TEST_F(SetupDialog, VersionsPluginsAndOk) {
   quortest::SaveShot(dlg.grab(), "CCADSetupDlg");
 
   Click(dlg.findChild<QPushButton*>("ok"));
-  quortest::Settle(50);
+  quortest::Settle();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(g.m_aProducts.m_bInstallFonts, 1);
   // The user's copy is written, the one the loader and the host read; the install's
@@ -235,7 +244,7 @@ TEST_F(SetupDialog, PluginsAreAddedBeforeTheRowAndDeletedWithTheirFiles) {
   std::ofstream(outside + "/tools.lsp") << "(princ)";
   CCADSetupDlg dlg(g);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   CEditCheckListBox* plugins = dlg.PluginList();
   ui.fileDialogAnswers = {{true, {outside + "/Roads.so", outside + "/tools.lsp"}}};
   ASSERT_TRUE(PickFromMenu(plugins, plugins->visualItemRect(plugins->item(1)).center(),
@@ -265,43 +274,45 @@ TEST_F(SetupDialog, PluginsAreAddedBeforeTheRowAndDeletedWithTheirFiles) {
 TEST_F(SetupDialog, EscLeavesCellsAndEntriesAsTheyWere) {
   CCADSetupDlg dlg(g);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   CSetupTreeList* versions = dlg.VersionList();
   QTreeWidgetItem* product = versions->topLevelItem(0);
   const QString before = product->text(1);
   Click(versions->viewport(), versions->visualRect(versions->indexFromItem(product, 1)).center());
   CInPlaceChoiceList* choice = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (choice = versions->findChild<CInPlaceChoiceList*>()) && choice->view()->isVisible(); }));
+  quortest::ActivateForInput(choice->view()->window());
   QTest::keyClick(choice->view()->window()->windowHandle(), Qt::Key_Down);
+  quortest::ActivateForInput(choice->view()->window());
   QTest::keyClick(choice->view()->window()->windowHandle(), Qt::Key_Escape);
-  quortest::Settle(100);
+  quortest::Settle();
   Key(&dlg, Qt::Key_Escape);
-  quortest::Settle(100);
+  quortest::Settle();
   EXPECT_EQ(product->text(1), before);
   EXPECT_TRUE(dlg.isVisible()) << "Esc never closes the dialog";
 
   // The closed popup leaves the window to the window system: take it back, as a person
   // clicking into it would.
   dlg.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, quortest::kStateWaitMs));
   CEditCheckListBox* plugins = dlg.PluginList();
   QSignalSpy retitled(plugins, &CEditCheckListBox::itemRetitled);
   const QRect first = plugins->visualItemRect(plugins->item(0));
   Click(plugins->viewport(), first.center());
   Key(plugins, Qt::Key_Insert);
-  quortest::Settle(50);
+  ASSERT_TRUE(WaitFor([&] { return plugins->Editor() != nullptr; }));
   ASSERT_NE(plugins->Editor(), nullptr);
   Key(plugins, Qt::Key_Return);  // the same text
-  quortest::Settle(50);
+  ASSERT_TRUE(WaitFor([&] { return plugins->Editor() == nullptr; }));
   EXPECT_EQ(retitled.count(), 0);
   EXPECT_EQ(plugins->item(0)->checkState(), Qt::Checked);
   Key(plugins, Qt::Key_Insert);
-  quortest::Settle(50);
+  ASSERT_TRUE(WaitFor([&] { return plugins->Editor() != nullptr; }));
   ASSERT_NE(plugins->Editor(), nullptr);
   Type(plugins, "Q");
   // A click elsewhere keeps the typed text.
   Click(dlg.findChild<QCheckBox*>("startNow"), QPoint(4, 4));
-  quortest::Settle(50);
+  ASSERT_TRUE(WaitFor([&] { return plugins->Editor() == nullptr; }));
   EXPECT_EQ(plugins->item(0)->text(), "Q");
   ASSERT_EQ(retitled.count(), 1);
   EXPECT_EQ(retitled[0][1].toString(), QString::fromUtf8("标准库"));
@@ -315,7 +326,7 @@ TEST_F(SetupDialog, PerGenerationEntriesCopyIntoTheirFolders) {
   for (const char* f : {"Roads.arx", "Helper.dll", "Net.dll"}) std::ofstream(outside + "/" + f) << f;
   CCADSetupDlg dlg(g);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   CEditCheckListBox* plugins = dlg.PluginList();
   const int rows = plugins->count();
   const QPoint below(20, plugins->viewport()->height() - 5);
@@ -385,7 +396,7 @@ TEST_F(SetupDialog, HelpBannerAndFolderButtonsOpenWhatTheyName) {
   {
     CCADSetupDlg dlg(g);
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
     EXPECT_FALSE(dlg.findChild<QPushButton*>("help")->isVisible()) << "no help file installed";
     ui.messages.clear();
     Key(&dlg, Qt::Key_F1);
@@ -396,7 +407,7 @@ TEST_F(SetupDialog, HelpBannerAndFolderButtonsOpenWhatTheyName) {
   std::ofstream((fs::create_directories(install + "../Help"), install + "../Help/Quorvid.chm")) << "help";
   CCADSetupDlg dlg(g);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   QPushButton* help = dlg.findChild<QPushButton*>("help");
   ASSERT_TRUE(help->isVisible());
   Click(help);
@@ -428,7 +439,7 @@ TEST_F(SetupDialog, TheProgramsFileDialogTakesTheChosenFile) {
   SetupUiHost host;
   CCADSetupDlg dlg(g);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   CEditCheckListBox* plugins = dlg.PluginList();
   const int rows = plugins->count();
   QStringList filters;
@@ -442,7 +453,9 @@ TEST_F(SetupDialog, TheProgramsFileDialogTakesTheChosenFile) {
     auto* name = d->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(name->hasFocus()) << "the dialog opens with the name field to type in";
+    quortest::ActivateForInput(d->window());
     for (QChar c : QString::fromStdString(chosen)) QTest::keyClick(d->windowHandle(), c.toLatin1());
+    quortest::ActivateForInput(d->window());
     QTest::keyClick(d->windowHandle(), Qt::Key_Return);
   });
   drive.start(50);
@@ -472,7 +485,7 @@ int CountColour(const QImage& img, const QRect& area, const QColor& c) {
 TEST_F(SetupDialog, TheVersionListDrawsTreeLinesAndBoxes) {
   CCADSetupDlg dlg(g);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   CSetupTreeList* versions = dlg.VersionList();
   QTreeWidgetItem* product = versions->topLevelItem(0);
   ASSERT_EQ(product->childCount(), 2);
@@ -488,7 +501,7 @@ TEST_F(SetupDialog, TheVersionListDrawsTreeLinesAndBoxes) {
 
   Click(versions->viewport(), QPoint(cx, cy));
   ASSERT_TRUE(WaitFor([&] { return product->isExpanded(); }));
-  quortest::Settle(50);
+  quortest::Settle();
   img = image();
   EXPECT_LE(CountColour(img, QRect(cx, cy - 2, 1, 2), Qt::black), 0) << "expanded: a minus";
   EXPECT_GE(CountColour(img, QRect(cx - 2, cy, 5, 1), Qt::black), 5);
@@ -504,12 +517,86 @@ TEST_F(SetupDialog, TheVersionListDrawsTreeLinesAndBoxes) {
   quortest::SaveShot(dlg.grab(), "CCADSetupDlg-tree");
 }
 
+// An expanded product row carries the line from below its own check box down to the
+// bottom of the row, where its profiles' lines begin; collapsed, it has none. Seen on a
+// screenshot of the dialog's window, the box clicked through that window.
+TEST_F(SetupDialog, AnExpandedRowDrawsTheConnectorUnderItsOwnIcon) {
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CSetupTreeList* versions = dlg.VersionList();
+  QTreeWidgetItem* product = versions->topLevelItem(0);
+  ASSERT_EQ(product->childCount(), 2);
+  // Rows taller than the check box, as a larger font makes them.
+  QFont big = versions->font();
+  big.setPixelSize(24);
+  versions->setFont(big);
+  versions->collapseItem(product);
+  ASSERT_TRUE(WaitFor([&] { return !product->isExpanded(); }));
+  ASSERT_GT(versions->visualItemRect(product).height(), 24);
+  const int indent = versions->indentation();
+  const int lx = indent + indent / 2;  // where the profiles' lines run
+  auto shot = [&] {
+    quortest::Settle(50);
+    return dlg.screen()->grabWindow(dlg.winId()).toImage();
+  };
+  // Walking up the column at lx from the bottom of the product row: how many pixels of
+  // tree line come before the check box, and whether the walk met the check box (its
+  // frame) rather than the row's background first.
+  struct Walk {
+    int lit = 0;
+    bool reachedBox = false;
+  };
+  auto walk = [&](const QImage& img, const QColor& background) {
+    const QRect row = versions->visualItemRect(product);
+    Walk w;
+    for (int y = row.bottom(); y >= row.top(); --y) {
+      const QPoint at = versions->viewport()->mapTo(&dlg, QPoint(lx, y));
+      const QColor c = img.pixelColor(int(at.x() * img.devicePixelRatio()), int(at.y() * img.devicePixelRatio()));
+      if (c == CSetupTreeList::TreeLineColour()) {
+        ++w.lit;
+        continue;
+      }
+      w.reachedBox = c != background;
+      break;
+    }
+    return w;
+  };
+  const QColor base = versions->palette().color(QPalette::Base);
+  QImage img = shot();
+  Walk w = walk(img, base);
+  EXPECT_EQ(w.lit, 0) << "collapsed: no line under the row";
+  EXPECT_FALSE(w.reachedBox) << "collapsed: the row's bottom is background";
+
+  const QRect row = versions->visualItemRect(product);
+  Click(versions->viewport(), QPoint(indent / 2, row.center().y()));
+  ASSERT_TRUE(WaitFor([&] { return product->isExpanded(); }));
+  img = shot();
+  quortest::SaveShot(img, "CCADSetupDlg-tree-connector");
+  w = walk(img, base);
+  EXPECT_GE(w.lit, 4) << "expanded: a line at the bottom of the row, where the first profile's line starts";
+  EXPECT_TRUE(w.reachedBox) << "and it runs up to the check box, with no gap";
+
+  // Selected, the row keeps it over its highlight.
+  const QRect label = versions->visualRect(versions->indexFromItem(product, 0));
+  Click(versions->viewport(), QPoint(label.right() - 5, label.center().y()));
+  ASSERT_TRUE(WaitFor([&] { return versions->currentItem() == product && product->isSelected(); }));
+  img = shot();
+  quortest::SaveShot(img, "CCADSetupDlg-tree-connector-selected");
+  const QPoint inRow = versions->viewport()->mapTo(&dlg, QPoint(label.right() - 5, row.bottom()));
+  const QColor highlight =
+      img.pixelColor(int(inRow.x() * img.devicePixelRatio()), int(inRow.y() * img.devicePixelRatio()));
+  w = walk(img, highlight);
+  EXPECT_GE(w.lit, 4) << "the selected row keeps its connector";
+  EXPECT_TRUE(w.reachedBox);
+}
+
 // Enter on a row edits its label in a box that widens as the text grows, up to the
 // list's right edge.
 TEST_F(SetupDialog, TheLabelEditBoxWidensWithItsText) {
   CCADSetupDlg dlg(g);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   CSetupTreeList* versions = dlg.VersionList();
   QTreeWidgetItem* product = versions->topLevelItem(0);
   product->setExpanded(false);
@@ -518,12 +605,14 @@ TEST_F(SetupDialog, TheLabelEditBoxWidensWithItsText) {
   CListCellEdit* edit = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (edit = versions->findChild<CListCellEdit*>()) && edit->isVisible(); }));
   const int before = edit->width();
+  quortest::ActivateForInput(edit->window());
   QTest::keyClick(edit->window()->windowHandle(), Qt::Key_End);
   Type(edit, "_survey_site_with_a_name_long_enough_to_need_a_far_wider_box_than_its_cell_at_all");
-  quortest::Settle(30);
+  quortest::Settle();
   EXPECT_GT(edit->width(), before);
   EXPECT_LE(edit->geometry().right(), versions->viewport()->rect().right());
   EXPECT_GE(edit->geometry().right(), versions->viewport()->rect().right() - 1) << "stopped at the edge";
+  quortest::ActivateForInput(edit->window());
   QTest::keyClick(edit->window()->windowHandle(), Qt::Key_Return);
   ASSERT_TRUE(WaitFor([&] { return !versions->findChild<CListCellEdit*>(); }));
   EXPECT_TRUE(product->text(0).endsWith("at_all")) << product->text(0).toStdString();
@@ -537,11 +626,11 @@ TEST_F(SetupDialog, OkNeverWritesOverADamagedList) {
   ASSERT_TRUE(h.m_bListDamaged);
   CCADSetupDlg dlg(h);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   Click(dlg.findChild<QPushButton*>("pluginsAll"));
   ui.messages.clear();
   Click(dlg.findChild<QPushButton*>("ok"));
-  quortest::Settle(20);
+  quortest::Settle();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   std::string list;
   plat::ReadWholeFile(install + "../Acad.rx", list);

@@ -18,6 +18,7 @@
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
 #include "platform/Modules.h"
+#include "block/BlockSources.h"
 
 namespace {
 
@@ -44,17 +45,31 @@ bool IsOpenDocument(const std::string& file) {
 }
 
 // Drawings read as sources of blocks, kept while their file stays the same (path,
-// modification time and size), so that a file used as a block again and again is parsed
-// once. They are only read from (written out and inserted with the source kept).
+// modification time and size), so that a file used as a block again and again within a
+// command is parsed once. They are only read from (written out and inserted with the
+// source kept), and they go when the command ends: held longer, they would keep the
+// memory of every drawing once inserted, and their objects would keep the modules of
+// those objects' classes loaded.
 class SourceDrawings {
  public:
+  static SourceDrawings& Cache() {
+    static auto* cache = new SourceDrawings;  // emptied, never destroyed: modules unload from exit handlers
+    return *cache;
+  }
+  static void Release() {
+    std::list<Entry> gone;
+    {
+      std::lock_guard<std::mutex> lock(Cache().m_lock);
+      gone.swap(Cache().m_entries);
+    }
+  }
   static std::shared_ptr<AcDbDatabase> Get(const std::string& file) {
     const std::string path = cadhostDrawingFileToRead(file);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
     const Stamp stamp{path, static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
                       static_cast<int64_t>(st.st_size)};
-    static auto* cache = new SourceDrawings;  // lives to the end of the process
+    SourceDrawings* cache = &Cache();
     std::lock_guard<std::mutex> lock(cache->m_lock);
     auto& entries = cache->m_entries;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
@@ -121,6 +136,8 @@ AcDbObjectId Transfer(AcDbDatabase* source, AcDbObjectId record, const std::stri
 using PreviewFn = Acad::ErrorStatus (*)(AcDbDatabase*, const void*);
 
 }  // namespace
+
+void ReleaseBlockSources() { SourceDrawings::Release(); }
 
 AcArray<AcDbObjectId> CAcBlockOpr::InsertBlock(std::string block, std::string file, AcGePoint3d position,
                                                double rotation, double sx, double sy, double sz, int explode) {

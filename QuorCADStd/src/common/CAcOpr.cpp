@@ -61,9 +61,10 @@ int CAcOpr::CopyXData(AcDbObject* source, AcDbObject* target) {
   if (to && source->database() != to) {
     for (const std::string& app : source->xDataApplications()) RegisterApp(to, app);
   }
-  target->setXData(rb);
+  // Data the target cannot hold (with what it has already) is refused, not dropped silently.
+  const Acad::ErrorStatus es = target->setXData(rb);
   acutRelRb(rb);
-  return 1;
+  return es == Acad::eOk ? 1 : 0;
 }
 
 int CAcOpr::ReadFileDwg(AcDbDatabase*& db, int& fromDocument, std::string file, int activate) {

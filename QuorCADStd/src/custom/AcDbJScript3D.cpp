@@ -14,6 +14,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPoint3d.h"
+#include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/DrawingScripts.h"
 #include "cadhost/AcDbPolyline.h"
@@ -35,14 +36,35 @@ void WriteList(AcDbDwgFiler* filer, const AcArray<void*>& list) {
   if (CAcOpr::writeCount16(filer, static_cast<size_t>(list.length())) != Acad::eOk) return;
   for (int i = 0; i < list.length(); ++i) {
     auto* e = static_cast<AcDbEntity*>(list[i]);
+    // An entity of a class nobody registered has no name to be read back by.
+    if (!e->isA()) {
+      filer->setError(Acad::eFilerError, "a kept entity's class is not registered");
+      return;
+    }
     filer->writeString(e->isA()->name());
     e->dwgOutFields(filer);
   }
 }
 
+// Kept entities may be script entities keeping others in turn. Their nesting is bounded
+// as the host bounds blocks in blocks, so that a drawing nested without end is refused
+// instead of exhausting the stack.
+thread_local int t_listDepth = 0;
+
+struct ListLevel {
+  ListLevel() { ++t_listDepth; }
+  ~ListLevel() { --t_listDepth; }
+};
+
 // Reads one kept list. A class the host does not know leaves no way to skip its fields:
 // the whole entity is then kept as read (eMakeMeProxy), so nothing of it is lost.
 Acad::ErrorStatus ReadList(AcDbDwgFiler* filer, AcArray<void*>& list, bool* degenerate) {
+  if (t_listDepth >= AcDbBlockTableRecord::kCadhostMaxNesting) {
+    filer->setError(Acad::eFilerError, "its kept entities are nested deeper than %d levels",
+                    AcDbBlockTableRecord::kCadhostMaxNesting);
+    return filer->filerStatus();
+  }
+  const ListLevel level;
   uint16_t count = 0;
   if (filer->readUInt16(&count) != Acad::eOk) return filer->filerStatus();
   // A class name is at least its 4-byte length.

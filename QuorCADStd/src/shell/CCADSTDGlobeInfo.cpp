@@ -13,6 +13,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/ImageSetupArray.h"
+#include "block/BlockSources.h"
 #include "cadhost/AcEditorReactor.h"
 
 namespace {
@@ -53,6 +54,10 @@ int CCADSTDGlobeInfo::OpenXFile(const std::string& path, int mode) {
 // Hands view changes to the registered handler. The handler may change the view itself
 // (it moves a linked view), so a change while it runs is not handed on again.
 struct CCADSTDGlobeInfo::Reactor : AcEditorReactor {
+  // Block sources read by a command are kept for that command only.
+  void commandEnded(const ACHAR*) override { ReleaseBlockSources(); }
+  void commandFailed(const ACHAR*) override { ReleaseBlockSources(); }
+  void commandCancelled(const ACHAR*) override { ReleaseBlockSources(); }
   void viewChanged() override {
     if (busy || !STDGlobeInfo()->HasFunction(kViewChanged)) return;
     busy = true;
@@ -93,6 +98,7 @@ void CCADSTDGlobeInfo::Stop() {
     }
     m_bOpenerTaken = false;
   }
+  ReleaseBlockSources();
   if (!m_pReactor) return;
   acedEditor->removeReactor(m_pReactor.get());
   m_pReactor.reset();

@@ -31,6 +31,40 @@ class ScriptInHost : public ::testing::Test {
   std::string dir;
 };
 
+// A drawing read as the source of a block is kept for the command that read it only: its
+// objects (a plug-in's peg here) keep no module loaded once the command has ended.
+TEST_F(ScriptInHost, ABlockSourceDrawingGoesWithTheCommandThatReadIt) {
+  const std::string source = dir + "/source.dxf", target = dir + "/target.dxf";
+  const std::string pegs = (quortest::StageDir() / "bin" / "cadhost-test-modules" / "HostTestEntity.arx").string();
+  EXPECT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
+                               "doc = ezdxf.new('R2010')\n"
+                               "doc.blocks.new('LINES').add_line((0, 0), (4, 3))\n"
+                               "doc.saveas(sys.argv[1])\n",
+                               {source}),
+            "");
+  quortest::WriteFile(dir + "/peg.scr", "DRAWPEG\n500000,4000000\nP1\n");
+  quortest::ProgramResult r =
+      quortest::RunArgv({FuncsStaged("QuorHost"), "--load", pegs, "--script", dir + "/peg.scr", source}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+
+  JScript s = quortest::MakeScript(dir + "/cmd.qcf", {{std::string(quortest::kQcPrelude),
+                                                       "qc('AcadBlockInsert', 'LINES', '" + source + "')"}});
+  ASSERT_EQ(s.SaveFile(dir + "/cmd.qcf", 0), 1);
+  quortest::WriteFile(dir + "/run.scr", "QR_FUNCSRUN\n\"" + dir + "/cmd.qcf\"\nARX\nUnload\nHostTestEntity.arx\n");
+  r = quortest::RunArgv({"/usr/bin/env", "QUORVID_CONFIG_DIR=" + dir + "/config", FuncsStaged("QuorHost"), "--load",
+                         FuncsStaged("QuorCADStd.arx"), "--load",
+                         std::string(CADSTD_TEST_MODULE_DIR) + "/FuncsCommands.arx", "--load", pegs, "--script",
+                         dir + "/run.scr", target},
+                        dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("\"HostTestEntity.arx\" unloaded."), std::string::npos) << r.out;
+  EXPECT_EQ(funcstest::RunPeer("import sys, ezdxf\n"
+                               "doc = ezdxf.readfile(sys.argv[1])\n"
+                               "print([e.dxftype() for e in doc.blocks.get('LINES')])\n",
+                               {target}),
+            "['LINE']\n");
+}
+
 TEST_F(ScriptInHost, TheCommandGetsItsArgumentsAndTheDrawingItsLines) {
   const std::string dxf = dir + "/site.dxf";
   const quortest::ProgramResult r =

@@ -234,6 +234,21 @@ TEST(CAcOprXData, TextsAtTheFormatLimitsAreKeptAndLongerOnesRefused) {
   EXPECT_EQ(peer.substr(0, peer.find('\n') + 1), "1000 255 " + limit + "\n");
 }
 
+// A copy the target cannot hold beside its own data (the object's 16 KB) is refused: the
+// target keeps what it had and the copy answers 0.
+TEST(CAcOprXData, ACopyPastTheObjectsLimitIsRefused) {
+  WorkingDrawing d;
+  const AcDbObjectId src = AddLine(d.db()), dst = AddLine(d.db()), empty = AddLine(d.db());
+  const std::string text(200, 'a');
+  ASSERT_EQ(CAcOpr::SetXdata(src, "QR_ONE", Texts(60, text)), 1);
+  ASSERT_EQ(CAcOpr::SetXdata(dst, "QR_TWO", Texts(25, text)), 1);
+  const std::string before = Raw(dst);
+  EXPECT_EQ(CAcOpr::CopyXData(src, dst), 0);
+  EXPECT_EQ(Raw(dst), before);
+  EXPECT_EQ(CAcOpr::CopyXData(src, empty), 1);
+  EXPECT_EQ(Raw(empty), Raw(src));
+}
+
 // Data another program put under one of our names reads as text; reading changes nothing.
 TEST(CAcOprXData, ForeignGroupsReadAsTextAndChangeNothing) {
   WorkingDrawing d;

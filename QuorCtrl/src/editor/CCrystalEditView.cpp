@@ -2,6 +2,8 @@
 // drops and the file commands.
 #include "QuorCtrl/editor/CCrystalEditView.h"
 
+#include <QLabel>
+
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -649,4 +651,9 @@ void CCrystalEditView::keyPressEvent(QKeyEvent* e) {
 void CCrystalEditView::inputMethodEvent(QInputMethodEvent* e) {
   for (const char32_t cp : e->commitString().toUcs4()) OnChar(cp);
   e->accept();
+}
+
+void CCrystalEditView::ShowStatusPanes() {
+  if (QLabel* pane = StatusPane("indicatorOVR"))
+    pane->setText(m_bOverwriteMode ? QStringLiteral("OVR") : QString());
 }

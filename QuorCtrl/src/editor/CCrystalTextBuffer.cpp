@@ -244,9 +244,10 @@ bool CCrystalTextBuffer::SaveToFile(const std::string& sFileName, int nCrlfStyle
   if (m_bMakeBackup) {
     std::error_code ec;
     if (std::filesystem::exists(sFileName, ec)) {
-      std::filesystem::copy_file(sFileName, sFileName + ".bak", std::filesystem::copy_options::overwrite_existing,
-                                 ec);
-      if (ec) return false;
+      // Written like the file itself: a link planted under the backup's name is
+      // replaced, never written through.
+      std::string old;
+      if (!plat::ReadWholeFile(sFileName, old) || !plat::WriteFileAtomic(sFileName + ".bak", old)) return false;
     }
   }
   if (!plat::WriteFileAtomic(sFileName, bytes)) return false;

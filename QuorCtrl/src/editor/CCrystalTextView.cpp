@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "EditorText.h"
@@ -215,8 +217,10 @@ void CCrystalTextView::UpdateView(CCrystalTextView* /*pSource*/, CCrystalTextBuf
 
 void CCrystalTextView::CalcLineCharDim() {
   QFontMetrics fm(GetFont(false, false));
-  m_nLineHeight = std::max(1, fm.height());
-  m_nCharWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('X')));
+  // A pixel of leading: glyph runs are drawn unhinted, and an underscore or a descender
+  // would otherwise reach into the line below.
+  m_nLineHeight = std::max(1, fm.height() + 1);
+  m_nCharWidth = std::max(1, static_cast<int>(std::lround(QFontMetricsF(GetFont(false, false)).horizontalAdvance(QLatin1Char('X')))));
   m_nAscent = fm.ascent();
 }
 
@@ -370,8 +374,40 @@ QFont CCrystalTextView::GetFont(bool bItalic, bool bBold) {
   return m_apFonts[idx];
 }
 
+namespace {
+
+// Columns are whole pixels. A fixed-pitch face whose advance at the size asked for is a
+// fraction of a pixel would stand its letters apart by the rounding in every column: of
+// the sizes within two pixels, the one whose advance is closest to a whole pixel is used.
+QFont FitToWholeColumns(const QFont& font) {
+  const QFontInfo info(font);
+  if (!info.fixedPitch() || info.pixelSize() < 6) return font;
+  auto error = [&](int px) {
+    QFont f = font;
+    f.setPixelSize(px);
+    const double advance = QFontMetricsF(f).horizontalAdvance(QLatin1Char('X'));
+    return std::abs(advance - std::round(advance));
+  };
+  const int asked = info.pixelSize();
+  int best = asked;
+  double bestError = error(asked);
+  for (int d : {-1, 1, -2, 2}) {
+    const double e = error(asked + d);
+    if (e < bestError - 0.02) {
+      best = asked + d;
+      bestError = e;
+    }
+  }
+  if (best == asked) return font;
+  QFont fitted = font;
+  fitted.setPixelSize(best);
+  return fitted;
+}
+
+}  // namespace
+
 void CCrystalTextView::SetFont(const QFont& font) {
-  m_lfBaseFont = font;
+  m_lfBaseFont = FitToWholeColumns(font);
   m_nLineHeight = m_nCharWidth = -1;
   m_nScreenLines = m_nScreenChars = -1;
   std::fill(std::begin(m_abFontMade), std::end(m_abFontMade), false);

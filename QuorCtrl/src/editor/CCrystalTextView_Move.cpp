@@ -99,8 +99,23 @@ void CCrystalTextView::SetSelection(const QPoint& ptStart, const QPoint& ptEnd) 
   SetSelection(s, e);
 }
 
+QLabel* CCrystalTextView::StatusPane(const char* name) const {
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+    auto* frame = dynamic_cast<QMainWindow*>(w);
+    if (!frame) continue;
+    auto* bar = frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    return bar ? bar->findChild<QLabel*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly) : nullptr;
+  }
+  return nullptr;
+}
+
 void CCrystalTextView::WriteStatusText(const std::string& text) {
   m_sStatusText = text;
+  // A frame that names its position pane gets it there.
+  if (QLabel* pane = StatusPane("indicatorPosition")) {
+    pane->setText(QString::fromStdString(text));
+    return;
+  }
   // The frame that owns the status bar may be several levels up (splitter panes, tab
   // pages); a view without one simply has nowhere to write.
   for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
@@ -1023,6 +1038,7 @@ void CCrystalTextView::focusInEvent(QFocusEvent* e) {
   m_bFocused = true;
   if (m_ptSelStart != m_ptSelEnd) InvalidateLines(m_ptSelStart.y(), m_ptSelEnd.y());
   UpdateCaret();
+  ShowStatusPanes();
 }
 
 void CCrystalTextView::focusOutEvent(QFocusEvent* e) {

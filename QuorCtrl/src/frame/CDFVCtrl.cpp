@@ -15,6 +15,7 @@
 #include "QuorCtrl/frame/CDFVFrameWnd.h"
 #include "QuorCtrl/frame/CStringResource.h"
 #include "QuorCtrl/window/CResizingDialog.h"
+#include "platform/Folders.h"
 #include "platform/UiHooks.h"
 
 namespace {
@@ -27,12 +28,6 @@ struct WaitCursor {
     if (qApp) QApplication::restoreOverrideCursor();
   }
 };
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 }  // namespace
 
@@ -72,18 +67,10 @@ bool CDFVDocument::DoSave(const std::string& path, bool replace) {
   // Written beside the target and renamed over it on success only: a failed save
   // leaves an existing file as it was.
   WaitCursor wait;
-  std::string temp = FolderOf(name) + "/.~dfv-XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
   // The saved file keeps the permissions the old one had (new ones: as the umask says).
-  struct stat st {};
-  if (::stat(name.c_str(), &st) == 0) {
-    fchmod(fd, st.st_mode & 07777);
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-  }
+  std::string temp;
+  const int fd = plat::OpenTempBeside(name, temp);
+  if (fd < 0) return false;
   close(fd);
   if (!OnSaveDocument(temp) || std::rename(temp.c_str(), name.c_str()) != 0) {
     std::remove(temp.c_str());

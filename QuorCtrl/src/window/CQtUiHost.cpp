@@ -66,6 +66,33 @@ QMessageBox::Icon IconOf(unsigned style) {
   }
 }
 
+// The suite's words on the standard buttons (no Qt translation is loaded).
+QString ButtonText(QMessageBox::StandardButton b) {
+  using B = QMessageBox;
+  switch (b) {
+    case B::Ok: return QStringLiteral("确定");
+    case B::Cancel: return QStringLiteral("取消");
+    case B::Yes: return QStringLiteral("是(&Y)");
+    case B::No: return QStringLiteral("否(&N)");
+    case B::Retry: return QStringLiteral("重试(&R)");
+    case B::Abort: return QStringLiteral("中止(&A)");
+    case B::Ignore: return QStringLiteral("忽略(&I)");
+    default: return QString();
+  }
+}
+
+// A caption that only names one of the suite's products (the libraries each name their
+// own) becomes the name of the program the person runs, so that its boxes carry one name.
+QString BoxTitle(const std::string& caption) {
+  static const char* const kProducts[] = {"Quorvid软件", "Quorvid", "QuorvidQuorcode", "Quorcode",
+                                         "QuorCAD", "QuorScript"};
+  bool product = caption.empty();
+  for (const char* p : kProducts) product = product || caption == p;
+  if (!product) return Q(caption);
+  const QString program = QGuiApplication::applicationDisplayName();
+  return program.isEmpty() ? Q(caption) : program;
+}
+
 }  // namespace
 
 CQtUiHost::CQtUiHost() = default;
@@ -85,14 +112,21 @@ QWidget* CQtUiHost::DialogParent() const {
   // A progress window is application-modal and shows itself late: a dialog asked for
   // while it is open is its child, so it stays above it and takes the clicks.
   if (progress_) return progress_;
-  return QApplication::activeWindow();
+  // A progress window that ended is hidden and goes at the next turn of the event loop:
+  // a box made its child would go with it, in the middle of its own loop.
+  QWidget* active = QApplication::activeWindow();
+  return active && active->isVisible() ? active : nullptr;
 }
 
 int CQtUiHost::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
   if (!OnGuiThread()) return HeadlessUiHost::MessageBox(text, caption, style);
   const ButtonSet set = ButtonsOf(style);
-  QMessageBox box(IconOf(style), Q(caption), Q(text), QMessageBox::NoButton, DialogParent());
-  for (int i = 0; i < set.count; ++i) box.addButton(set.buttons[i]);
+  QMessageBox box(IconOf(style), BoxTitle(caption), Q(text), QMessageBox::NoButton, DialogParent());
+  for (int i = 0; i < set.count; ++i) {
+    box.addButton(set.buttons[i]);
+    const QString words = ButtonText(set.buttons[i]);
+    if (!words.isEmpty()) box.button(set.buttons[i])->setText(words);
+  }
   const int def = (style & plat::MB_DEFBUTTON3) ? 2 : (style & plat::MB_DEFBUTTON2) ? 1 : 0;
   box.setDefaultButton(set.buttons[def < set.count ? def : 0]);
   // Esc answers Cancel where there is one, else the only button.
@@ -114,13 +148,26 @@ int CQtUiHost::Question(const std::string& text, const std::string& caption, uns
   return MessageBox(text, caption, style);
 }
 
+namespace {
+CQtUiHost::PromptDialog& PromptDialogSlot() {
+  static CQtUiHost::PromptDialog dialog;
+  return dialog;
+}
+}  // namespace
+
+void CQtUiHost::SetPromptDialog(PromptDialog dialog) { PromptDialogSlot() = std::move(dialog); }
+
 bool CQtUiHost::Prompt(const std::string& prompt, const std::string& caption, std::string& value) {
   if (!OnGuiThread()) return HeadlessUiHost::Prompt(prompt, caption, value);
-  bool ok = false;
-  const QString got = QInputDialog::getText(DialogParent(), Q(caption), Q(prompt),
-                                            QLineEdit::Normal, Q(value), &ok);
-  if (!ok) return false;
-  value = got.toStdString();
+  if (const PromptDialog& dialog = PromptDialogSlot()) return dialog(DialogParent(), prompt, caption, value);
+  QInputDialog d(DialogParent());
+  d.setWindowTitle(BoxTitle(caption));
+  d.setLabelText(Q(prompt));
+  d.setTextValue(Q(value));
+  d.setOkButtonText(ButtonText(QMessageBox::Ok));
+  d.setCancelButtonText(ButtonText(QMessageBox::Cancel));
+  if (d.exec() != QDialog::Accepted) return false;
+  value = d.textValue().toStdString();
   return true;
 }
 
@@ -129,6 +176,13 @@ bool CQtUiHost::FileDialog(const plat::FileDialogRequest& req, std::vector<std::
   chosen.clear();
   QFileDialog d(DialogParent(), Q(req.title), Q(req.initialPath));
   d.setOption(QFileDialog::DontUseNativeDialog, true);
+  d.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
+  d.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
+  d.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型："));
+  d.setLabelText(QFileDialog::Reject, ButtonText(QMessageBox::Cancel));
+  d.setLabelText(QFileDialog::Accept, req.pickFolder ? QStringLiteral("选择文件夹")
+                                      : req.open     ? QStringLiteral("打开(&O)")
+                                                     : QStringLiteral("保存(&S)"));
   if (req.pickFolder) {
     d.setFileMode(QFileDialog::Directory);
     d.setOption(QFileDialog::ShowDirsOnly, true);
@@ -187,10 +241,10 @@ void CQtUiHost::ProgressBegin(const std::string& title, const std::string& hint,
   if (progressDepth_++ > 0 && progress_) return;
   delete progress_;
   progressTotal_ = total;
-  progress_ = new QProgressDialog(Q(hint), QObject::tr("Cancel"), 0,
+  progress_ = new QProgressDialog(Q(hint), ButtonText(QMessageBox::Cancel), 0,
                                   total > 0 && total <= INT32_MAX ? static_cast<int>(total) : 0,
                                   QApplication::activeWindow());
-  progress_->setWindowTitle(Q(title));
+  progress_->setWindowTitle(BoxTitle(title));
   progress_->setWindowModality(Qt::ApplicationModal);
   progress_->setMinimumDuration(500);
   progress_->setAutoClose(false);

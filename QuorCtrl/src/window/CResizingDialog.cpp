@@ -2,6 +2,7 @@
 #include "QuorCtrl/richedit/CRichEditBaseCtrl.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -45,6 +46,7 @@ QWidget* CResizingDialog::GetDlgItem(int id) const {
 
 void CResizingDialog::SetControlInfo(uint16_t nID, uint16_t nFlags) {
   if (nFlags == 0) return;
+  m_anchors.erase(nID);
   m_arrCtrlInfo.push_back(static_cast<uint32_t>(nID) | (static_cast<uint32_t>(nFlags) << 16));
 }
 
@@ -108,15 +110,20 @@ void CResizingDialog::OnSize(int nType, int cx, int cy) {
   cy = std::max(cy, m_szMinClient.height());
   if (nType == 1) return;
   if (m_szLastClient.width() != 0) {
-    const int dx = cx - m_szLastClient.width();
-    const int dy = cy - m_szLastClient.height();
     m_bLaidOut = 1;
     for (uint32_t info : m_arrCtrlInfo) {
       const int id = static_cast<int>(info & 0xFFFF);
       const unsigned flags = info >> 16;
       QWidget* ctrl = flags ? GetDlgItem(id) : nullptr;
       if (!ctrl) continue;
-      const QRect g = ctrl->geometry();
+      Anchor& anchor = m_anchors[id];
+      if (anchor.baseClient.isEmpty() || ctrl->geometry() != anchor.left) {
+        anchor.base = ctrl->geometry();
+        anchor.baseClient = m_szLastClient;
+      }
+      const int dx = cx - anchor.baseClient.width();
+      const int dy = cy - anchor.baseClient.height();
+      const QRect g = anchor.base;
       int l = g.x(), t = g.y(), r = g.x() + g.width(), b = g.y() + g.height();
       if (flags & kSizeX) {
         r += dx;
@@ -148,7 +155,8 @@ void CResizingDialog::OnSize(int nType, int cx, int cy) {
           b -= half;
         }
       }
-      ctrl->setGeometry(l, t, r - l, b - t);
+      ctrl->setGeometry(l, t, std::max(0, r - l), std::max(0, b - t));
+      anchor.left = ctrl->geometry();
     }
   }
   m_szLastClient = QSize(cx, cy);
@@ -159,6 +167,7 @@ void CResizingDialog::OnDestroy() {
   if (m_bRememberSize) SaveWindowPlace();
   m_szMinTrack = QSize(0, 0);
   m_szLastClient = QSize(0, 0);
+  m_anchors.clear();
   m_bLaidOut = 0;
   m_bInitialised = false;
 }

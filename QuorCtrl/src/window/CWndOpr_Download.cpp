@@ -86,10 +86,12 @@ int CWndOpr::DownLoadFile(const std::string& address, const std::string& file,
     plat::Ui().MessageBox("无法保存下载的文件：" + file + "\n" + why, "", plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
-  const std::string part = file + ".part-" + std::to_string(::getpid());
+  std::string part;
+  const int fd = plat::OpenTempBeside(file, part);
   Transfer t;
-  t.out = std::fopen(part.c_str(), "wb");
+  t.out = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
   if (!t.out) {
+    if (fd >= 0) plat::AbandonTempBeside(fd, part);
     plat::Ui().MessageBox("无法保存下载的文件：" + file, "", plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }

@@ -127,7 +127,8 @@ TEST(QtUiHost, MessageBoxIsAQMessageBoxWithTheCallersButtons) {
     const int got = plat::Ui().MessageBox("土方量已改变，保存吗？", "Quorvid", c.style);
     EXPECT_EQ(got, c.answer) << c.style;
     EXPECT_EQ(seenText, QString::fromUtf8("土方量已改变，保存吗？"));
-    EXPECT_EQ(seenCaption, QString("Quorvid"));
+    // A caption naming a product of the suite is the program's own name.
+    EXPECT_EQ(seenCaption, QGuiApplication::applicationDisplayName());
     EXPECT_EQ(seenDefault, c.expectedDefault) << c.style;
     EXPECT_EQ(buttonCount, (c.style & 0xF) == plat::MB_OK            ? 1
                            : (c.style & 0xF) == plat::MB_YESNOCANCEL ? 3
@@ -263,6 +264,38 @@ TEST(QtUiHost, OtherThreadsGetHeadlessAnswers) {
   });
   ASSERT_EQ(answer.wait_for(std::chrono::seconds(30)), std::future_status::ready);
   EXPECT_EQ(answer.get(), plat::IDNO);
+}
+
+}  // namespace
+
+namespace {
+
+// A box asked for under one of the suite's product names carries the name of the program
+// the person runs; a caption naming its subject stays. Its buttons speak the suite's
+// language.
+TEST(QtUiHost, BoxesNameTheProgramOnceAndSpeakTheSuitesLanguage) {
+  QtSession session;
+  const QString before = QGuiApplication::applicationDisplayName();
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("QuorScript"));
+  struct Case {
+    const char* caption;
+    const char* title;
+  } cases[] = {{"QuorvidQuorcode", "QuorScript"}, {"Quorvid软件", "QuorScript"}, {"QuorCAD", "QuorScript"},
+               {"", "QuorScript"}, {"导入示意图片", "导入示意图片"}};
+  for (const Case& c : cases) {
+    QString title;
+    QStringList words;
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+      title = box->windowTitle();
+      for (QAbstractButton* b : box->buttons()) words << b->text();
+      box->button(QMessageBox::Cancel)->click();
+    });
+    plat::Ui().MessageBox("保存吗？", c.caption, plat::MB_YESNOCANCEL);
+    EXPECT_EQ(title.toStdString(), c.title) << c.caption;
+    words.sort();
+    EXPECT_EQ(words, (QStringList{QStringLiteral("取消"), QStringLiteral("否(&N)"), QStringLiteral("是(&Y)")}));
+  }
+  QGuiApplication::setApplicationDisplayName(before);
 }
 
 }  // namespace

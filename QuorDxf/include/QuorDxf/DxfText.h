@@ -13,6 +13,12 @@ QUORDXF_EXPORT int VersionNumber(std::string_view text);
 QUORDXF_EXPORT const char* VersionText(int number);
 // The number from which texts are UTF-8 (AC1021).
 constexpr int kFirstUtf8Version = 16;
+// R2000 (AC1015) and R2004 (AC1018), the first with true colours and transparency.
+constexpr int kVersionR2000 = 14;
+constexpr int kVersionR2004 = 15;
+// R2010 (AC1024), the first with subdivision meshes, and R2018 (AC1032), the newest.
+constexpr int kVersionR2010 = 17;
+constexpr int kNewestVersion = 19;
 
 // File bytes of a text → UTF-8. A text that is valid UTF-8 is read as UTF-8; otherwise
 // the file's code page decides (ANSI_936 when the file names none or one this system
@@ -30,6 +36,8 @@ QUORDXF_EXPORT char32_t ReadUnicodeEscape(std::string_view s, std::size_t i, std
 // characters the page cannot hold become \U+ escapes (a hex digit right after a
 // four-digit escape is escaped too, so that no reader takes it for a fifth digit).
 QUORDXF_EXPORT std::string EncodeText(std::string_view utf8, std::string_view codePage);
+// True when the page holds every character of the text (EncodeText needs no escape).
+QUORDXF_EXPORT bool CanEncodeText(std::string_view utf8, std::string_view codePage);
 
 // The code page and version named in a file's HEADER section (empty / 0 when absent).
 struct HeaderFacts {

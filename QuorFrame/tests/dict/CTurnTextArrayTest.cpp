@@ -170,6 +170,8 @@ TEST_F(DictFile, RefusesMissingForeignOldAndHostileFiles) {
       {"foreign head", Header() + Le32(10) + Wide(u"Quorvid软件替换词典 2.0") + Le32(0), -1},
       {"count beyond the file", Header() + Le32(10) + Wide(kHead0) + Le32(0x7FFFFFFF) + Wide(u"a"),
        0},
+      {"count of -5", Header() + Le32(10) + Wide(kHead2) + Le32(-5), 0},
+      {"count of -1 before entries", Header() + Le32(10) + Wide(kHead0) + Le32(-1) + Wide(u"a"), 0},
       {"count of 1000 with one entry",
        Header() + Le32(10) + Wide(kHead2) + Le32(1000) + std::string(6, '\0'), 0},
       {"more entries than a dictionary may hold",
@@ -206,8 +208,12 @@ TEST_F(DictFile, RefusesMissingForeignOldAndHostileFiles) {
     EXPECT_EQ(part.size(), 1u) << cut;
     EXPECT_EQ(k, 2) << cut;
   }
-  // A missing file, a folder: 0, and only the folder says why.
+  // A negative count is damage, and is said so.
   std::string why;
+  EXPECT_EQ(list.ReadFile(Put("negative.dat", Header() + Le32(10) + Wide(kHead2) + Le32(-5)), kind, &why), 0);
+  EXPECT_EQ(why, "词库文件已损坏：" + dir + "/negative.dat");
+  why.clear();
+  // A missing file, a folder: 0, and only the folder says why.
   EXPECT_EQ(list.ReadFile(dir + "/none.dat", kind, &why), 0);
   EXPECT_EQ(why, "");
   std::filesystem::create_directories(dir + "/folder.dat");

@@ -8,6 +8,7 @@
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CJDwgSet.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorBoundedRun.h"
 #include "QuorTestUtil.h"
 #include "QuorView/CExcelSetup.h"
 #include "UiRecorder.h"
@@ -193,6 +194,46 @@ TEST_F(DwgSettings, DamagedSectionsAreReportedWithFileAndLineAndChangeNothing) {
   EXPECT_EQ(f->m_arSysFont[0].TextTag, "old");
   // The sound parts of the file still count.
   EXPECT_DOUBLE_EQ(CJDwgSet::GetLineWidth(), 0.35);
+}
+
+// A configuration file of 7 MB with a section damaged on every one of its lines (and the
+// same file of half a million sections): the drawing settings load the sound parts, say
+// what is damaged once per section rather than once a line, and cost a small multiple
+// of the file, read once for all the sections they check.
+TEST_F(DwgSettings, AHostileFileIsSaidOncePerSectionAndCostsASmallMultipleOfItsSize) {
+  std::string damaged = "[FKEY_BASE_CFG]\nDWG_D_LINE_WIDTH=0.35\n[FKEY_LAYER_USER]\nCount=1\n";
+  for (int i = 0; i < 700000; ++i) damaged += "junk line\n";
+  std::string sections;
+  for (int i = 0; i < 500000; ++i) sections += "[sect" + std::to_string(1000000 + i) + "]\r\n";
+  sections += "[FKEY_BASE_CFG]\r\nDWG_D_LINE_WIDTH=0.35\r\n";
+  for (const std::string* text : {&damaged, &sections}) {
+    SCOPED_TRACE(text == &damaged ? "damaged section" : "sections");
+    quortest::WriteFile(CadFile(), *text);
+    Unload();
+    CFrameGlobeInfo* f = FrameGlobeInfo();
+    f->m_arUserLayer.push_back(JLayer("kept", "kept", 3, "Continuous"));
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    const long long grew = quortest::PeakGrowth([&] { f->InitDwgSetting(); });
+    ASSERT_GE(grew, 0) << "no peak-memory figure on this system";
+    const long long bound = 100 * static_cast<long long>(text->size());
+    EXPECT_LT(grew, bound + quortest::AllocatorSlack(bound));
+    std::vector<std::string> reports;
+    for (const std::string& d : ui.diagnostics)
+      if (d.rfind(CadFile(), 0) == 0) reports.push_back(d.substr(CadFile().size()));
+    if (text == &damaged) {
+      ASSERT_EQ(reports.size(), 1u) << ::testing::PrintToString(ui.diagnostics).substr(0, 2000);
+      EXPECT_EQ(reports[0].rfind(":5: [FKEY_LAYER_USER] line without a key: \"junk line\" (and 699999 more lines", 0),
+                0u)
+          << reports[0];
+    } else {
+      EXPECT_TRUE(reports.empty()) << ::testing::PrintToString(ui.diagnostics).substr(0, 2000);
+    }
+    ASSERT_EQ(f->m_arUserLayer.size(), 1u);
+    EXPECT_EQ(f->m_arUserLayer[0].LayerTag, "kept");
+    EXPECT_DOUBLE_EQ(CJDwgSet::GetLineWidth(), 0.35);
+    EXPECT_EQ(quortest::ReadFile(CadFile()), *text);
+  }
 }
 
 // The check reads the lines the settings calls cached: a change to the file within the

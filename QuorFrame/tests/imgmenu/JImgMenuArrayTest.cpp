@@ -10,12 +10,14 @@
 #include "QuorFrame/JImgMenuArray.h"
 #include "QuorFrame/JScript.h"
 #include "QuorStd/CStringOpr.h"
+#include "QuorBoundedRun.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JText.h"
 #include "UiRecorder.h"
 #include "platform/Encoding.h"
+#include "platform/NumText.h"
 
 namespace fs = std::filesystem;
 
@@ -369,6 +371,98 @@ TEST_F(MenuFile, HostileMenusAreBoundedAndSaySo) {
   }
 }
 
+// Menu files of a gigabyte and more (sparse, so the test costs no disk) are refused from
+// their size alone: nothing of them is read, so neither reading the menu nor writing its
+// position into it costs memory, and the file stays as it was.
+TEST_F(MenuFile, FilesBeyondTheCapAreRefusedUnread) {
+  for (const std::uintmax_t size : {std::uintmax_t{1} << 30, std::uintmax_t{3} << 30}) {
+    const std::string path = dir + "/huge.mni";
+    quortest::WriteFile(path, "m,0\r\n***G\r\na.qcf\r\n");
+    fs::resize_file(path, size);
+    ui.messages.clear();
+    JImgMenuArray menu;
+    menu.m_nCurGroup = 1;
+    int read = 1, written = 1;
+    const long long grew = quortest::PeakGrowth([&] {
+      read = menu.LoadToolbarFile(path, 1, 0);
+      written = menu.SaveToolbarPostion(path);
+    });
+    EXPECT_EQ(read, 0) << size;
+    EXPECT_EQ(written, 0) << size;
+    ASSERT_GE(grew, 0) << "no peak-memory figure on this system";
+    EXPECT_LT(grew, 32ll << 20) << size;
+    ASSERT_EQ(ui.messages.size(), 1u) << size;
+    EXPECT_EQ(ui.messages[0].text, std::string(JImgMenuArray::kLoadFailText) + "\n" + path);
+    EXPECT_EQ(fs::file_size(path), size);
+    fs::remove(path);
+  }
+}
+
+// A menu holding more than the reader reads is written as the reader will read it back,
+// and the writer says how much it left out; a menu within the bounds says nothing.
+TEST_F(MenuFile, WritingMoreThanAMenuMayHoldWritesWhatReadsBackAndSaysWhatWasLeft) {
+  auto group = [](const std::string& name, std::size_t buttons) {
+    JImgMenuItem g;
+    g.m_sGroupName = name;
+    for (std::size_t i = 0; i < buttons; ++i)
+      g.m_aButtons.push_back(CJButtonParam(name + "/" + std::to_string(i) + ".qcf", "b", "", "0", "0", ""));
+    return g;
+  };
+  const std::size_t groupMax = JImgMenuArray::kMaxGroupButtons, menuMax = JImgMenuArray::kMaxButtons;
+  struct Case {
+    const char* what;
+    std::vector<std::size_t> groups;  // buttons of each group
+    std::size_t keptGroups, keptButtons, leftButtons, leftGroups;
+  };
+  const Case cases[] = {
+      {"one group of 2500", {2500}, 1, groupMax, 500, 0},
+      {"six full groups", std::vector<std::size_t>(6, groupMax), 5, menuMax, groupMax, 1},
+      {"a group beyond the last button", {groupMax, groupMax, groupMax, groupMax, groupMax - 1, 5, 7}, 6,
+       menuMax, 11, 1},
+      {"more groups than a menu may hold", std::vector<std::size_t>(JImgMenuArray::kMaxGroups + 3, 1),
+       JImgMenuArray::kMaxGroups, JImgMenuArray::kMaxGroups, 3, 3},
+      {"every bound reached, none passed", std::vector<std::size_t>(menuMax / groupMax, groupMax),
+       menuMax / groupMax, menuMax, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JImgMenuArray menu;
+    menu.m_sMenuName = "big";
+    for (std::size_t i = 0; i < c.groups.size(); ++i) menu.push_back(group("G" + std::to_string(i), c.groups[i]));
+    const std::string path = dir + "/big.mni";
+    ui.messages.clear();
+    ASSERT_EQ(menu.SaveToolbarFile(path), 1);
+    if (c.leftButtons == 0) {
+      EXPECT_TRUE(ui.messages.empty());
+    } else {
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].text,
+                plat::CFormat(JImgMenuArray::kCutText, path.c_str(), static_cast<int>(JImgMenuArray::kMaxGroups),
+                              static_cast<int>(groupMax), static_cast<int>(menuMax),
+                              static_cast<int>(c.leftButtons), static_cast<int>(c.leftGroups)));
+    }
+    ui.messages.clear();
+    JImgMenuArray back;
+    ASSERT_EQ(back.LoadToolbarFile(path, 0, 0), 1);
+    EXPECT_TRUE(ui.messages.empty()) << "the reader cut what the writer wrote";
+    ASSERT_EQ(back.size(), c.keptGroups);
+    std::size_t buttons = 0;
+    for (std::size_t i = 0; i < back.size(); ++i) {
+      ASSERT_LE(back[i].m_aButtons.size(), menu[i].m_aButtons.size());
+      for (std::size_t k = 0; k < back[i].m_aButtons.size(); ++k)
+        ASSERT_EQ(back[i].m_aButtons[k].m_sName, menu[i].m_aButtons[k].m_sName);
+      buttons += back[i].m_aButtons.size();
+    }
+    EXPECT_EQ(buttons, c.keptButtons);
+    // What was read back writes the same file, and says nothing.
+    const std::string first = quortest::ReadFile(path);
+    back.m_sMenuName = menu.m_sMenuName;
+    ASSERT_EQ(back.SaveToolbarFile(path), 1);
+    EXPECT_EQ(quortest::ReadFile(path), first);
+    EXPECT_TRUE(ui.messages.empty());
+  }
+}
+
 TEST_F(MenuFile, MissingDamagedAndEmptyFiles) {
   JImgMenuArray menu;
   menu.m_sMenuName = "kept";
@@ -498,6 +592,70 @@ TEST_F(MenuFile, PositionRewritesOnlyTheHeaderAndMatchingGroupLines) {
   // A file that cannot be read gets nothing written.
   EXPECT_EQ(menu.SaveToolbarPostion(dir + "/none.mni"), 0);
   EXPECT_FALSE(fs::exists(dir + "/none.mni"));
+}
+
+// The position writer rewrites the user's file: whatever ends its lines (CR LF, LF, a
+// lone CR, nothing after the last line) and whatever encoding it has, every byte it does
+// not change stays, and the menu read back has the new position.
+TEST_F(MenuFile, PositionKeepsTheBytesOfEveryLineAndLineEndItDoesNotChange) {
+  // The file's lines; "@" stands for each line's end, {H} for the header's group and
+  // {A} for the first group's line, which are all the writer may change.
+  const std::string body = "路网,{H}@//注释@@{A}@ a.qcf|x@***B|t|3|3|50|50|4|1|1|1@b.qcf@***C|c@c.qcf|C";
+  struct Case {
+    const char* what;
+    std::string end, last;
+    std::string (*encode)(const std::string&);
+  };
+  auto gbk = [](const std::string& t) { return plat::Utf8ToGbk(t); };
+  auto utf8Marked = [](const std::string& t) { return "\xEF\xBB\xBF" + t; };
+  auto utf16 = [](const std::string& t) {
+    std::string out = "\xFF\xFE";
+    for (char16_t c : plat::Utf8ToUtf16(t)) out += static_cast<char>(c & 0xFF), out += static_cast<char>(c >> 8);
+    return out;
+  };
+  const Case cases[] = {
+      {"CR LF", "\r\n", "\r\n", +gbk},
+      {"LF", "\n", "\n", +gbk},
+      {"lone CR", "\r", "\r", +gbk},
+      {"no end on the last line", "\r\n", "", +gbk},
+      {"lone CR, none on the last line", "\r", "", +gbk},
+      {"UTF-8 with its mark", "\n", "", +utf8Marked},
+      {"UTF-16", "\r\n", "\r\n", +utf16},
+  };
+  auto fill = [&](const Case& c, const std::string& header, const std::string& groupA) {
+    std::string t;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+      if (body.compare(i, 3, "{H}") == 0) {
+        t += header, i += 2;
+      } else if (body.compare(i, 3, "{A}") == 0) {
+        t += groupA, i += 2;
+      } else if (body[i] == '@') {
+        t += c.end;
+      } else {
+        t += body[i];
+      }
+    }
+    return c.encode(t + c.last);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir + "/pos.mni";
+    quortest::WriteFile(path, fill(c, "0", "***A|t| 2 |3|80|80|0|1|1|1"));
+    JImgMenuArray menu;
+    ASSERT_EQ(menu.LoadToolbarFile(path, 0, 0), 1);
+    ASSERT_EQ(menu.size(), 3u);
+    menu.m_nCurGroup = 2;
+    menu[0].m_nCurSel = 5;
+    ASSERT_EQ(menu.SaveToolbarPostion(path), 1);
+    // Only the changed group line is written, in its normal form.
+    EXPECT_EQ(quortest::ReadFile(path), fill(c, "2", "***A|t|2|3|80|80|5|1|1|1"));
+    JImgMenuArray back;
+    ASSERT_EQ(back.LoadToolbarFile(path, 0, 0), 1);
+    EXPECT_EQ(back.m_nCurGroup, 2);
+    EXPECT_EQ(back[0].m_nCurSel, 5);
+    EXPECT_EQ(back[1].m_nCurSel, 4);
+    EXPECT_EQ(back[2].m_aButtons.back().m_sCaption, "C");
+  }
 }
 
 TEST_F(MenuFile, PicturesComeFromTheCacheAndNoNamedFileIsWritten) {

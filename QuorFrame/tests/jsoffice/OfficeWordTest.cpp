@@ -150,7 +150,7 @@ TEST_F(ScriptWord, SavingNeverOverwritesUnaskedNorLeavesAHalfFile) {
   EXPECT_EQ(quortest::ReadFile(dir + "/keep.docx"), "old");
   EXPECT_FALSE(fs::exists(dir + "/out.odt"));
   for (const auto& e : fs::directory_iterator(dir))
-    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    EXPECT_EQ(e.path().filename().string().find(".part-"), std::string::npos) << e.path();
   // Asked, and agreed: replaced whole.
   ui.messageAnswers = {plat::IDYES};
   RunOk({"C('wordAdd', 'x')", "P(C('wordSave', 'keep.docx'))"}, dir + "/s.qcf");

@@ -435,6 +435,9 @@ TEST_F(ScriptParamCoreTest, ForbidDialogIsAnArgumentOfBinding) {
   EXPECT_EQ(allowed.m_scriptOrig.m_variables.GetValue("x"), "42");
 }
 
+// 0 and 10 ask for the script's own window. Whatever the code, the embedded dialog
+// stays, filled with the script it now holds, so that the frame never comes back empty
+// or with the cells of the script before; no preview runs behind the script's window.
 TEST_F(ScriptParamCoreTest, SetupReturnCodesNeverDestroyTheEmbeddedDialog) {
   struct Case {
     const char* code;
@@ -444,12 +447,20 @@ TEST_F(ScriptParamCoreTest, SetupReturnCodesNeverDestroyTheEmbeddedDialog) {
   } cases[] = {
       {"returnOK(1)", 1, {"hide", "show"}, 0},
       {"returnOK(10)", 1, {"hide", "window"}, 0},
+      {"returnOK(0)", 1, {"hide", "window"}, 0},
       {"returnOK(10)", 0, {"hide", "window", "declined 10", "show"}, 0},
+      {"returnOK(0)", 0, {"hide", "window", "declined 0", "show"}, 0},
       {"returnOK(3)", 1, {"hide", "declined 3", "show"}, 0},
   };
   int n = 0;
   for (const Case& c : cases) {
-    const std::string path = SaveScript("d" + std::to_string(++n) + ".qcf", {"x = x"}, {c.code});
+    const std::string path = SaveScript("d" + std::to_string(++n) + ".qcf", {"x = 5"}, {c.code});
+    {
+      JScript s;  // previews itself when filled
+      ASSERT_EQ(s.ReadFile(path, 0), 1);
+      s.m_nOption = 1;
+      ASSERT_EQ(s.SaveFile(path, 0), 1);
+    }
     FakeDialog d;
     RecordingRunFrame frame;
     frame.openWindow = c.openWindow;
@@ -458,6 +469,11 @@ TEST_F(ScriptParamCoreTest, SetupReturnCodesNeverDestroyTheEmbeddedDialog) {
     EXPECT_EQ(bound, std::string(c.code) == "returnOK(1)" ? 1 : 0) << c.code;
     EXPECT_EQ(frame.calls, c.calls) << c.code << " " << c.openWindow;
     EXPECT_EQ(d.destroyed, c.destroyed) << c.code;
+    EXPECT_EQ(d.m_sFile, path);
+    EXPECT_TRUE(d.m_scriptOrig == d.m_script) << c.code;
+    if (bound) continue;  // bound as usual: filled, and previewed as the script asks
+    EXPECT_EQ(d.refills, 1) << c.code << " " << c.openWindow;
+    EXPECT_EQ(X(d), "1") << "no preview ran: " << c.code;
   }
   // A pop-up dialog of its own goes when its script declines it.
   const std::string path = SaveScript("e.qcf", {"x = x"}, {"returnOK(3)"});

@@ -20,7 +20,7 @@ TEST_F(ProgressRun, ScriptDrivenWindowIsOpenedOnceAndReused) {
       1);
   // One window for every command: the second and later reuse the open one.
   ASSERT_EQ(ui.progress.size(), 1u);
-  EXPECT_EQ(ui.progress[0].title, "执行 QuorvidQuorcode...");
+  EXPECT_EQ(ui.progress[0].title, "执行 Quorcode...");
   // Position 125 of 0..250; ranges with other than two pieces changed nothing, so 300
   // stops at the top of 0..250.
   ASSERT_FALSE(ui.progress[0].steps.empty());

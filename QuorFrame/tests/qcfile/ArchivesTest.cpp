@@ -138,6 +138,8 @@ TEST_F(Archives, UnpackedReadOnlyFilesBecomeWritableAndBadInputAnswersZero) {
   fs::create_directories(dir + "/out");
   WriteFile(dir + "/junk.zip", "PK\3\4 not really");
   fs::create_directories(dir + "/emptydir");
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
   ASSERT_EQ(Run({"print(qc('ZipFile', " + Lit(dir + "/t.zip") + ", " + Lit(dir + "/src") + "))",
                  "print(qc('UnZipFile', " + Lit(dir + "/t.zip") + ", " + Lit(dir + "/out") + "))",
                  "print(qc('UnZipFile', " + Lit(dir + "/junk.zip") + ", " + Lit(dir + "/out") + "))",
@@ -148,6 +150,13 @@ TEST_F(Archives, UnpackedReadOnlyFilesBecomeWritableAndBadInputAnswersZero) {
       << out.m_sError;
   // A folder that is not there makes no archive; an empty one makes an empty archive.
   EXPECT_EQ(lines, (std::vector<std::string>{"1", "1", "0", "0", "0", "1"}));
+  // Each answer of 0 says why, once.
+  EXPECT_EQ(ui.diagnostics,
+            (std::vector<std::string>{
+                "UnZipFile: " + dir + "/junk.zip is no archive that can be read; nothing was written",
+                "UnZipFile: the target folder " + dir + "/nope is not there; nothing of " + dir + "/t.zip was written",
+                "ZipFile: the folder " + dir + "/none to pack is not there; no archive was written"}));
+  EXPECT_FALSE(fs::exists(dir + "/nope"));
   struct stat st {};
   ASSERT_EQ(::stat((dir + "/out/ro.txt").c_str(), &st), 0);
   EXPECT_TRUE(st.st_mode & S_IWUSR);

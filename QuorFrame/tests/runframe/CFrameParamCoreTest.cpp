@@ -22,6 +22,7 @@
 #include "UiRecorder.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
+#include "platform/NumText.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"
 
@@ -70,9 +71,9 @@ TEST(CFrameParamCore, FramesTakeTheLowestFreeNumber) {
 }
 
 TEST(CFrameParamCore, CaptionStartFileAndTheFileTheMenuCommandsUse) {
-  EXPECT_EQ(CFrameParam::Caption(""), "QuorvidQuorcode QuorScript —— [Quorvid软件]");
+  EXPECT_EQ(CFrameParam::Caption(""), "预览窗口");
   EXPECT_EQ(CFrameParam::Caption("/s/Road.qcf"),
-            "QuorvidQuorcode QuorScript —— [Quorvid软件] - [/s/Road.qcf]");
+            "预览窗口 - [/s/Road.qcf]");
 
   const std::string dir = quortest::FreshDir("runframe_core");
   const std::string sett = dir + "/Frame.ini";
@@ -278,6 +279,31 @@ TEST_F(IndexMenu, TheCommandAsksBeforeReplacingAndOpensTheMenu) {
   EXPECT_NE(quortest::ReadFile(path), "mine");
   EXPECT_EQ(s_opened.size(), 2u);
   STDGlobeInfo()->DelFunction(FrameOpeners::kOpenMniMenu, 0);
+}
+
+// A folder of more scripts than a group may hold: the index menu file holds what its
+// reader reads back, and the command says how many scripts it left out.
+TEST_F(IndexMenu, AFolderOfMoreScriptsThanAGroupHoldsSaysWhatWasLeftOut) {
+  const std::string big = quortest::FreshDir("index-big") + "/many";
+  const std::size_t count = JImgMenuArray::kMaxGroupButtons + 500;
+  for (std::size_t i = 0; i < count; ++i) quortest::WriteFile(plat::CFormat("%s/s%04zu.qcf", big.c_str(), i), "x");
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scope(&ui);
+  STDGlobeInfo()->AddFunction(FrameOpeners::kOpenMniMenu, [] {}, 0);
+  ui.fileDialogAnswers = {{true, {big}}};
+  ASSERT_EQ(CFrameParam::BulidMniMenu(), 1);
+  STDGlobeInfo()->DelFunction(FrameOpeners::kOpenMniMenu, 0);
+  const std::string path = CFrameParam::IndexMenuPath(big);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find(path), std::string::npos) << ui.messages[0].text;
+  EXPECT_NE(ui.messages[0].text.find(" 500 buttons "), std::string::npos) << ui.messages[0].text;
+  ui.messages.clear();
+  JImgMenuArray back;
+  ASSERT_EQ(back.LoadToolbarFile(path, 0, 0), 1);
+  EXPECT_TRUE(ui.messages.empty());
+  ASSERT_EQ(back.size(), 1u);
+  ASSERT_EQ(back[0].m_aButtons.size(), JImgMenuArray::kMaxGroupButtons);
+  EXPECT_EQ(back[0].m_aButtons.back().m_sName, plat::CFormat("s%04zu.qcf", JImgMenuArray::kMaxGroupButtons - 1));
 }
 
 TEST_F(IndexMenu, AFolderGivesItsImageMenusBeforeItsScripts) {

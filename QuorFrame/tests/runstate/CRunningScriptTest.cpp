@@ -160,7 +160,7 @@ TEST_F(RunStateTest, ProgressWindowShowsByModeFlagAndDelay) {
     EXPECT_EQ(rs.m_pProgressWnd != nullptr, c.shown);
     ASSERT_EQ(ui.progress.size(), c.shown ? 1u : 0u);
     if (c.shown) {
-      EXPECT_EQ(ui.progress[0].title, "执行 QuorvidQuorcode...");
+      EXPECT_EQ(ui.progress[0].title, "执行 Quorcode...");
       EXPECT_EQ(rs.m_pProgressWnd->GetCaption(), "Progress");
       EXPECT_EQ(rs.m_pProgressWnd->GetUpper(), 100);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorBoundedRun.h"
 #include "QuorFrame/ScriptWndDesc.h"
 
 namespace {
@@ -59,6 +60,44 @@ TEST(ScriptWndDesc, LineOwnershipFollowsTabChainsToTheirWindow) {
   for (const Own& o : owns)
     EXPECT_EQ(ScriptWndDesc::LineBelongsTo(desc, o.line, o.dlg), o.built)
         << "line " << o.line << " window " << o.dlg;
+  // The lines of each window, all at once, are the lines that belong to it one by one.
+  for (int dlg : {0, 2, 3, -1, 5}) {
+    std::vector<int> oneByOne;
+    for (int i = 0; i < static_cast<int>(desc.size()); ++i)
+      if (ScriptWndDesc::LineBelongsTo(desc, i, dlg)) oneByOne.push_back(i);
+    EXPECT_EQ(ScriptWndDesc::LinesOfWindow(desc, dlg), oneByOne) << "window " << dlg;
+  }
+  EXPECT_EQ(ScriptWndDesc::LinesOfWindow(desc, 2), (std::vector<int>{2, 3, 4, 8}));
+}
+
+// A description of a long chain of "tab" lines, each under the one before, with a pane
+// at its end, and the same chain closed into a cycle: which window builds each line,
+// and what is wrong, is found in time linear in the lines. The work runs under a limit
+// of processor time far above what it needs: followed once a line, the chain of 200,000
+// would take hours.
+TEST(ScriptWndDesc, LongChainsOfTabsAreFollowedOnce) {
+  for (const int n : {8000, 200000}) {
+    for (const bool cycle : {false, true}) {
+      std::vector<std::string> desc = {"window=||==||=Main=||==||=-1"};
+      for (int i = 1; i <= n; ++i) desc.push_back("tab=||==||==||==||=" + std::to_string(i - 1));
+      desc.push_back("input=||==||==||==||=" + std::to_string(n));
+      if (cycle) desc[1] = "tab=||==||==||==||=" + std::to_string(n);
+      const int code = quortest::RunWithCpuLimit(30, [&] {
+        const std::vector<int> built = ScriptWndDesc::LinesOfWindow(desc, 0);
+        const std::vector<std::string> problems = ScriptWndDesc::Problems(desc);
+        if (cycle) {
+          // Only the window itself; every tab and the pane are in the cycle, and said so.
+          if (built != std::vector<int>{0}) return 1;
+          if (problems.size() != static_cast<std::size_t>(n) + 1) return 2;
+        } else {
+          if (built.size() != desc.size()) return 3;
+          if (!problems.empty()) return 4;
+        }
+        return 0;
+      });
+      EXPECT_EQ(code, 0) << n << (cycle ? " in a cycle" : " in a chain") << " (-2: out of time)";
+    }
+  }
 }
 
 TEST(ScriptWndDesc, PaneRectanglesAgainstTheClientArea) {

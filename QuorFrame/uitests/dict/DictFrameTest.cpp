@@ -262,7 +262,7 @@ TEST_F(DictFrame, TheActiveTabIsRememberedForTheNextFrame) {
   ASSERT_NE(frame, nullptr);
   frame->setAttribute(Qt::WA_DontShowOnScreen);
   EXPECT_EQ(frame->GetDictType(), 2);
-  EXPECT_EQ(frame->windowTitle().toStdString(), "词库 —— [Quorvid软件]");
+  EXPECT_EQ(frame->windowTitle().toStdString(), "词库");
   // A second request brings the same frame back.
   CFrameDict* same = frame;
   frame->showMinimized();

@@ -25,6 +25,7 @@
 #include "QuorFrame/ui/CViewFont.h"
 #include "QuorFrame/ui/CViewLayer.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorMouseTest.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
 
@@ -244,6 +245,88 @@ TEST_F(PagesInFrame, BoundPagesAreReadOnly) {
   auto* fonts = Select<CViewFont>("系统文字样式");
   ASSERT_NE(fonts, nullptr);
   EXPECT_FALSE(fonts->m_pGrid->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The dimension-style page as a person sees it in the frame: each button shows its
+// whole caption, each scale has both halves of its spinner beside its field, and the
+// lower half steps the scale down when clicked through the window.
+TEST_F(PagesInFrame, TheDimensionStylePageShowsWholeButtonsAndSpinners) {
+  CFrameOptions* frame = Open(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  QTreeWidgetItem* item = Item("标注样式");
+  ASSERT_NE(item, nullptr);
+  Tree()->scrollToItem(item);
+  quortest::WindowClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(item).center());
+  quortest::Settle(20);
+  auto* page = dynamic_cast<CViewOptions*>(View("标注样式"));
+  ASSERT_NE(page, nullptr);
+  auto* dim = dynamic_cast<CDlgDimStyle*>(page->GetDialog());
+  ASSERT_NE(dim, nullptr);
+  ASSERT_TRUE(dim->isVisible());
+  quortest::SaveShot(frame->grab(), QStringLiteral("options_dimstyle"));
+  const QRect inside = dim->rect();
+  std::vector<QPushButton*> buttons = {dim->m_btnPick, dim->m_btnCreate, dim->m_btnReplace};
+  for (QPushButton* b : buttons) {
+    SCOPED_TRACE(b->text().toStdString());
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_GE(b->width(), b->sizeHint().width()) << "the caption is cut";
+    EXPECT_TRUE(inside.contains(b->geometry()));
+  }
+  EXPECT_FALSE(dim->m_btnCreate->geometry().intersects(dim->m_btnReplace->geometry()));
+  struct Spinner {
+    QLineEdit* edit;
+    QToolButton* up;
+    QToolButton* down;
+  };
+  for (const Spinner& s : {Spinner{dim->m_editDrawScale, dim->m_spinDrawUp, dim->m_spinDrawDown},
+                           Spinner{dim->m_editPlotScale, dim->m_spinPlotUp, dim->m_spinPlotDown}}) {
+    ASSERT_TRUE(s.up->isVisible() && s.down->isVisible());
+    EXPECT_EQ(s.down->x(), s.up->x()) << "the lower half stays with the upper";
+    EXPECT_EQ(s.down->y(), s.up->geometry().bottom() + 1);
+    EXPECT_GE(s.down->x(), s.edit->geometry().right()) << "beside its field";
+    EXPECT_LE(s.down->x() - s.edit->geometry().right(), 4);
+    EXPECT_TRUE(inside.contains(s.down->geometry()));
+    // Nothing lies over it: the point in its middle belongs to it.
+    EXPECT_EQ(dim->childAt(s.down->geometry().center()), s.down);
+  }
+  dim->m_editDrawScale->setText(QStringLiteral("150"));
+  quortest::WindowClick(dim->m_spinDrawDown, Qt::LeftButton);
+  EXPECT_EQ(dim->m_editDrawScale->text().toStdString(), "100");
+}
+
+}  // namespace
+
+namespace {
+
+// Esc through the frame's window: while a cell is being edited it ends that edit only;
+// otherwise it closes the frame as Cancel does, keeping nothing of what was not applied.
+TEST_F(PagesInFrame, EscEndsACellEditFirstThenClosesTheFrame) {
+  const JLayerArray layers = FrameGlobeInfo()->m_arUserLayer;
+  CFrameOptions* frame = Open(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  auto* page = Select<CViewLayer>("用户图层");
+  ASSERT_NE(page, nullptr);
+  CGridCtrl& grid = *page->m_pGrid;
+  const std::string before = grid.GetItemText(1, 1);
+  quortest::WindowClick(grid.viewport(), Qt::LeftButton, {}, optpages::CellCentre(grid, 1, 1));
+  quortest::WindowType(&grid, QStringLiteral("zz"));
+  ASSERT_NE(grid.GetInPlaceEditor(), nullptr) << "typing opened the cell";
+  QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
+  quortest::Settle(20);
+  ASSERT_NE(FrameGlobeInfo()->m_pFrameOptions, nullptr) << "Esc in the cell closed the frame";
+  EXPECT_EQ(grid.GetInPlaceEditor(), nullptr);
+  EXPECT_EQ(grid.GetItemText(1, 1), before);
+  QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
+  quortest::Settle(20);
+  EXPECT_EQ(FrameGlobeInfo()->m_pFrameOptions, nullptr) << "Esc left the frame open";
+  ASSERT_EQ(FrameGlobeInfo()->m_arUserLayer.size(), layers.size());
+  EXPECT_TRUE(FrameGlobeInfo()->m_arUserLayer[0] == layers[0]);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(TextInputUi, EmptyAnswerIsRefusedWithThePromptThenTheTypedTextIsTaken) {
     QTest::mouseClick(Button(d->Control(CDlgTextInput::IDC_OK)), Qt::LeftButton);
   });
   EXPECT_EQ(dlg.OpenDlgDoModal("默认", "", "名称"), plat::IDOK);
-  EXPECT_EQ(caption, "QuorvidQuorcode输入");
+  EXPECT_EQ(caption, "Quorcode输入");
   EXPECT_EQ(shownDefault, "默认");
   EXPECT_TRUE(stayedOpen);
   ASSERT_EQ(rec.messages.size(), 1u);

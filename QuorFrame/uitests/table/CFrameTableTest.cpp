@@ -155,7 +155,7 @@ TEST_F(TableFrame, OpenedFileIsEditedSavedAndReadBack) {
   const std::string path = WriteTable("plan.qsf", 2, 3);
   CFrameTable* f = Open(path);
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f->windowTitle().toStdString().rfind("Quorsheet Quorsheet plan.qsf [Quorvid软件]", 0),
+  EXPECT_EQ(f->windowTitle().toStdString().rfind("Quorsheet - plan.qsf", 0),
             0u);
   CViewTable* view = f->GetTableView(0);
   ASSERT_NE(view, nullptr);

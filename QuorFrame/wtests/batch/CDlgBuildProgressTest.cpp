@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "QuorFrame/ui/CDlgBuildProgress.h"
+#include "QuorWait.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/JMuliThread.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -42,6 +43,15 @@ class BuildProgressDlgTest : public ::testing::Test {
     Settle();
   }
 };
+
+// The dialog's start-up timer has fired (it readies the buttons and clears a cancel).
+void StartedUp(CDlgBuildProgress* dlg) {
+  ASSERT_TRUE(quortest::WaitFor([&] {
+    for (QTimer* t : dlg->findChildren<QTimer*>())
+      if (t->isActive()) return false;
+    return true;
+  }));
+}
 
 TEST_F(BuildProgressDlgTest, FoundAgainByNameAndCreatedOnlyWhenAsked) {
   int created = -1;
@@ -76,7 +86,7 @@ TEST_F(BuildProgressDlgTest, BatchWritesItsLogAndMovesTheBar) {
   dlg->AppendLog("old run");
   char before[4096];
   ASSERT_NE(getcwd(before, sizeof before), nullptr);
-  Settle(250);  // the dialog's start-up timer has run
+  StartedUp(dlg);
 
   JMuliThreadInfo list;
   list.SetThreadCount(2);
@@ -107,7 +117,7 @@ TEST_F(BuildProgressDlgTest, BatchWritesItsLogAndMovesTheBar) {
 TEST_F(BuildProgressDlgTest, CancelButtonStopsFurtherStarts) {
   CDlgBuildProgress* dlg = GetBuildProgressDlg(nullptr, 1);
   ASSERT_NE(dlg, nullptr);
-  Settle(250);
+  StartedUp(dlg);
   auto* stop = dlg->findChild<QPushButton*>("ctl389");
   ASSERT_NE(stop, nullptr);
 
@@ -170,7 +180,7 @@ TEST_F(BuildProgressDlgTest, FindSelectsTheNextMatchAndWraps) {
 TEST_F(BuildProgressDlgTest, ClosingTheWindowCancelsAndNoWindowFlagKeepsLinesOnTheConsole) {
   CDlgBuildProgress* dlg = GetBuildProgressDlg(nullptr, 1);
   ASSERT_NE(dlg, nullptr);
-  Settle(250);
+  StartedUp(dlg);
   dlg->close();
   EXPECT_TRUE(dlg->IsCancelled());
 

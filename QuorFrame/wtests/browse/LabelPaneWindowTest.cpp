@@ -66,12 +66,12 @@ TEST(LabelPaneWindow, ADoubleClickedScriptOpensInTheFramesEditor) {
     pane.resize(280, 600);
     pane.RestoreState();
     pane.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane, quortest::kStateWaitMs));
 
     CWndSliderView* slider = pane.m_pSliderView;
     const QPoint button = slider->GetButtonRect(1).center();
     quortest::WindowClick(slider, Qt::LeftButton, {}, button);
-    QTest::qWait(20);
+    quortest::WaitFor([&] { return slider->GetActiveView() == 1; });
     ASSERT_EQ(slider->GetActiveView(), 1);
     CViewDirTree* tree = pane.GetViewLeft();
     ASSERT_NE(tree, nullptr);
@@ -82,14 +82,14 @@ TEST(LabelPaneWindow, ADoubleClickedScriptOpensInTheFramesEditor) {
     const QPoint at = tree->visualRect(many).center();
     quortest::WindowClick(tree->viewport(), Qt::LeftButton, {}, at);
     quortest::WindowDoubleClick(tree->viewport(), Qt::LeftButton, {}, at);
-    QTest::qWait(20);
+    quortest::WaitFor([&] { return tree->isExpanded(many); });
     ASSERT_TRUE(tree->isExpanded(many));
     EXPECT_EQ(tree->model()->rowCount(many), 1000);
 
     const std::string script = dir + "/many/s0007.qcf";
     const QModelIndex item = tree->IndexOfPath(script);
     tree->scrollTo(item);
-    QTest::qWait(20);
+    quortest::WaitFor([&] { return tree->viewport()->rect().contains(tree->visualRect(item).center()); });
     const QRect r = tree->visualRect(item);
     ASSERT_TRUE(tree->viewport()->rect().contains(r.center()));
     EXPECT_EQ(item.data().toString().toStdString(), "s0007");
@@ -97,7 +97,7 @@ TEST(LabelPaneWindow, ADoubleClickedScriptOpensInTheFramesEditor) {
     g_opened.clear();
     quortest::WindowClick(tree->viewport(), Qt::LeftButton, {}, r.center());
     quortest::WindowDoubleClick(tree->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::qWait(20);
+    quortest::WaitFor([&] { return !g_opened.empty(); });
     ASSERT_EQ(g_opened.size(), 1u);
     EXPECT_EQ(g_opened[0].params, std::vector<std::string>{script});
     EXPECT_EQ(g_opened[0].object, static_cast<void*>(&editor));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "QuorFrame/ui/CViewDraw.h"
+#include "QuorWait.h"
 #include "QuorPython.h"
 #include "QuorShots.h"
 #include "QuorTestUtil.h"
@@ -141,7 +142,7 @@ TEST_P(BlockDrawTest, MirroredBlockAsEzdxfReadsIt) {
   CViewDraw view(nullptr);
   view.resize(700, 300);
   view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, quortest::kStateWaitMs));
   view.SetImages(db, 1);
   JRect r(o.x - 10, o.y + 30, o.x + 110, o.y - 30);  // the upside-down text hangs from y 25
   view.SetImagesRect(r);

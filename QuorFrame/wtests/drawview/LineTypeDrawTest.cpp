@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QuorFrame/ui/CViewDraw.h"
+#include "QuorWait.h"
 #include "QuorStd/JLayer.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JLine.h"
@@ -82,7 +83,7 @@ class LineTypeDrawTest : public ::testing::TestWithParam<JPoint3d> {
     CViewDraw view(nullptr);
     view.resize(640, 120);
     view.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&view, quortest::kStateWaitMs));
     view.SetImages(db, 1);
     JRect r(o.x - 10, o.y + 10, o.x + kLength + 10, o.y - 10);
     view.SetImagesRect(r);

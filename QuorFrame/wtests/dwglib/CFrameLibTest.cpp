@@ -73,7 +73,7 @@ TEST_F(FrameLibTest, OneFramePerCallerPointerAndNoneAfterAFailedLoad) {
   // The next call makes a new frame instead of restoring a deleted one.
   CFrameLib::CreateFrame(frame, nullptr);
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->windowTitle().toStdString(), "图库 - [Quorvid软件]");
+  EXPECT_EQ(frame->windowTitle().toStdString(), "图库");
   EXPECT_TRUE(frame->isVisible());
 
   CFrameLib* same = frame;

@@ -33,7 +33,7 @@ class DlgImage3DTest : public ::testing::Test {
     quortest::GLApp();
     dlg = CDlgImage3D::OpenDlgDoNoModal(nullptr, 1, "", nullptr);
     ASSERT_NE(dlg, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
     quortest::SettleRounds();
     if (!dlg->m_3DCtrl.context() || !dlg->m_3DCtrl.context()->isValid())
       GTEST_SKIP() << "no OpenGL context on this display";

@@ -60,7 +60,7 @@ TEST_F(FrameImageTest, OneFramePerTitleWithTheDefaultTabs) {
   CFrameImage* f = Open(kTitles[0]);
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->isVisible());
-  EXPECT_EQ(f->windowTitle().toStdString(), "Quorsketch Quorsketch 道路 平面 [Quorvid软件]");
+  EXPECT_EQ(f->windowTitle().toStdString(), "Quorsketch - 道路 平面");
   EXPECT_EQ(f->m_sKey, "CFrameImage=|=道路 平面");
   EXPECT_EQ(Registered(kTitles[0]), f);
 
@@ -87,7 +87,7 @@ TEST_F(FrameImageTest, OneFramePerTitleWithTheDefaultTabs) {
   CFrameImage* g = Open(kTitles[1]);
   ASSERT_NE(g, nullptr);
   EXPECT_NE(g, f);
-  EXPECT_EQ(g->windowTitle().toStdString(), "Quorsketch Quorsketch 桥梁 立面 [Quorvid软件]");
+  EXPECT_EQ(g->windowTitle().toStdString(), "Quorsketch - 桥梁 立面");
 
   // What the file opener does: the drawing goes to the model tab, fitted.
   auto* model = dynamic_cast<CViewImage*>(f->GetView(0));
@@ -140,7 +140,7 @@ TEST_F(FrameImageTest, FailedLoadLeavesNothingBehind) {
   EXPECT_TRUE(f->HasWindow());
   EXPECT_TRUE(f->isVisible());
   EXPECT_EQ(f->GetTabCtrl().GetItemCount(), 3);
-  EXPECT_EQ(f->windowTitle().toStdString(), "Quorsketch Quorsketch plan [Quorvid软件]");
+  EXPECT_EQ(f->windowTitle().toStdString(), "Quorsketch - plan");
 }
 
 TEST_F(FrameImageTest, PlacementAndBarLayoutComeBack) {

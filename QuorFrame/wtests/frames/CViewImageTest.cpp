@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "QuorGLTestApp.h"
+#include "QuorWait.h"
 #include "SceneSolids.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorView/JDatabase.h"
@@ -147,7 +148,7 @@ TEST(ViewImageWaitingForItsWindow, MakesItsContextOnlyOnceTheWindowIsOnScreen) {
   // Shown but not yet on screen: the control has no size, hence no context or picture.
   EXPECT_TRUE(view.m_3DCtrl.size().isEmpty());
   EXPECT_EQ(view.m_3DCtrl.context(), nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, quortest::kStateWaitMs));
   quortest::SettleRounds();
   EXPECT_EQ(view.m_3DCtrl.geometry(), QRect(0, 0, 300, 200));
   if (!view.m_3DCtrl.context() || !view.m_3DCtrl.context()->isValid())
@@ -156,9 +157,16 @@ TEST(ViewImageWaitingForItsWindow, MakesItsContextOnlyOnceTheWindowIsOnScreen) {
   view.resize(240, 180);
   quortest::SettleRounds();
   EXPECT_EQ(view.m_3DCtrl.geometry(), QRect(0, 0, 240, 180));
-  // The screen shows the control's picture, edge to edge.
+  // The screen shows the control's picture, edge to edge, once the window has put its
+  // new frame on the display (the window system's copy comes a moment later).
   const QImage frame = view.m_3DCtrl.grabFramebuffer();
-  for (const QPoint p : {QPoint(2, 2), QPoint(120, 90), QPoint(237, 177)})
+  const QPoint points[] = {QPoint(2, 2), QPoint(120, 90), QPoint(237, 177)};
+  quortest::WaitFor([&] {
+    for (const QPoint p : points)
+      if ((OnScreen(&view, p) & 0xffffff) != (frame.pixel(p) & 0xffffff)) return false;
+    return true;
+  });
+  for (const QPoint p : points)
     EXPECT_EQ(OnScreen(&view, p) & 0xffffff, frame.pixel(p) & 0xffffff) << p.x() << "," << p.y();
 }
 
@@ -170,7 +178,7 @@ TEST(ViewImageWaitingForItsWindow, AViewAddedToAWindowOnScreenTakesItsSizeAtOnce
   CViewImage first(&top);
   first.setGeometry(210, 10, 200, 150);
   top.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&top, quortest::kStateWaitMs));
   quortest::SettleRounds();
   auto* view = new CViewImage(&top);
   view->WaitForWindowBeforeGL();

@@ -156,12 +156,16 @@ class ImgMenuWindow : public ::testing::Test {
   }
   // What a person's double-click delivers, through the menu's window: press, release,
   // press, double-click, release.
+  // The menu is made the active window before the cell's place is taken: what the window
+  // system's answer brings (a layout that settled meanwhile) is in place by then.
   static void DoubleClick(CDlgImgMenu* dlg, int row, int col, Qt::KeyboardModifiers mods = {}) {
+    quortest::ActivateForInput(dlg);
     quortest::WindowDoubleClick(dlg->m_grid.viewport(), Qt::LeftButton, mods, CellCentre(dlg, row, col));
     QApplication::processEvents();
   }
   static void Click(CDlgImgMenu* dlg, int row, int col, Qt::KeyboardModifiers mods = {},
                     Qt::MouseButton button = Qt::LeftButton) {
+    quortest::ActivateForInput(dlg);
     quortest::WindowClick(dlg->m_grid.viewport(), button, mods, CellCentre(dlg, row, col));
     QApplication::processEvents();
   }
@@ -191,7 +195,7 @@ TEST_F(ImgMenuWindow, OpensUsesButtonsAndKeepsThePositionInTheFile) {
   CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(nullptr, menu, 0);
   ASSERT_TRUE(dlg);
   QPointer<CDlgImgMenu> guard(dlg);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
   EXPECT_EQ(dlg->m_stTitle->text().toStdString(), "道路菜单");
   ASSERT_EQ(dlg->m_tabDwgFile->count(), 2);
   EXPECT_EQ(dlg->m_tabDwgFile->tabText(0).toStdString(), "道路");
@@ -323,7 +327,7 @@ TEST_F(ImgMenuWindow, PicturesTakeTheGroundOfTheirGroup) {
                                             "drawn/line.qcf|线||0|0\r\nnotes.docx|文档||0|0\r\n"));
   CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(nullptr, path, 0);
   ASSERT_TRUE(dlg);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
   // A pixel of the drawing's ground: a corner of the first cell, away from the line.
   const auto ground = [&]() {
     QRect r;
@@ -357,7 +361,7 @@ TEST_F(ImgMenuWindow, CardsGetTheirPicturesPageByPageAsTheyAreShown) {
   quortest::WriteFile(path, plat::Utf8ToGbk(text));
   CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(nullptr, path, 0);
   ASSERT_TRUE(dlg);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
   for (int page = 0; page < 3; ++page) {
     quortest::SettleRounds();
     CScriptPreviewCache::FlushWrites();
@@ -367,17 +371,28 @@ TEST_F(ImgMenuWindow, CardsGetTheirPicturesPageByPageAsTheyAreShown) {
           << "script " << i << " with page " << page + 1 << " shown";
     // What the screen shows in each cell of the page: the script's colour, or the ground
     // where the page has no more buttons.
-    const QImage screen = dlg->screen()->grabWindow(dlg->winId()).toImage();
-    for (int cell = 0; cell < kPerPage; ++cell) {
+    const auto off = [&](const QImage& img, int cell, QColor* seenOut = nullptr, QColor* wantOut = nullptr) {
       QRect r;
-      ASSERT_TRUE(dlg->m_grid.GetCellRect(cell / 3, cell % 3, &r));
-      const QPoint at = dlg->m_grid.viewport()->mapTo(dlg, r.center());
-      const QColor seen = screen.pixelColor(at);
+      if (!dlg->m_grid.GetCellRect(cell / 3, cell % 3, &r)) return 1000;
+      const QColor seen = img.pixelColor(dlg->m_grid.viewport()->mapTo(dlg, r.center()));
       const int i = page * kPerPage + cell;
       const QColor want = i < kScripts ? colour(i) : QColor(Qt::black);
-      EXPECT_LE(std::abs(seen.red() - want.red()) + std::abs(seen.green() - want.green()) +
-                    std::abs(seen.blue() - want.blue()),
-                12)
+      if (seenOut) *seenOut = seen;
+      if (wantOut) *wantOut = want;
+      return std::abs(seen.red() - want.red()) + std::abs(seen.green() - want.green()) +
+             std::abs(seen.blue() - want.blue());
+    };
+    // The window's pixels reach the display a moment after it painted them.
+    QImage screen;
+    quortest::WaitFor([&] {
+      screen = dlg->screen()->grabWindow(dlg->winId()).toImage();
+      for (int cell = 0; cell < kPerPage; ++cell)
+        if (off(screen, cell) > 12) return false;
+      return true;
+    });
+    for (int cell = 0; cell < kPerPage; ++cell) {
+      QColor seen, want;
+      EXPECT_LE(off(screen, cell, &seen, &want), 12)
           << "page " << page + 1 << " cell " << cell << " shows " << seen.name().toStdString()
           << " for " << want.name().toStdString();
     }
@@ -389,10 +404,13 @@ TEST_F(ImgMenuWindow, CardsGetTheirPicturesPageByPageAsTheyAreShown) {
   quortest::WindowClick(dlg->m_btnPageUp, Qt::LeftButton);
   quortest::WindowClick(dlg->m_btnPageUp, Qt::LeftButton);
   quortest::SettleRounds();
-  const QImage screen = dlg->screen()->grabWindow(dlg->winId()).toImage();
   QRect r;
   ASSERT_TRUE(dlg->m_grid.GetCellRect(0, 0, &r));
-  EXPECT_EQ(screen.pixel(dlg->m_grid.viewport()->mapTo(dlg, r.center())), colour(0).rgb());
+  const auto firstCell = [&] {
+    return dlg->screen()->grabWindow(dlg->winId()).toImage().pixel(dlg->m_grid.viewport()->mapTo(dlg, r.center()));
+  };
+  quortest::WaitFor([&] { return firstCell() == colour(0).rgb(); });
+  EXPECT_EQ(firstCell(), colour(0).rgb());
   dlg->close();
   quortest::SettleRounds();
   CScriptPreviewCache::FlushWrites();
@@ -401,9 +419,9 @@ TEST_F(ImgMenuWindow, CardsGetTheirPicturesPageByPageAsTheyAreShown) {
 
 TEST_F(ImgMenuWindow, CloseFlagReloadAndPreviewOfEditedLines) {
   CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(nullptr, menu, 0);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
   dlg->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
   dlg->m_tabDwgFile->setCurrentIndex(0);
   QApplication::processEvents();
 
@@ -444,9 +462,9 @@ TEST_F(ImgMenuWindow, MissingAndDamagedMenusShowAnEmptyWindow) {
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
   CDlgImgMenu* gone = CDlgImgMenu::OpenDlgDoNoModal(nullptr, dir + "/gone.mni", 0);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(gone));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(gone, quortest::kStateWaitMs));
   gone->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(gone));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(gone, quortest::kStateWaitMs));
   EXPECT_EQ(gone->m_tabDwgFile->count(), 0);
   EXPECT_TRUE(ui.messages.empty());
   // Esc closes the menu window for good: it leaves the registry.
@@ -457,7 +475,7 @@ TEST_F(ImgMenuWindow, MissingAndDamagedMenusShowAnEmptyWindow) {
 
   quortest::WriteFile(dir + "/bad.mni", std::string("x,0\r\n\0\0\0", 8));
   CDlgImgMenu* bad = CDlgImgMenu::OpenDlgDoNoModal(nullptr, dir + "/bad.mni", 0);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(bad));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(bad, quortest::kStateWaitMs));
   EXPECT_EQ(bad->m_tabDwgFile->count(), 0);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text.rfind("Unable to load Quorvid Menu File!", 0), 0u);
@@ -483,7 +501,7 @@ TEST_F(ImgMenuWindow, ChoiceAndAddCommandsAndThePreviewOfAButton) {
   g_chosen.clear();
   g_addObject = nullptr;
   CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(nullptr, menu, 0);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
   EXPECT_FALSE(dlg->m_btnAddNew->isVisible());
   dlg->SetCmdAddNew("TEST_MENU_ADD");
   EXPECT_TRUE(dlg->m_btnAddNew->isVisible());
@@ -548,7 +566,7 @@ TEST_F(ImgMenuWindow, DrawingsAreRenderedAsThe3DPreviewShowsThemAndTheCacheIsKep
   ASSERT_TRUE(PreviewSnapshot::Available());
   const auto open = [&]() {
     CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(nullptr, path, 0);
-    EXPECT_TRUE(dlg && QTest::qWaitForWindowExposed(dlg));
+    EXPECT_TRUE(dlg && QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
     return dlg;
   };
   const auto close = [](CDlgImgMenu* dlg) {
@@ -683,9 +701,11 @@ TEST_F(ImgMenuWindow, CardsOutOfSightFollowNearestFirstAndNoneIsShownWithoutItsP
   // The cards in the viewport as a picture of the window shows them; the items seen are
   // added to `seen`.
   std::set<int> seen;
-  const auto expectCardsShown = [&](const QImage& shot, const char* when) {
+  // Checks the cards (with expect set) or only tells whether all show their pictures.
+  const auto cardsShown = [&](const QImage& shot, const char* when, bool expect) {
     const QRect view = grid.viewport()->rect();
     int shown = 0;
+    bool all = true;
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < kCols; ++c) {
         QRect cell;
@@ -695,15 +715,18 @@ TEST_F(ImgMenuWindow, CardsOutOfSightFollowNearestFirstAndNoneIsShownWithoutItsP
         if (part.width() < 4 || part.height() < 4) continue;
         const QPoint at = grid.viewport()->mapTo(dlg, part.center());
         const QColor got = shot.pixelColor(at), want = colour(grid.GetCurSel(r, c));
-        EXPECT_LE(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
-                      std::abs(got.blue() - want.blue()),
-                  12)
-            << when << ": row " << r << " column " << c << " shows " << got.name().toStdString();
-        seen.insert(grid.GetCurSel(r, c));
+        const int off = std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
+                        std::abs(got.blue() - want.blue());
+        all = all && off <= 12;
         ++shown;
+        if (!expect) continue;
+        EXPECT_LE(off, 12) << when << ": row " << r << " column " << c << " shows " << got.name().toStdString();
+        seen.insert(grid.GetCurSel(r, c));
       }
-    EXPECT_GT(shown, 0) << when;
+    if (expect) EXPECT_GT(shown, 0) << when;
+    return all && shown > 0;
   };
+  const auto expectCardsShown = [&](const QImage& shot, const char* when) { cardsShown(shot, when, true); };
   // A page down on the scroll bar's track, through the window.
   QScrollBar* bar = grid.verticalScrollBar();
   const auto pageDown = [&] {
@@ -763,12 +786,17 @@ TEST_F(ImgMenuWindow, CardsOutOfSightFollowNearestFirstAndNoneIsShownWithoutItsP
     cached.push_back(CachedPictures(s));
     EXPECT_EQ(cached.back().size(), 1u) << s;
   }
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
   for (int step = 0; step < 3 * rows && grid.GetTopleftNonFixedCell(true).row > 0; ++step) pageUp();
   ASSERT_EQ(grid.GetTopleftNonFixedCell(true).row, 0);
   for (int step = 0; step < 3 * rows; ++step) {
     quortest::SettleRounds();
-    expectCardsShown(dlg->screen()->grabWindow(dlg->winId()).toImage(), "scrolling down");
+    // The window's pixels reach the display a moment after it painted them.
+    QImage onScreen;
+    quortest::WaitFor([&] {
+      return cardsShown(onScreen = dlg->screen()->grabWindow(dlg->winId()).toImage(), "", false);
+    });
+    expectCardsShown(onScreen, "scrolling down");
     const int was = grid.GetTopleftNonFixedCell(true).row;
     pageDown();
     if (grid.GetTopleftNonFixedCell(true).row == was) break;

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "QuorCtrl/frame/CMainToolBar.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 #include "QuorFrame/ui/CFrameDict.h"
 #include "QuorFrame/ui/CFrameWord.h"
 #include "QuorFrame/ui/CViewDict.h"
@@ -38,7 +40,7 @@ class WordFrameTools : public ::testing::Test {
     ASSERT_NE(frame, nullptr);
     frame->resize(820, 520);
     frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, quortest::kStateWaitMs));
     frame->raise();
     frame->activateWindow();
     quortest::SettleRounds();
@@ -65,6 +67,7 @@ TEST_F(WordFrameTools, TheReplacementCommandOpensADictionaryFrameEachTime) {
   for (QAction* a : bar->actions())
     if (a->text() == QStringLiteral("工具(&T)")) tools = a;
   ASSERT_NE(tools, nullptr);
+  quortest::ActivateForInput(frame->window());
   QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {},
                     bar->mapTo(frame, bar->actionGeometry(tools).center()));
   quortest::SettleRounds();
@@ -74,6 +77,7 @@ TEST_F(WordFrameTools, TheReplacementCommandOpensADictionaryFrameEachTime) {
   for (QAction* a : popup->actions())
     if (a->text() == QStringLiteral("输出替换(&T)")) replace = a;
   ASSERT_NE(replace, nullptr);
+  quortest::ActivateForInput(popup->window());
   QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, popup->actionGeometry(replace).center());
   quortest::SettleRounds();
   std::vector<CFrameDict*> dicts = ShownDictFrames();
@@ -98,6 +102,7 @@ TEST_F(WordFrameTools, TheReplacementCommandOpensADictionaryFrameEachTime) {
   frame->raise();
   frame->activateWindow();
   quortest::SettleRounds();
+  quortest::ActivateForInput(frame->window());
   QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, w->mapTo(frame, w->rect().center()));
   quortest::SettleRounds();
   dicts = ShownDictFrames();

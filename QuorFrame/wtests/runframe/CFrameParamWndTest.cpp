@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <unistd.h>
 
 #include <algorithm>
@@ -108,9 +109,9 @@ class RunFrame : public ::testing::Test {
     if (f) {
       frames.emplace_back(f);
       // Shown and active, as the window a person works in.
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(f, quortest::kStateWaitMs));
       f->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(f, quortest::kStateWaitMs));
     }
     quortest::SettleRounds();
     return f;
@@ -126,6 +127,8 @@ class RunFrame : public ::testing::Test {
     quortest::WindowClick(tree->viewport(), Qt::LeftButton, {}, at);
     quortest::WindowDoubleClick(tree->viewport(), Qt::LeftButton, {}, at);
     quortest::SettleRounds();
+    // What the frame answers from its timers has been answered.
+    ASSERT_TRUE(quortest::WaitFor([&] { return quortest::TimersFired(f); }));
   }
 
   static bool GridShows(CGridCtrl* grid, const std::string& text) {
@@ -151,6 +154,9 @@ class RunFrame : public ::testing::Test {
     ASSERT_TRUE(edit->hasFocus());
     quortest::WindowType(grid, QString::fromStdString(text.substr(1)));
     quortest::WindowKey(grid, Qt::Key_Return);
+    // The edit has ended and what the dialog answers from its timers has been answered.
+    ASSERT_TRUE(quortest::WaitFor(
+        [&] { return !grid->GetInPlaceEditor() && quortest::TimersFired(grid->parentWidget()); }));
     quortest::SettleRounds();
   }
 
@@ -190,7 +196,7 @@ TEST_F(RunFrame, AScriptOpenedFromTheTreeFillsItsDialogPreviewsAndRunsInTheHost)
   EXPECT_TRUE(GridShows(dlg->Grid(), "length"));
   EXPECT_TRUE(GridShows(dlg->Grid(), "100"));
   EXPECT_EQ(f->windowTitle().toStdString(),
-            "QuorvidQuorcode QuorScript —— [Quorvid软件] - [" + path + "]");
+            "预览窗口 - [" + path + "]");
 
   // The dialog's preview button draws into the frame's drawing view, not the host.
   quortest::WindowClick(dlg->m_btnPreview, Qt::LeftButton);
@@ -259,7 +265,7 @@ TEST_F(RunFrame, TheParameterViewShowsADoubleClickedScriptAndRunsItWithTheChange
   EXPECT_EQ(dlg->m_sFile, wall);
   EXPECT_EQ(dlg->Grid()->GetItemText(0, 1, 1), "100");
   EXPECT_EQ(f->windowTitle().toStdString(),
-            "QuorvidQuorcode QuorScript —— [Quorvid软件] - [" + wall + "]");
+            "预览窗口 - [" + wall + "]");
 
   // Opened by the Open command in between, the other script is what a double click on
   // the first one replaces.
@@ -434,6 +440,43 @@ TEST_F(RunFrame, AScriptWindowOpensOverTheRunsWindowAndIsRegistered) {
   EXPECT_EQ(wnd->parentWidget(), static_cast<QWidget*>(f));
   opened->DestroyWindow();
   quortest::SettleRounds();
+}
+
+// A script with a window of its own, opened with the frame's Open button: its window
+// takes the frame's place, and when it closes the frame comes back with that script in
+// its dialog (not empty, not another script's cells).
+TEST_F(RunFrame, AScriptsOwnWindowTakesTheFramesPlaceUntilItCloses) {
+  CFrameParamWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  const std::string path = MakeScript("Own.qcf");
+  {
+    JScript s;
+    ASSERT_EQ(s.ReadFile(path, 0), 1);
+    JAction setup;
+    setup.m_sName = "window";
+    setup.m_nKind = JAction::kWindowLayout;
+    setup.m_asCode = {"returnOK(0)"};
+    s.m_actions.Add(setup);
+    ASSERT_EQ(s.SaveFile(path, 0), 1);
+  }
+  ui.fileDialogAnswers = {{true, {path}}};
+  QWidget* openButton = f->m_wndToolBarFile->widgetForAction(f->Command(CFrameParamWnd::kOpen));
+  ASSERT_NE(openButton, nullptr);
+  quortest::WindowClick(openButton, Qt::LeftButton);
+  quortest::SettleRounds();
+  QPointer<QWidget> own = f->StandInWindow();
+  ASSERT_TRUE(own) << "the script's window opened";
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(own.data()));
+  EXPECT_FALSE(f->isVisible());
+  own->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f->isVisible(); }, 5000)) << "the frame came back";
+  EXPECT_TRUE(own.isNull());
+  CDlgScriptParam* dlg = f->GetDialog();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->m_sFile, path);
+  EXPECT_TRUE(GridShows(dlg->Grid(), "length"));
+  EXPECT_TRUE(GridShows(dlg->Grid(), "100"));
+  EXPECT_FALSE(GridShows(dlg->Grid(), CFrameParam::kNoScriptText));
 }
 
 TEST_F(RunFrame, FramesTakeTheLowestFreeNumberAndAFailedWindowIsNeverRegistered) {

@@ -127,7 +127,7 @@ TEST_P(ScPreview3DTest, ButtonRunShowsItsDrawing) {
   for (CDlgScriptWnd* p : wnd->m_arWnd)
     if (auto* b = dynamic_cast<CScWndButton*>(p)) buttons = b;
   ASSERT_NE(buttons, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd.get(), quortest::kStateWaitMs));
   quortest::WindowClick(&buttons->m_tabButton, Qt::LeftButton, Qt::NoModifier,
                         buttons->m_tabButton.tabRect(0).center());
   quortest::SettleRounds();

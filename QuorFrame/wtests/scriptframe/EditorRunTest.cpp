@@ -69,9 +69,9 @@ class EditorRunTest : public ::testing::Test {
     if (f) {
       frames.emplace_back(f);
       f->SetFilePath(qcf);
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(f, quortest::kStateWaitMs));
       f->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(f, quortest::kStateWaitMs));
       quortest::SettleRounds();
     }
     return f;
@@ -182,10 +182,14 @@ TEST_F(EditorRunTest, EscStopsALoopingRunAndTheFrameRunsAgain) {
   RetypeLine(page, 0, "w = 1 local t = os.clock() while os.clock() - t < 60 do end");
   int pressed = 0;
   bool stayedOpen = false;
-  // Fires while the run pumps its messages: the run is going on by then. Closing is
+  // Looks while the run pumps its messages, and acts once the run is going on. Closing is
   // refused until the run has stopped.
-  QTimer::singleShot(200, f, [this, f, &pressed, &stayedOpen] {
-    EXPECT_TRUE(CEditRun::AnyRunInProgress());
+  auto* poll = new QTimer(f);
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, f, [this, f, poll, &pressed, &stayedOpen] {
+    if (!CEditRun::AnyRunInProgress()) return;
+    poll->stop();
+    poll->deleteLater();
     ui.messages.clear();
     QPointer<CFrameScript> alive(f);
     f->close();
@@ -197,6 +201,7 @@ TEST_F(EditorRunTest, EscStopsALoopingRunAndTheFrameRunsAgain) {
         a->trigger();
       }
   });
+  poll->start();
   EXPECT_EQ(f->OnRunScript(CFrameScript::kRunExecute), CEditRun::kCancelled);
   EXPECT_EQ(pressed, 1);
   EXPECT_TRUE(stayedOpen);
@@ -330,19 +335,24 @@ TEST_F(EditorRunTest, ARunShowsItsDrawingInTheOutputPreview) {
 TEST_F(EditorRunTest, TheWindowComesUpWithItsTextAndTheDrawingPaneDrawsOnScreen) {
   CFrameScript* f = Open();
   ASSERT_NE(f, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f, quortest::kStateWaitMs));
   quortest::SettleRounds();
   const auto screen = [f] { return f->screen()->grabWindow(f->winId()).toImage(); };
   // The code of the page, in its view: ink on the first lines, none far below them.
   CViewScript* page = f->GetCodeView(0);
   ASSERT_NE(page, nullptr);
-  QImage shot = screen();
   const QPoint codeAt = page->mapTo(f, QPoint(0, 0));
-  const QRgb paper = shot.pixel(codeAt + QPoint(page->width() - 30, page->height() - 30));
-  int ink = 0;
-  for (int y = 0; y < 3 * page->fontMetrics().height() + 4; ++y)
-    for (int x = 0; x < page->width() / 2; ++x) ink += shot.pixel(codeAt + QPoint(x, y)) != paper;
-  EXPECT_GT(ink, 100);
+  const auto inkOf = [&](const QImage& img) {
+    const QRgb paper = img.pixel(codeAt + QPoint(page->width() - 30, page->height() - 30));
+    int ink = 0;
+    for (int y = 0; y < 3 * page->fontMetrics().height() + 4; ++y)
+      for (int x = 0; x < page->width() / 2; ++x) ink += img.pixel(codeAt + QPoint(x, y)) != paper;
+    return ink;
+  };
+  // The window's pixels reach the display a moment after it painted them.
+  QImage shot;
+  quortest::WaitFor([&] { return inkOf(shot = screen()) > 100; });
+  EXPECT_GT(inkOf(shot), 100);
 
   // The drawing pane is in front and its OpenGL view fills it on screen.
   ASSERT_NE(f->m_pTabOutput, nullptr);
@@ -353,20 +363,29 @@ TEST_F(EditorRunTest, TheWindowComesUpWithItsTextAndTheDrawingPaneDrawsOnScreen)
   if (!gl->context() || !gl->context()->isValid()) GTEST_SKIP() << "no OpenGL context";
   const QImage frame = gl->grabFramebuffer();
   const QPoint glAt = gl->mapTo(f, QPoint(0, 0));
-  for (const QPoint p : {QPoint(3, 3), QPoint(gl->width() / 2, gl->height() / 3),
-                         QPoint(gl->width() - 4, gl->height() - 4)})
+  const QPoint points[] = {QPoint(3, 3), QPoint(gl->width() / 2, gl->height() / 3),
+                           QPoint(gl->width() - 4, gl->height() - 4)};
+  const auto showsFrame = [&](const QImage& img) {
+    for (const QPoint p : points)
+      if ((img.pixel(glAt + p) & 0xffffff) != (frame.pixel(p) & 0xffffff)) return false;
+    return true;
+  };
+  if (!showsFrame(shot)) quortest::WaitFor([&] { return showsFrame(shot = screen()); });
+  for (const QPoint p : points)
     EXPECT_EQ(shot.pixel(glAt + p) & 0xffffff, frame.pixel(p) & 0xffffff) << p.x() << "," << p.y();
 
   // A run draws its line across the middle of the pane, as the screen shows it.
   EXPECT_EQ(f->OnRunScript(CFrameScript::kRunExecute), CEditRun::kDone);
   quortest::SettleRounds();
-  shot = screen();
-  const QRgb ground = shot.pixel(glAt + QPoint(3, 3));
-  int drawn = 0;
-  for (int x = 0; x < gl->width(); ++x)
-    for (int dy = -2; dy <= 2; ++dy)
-      drawn += shot.pixel(glAt + QPoint(x, gl->height() / 2 + dy)) != ground;
-  EXPECT_GT(drawn, gl->width() / 4);
+  const auto drawnOf = [&](const QImage& img) {
+    const QRgb ground = img.pixel(glAt + QPoint(3, 3));
+    int drawn = 0;
+    for (int x = 0; x < gl->width(); ++x)
+      for (int dy = -2; dy <= 2; ++dy) drawn += img.pixel(glAt + QPoint(x, gl->height() / 2 + dy)) != ground;
+    return drawn;
+  };
+  quortest::WaitFor([&] { return drawnOf(shot = screen()) > gl->width() / 4; });
+  EXPECT_GT(drawnOf(shot), gl->width() / 4);
   quortest::SaveShot(shot, QStringLiteral("sedit_start"));
 }
 

@@ -102,11 +102,11 @@ bool HasDark(const QImage& img, const QRect& r) {
   return false;
 }
 
-// Lets events run until the condition holds (a generous while, for loaded machines).
-// Waits in time, not in rounds of events: the pane calls its script a few milliseconds
-// after an edit, and rounds with nothing to do pass in less than that.
+// Lets events run until the condition holds. Waits in time, not in rounds of events: the
+// pane calls its script a few milliseconds after an edit, and rounds with nothing to do
+// pass in less than that.
 bool WaitUntil(const std::function<bool()>& done) {
-  return QTest::qWaitFor(done, 5000);
+  return quortest::WaitFor(done);
 }
 
 class ScriptWindowLook : public ::testing::Test {
@@ -138,10 +138,10 @@ class ScriptWindowLook : public ::testing::Test {
     STDGlobeInfo()->RunFunction(IScriptWindow::kOpenName, std::vector<std::string>{}, &req, 1);
     wnd = dynamic_cast<CDlgScriptWindow*>(STDGlobeInfo()->WndLookUp(req.sWndName, ""));
     if (wnd) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(wnd.data()));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(wnd.data(), quortest::kStateWaitMs));
       // Keys go to the window a person works in: the active one.
       wnd->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(wnd.data()));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(wnd.data(), quortest::kStateWaitMs));
       quortest::SettleRounds();
     }
     return wnd.data();

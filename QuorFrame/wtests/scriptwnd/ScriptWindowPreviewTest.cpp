@@ -102,9 +102,9 @@ TEST_F(ScriptWindowPreview, TypedValueAndButtonPressDrawIntoThePreview) {
   ASSERT_EQ(req.nResult, 1);
   wnd = dynamic_cast<CDlgScriptWindow*>(STDGlobeInfo()->WndLookUp(req.sWndName, ""));
   ASSERT_NE(wnd, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd, quortest::kStateWaitMs));
   wnd->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(wnd));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(wnd, quortest::kStateWaitMs));
   quortest::SettleRounds();
 
   auto* input = dynamic_cast<CScWndInput*>(wnd->GetWndPtr(2, "input"));
@@ -159,7 +159,7 @@ TEST_F(ScriptWindowPreview, TypedValueAndButtonPressDrawIntoThePreview) {
     const std::vector<JLine*> l = Lines(db);
     return l.size() == 1 ? l[0]->m_EndPoint.x - l[0]->m_StartPoint.x : -1.0;
   };
-  QTest::qWaitFor([&] { return drawnLength() == 8.0; }, 5000);
+  QTest::qWaitFor([&] { return drawnLength() == 8.0; }, quortest::kStateWaitMs);
   JDatabase again;
   image->GetImages(again);
   lines = Lines(again);
@@ -177,7 +177,7 @@ TEST_F(ScriptWindowPreview, TypedValueAndButtonPressDrawIntoThePreview) {
     wnd->m_Script.SetValue("len", k.len);
     input->UpdateViewFromData();
     quortest::WindowKey(grid, k.key);
-    QTest::qWaitFor([&] { return drawnLength() == std::atof(k.len); }, 5000);
+    QTest::qWaitFor([&] { return drawnLength() == std::atof(k.len); }, quortest::kStateWaitMs);
     EXPECT_EQ(wnd->m_bZoomAll, k.zoomAll);
     JDatabase db;
     image->GetImages(db);
@@ -209,7 +209,7 @@ TEST_F(ScriptWindowPreview, AFailedButtonRunShowsItsError) {
   wnd = dynamic_cast<CDlgScriptWindow*>(STDGlobeInfo()->WndLookUp(req.sWndName, ""));
   ASSERT_NE(wnd, nullptr);
   wnd->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd.data()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd.data(), quortest::kStateWaitMs));
   quortest::SettleRounds();
   auto* strip = dynamic_cast<CScWndButton*>(wnd->GetWndPtr(4, "button"));
   if (!strip) strip = dynamic_cast<CScWndButton*>(wnd->GetWndPtr(3, "button"));
@@ -226,8 +226,8 @@ TEST_F(ScriptWindowPreview, AFailedButtonRunShowsItsError) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     poll.stop();
-    QTest::qWaitForWindowExposed(box);
-    QTest::qWait(50);
+    (void)QTest::qWaitForWindowExposed(box, quortest::kStateWaitMs);
+    quortest::SettleRounds();
     boxText = box->text().toStdString();
     shot = box->screen()->grabWindow(0).toImage();
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) quortest::WindowClick(ok, Qt::LeftButton);

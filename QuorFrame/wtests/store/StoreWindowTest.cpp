@@ -15,6 +15,7 @@
 #include "QuorFrame/ui/CQcBrowser.h"
 #include "QuorGLTestApp.h"
 #include "QuorMouseTest.h"
+#include "QuorWait.h"
 
 namespace {
 
@@ -60,12 +61,15 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   ASSERT_EQ(CDlgScriptStore::OpenDlgNoModal(nullptr), 1);
   CDlgScriptStore* dlg = Registered();
   ASSERT_NE(dlg, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
   dlg->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
-  // The start page comes from the loopback server: waited for in time, not in rounds.
-  QTest::qWaitFor([&] { return PageText(dlg->m_browser).find("道路工具") != std::string::npos; }, 10000);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
+  // The pages come from the loopback server: each is waited for until it is shown.
+  const auto shows = [&](const char* text) {
+    return quortest::WaitFor([&] { return PageText(dlg->m_browser).find(text) != std::string::npos; });
+  };
   // The start page is the user's package list: nothing installed yet.
+  ASSERT_TRUE(shows("尚未安装商店中的包"));
   EXPECT_NE(dlg->m_browser->GetLocationUrl().find("viewmode=1&myqcs=&needupdate="),
             std::string::npos);
   EXPECT_NE(PageText(dlg->m_browser).find("尚未安装商店中的包"), std::string::npos);
@@ -77,19 +81,23 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   // All packages, then install one.
   const std::string index = CQcStoreSite::Server() + "/qcstore/index.php";
   ASSERT_TRUE(ClickLink(dlg->m_browser, index));
-  RunEventRounds();
-  ASSERT_NE(PageText(dlg->m_browser).find("Other"), std::string::npos);
+  ASSERT_TRUE(shows("Other"));
   quortest::SaveShot(dlg->grab().toImage(), QStringLiteral("store_window_all"));
   QcsArray web;
   ASSERT_EQ(QcsArray::GetWebQcsList(web), 1);
   ASSERT_TRUE(ClickLink(dlg->m_browser, CQcStorePage::ActionUrl(web[0], "down")));
-  RunEventRounds();
+  const std::vector<std::string> installed{"道路工具/demo.qcf", "道路工具/menu.mni"};
+  EXPECT_TRUE(quortest::WaitFor([&] { return LoopbackStore::FilesBelow(store.packages) == installed; }));
   EXPECT_EQ(LoopbackStore::FilesBelow(store.packages),
             (std::vector<std::string>{"道路工具/demo.qcf", "道路工具/menu.mni"}));
   EXPECT_TRUE(store.ui.messages.empty()) << store.ui.messages[0].text;
   // The user's package list shows it, with its release and the way to remove it.
   ASSERT_TRUE(ClickLink(dlg->m_browser, index + "#myqc"));
-  RunEventRounds();
+  // The user's list has come when the store's other package is gone from the page.
+  EXPECT_TRUE(quortest::WaitFor([&] {
+    const std::string t = PageText(dlg->m_browser);
+    return t.find("卸载") != std::string::npos && t.find("Other") == std::string::npos;
+  }));
   const std::string mine = PageText(dlg->m_browser);
   EXPECT_NE(mine.find("道路工具"), std::string::npos) << mine;
   EXPECT_NE(mine.find("2024-5-6 7:08"), std::string::npos) << mine;
@@ -108,8 +116,7 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   EXPECT_GT(shot.width(), 300);
 
   dlg->close();
-  RunEventRounds();
-  EXPECT_EQ(Registered(), nullptr);
+  EXPECT_TRUE(quortest::WaitFor([] { return Registered() == nullptr; }));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class XRefDialog : public ::testing::Test {
   void TearDown() override {
     if (CDlgXRef* d = Dialog()) d->DestroyWindow();
     views.clear();
-    quortest::Settle(10);
+    quortest::Settle();
   }
   // A shown 3-D control whose drawing references the listed models.
   CQuor3DCtrl* NewView(const JXRefArray& refs) {
@@ -66,7 +66,8 @@ class XRefDialog : public ::testing::Test {
     ctrl->resize(200, 150);
     ctrl->show();
     ctrl->OnInit();
-    quortest::Settle(10);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(ctrl.get(), quortest::kStateWaitMs));
+    quortest::Settle();
     EXPECT_NE(ctrl->m_pGLView, nullptr);
     JDatabase& db = ctrl->m_pGLView->m_database;
     static_cast<std::vector<JXRef>&>(db.m_XRefArray) = refs;
@@ -76,12 +77,12 @@ class XRefDialog : public ::testing::Test {
   }
   void Open(CQuor3DCtrl* ctrl, const char* name = "QR_OPEN_DLG_XREF") {
     STDGlobeInfo()->RunFunction(name, std::vector<std::string>(), ctrl ? ctrl->m_pGLView : nullptr);
-    quortest::Settle(10);
+    quortest::Settle();
     // The dialog as a person meets it: shown, and the window the keys go to.
     if (CDlgXRef* d = Dialog()) {
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(d, quortest::kStateWaitMs));
       d->activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d, quortest::kStateWaitMs));
     }
   }
   QPoint Centre(CGridCtrl* g, int r, int c) {
@@ -99,11 +100,13 @@ class XRefDialog : public ::testing::Test {
     ASSERT_TRUE(editor->hasFocus());
     quortest::WindowType(g, text.mid(1));
     quortest::WindowKey(g, Qt::Key_Return);
-    quortest::Settle(5);
+    // The edit has ended and the dialog has answered it (from its timers).
+    ASSERT_TRUE(quortest::WaitFor(
+        [&] { return !g->GetInPlaceEditor() && quortest::TimersFired(g->parentWidget()); }));
   }
   QImage Grab(CDlgXRef* dlg) {
     dlg->GetPreviewCtrl()->update();
-    quortest::Settle(30);
+    quortest::Settle();
     return dlg->GetPreviewCtrl()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
   }
   std::vector<JLine*> Tagged(CQuor3DCtrl* ctrl, const std::string& name) {
@@ -181,7 +184,7 @@ TEST_F(XRefDialog, NothingReachesAViewThatIsGone) {
   // The control itself goes: the dialog closes with it.
   QPointer<CDlgXRef> watch(dlg);
   views.pop_back();
-  quortest::Settle(20);
+  quortest::WaitFor([&] { return Dialog() == nullptr && watch.isNull(); });
   EXPECT_EQ(Dialog(), nullptr);
   EXPECT_TRUE(watch.isNull());
   Open(first, "QR_OPEN_DLG_XREF_RE");
@@ -215,7 +218,7 @@ TEST_F(XRefDialog, ApplyAndPreviewPlaceTheModelAlike) {
   EXPECT_EQ(ctrl->m_pGLView->m_database.m_XRefArray[0].m_ptScale.x, 2);
   // The preview of the row: the same entities at the same places.
   quortest::WindowClick(g->viewport(), Qt::LeftButton, {}, Centre(g, 2, 2));
-  quortest::Settle(10);
+  ASSERT_TRUE(quortest::WaitFor([&] { return quortest::TimersFired(dlg); }));
   JImageArray& shown = dlg->GetPreviewCtrl()->m_pGLView->m_database.m_ImageArray;
   ASSERT_EQ(shown.GetSize(), 2);
   auto* p0 = dynamic_cast<JLine*>(shown[0]);
@@ -274,7 +277,7 @@ TEST_F(XRefDialog, MovesAndTheRememberedPreviewSwitch) {
   quortest::WindowClick(box, Qt::LeftButton);
   EXPECT_EQ(dlg->m_bPreview, 0);
   quortest::WindowClick(dlg->Button(2), Qt::LeftButton);
-  quortest::Settle(10);
+  quortest::WaitFor([&] { return Dialog() == nullptr; });
   ASSERT_EQ(Dialog(), nullptr);
   Open(ctrl);
   ASSERT_NE(Dialog(), nullptr);
@@ -318,7 +321,7 @@ TEST_F(XRefDialog, InsertClearAndDelete) {
   dlg->OnClear();
   EXPECT_TRUE(dlg->m_arrXRef.empty());
   quortest::WindowClick(dlg->Button(1), Qt::LeftButton);
-  quortest::Settle(10);
+  quortest::WaitFor([&] { return Dialog() == nullptr; });
   EXPECT_TRUE(Tagged(ctrl, "m").empty());
   EXPECT_TRUE(ctrl->m_pGLView->m_database.m_XRefArray.empty());
   EXPECT_EQ(Dialog(), nullptr);

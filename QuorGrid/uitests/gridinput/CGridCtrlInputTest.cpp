@@ -497,3 +497,42 @@ TEST_F(GridInput, APressEditsTheFocusCellOnlyWhileItIsTheChosenCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// As in a spreadsheet: typing into the current cell replaces its text, whether the cell
+// became current by the click before or was current already (the second click opens it
+// with its text chosen); Esc leaves the text as it was.
+TEST_F(GridInWindow, TypingAfterASecondClickReplacesTheText) {
+  quortest::WindowClick(grid->viewport(), Qt::LeftButton, {}, Centre(2, 2));
+  quortest::WindowType(grid, QStringLiteral("0.5\n"));
+  EXPECT_EQ(grid->GetItemText(2, 2), "0.5");
+  quortest::WindowClick(grid->viewport(), Qt::LeftButton, {}, Centre(2, 2));
+  ASSERT_NE(grid->GetInPlaceEditor(), nullptr) << "the second click opens the cell";
+  quortest::WindowType(grid, QStringLiteral("0.7\n"));
+  EXPECT_EQ(grid->GetItemText(2, 2), "0.7");
+  quortest::WindowClick(grid->viewport(), Qt::LeftButton, {}, Centre(2, 2));
+  quortest::WindowType(grid, QStringLiteral("9"));
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(grid->GetItemText(2, 2), "0.7");
+}
+
+// A list selects whole rows; the cell clicked becomes the current one, so that a second
+// click on it edits it, whichever column it is in.
+TEST_F(GridInWindow, AListEditsTheCellClickedTwiceInAnyColumn) {
+  grid->SetListMode(true);
+  for (const int col : {1, 2}) {
+    SCOPED_TRACE(col);
+    quortest::WindowClick(grid->viewport(), Qt::LeftButton, {}, Centre(1, 3 - col));
+    quortest::WindowClick(grid->viewport(), Qt::LeftButton, {}, Centre(1, col));
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(1, col));
+    EXPECT_TRUE(grid->IsCellSelected(1, 1) && grid->IsCellSelected(1, 2)) << "the row stays chosen";
+    EXPECT_EQ(grid->GetInPlaceEditor(), nullptr);
+    quortest::WindowClick(grid->viewport(), Qt::LeftButton, {}, Centre(1, col));
+    ASSERT_NE(grid->GetInPlaceEditor(), nullptr) << "the second click edits the cell";
+    quortest::WindowType(grid, QStringLiteral("new\n"));
+    EXPECT_EQ(grid->GetItemText(1, col), "new");
+  }
+}
+
+}  // namespace

@@ -138,6 +138,7 @@ class CADHOST_EXPORT AcApDocManager {
 
   void addReactor(AcApDocManagerReactor* r);
   void removeReactor(AcApDocManagerReactor* r);
+  const std::vector<AcApDocManagerReactor*>& cadhostReactors() const { return reactors_; }
 
  private:
   AcApDocument* Add(std::unique_ptr<AcApDocument> doc);

@@ -40,3 +40,33 @@ class CADHOST_EXPORT AcCmColor {
   uint32_t m_rgb = 0;
 };
 typedef AcCmColor AcCmEntityColor;
+
+// An entity's transparency: by layer (the default), by block, or an alpha from 0 (clear)
+// to 255 (opaque). serializeOut gives the DXF word of group 440.
+class CADHOST_EXPORT AcCmTransparency {
+ public:
+  enum transparencyMethod { kByLayer = 0, kByBlock = 1, kByAlpha = 2 };
+  AcCmTransparency() = default;
+  explicit AcCmTransparency(uint8_t alpha) : m_method(kByAlpha), m_alpha(alpha) {}
+  transparencyMethod method() const { return m_method; }
+  void setMethod(transparencyMethod m) { m_method = m; }
+  uint8_t alpha() const { return m_alpha; }
+  void setAlpha(uint8_t a) { m_method = kByAlpha, m_alpha = a; }
+  bool isByLayer() const { return m_method == kByLayer; }
+  bool isByBlock() const { return m_method == kByBlock; }
+  bool isByAlpha() const { return m_method == kByAlpha; }
+  uint32_t serializeOut() const {
+    return m_method == kByAlpha ? 0x02000000u | m_alpha : m_method == kByBlock ? 0x01000000u : 0u;
+  }
+  // A word of no known method reads as by layer.
+  void serializeIn(uint32_t v) {
+    if (v & 0x02000000u) m_method = kByAlpha, m_alpha = v & 0xFF;
+    else m_method = v == 0x01000000u ? kByBlock : kByLayer, m_alpha = 255;
+  }
+  bool operator==(const AcCmTransparency& o) const { return serializeOut() == o.serializeOut(); }
+  bool operator!=(const AcCmTransparency& o) const { return !(*this == o); }
+
+ private:
+  transparencyMethod m_method = kByLayer;
+  uint8_t m_alpha = 255;
+};

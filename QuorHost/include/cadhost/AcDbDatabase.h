@@ -145,11 +145,17 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   // The host's drawing file is DXF; readDwgFile reads it.
   Acad::ErrorStatus readDwgFile(const ACHAR* path, OpenMode mode = kForReadAndReadShare,
                                 bool allowCPConversion = false, const ACHAR* password = nullptr);
-  // Writes the DXF file (to a temporary name beside it, then renamed over the old).
+  // Writes the DXF file (to a temporary name beside it, then renamed over the old) in the
+  // drawing's own version: the one it was read in or last saved as (R2000 for older and new
+  // drawings), or the first later one that holds what it contains.
   Acad::ErrorStatus dxfOut(const ACHAR* path, int precision = 16, bool saveThumbnail = false);
+  // Writes the drawing to path and makes it the drawing's file. With bBakAndRename an
+  // existing file is kept beside the new one as name.bak first (eFileAccessErr, nothing
+  // written, when it cannot be).
   Acad::ErrorStatus saveAs(const ACHAR* path, bool bBakAndRename = true);
   // The same in a drawing format: the host writes its DXF from the 2000 format on
-  // (eInvalidDwgVersion for older ones). With bBakAndRename an existing file is kept
+  // (eInvalidDwgVersion for older ones), never older than the drawing's own version or
+  // than its contents need (a mesh, say). With bBakAndRename an existing file is kept
   // beside the new one as name.bak. Password protection is not offered: a security
   // parameter other than null gives eNotApplicable and writes nothing.
   Acad::ErrorStatus saveAs(const ACHAR* path, bool bBakAndRename, AcDb::AcDbDwgVersion version,
@@ -226,13 +232,31 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   void cadhostEndCommandGroup();
   // Whether the database still exists (a command may close its drawing).
   static bool cadhostIsLive(const AcDbDatabase* db);
+  // Every database of the run: the documents' and the side databases plug-ins hold.
+  static std::vector<AcDbDatabase*> cadhostLiveDatabases();
   // Takes an object out (rolled back): its handle is free again, its id stays gone.
   void cadhostRemoveObject(AcDbStub* stub);
   // Brings an object back under the stub it was removed from (redo).
   void cadhostRestoreObject(AcDbStub* stub, AcDbObject* obj);
   // Every stub in handle-creation order.
   const std::deque<AcDbStub>& cadhostStubs() const { return m_stubs; }
-  void cadhostSetFilename(const std::string& f) { m_filename = f; }
+  // Names the drawing's file; what the file is on disk now (or that there is none) is
+  // noted, so that a later save notices another program or run saved it meanwhile.
+  void cadhostSetFilename(const std::string& f);
+  // The note of what the file at path is now (its identity, size and time, or that it
+  // does not exist); saves over that path are checked against it.
+  void cadhostMarkFile(const std::string& path);
+  // True (with the reason in why) when path is the noted file and it changed on disk
+  // since it was noted.
+  bool cadhostChangedOnDisk(const std::string& path, std::string& why) const;
+  // The DXF version the drawing was read in or last saved as (the codec's numbers:
+  // 14 for AC1015 up to 19 for AC1032; 0 for a drawing never read or saved) and the
+  // code page its file named. A save writes that version or a later one.
+  int cadhostFileVersion() const { return m_fileVersion; }
+  const std::string& cadhostFileCodePage() const { return m_fileCodePage; }
+  void cadhostSetFileFormat(int version, const std::string& codePage) {
+    m_fileVersion = version, m_fileCodePage = codePage;
+  }
   // Swaps the whole contents with another database (reading a file into a fresh
   // database and taking its contents only when the read succeeded).
   void cadhostSwapContents(AcDbDatabase& other);
@@ -274,6 +298,14 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   AcGeVector3d m_pucsx = AcGeVector3d::kXAxis, m_pucsy = AcGeVector3d::kYAxis;
   double m_elevation = 0, m_pelevation = 0;
   std::string m_filename, m_fileError, m_thumbnail;
+  int m_fileVersion = 0;
+  std::string m_fileCodePage;
+  struct FileMark {
+    std::string path;
+    bool existed = false;
+    uint64_t dev = 0, ino = 0, size = 0;
+    int64_t sec = 0, nsec = 0;
+  } m_mark;
   std::unique_ptr<AcDbTransactionManager> m_tm;
   std::unique_ptr<AcDbUndoRecorder> m_recorder;
   bool m_undoOn = true;

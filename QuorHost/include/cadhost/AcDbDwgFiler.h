@@ -18,7 +18,14 @@ class CADHOST_EXPORT AcDbDwgFiler {
   virtual Acad::ErrorStatus filerStatus() const { return m_status; }
   virtual AcDb::FilerType filerType() const = 0;
   virtual void setFilerStatus(Acad::ErrorStatus es) { m_status = es; }
-  virtual void resetFilerStatus() { m_status = Acad::eOk; }
+  virtual void resetFilerStatus() {
+    m_status = Acad::eOk;
+    m_error.clear();
+  }
+  // Sets the status with the reason a reader refused its data (printf format), for the
+  // message of whoever asked for the read.
+  void setError(Acad::ErrorStatus es, const ACHAR* format, ...);
+  const std::string& errorMessage() const { return m_error; }
   // The database whose objects ids refer to (may be null for a free-standing stream).
   virtual AcDbDatabase* database() const = 0;
 
@@ -92,6 +99,7 @@ class CADHOST_EXPORT AcDbDwgFiler {
 
  protected:
   Acad::ErrorStatus m_status = Acad::eOk;
+  std::string m_error;
 };
 
 // An in-memory binary stream. kFileFiler streams file ids as handles (resolved in

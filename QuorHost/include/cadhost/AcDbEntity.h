@@ -43,6 +43,8 @@ class CADHOST_EXPORT AcDbEntity : public AcDbObject {
   Acad::ErrorStatus setLineWeight(AcDb::LineWeight w, bool doSubents = true);
   AcDb::Visibility visibility() const { return m_visibility; }
   Acad::ErrorStatus setVisibility(AcDb::Visibility v, bool doSubents = true);
+  AcCmTransparency transparency() const { return m_transparency; }
+  Acad::ErrorStatus setTransparency(const AcCmTransparency& t, bool doSubents = true);
   AcDbObjectId materialId() const { return m_materialId; }
   Acad::ErrorStatus setMaterial(AcDbObjectId id, bool doSubents = true);
   // By name, from the material dictionary of the entity's database (the working one
@@ -51,7 +53,8 @@ class CADHOST_EXPORT AcDbEntity : public AcDbObject {
   // Layer "0", colour by layer, line type by layer, scale 1 of the database (the
   // working database when null).
   void setDatabaseDefaults(AcDbDatabase* db = nullptr);
-  // Copies layer, colour, line type, scale, weight and visibility from another entity.
+  // Copies layer, colour, line type, scale, weight, visibility, material and transparency
+  // from another entity.
   Acad::ErrorStatus setPropertiesFrom(const AcDbEntity* other, bool doSubents = true);
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& m);
@@ -130,6 +133,7 @@ class CADHOST_EXPORT AcDbEntity : public AcDbObject {
   double m_ltScale = 1.0;
   AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLayer;
   AcDb::Visibility m_visibility = AcDb::kVisible;
+  AcCmTransparency m_transparency;
 };
 
 // Where the host's command line text goes (the editor replaces it); prints to stdout

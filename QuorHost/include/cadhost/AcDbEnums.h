@@ -29,7 +29,7 @@ enum LineWeight {
 enum Visibility { kVisible = 0, kInvisible = 1 };
 enum BoolOperType { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
 enum SubentType { kNullSubentType = 0, kFaceSubentType = 1, kEdgeSubentType = 2, kVertexSubentType = 3 };
-// Drawing formats, oldest first. The host writes one DXF form for 1015 and later.
+// Drawing formats, oldest first. The host writes DXF of 1015 and later.
 enum AcDbDwgVersion {
   kDHL_1014 = 21,
   kDHL_1015 = 23,
@@ -37,7 +37,8 @@ enum AcDbDwgVersion {
   kDHL_1021 = 27,
   kDHL_1024 = 29,
   kDHL_1027 = 31,
-  kDHL_CURRENT = 31
+  kDHL_1032 = 33,
+  kDHL_CURRENT = 33
 };
 enum MaintenanceReleaseVersion { kMReleaseCurrent = 125 };
 enum SaveType { kDwg = 0, kDxf = 1 };

@@ -135,6 +135,8 @@ class CADHOST_EXPORT AcDbObject : public AcRxObject {
 
   // ---- host internals (used by the database, tables and filers) ----
   const std::vector<AcDbObjectId>& cadhostReactors() const { return m_reactors; }
+  // The transient reactors attached (addReactor).
+  const std::vector<AcDbObjectReactor*>& cadhostTransientReactors() const { return m_transientReactors; }
   // Sets the list without an opening (files, undo, a group keeping its members).
   void cadhostSetReactors(std::vector<AcDbObjectId> ids);
   void cadhostAttach(AcDbStub* stub, AcDbObjectId owner);

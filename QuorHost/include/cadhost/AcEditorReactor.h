@@ -3,6 +3,8 @@
 // current view changes (pan, zoom, a view set by a program). Attach one with
 // acedEditor->addReactor and remove it before deleting it (at the latest when the module
 // unloads).
+#include <vector>
+
 #include "cadhost/AcRxClass.h"
 #include "cadhost/CadHostExport.h"
 #include "cadhost/adsdef.h"
@@ -29,7 +31,9 @@ class CADHOST_EXPORT AcEditor {
   void addReactor(AcEditorReactor* reactor);
   void removeReactor(AcEditorReactor* reactor);
 
-  // ---- host internals: the notices ----
+  // ---- host internals ----
+  const std::vector<AcEditorReactor*>& cadhostReactors() const;
+  // The notices.
   void cadhostCommandWillStart(const ACHAR* name);
   void cadhostCommandEnded(const ACHAR* name, bool failed);
   void cadhostCommandCancelled(const ACHAR* name);

@@ -9,7 +9,7 @@ class CADHOST_EXPORT AcGeEllipArc2d : public AcGeCurve2d {
   AcGeEllipArc2d(const AcGePoint2d& center, const AcGeVector2d& majorAxis, const AcGeVector2d& minorAxis,
                  double majorRadius, double minorRadius, double startAngle = 0, double endAngle = 2 * M_PI)
       : m_center(center), m_major(majorAxis.normal()), m_minor(minorAxis.normal()), m_majorR(majorRadius),
-        m_minorR(minorRadius), m_start(startAngle), m_end(endAngle < startAngle ? endAngle + 2 * M_PI : endAngle) {}
+        m_minorR(minorRadius), m_start(startAngle), m_end(SweepEnd(startAngle, endAngle)) {}
   AcGe::EntityId type() const override { return AcGe::kEllipArc2d; }
   bool isKindOf(AcGe::EntityId id) const override { return id == AcGe::kEllipArc2d || AcGeCurve2d::isKindOf(id); }
   AcGeCurve2d* copy() const override { return new AcGeEllipArc2d(*this); }
@@ -27,6 +27,14 @@ class CADHOST_EXPORT AcGeEllipArc2d : public AcGeCurve2d {
   bool isClosed(const AcGeTol& = AcGeContext::gTol) const override { return m_end - m_start >= 2 * M_PI - 1e-12; }
 
  private:
+  // The end moved by whole turns to lie at or past the start (counted, not stepped, and
+  // the same when it is there already).
+  static double SweepEnd(double start, double end) {
+    if (!(end < start)) return end;
+    if (!std::isfinite(start) || !std::isfinite(end)) return start;
+    const double e = end + std::ceil((start - end) / (2 * M_PI)) * (2 * M_PI);
+    return e < start ? start : e;
+  }
   AcGePoint2d m_center;
   AcGeVector2d m_major = AcGeVector2d::kXAxis, m_minor = AcGeVector2d::kYAxis;
   double m_majorR = 1, m_minorR = 1, m_start = 0, m_end = 2 * M_PI;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <limits>
 #include "cadhost/AcGeTol.h"
 
 class CADHOST_EXPORT AcGeVector2d {
@@ -18,8 +19,11 @@ class CADHOST_EXPORT AcGeVector2d {
     double a = std::atan2(y, x);
     return a < 0 ? a + 2 * M_PI : a;
   }
+  // A unit vector (to the last bits of its length) is its own normal, so that normalising
+  // again, as each read of a stored direction does, changes nothing.
   AcGeVector2d normal() const {
     double l = length();
+    if (std::fabs(l - 1) <= 4 * std::numeric_limits<double>::epsilon()) return *this;
     return l > 0 ? AcGeVector2d(x / l, y / l) : *this;
   }
   bool isZeroLength(const AcGeTol& tol = AcGeContext::gTol) const { return length() <= tol.equalPoint(); }

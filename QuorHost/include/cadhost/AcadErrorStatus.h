@@ -108,6 +108,7 @@ enum ErrorStatus {
   eCannotBeErasedByCaller = 160,
   eLockViolation = 170,
   eNoDocument = 171,
+  eXdataSizeExceeded = 180,
   eMakeMeProxy = 301,
 };
 }  // namespace Acad

@@ -6,4 +6,7 @@
 
 #include "cadhost/CadHostExport.h"
 
-CADHOST_EXPORT std::size_t cadhostDrawingFileTextBytes(const char* utf8);
+// Measured for the drawing's file (the working drawing when db is null): its version
+// decides whether texts are UTF-8 there.
+class AcDbDatabase;
+CADHOST_EXPORT std::size_t cadhostDrawingFileTextBytes(const char* utf8, const AcDbDatabase* db = nullptr);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 
 #include "../editor/EditorState.h"
@@ -20,6 +19,7 @@
 #include "cadhost/CadHost.h"
 #include "cadhost/DrawingDisplay.h"
 #include "cadhost/acedads.h"
+#include "platform/Folders.h"
 
 namespace {
 
@@ -35,22 +35,7 @@ bool EndsWithNoCase(const std::string& s, const std::string& tail) {
 
 // Writes beside the target and renames, so a failed write leaves any old file as it was.
 bool WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const std::string tmp = path + ".part" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      out.close();
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+  return plat::WriteFileAtomic(path, std::string(bytes.begin(), bytes.end()));
 }
 
 }  // namespace

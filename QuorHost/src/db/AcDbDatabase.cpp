@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -549,6 +550,61 @@ void AcDbDatabase::cadhostSwapContents(AcDbDatabase& o) {
   std::swap(m_elevation, o.m_elevation);
   std::swap(m_pelevation, o.m_pelevation);
   std::swap(m_filename, o.m_filename);
+  std::swap(m_fileVersion, o.m_fileVersion);
+  std::swap(m_fileCodePage, o.m_fileCodePage);
+}
+
+void AcDbDatabase::cadhostSetFilename(const std::string& f) {
+  m_filename = f;
+  if (f != m_mark.path) cadhostMarkFile(f);
+}
+
+namespace {
+
+struct OnDisk {
+  bool exists = false;
+  uint64_t dev = 0, ino = 0, size = 0;
+  int64_t sec = 0, nsec = 0;
+};
+
+OnDisk StatOf(const std::string& path) {
+  OnDisk d;
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return d;
+  d.exists = true;
+  d.dev = st.st_dev;
+  d.ino = st.st_ino;
+  d.size = static_cast<uint64_t>(st.st_size);
+  d.sec = st.st_mtim.tv_sec;
+  d.nsec = st.st_mtim.tv_nsec;
+  return d;
+}
+
+}  // namespace
+
+void AcDbDatabase::cadhostMarkFile(const std::string& path) {
+  const OnDisk d = StatOf(path);
+  m_mark = FileMark{path, d.exists, d.dev, d.ino, d.size, d.sec, d.nsec};
+}
+
+bool AcDbDatabase::cadhostChangedOnDisk(const std::string& path, std::string& why) const {
+  if (path.empty() || path != m_mark.path) return false;
+  const OnDisk d = StatOf(path);
+  // A file removed meanwhile holds nothing to lose.
+  if (!d.exists) return false;
+  if (!m_mark.existed) {
+    why = "a file of that name was made since this drawing was begun (by another program or run); it was not "
+          "overwritten";
+    return true;
+  }
+  // Every save of the host puts a new file in place: another save shows as another file.
+  if (d.dev != m_mark.dev || d.ino != m_mark.ino || d.size != m_mark.size || d.sec != m_mark.sec ||
+      d.nsec != m_mark.nsec) {
+    why = "the file changed on disk since this drawing was read (another program or run saved it); it was not "
+          "overwritten";
+    return true;
+  }
+  return false;
 }
 
 Acad::ErrorStatus AcDbDatabase::readDxfFile(const ACHAR* name) {
@@ -563,6 +619,9 @@ Acad::ErrorStatus AcDbDatabase::readDxfFile(const ACHAR* name) {
   // Read into a fresh database and take its contents only when the whole file read.
   AcDbDatabase fresh(false, true);
   std::string error;
+  // The file as it is before the read: a change during the read counts as one after it.
+  fresh.cadhostMarkFile(path);
+  const FileMark before = fresh.m_mark;
   Acad::ErrorStatus es = cadhostReadDxf(&fresh, path, error);
   if (es != Acad::eOk) {
     m_fileError = error;
@@ -571,6 +630,7 @@ Acad::ErrorStatus AcDbDatabase::readDxfFile(const ACHAR* name) {
   cadhostSwapContents(fresh);
   m_recorder->clearHistory();
   m_filename = path;
+  m_mark = before;
   m_fileError.clear();
   return Acad::eOk;
 }
@@ -582,14 +642,14 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* path, OpenMode, bool, c
 Acad::ErrorStatus AcDbDatabase::dxfOut(const ACHAR* path, int, bool) {
   if (!path) return Acad::eInvalidInput;
   std::string error;
+  if (cadhostChangedOnDisk(path, error)) {
+    m_fileError = "cannot write " + std::string(path) + ": " + error;
+    return Acad::eFileSharingViolation;
+  }
   Acad::ErrorStatus es = cadhostWriteDxf(this, path, error);
   m_fileError = es == Acad::eOk ? std::string() : error;
-  return es;
-}
-
-Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* path, bool) {
-  Acad::ErrorStatus es = dxfOut(path);
-  if (es == Acad::eOk) m_filename = path;
+  // The drawing's own file is now the one just written.
+  if (es == Acad::eOk && (path == m_mark.path || path == m_filename)) cadhostMarkFile(path);
   return es;
 }
 
@@ -610,6 +670,16 @@ bool AcDbDatabase::undoGroup() { return m_recorder->undoLastGroup(); }
 bool AcDbDatabase::redoGroup() { return m_recorder->redoLastGroup(); }
 bool AcDbDatabase::cadhostBeginCommandGroup() { return m_undoOn && m_recorder->beginCommand(); }
 void AcDbDatabase::cadhostEndCommandGroup() { m_recorder->endCommand(); }
+
+std::vector<AcDbDatabase*> AcDbDatabase::cadhostLiveDatabases() {
+  DatabaseRegistry& r = databaseRegistry();
+  std::lock_guard<std::mutex> g(r.lock);
+  std::vector<std::pair<uint64_t, AcDbDatabase*>> all(r.live.begin(), r.live.end());
+  std::sort(all.begin(), all.end());
+  std::vector<AcDbDatabase*> out;
+  for (const auto& [serial, db] : all) out.push_back(db);
+  return out;
+}
 
 bool AcDbDatabase::cadhostIsLive(const AcDbDatabase* db) {
   if (!db) return false;

@@ -1,8 +1,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include "LockedLayers.h"
+#include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbDictionary.h"
+#include "cadhost/DrawingFileText.h"
 #include "cadhost/AcDbIdMapping.h"
 #include "cadhost/AcDbObject.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
@@ -14,7 +18,24 @@ ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcRxObject)
 namespace {
 constexpr int kMaxReaders = 256;
 std::atomic<uint64_t> g_changes{1};
+thread_local int t_lockedLayersOpen = 0;
+
+// An entity of a space or a block on a locked layer is seen, not changed. Its vertices
+// and attributes go with it: their owner was opened first.
+bool OnLockedLayer(const AcDbObject* obj) {
+  if (t_lockedLayersOpen) return false;
+  const auto* e = AcDbEntity::cast(obj);
+  if (!e) return false;
+  AcDbStub* owner = e->ownerId().stub();
+  if (!owner || !owner->object || !AcDbBlockTableRecord::cast(owner->object)) return false;
+  AcDbStub* layer = e->layerId().stub();
+  const auto* rec = layer && layer->object ? AcDbLayerTableRecord::cast(layer->object) : nullptr;
+  return rec && rec->isLocked();
 }
+}  // namespace
+
+cadhostdb::LockedLayersOpen::LockedLayersOpen() { ++t_lockedLayersOpen; }
+cadhostdb::LockedLayersOpen::~LockedLayersOpen() { --t_lockedLayersOpen; }
 
 uint64_t cadhostChangeCount() { return g_changes.load(std::memory_order_relaxed); }
 void cadhostNoteChange() { g_changes.fetch_add(1, std::memory_order_relaxed); }
@@ -87,6 +108,7 @@ Acad::ErrorStatus AcDbObject::subClose() { return Acad::eOk; }
 Acad::ErrorStatus AcDbObject::upgradeOpen() {
   if (!database() || m_writer) return Acad::eOk;
   if (m_readers == 0) return Acad::eNotOpenForRead;
+  if (OnLockedLayer(this)) return Acad::eOnLockedLayer;
   if (m_readers > 1) return Acad::eHadMultipleReaders;
   if (AcDbDatabase* db = database()) db->cadhostBeforeChange(this);
   cadhostNoteChange();
@@ -192,6 +214,31 @@ bool rbToGroup(const resbuf* rb, AcDbDxfGroup& g) {
 }
 
 bool sameName(const std::string& a, const char* b) { return AcDbSymbolTable::foldName(a) == AcDbSymbolTable::foldName(b); }
+
+// What the drawing format holds of extended data: a string of at most 255 bytes and a
+// binary chunk of at most 127, as the drawing file writes them, and 16383 bytes for all of
+// an object's extended data, each group counted as its code (2 bytes) and its value (a
+// text its bytes in the file and 2 more, a chunk its bytes and 1, a point 24, a real 8,
+// an integer 2 or 4). A reader of the format refuses more.
+constexpr std::size_t kXDataStringBytes = 255, kXDataChunkBytes = 127, kXDataBytes = 16383;
+
+std::size_t XDataBytes(const std::vector<AcDbDxfGroup>& groups) {
+  std::size_t n = 0;
+  for (const AcDbDxfGroup& g : groups) {
+    n += 2;
+    if (g.code == 1004)
+      n += 1 + g.binary.size();
+    else if (g.code >= 1010 && g.code <= 1059)
+      n += g.code <= 1039 ? 24 : 8;
+    else if (g.code == 1070)
+      n += 2;
+    else if (g.code == 1071)
+      n += 4;
+    else
+      n += 2 + cadhostDrawingFileTextBytes(g.text.c_str());
+  }
+  return n;
+}
 }  // namespace
 
 resbuf* AcDbObject::xData(const ACHAR* app) const {
@@ -210,7 +257,6 @@ resbuf* AcDbObject::xData(const ACHAR* app) const {
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   Acad::ErrorStatus es = assertWriteEnabled();
   if (es != Acad::eOk) return es;
-  if (m_writer) m_openXDataChanged = true;
   // Split the new chain into applications.
   std::vector<std::pair<std::string, std::vector<AcDbDxfGroup>>> apps;
   for (const resbuf* rb = xdata; rb; rb = rb->rbnext) {
@@ -221,6 +267,8 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
       continue;
     }
     if (apps.empty() || g.code < 1000) return Acad::eInvalidInput;
+    if (g.code == 1000 && cadhostDrawingFileTextBytes(g.text.c_str()) > kXDataStringBytes) return Acad::eInvalidInput;
+    if (g.code == 1004 && g.binary.size() > kXDataChunkBytes) return Acad::eInvalidInput;
     apps.back().second.push_back(g);
   }
   AcDbDatabase* db = database();
@@ -234,17 +282,22 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
       if (!ok) return Acad::eRegappIdNotFound;
     }
   }
-  // Size limit of the drawing format for one object's extended data.
+  std::vector<AcDbDxfGroup> merged = m_xdata;
   for (auto& a : apps) {
     std::vector<AcDbDxfGroup> kept;
     bool in = false;
-    for (const AcDbDxfGroup& g : m_xdata) {
+    for (const AcDbDxfGroup& g : merged) {
       if (g.code == 1001) in = sameName(g.text, a.first.c_str());
       if (!in) kept.push_back(g);
     }
     if (a.second.size() > 1) kept.insert(kept.end(), a.second.begin(), a.second.end());
-    m_xdata = std::move(kept);
+    merged = std::move(kept);
   }
+  // Size limit of the drawing format for one object's extended data, with what the
+  // other applications keep on it.
+  if (XDataBytes(merged) > kXDataBytes) return Acad::eXdataSizeExceeded;
+  if (m_writer) m_openXDataChanged = true;
+  m_xdata = std::move(merged);
   return Acad::eOk;
 }
 
@@ -466,6 +519,7 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::Op
   if (s->gone) return Acad::ePermanentlyErased;
   if (!s->object) return Acad::eUnknownHandle;
   if (s->object->isErased() && !openErased) return Acad::eWasErased;
+  if (mode == AcDb::kForWrite && OnLockedLayer(s->object)) return Acad::eOnLockedLayer;
   Acad::ErrorStatus es = s->object->cadhostOpen(mode);
   if (es != Acad::eOk) return es;
   obj = s->object;

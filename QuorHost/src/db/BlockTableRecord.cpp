@@ -1,12 +1,39 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_set>
+#include <vector>
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbBlockTableRecord, AcDbSymbolTableRecord, 0, 0, 0, BLOCK_RECORD, "")
+
+namespace {
+
+// Whether the record `from` holds, directly or through the blocks it references, a
+// reference to the record `to`. Each record is looked at once.
+bool Reaches(AcDbStub* from, const AcDbStub* to) {
+  std::unordered_set<AcDbStub*> seen;
+  std::vector<AcDbStub*> todo{from};
+  while (!todo.empty()) {
+    AcDbStub* s = todo.back();
+    todo.pop_back();
+    if (s == to) return true;
+    if (!s || !seen.insert(s).second) continue;
+    auto* rec = s->object ? AcDbBlockTableRecord::cast(s->object) : nullptr;
+    if (!rec) continue;
+    for (AcDbObjectId id : rec->entityIds()) {
+      AcDbStub* es = id.stub();
+      auto* ref = es && es->object && !es->object->isErased() ? AcDbBlockReference::cast(es->object) : nullptr;
+      if (ref) todo.push_back(ref->blockTableRecord().stub());
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 AcDbBlockTableRecord::AcDbBlockTableRecord() = default;
 
@@ -19,6 +46,11 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
   // Vertices and attributes live in their polyline or reference only; one standing in
   // a block would make a drawing file that cannot be read again.
   if (ent->isKindOf(AcDbVertex::desc()) || ent->isKindOf(AcDbAttribute::desc())) return Acad::eWrongObjectType;
+  // A reference to this block, or to one that holds it, would put the block inside
+  // itself: it has no shape, and the drawing saved with it would not open again.
+  if (auto* ref = AcDbBlockReference::cast(ent))
+    if (ref->blockTableRecord().database() == database() && Reaches(ref->blockTableRecord().stub(), objectId().stub()))
+      return Acad::eSelfReference;
   Acad::ErrorStatus es = database()->addAcDbObject(id, ent);
   if (es != Acad::eOk) return es;
   ent->setOwnerId(objectId());

@@ -320,6 +320,8 @@ struct Cloner {
   }
 
   void translate() {
+    // The copies are the clone's own to fill, on whatever layer they lie.
+    const cadhostdb::LockedLayersOpen fill;
     for (auto& [from, to] : toTranslate) {
       AcDbObject* o = nullptr;
       if (acdbOpenAcDbObject(o, from, AcDb::kForRead, true) != Acad::eOk) continue;
@@ -478,6 +480,9 @@ Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& out) {
   out->m_ucsorg = m_ucsorg;
   out->m_ucsx = m_ucsx;
   out->m_ucsy = m_ucsy;
+  // Saved, the copy is of the drawing's own version.
+  out->m_fileVersion = m_fileVersion;
+  out->m_fileCodePage = m_fileCodePage;
   return Acad::eOk;
 }
 
@@ -526,6 +531,8 @@ Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& xform, AcDbDatabase* 
   AcDbIdMapping map;
   es = source->wblockCloneObjects(ids, modelSpaceId(), map, AcDb::kDrcIgnore);
   if (es != Acad::eOk) return es;
+  // The inserted entities are moved into place, on whatever layer they came.
+  const cadhostdb::LockedLayersOpen place;
   for (const AcDbIdPair& p : map.pairs()) {
     if (!p.isPrimary()) continue;
     AcDbEntity* e = nullptr;

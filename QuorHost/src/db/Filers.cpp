@@ -9,6 +9,16 @@
 
 // ---- binary filer items ----
 
+void AcDbDwgFiler::setError(Acad::ErrorStatus es, const ACHAR* format, ...) {
+  m_status = es;
+  char buf[1024];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(buf, sizeof buf, format, ap);
+  va_end(ap);
+  m_error = buf;
+}
+
 Acad::ErrorStatus AcDbDwgFiler::readCount(uint32_t* count, uint32_t minItemBytes) {
   Acad::ErrorStatus es = readUInt32(count);
   if (es != Acad::eOk) return es;

@@ -1,10 +1,10 @@
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "DatabaseFiles.h"
 #include "cadhost/AcDbDatabase.h"
+#include "platform/Folders.h"
 
 namespace {
 
@@ -13,25 +13,11 @@ bool IsRegularFile(const std::string& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Copies the file byte for byte; the copy replaces an older backup.
+// Copies the file byte for byte; the copy replaces an older backup (a link planted
+// under the backup's name is replaced, never written through).
 bool CopyFile(const std::string& from, const std::string& to) {
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return false;
-  const std::string tmp = to + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << in.rdbuf();
-    if (!out.flush()) {
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), to.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+  std::string bytes;
+  return plat::ReadWholeFile(from, bytes) && plat::WriteFileAtomic(to, bytes);
 }
 
 // "plan.dxf" keeps its backup as "plan.bak", as the host's users know it.
@@ -42,15 +28,61 @@ std::string BackupName(const std::string& path) {
   return path.substr(0, dot) + ".bak";
 }
 
+// The DXF version of a drawing format (0 for one the host does not write).
+int DxfVersionOf(AcDb::AcDbDwgVersion v) {
+  switch (v) {
+    case AcDb::kDHL_1015: return 14;
+    case AcDb::kDHL_1800: return 15;
+    case AcDb::kDHL_1021: return 16;
+    case AcDb::kDHL_1024: return 17;
+    case AcDb::kDHL_1027: return 18;
+    case AcDb::kDHL_1032: return 19;
+    default: return 0;
+  }
+}
+
 }  // namespace
+
+Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* path, bool bBakAndRename) {
+  if (!path || !*path) return Acad::eInvalidInput;
+  const std::string file(path);
+  // A file someone else saved meanwhile is neither backed up nor replaced.
+  std::string why;
+  if (cadhostChangedOnDisk(file, why)) {
+    setLastFileError("cannot write " + file + ": " + why);
+    return Acad::eFileSharingViolation;
+  }
+  // The old drawing is kept before it is replaced; no backup, no save.
+  if (bBakAndRename && IsRegularFile(file) && !CopyFile(file, BackupName(file))) return Acad::eFileAccessErr;
+  Acad::ErrorStatus es = dxfOut(path);
+  if (es == Acad::eOk) {
+    m_filename = file;
+    cadhostMarkFile(file);
+  }
+  return es;
+}
 
 Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* path, bool bBakAndRename, AcDb::AcDbDwgVersion version,
                                        const SecurityParams* security) {
   if (!path || !*path) return Acad::eInvalidInput;
-  if (version < AcDb::kDHL_1015 || version > AcDb::kDHL_CURRENT) return Acad::eInvalidDwgVersion;
+  const int dxfVersion = DxfVersionOf(version);
+  if (!dxfVersion) return Acad::eInvalidDwgVersion;
   if (security) return Acad::eNotApplicable;
   const std::string file(path);
+  // A file someone else saved meanwhile is neither backed up nor replaced.
+  std::string why;
+  if (cadhostChangedOnDisk(file, why)) {
+    setLastFileError("cannot write " + file + ": " + why);
+    return Acad::eFileSharingViolation;
+  }
   // The old drawing is kept before it is replaced; no backup, no save.
   if (bBakAndRename && IsRegularFile(file) && !CopyFile(file, BackupName(file))) return Acad::eFileAccessErr;
-  return saveAs(path, bBakAndRename);
+  std::string error;
+  const Acad::ErrorStatus es = cadhostWriteDxf(this, file, error, dxfVersion);
+  m_fileError = es == Acad::eOk ? std::string() : error;
+  if (es == Acad::eOk) {
+    m_filename = file;
+    cadhostMarkFile(file);
+  }
+  return es;
 }

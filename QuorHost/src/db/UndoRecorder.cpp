@@ -190,7 +190,9 @@ bool AcDbUndoRecorder::undoLastGroup() {
   for (AcDbStub* s : l.changed)
     if (s->object && !s->gone) redo.after.emplace(s, snapshot(s->object));
   for (AcDbStub* s : l.created)
-    if (s->object && !s->gone) redo.created.push_back({s, s->object->isA()->name(), snapshot(s->object)});
+    // An object of a class nobody registered cannot be made again: its redo is left out.
+    if (s->object && !s->gone && s->object->isA())
+      redo.created.push_back({s, s->object->isA()->name(), snapshot(s->object)});
   rollback(l, true);
   redo.level = std::move(l);
   m_redo.push_back(std::move(redo));

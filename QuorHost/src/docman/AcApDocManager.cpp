@@ -1,6 +1,7 @@
 #include "cadhost/AcApDocManager.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -72,10 +73,20 @@ AcApDocument* AcApDocManager::document(const AcDbDatabase* db) const {
   return nullptr;
 }
 
+// The document of that file: the same name, or another name of the same file (a link, a
+// path through other folders). Names differing in case are different files here.
 AcApDocument* AcApDocManager::documentOfFile(const std::string& path) const {
   if (path.empty()) return nullptr;
   for (const auto& d : docs_)
-    if (!d->file_.empty() && ::strcasecmp(d->file_.c_str(), path.c_str()) == 0) return d.get();
+    if (!d->file_.empty() && d->file_ == path) return d.get();
+  struct stat want {};
+  if (::stat(path.c_str(), &want) != 0) return nullptr;
+  for (const auto& d : docs_) {
+    struct stat st {};
+    if (!d->file_.empty() && ::stat(d->file_.c_str(), &st) == 0 && st.st_dev == want.st_dev &&
+        st.st_ino == want.st_ino)
+      return d.get();
+  }
   return nullptr;
 }
 

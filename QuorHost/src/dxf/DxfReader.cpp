@@ -159,9 +159,21 @@ class Reader {
     // A version newer than the table knows is still one of the UTF-8 ones.
     if (m_version == 0 && facts.version >= "AC1021") m_version = dxfcodec::kFirstUtf8Version;
     m_codePage = facts.codePage;
+    // The drawing is saved in the version it was read in; one newer than this host
+    // knows in the newest it writes.
+    m_db->cadhostSetFileFormat(facts.version > dxfcodec::VersionText(dxfcodec::kNewestVersion)
+                                   ? dxfcodec::kNewestVersion
+                                   : m_version,
+                               m_codePage);
   }
 
-  std::string text(std::string_view v) { return dxfcodec::DecodeText(v, m_version, m_codePage); }
+  // A text ends at a NUL byte, as the file's writers and its C readers take it: a name
+  // with one would be written back as another name.
+  std::string text(std::string_view v) {
+    std::string t = dxfcodec::DecodeText(v, m_version, m_codePage);
+    if (const size_t nul = t.find('\0'); nul != std::string::npos) t.resize(nul);
+    return t;
+  }
 
   // Objects without a handle (R12 files may have none) get numbers past every handle
   // the file uses.
@@ -401,37 +413,13 @@ class Reader {
     obj->cadhostSetXDataGroups(std::move(x));
   }
 
-  // A plug-in's object that does not know the version of its data asks to be kept as
-  // read (eMakeMeProxy): tried on a scratch object, so that a proxy takes its place and
-  // writes the data back unchanged.
-  bool keptAsRead(AcRxClass* cls, const std::vector<AcDbDxfGroup>& groups) {
-    if (!cls || !cls->isCustom()) return false;
-    AcRxObject* made = cls->create();
-    AcDbObject* trial = made ? AcDbObject::cast(made) : nullptr;
-    if (!trial) {
-      delete made;
-      return false;
-    }
-    Acad::ErrorStatus es = Acad::eOk;
-    size_t marker = groups.size();
-    for (size_t i = 0; i < groups.size(); ++i)
-      if (groups[i].code == 100 && groups[i].text == kBinaryMarker) marker = i;
-    if (marker < groups.size()) {
-      std::vector<unsigned char> data;
-      for (size_t i = marker + 1; i < groups.size(); ++i)
-        if (groups[i].code == 310) data.insert(data.end(), groups[i].binary.begin(), groups[i].binary.end());
-      AcDbMemoryDwgFiler f(m_db, AcDb::kFileFiler, std::move(data));
-      es = trial->dwgInFields(&f);
-    } else {
-      AcDbDxfFiler f(m_db, groups);
-      es = trial->dxfInFields(&f);
-    }
-    delete trial;
-    return es == Acad::eMakeMeProxy;
-  }
-
-  // Reads the object's own groups; a plug-in class reads its binary stream.
-  void fill(AcDbObject* obj, std::vector<AcDbDxfGroup>& groups, const Record& r) {
+  // Reads the object's own groups; a plug-in class reads its binary stream. A plug-in's
+  // object that does not know the version of its data asks to be kept as read: the
+  // answer is then eMakeMeProxy, and a proxy takes its place. Any other failure stops
+  // the read, with the reason the object gave when it gave one.
+  Acad::ErrorStatus fill(AcDbObject* obj, std::vector<AcDbDxfGroup>& groups, const Record& r,
+                         const AcDbHandle& handle, bool mayBeProxy) {
+    const std::string what = std::string(r.type) + " " + handle.asString();
     size_t marker = groups.size();
     for (size_t i = 0; i < groups.size(); ++i)
       if (groups[i].code == 100 && groups[i].text == kBinaryMarker) marker = i;
@@ -442,23 +430,63 @@ class Reader {
         if (groups[i].code == 90 && size < 0) size = groups[i].integer;
         else if (groups[i].code == 310) data.insert(data.end(), groups[i].binary.begin(), groups[i].binary.end());
       }
-      if (size < 0 || static_cast<uint64_t>(size) != data.size())
-        fail(r.line, std::string(r.type) + " " + obj->handle().asString() + ": its binary data is incomplete");
+      const bool whole = size >= 0 && static_cast<uint64_t>(size) == data.size();
+      if (!whole && !mayBeProxy) fail(r.line, what + ": its binary data is incomplete");
       AcDbMemoryDwgFiler f(m_db, AcDb::kFileFiler, std::move(data));
       AcDbObjectId owner = obj->ownerId(), xdict = obj->extensionDictionary();
       Acad::ErrorStatus es = obj->dwgInFields(&f);
+      if (es == Acad::eMakeMeProxy && mayBeProxy) return es;
+      if (!whole) fail(r.line, what + ": its binary data is incomplete");
       if (es != Acad::eOk || f.remaining() != 0)
-        fail(r.line, std::string(r.type) + " " + obj->handle().asString() + ": its binary data does not read (" +
-                         std::to_string(static_cast<int>(es)) + ")");
+        fail(r.line, what + ": " +
+                         (!f.errorMessage().empty() ? f.errorMessage()
+                                                    : "its binary data does not read (" +
+                                                          std::to_string(static_cast<int>(es)) + ")"));
       // The file's owner and extension dictionary stand.
       obj->setOwnerId(owner);
       obj->cadhostSetExtDict(xdict);
-      return;
+      // The stream holds no transparency: the entity's groups before it do.
+      if (auto* e = AcDbEntity::cast(obj)) {
+        bool common = false;
+        for (size_t i = 0; i < marker; ++i) {
+          if (groups[i].code == 100) common = groups[i].text == "AcDbEntity";
+          else if (common && groups[i].code == 440) {
+            AcCmTransparency t;
+            t.serializeIn(static_cast<uint32_t>(groups[i].integer));
+            e->setTransparency(t);
+          }
+        }
+      }
+      return Acad::eOk;
     }
-    AcDbDxfFiler f(m_db, std::move(groups));
+    // A plug-in's object may still give way to a proxy, which needs the groups.
+    AcDbDxfFiler f(m_db, mayBeProxy ? groups : std::move(groups));
     Acad::ErrorStatus es = obj->dxfInFields(&f);
+    if (es == Acad::eMakeMeProxy && mayBeProxy) return es;
     if (es != Acad::eOk && es != Acad::eEndOfFile)
       fail(r.line, std::string(r.type) + ": " + (f.errorMessage().empty() ? "its groups do not read" : f.errorMessage()));
+    return Acad::eOk;
+  }
+
+  // A plug-in's object reads its data once, before it joins the drawing: its reader may
+  // ask for a proxy instead. Null when it did (the object is deleted).
+  AcDbObject* readPlugInObject(AcRxClass* cls, std::vector<AcDbDxfGroup>& groups, const Record& r, const Head& h) {
+    AcRxObject* made = cls->create();
+    AcDbObject* obj = made ? AcDbObject::cast(made) : nullptr;
+    if (!obj) {
+      delete made;
+      return nullptr;
+    }
+    try {
+      if (fill(obj, groups, r, h.handle, true) == Acad::eMakeMeProxy) {
+        delete obj;
+        return nullptr;
+      }
+    } catch (...) {
+      delete obj;
+      throw;
+    }
+    return obj;
   }
 
   // ---- tables ----
@@ -622,7 +650,7 @@ class Reader {
     if (!recordId(kind->index, name).isNull()) fail(r.line, std::string(kind->name) + " " + name + " is defined twice");
     AcDbSymbolTableRecord* rec = newRecord(kind->index);
     AcDbObjectId id = add(rec, h, tableId, r.line);
-    fill(rec, gs, r);
+    fill(rec, gs, r, h.handle, false);
     rec->cadhostSetName(name);
     setXData(rec, h, r);
     if (kind->index == AcDbDatabase::kStyle) {
@@ -792,6 +820,7 @@ class Reader {
     prepareEntityGroups(gs);
     AcRxClass* cls = classOf(r.type);
     AcRxObject* made = nullptr;
+    bool filled = false;
     if (r.type == "DIMENSION") {
       // One DXF name for every kind: group 70 tells which.
       for (const AcDbDxfGroup& g : gs)
@@ -804,7 +833,10 @@ class Reader {
       if (flags & 64) made = new AcDbPolyFaceMesh;
       else if (flags & 16) made = new AcDbPolygonMesh;
       else made = flags & 8 ? static_cast<AcRxObject*>(new AcDb3dPolyline) : new AcDb2dPolyline;
-    } else if (cls && !keptAsRead(cls, gs)) {
+    } else if (cls && cls->isCustom()) {
+      made = readPlugInObject(cls, gs, r, h);
+      filled = made != nullptr;
+    } else if (cls) {
       made = cls->create();
     }
     AcDbEntity* e = made ? AcDbEntity::cast(made) : nullptr;
@@ -834,7 +866,7 @@ class Reader {
       return;
     }
     id = add(e, h, space, r.line);
-    fill(e, gs, r);
+    if (!filled) fill(e, gs, r, h.handle, false);
     setXData(e, h, r);
     if (auto* pl = dynamic_cast<AcDbVertexedPolyline*>(e)) {
       bool threeD = AcDb3dPolyline::cast(e) != nullptr;
@@ -854,7 +886,7 @@ class Reader {
         else if (grid) v = new AcDbPolygonMeshVertex;
         else v = threeD ? static_cast<AcDbVertex*>(new AcDb3dPolylineVertex) : new AcDb2dVertex;
         AcDbObjectId vid = add(v, vh, id, s->line);
-        fill(v, vgs, *s);
+        fill(v, vgs, *s, vh.handle, false);
         setXData(v, vh, *s);
         v->close();
         pl->cadhostAppendVertexId(vid);
@@ -869,7 +901,7 @@ class Reader {
         prepareEntityGroups(ags);
         auto* att = new AcDbAttribute;
         AcDbObjectId aid = add(att, ah, id, s->line);
-        fill(att, ags, *s);
+        fill(att, ags, *s, ah.handle, false);
         setXData(att, ah, *s);
         att->close();
         ref->cadhostAddAttributeId(aid);
@@ -896,7 +928,8 @@ class Reader {
       std::vector<AcDbDxfGroup> gs;
       convert(h.body, h.xdata, gs);
       AcRxClass* cls = classOf(r.type);
-      AcRxObject* made = cls && !keptAsRead(cls, gs) ? cls->create() : nullptr;
+      const bool filled = cls && cls->isCustom();
+      AcRxObject* made = filled ? readPlugInObject(cls, gs, r, h) : cls ? cls->create() : nullptr;
       AcDbObject* obj = made ? AcDbObject::cast(made) : nullptr;
       if (obj && AcDbEntity::cast(obj)) {
         delete obj;
@@ -917,7 +950,7 @@ class Reader {
         continue;
       }
       AcDbObjectId id = add(obj, h, h.owner, r.line);
-      fill(obj, gs, r);
+      if (!filled) fill(obj, gs, r, h.handle, false);
       setXData(obj, h, r);
       obj->close();
       // The named-object dictionary comes first and is owned by nothing.

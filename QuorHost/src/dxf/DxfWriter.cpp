@@ -1,14 +1,17 @@
-// The drawing file: DXF (R2000 layout) with the database's handles, tables, blocks,
-// entities, dictionaries and extended data. A plug-in class's object also carries its
+// The drawing file: DXF in the drawing's own version (R2000 for older and new drawings,
+// a later one where the drawing holds what R2000 lacks) with the database's handles,
+// tables, blocks, entities, dictionaries and extended data. A plug-in class's object also carries its
 // whole binary stream (group 310 chunks), so nothing of it depends on its DXF groups;
 // proxies are written back with the groups they were read with.
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -23,23 +26,40 @@
 #include "cadhost/AcDbDictionary.h"
 #include "cadhost/AcDbDimension.h"
 #include "cadhost/AcDbProxyEntity.h"
+#include "cadhost/AcDbSubDMesh.h"
+#include "cadhost/AcDbSurface.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
+#include "platform/Encoding.h"
+#include "platform/Folders.h"
 
 bool isKindOfDim(const AcDbObject* obj);
 
 namespace {
+
+// Why a file could not be written, in the words a user acts on.
+std::string WriteFailure(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    case EFBIG: return "the file is larger than this file system or run allows";
+    case EROFS: return "the file system is read-only";
+    case EACCES:
+    case EPERM: return "permission denied";
+    default: return std::strerror(err);
+  }
+}
 using cadhostdb::recordName;
 using cadhostdxf::isDimBlockName;
 using cadhostdxf::kBinaryMarker;
 
 class Out {
  public:
-  explicit Out(AcDbDatabase* db) : m_db(db), m_next(db->handseed().value()) {}
-  // Files of this version are in code page 1252: other characters go as \U+ escapes.
+  // Texts go out in the code page given, or as UTF-8 when there is none (the body is
+  // put into its page once the whole file shows which page holds its names).
+  explicit Out(AcDbDatabase* db, std::string page = {}) : m_db(db), m_next(db->handseed().value()), m_page(std::move(page)) {}
   void str(int c, const std::string& v) {
-    bool ascii = true;
-    for (unsigned char ch : v) ascii = ascii && ch < 0x80;
-    dxfcodec::AppendGroup(m_s, c, ascii ? std::string_view(v) : std::string_view(dxfcodec::EncodeText(v, "ANSI_1252")));
+    if (m_page.empty() || plat::IsAscii(v)) dxfcodec::AppendGroup(m_s, c, v);
+    else dxfcodec::AppendGroup(m_s, c, dxfcodec::EncodeText(v, m_page));
   }
   void real(int c, double v) { dxfcodec::AppendReal(m_s, c, v); }
   void integer(int c, int64_t v) { str(c, std::to_string(v)); }
@@ -84,10 +104,18 @@ class Out {
   std::string& text() { return m_s; }
   // Each dimension's graphics block made for this file: its name and record handle.
   std::unordered_map<const AcDbObject*, std::pair<std::string, AcDbHandle>> dimBlocks;
+  // The DXF version written (the codec's number).
+  int version = dxfcodec::kVersionR2000;
+  // Entries a dictionary gets for objects this file adds (key, handle).
+  std::unordered_map<const AcDbObject*, std::vector<std::pair<std::string, std::string>>> dictExtra;
+  // What every layer points to: the plot style "Normal" and, from R2007 on, the
+  // material "Global" (empty when the drawing has none to point to).
+  std::string plotStyle, globalMaterial;
 
  private:
   AcDbDatabase* m_db;
   uint64_t m_next;
+  std::string m_page;
   std::string m_s;
 };
 
@@ -125,7 +153,8 @@ namespace {
 // so that the save fails instead of writing a stream that does not read back.
 thread_local std::string g_refusedObject;
 
-void body(Out& o, AcDbDatabase* db, const AcDbObject* obj) {
+// A layer record also points to the plot style and material every layer has.
+void body(Out& o, AcDbDatabase* db, const AcDbObject* obj, bool layer = false) {
   AcDbDxfFiler f(db);
   const Acad::ErrorStatus dxfStatus = obj->dxfOutFields(&f);
   auto dim = o.dimBlocks.find(obj);
@@ -142,6 +171,18 @@ void body(Out& o, AcDbDatabase* db, const AcDbObject* obj) {
       }
   }
   o.groups(f.groups());
+  if (!o.dictExtra.empty()) {
+    auto extra = o.dictExtra.find(obj);
+    if (extra != o.dictExtra.end())
+      for (const auto& [key, handle] : extra->second) {
+        o.str(3, key);
+        o.str(AcDbDictionary::cast(obj)->isTreatElementsAsHard() ? 360 : 350, handle);
+      }
+  }
+  if (layer) {
+    if (!o.plotStyle.empty()) o.str(390, o.plotStyle);
+    if (!o.globalMaterial.empty()) o.str(347, o.globalMaterial);
+  }
   AcRxClass* cls = obj->isA();
   if (cls && cls->isCustom()) {
     AcDbMemoryDwgFiler bin(db, AcDb::kFileFiler);
@@ -162,6 +203,15 @@ void body(Out& o, AcDbDatabase* db, const AcDbObject* obj) {
   o.groups(obj->cadhostXData());
 }
 
+// An object whose class is not registered (its plug-in made it without registering the
+// class) has no name in the file and no proxy to be: the save is refused.
+bool Unregistered(const AcDbObject* obj) {
+  if (obj->isA()) return false;
+  if (g_refusedObject.empty())
+    g_refusedObject = obj->handle().asString() + " (its class is not registered by the plug-in that made it)";
+  return true;
+}
+
 void entity(Out& o, AcDbDatabase* db, AcDbEntity* e) {
   if (auto* proxy = AcDbProxyEntity::cast(e)) {
     head(o, e, proxy->originalDxfName(), e->ownerId());
@@ -169,6 +219,7 @@ void entity(Out& o, AcDbDatabase* db, AcDbEntity* e) {
     o.groups(e->cadhostXData());
     return;
   }
+  if (Unregistered(e)) return;
   AcRxClass* cls = e->isA();
   head(o, e, cls->dxfName(), e->ownerId());
   body(o, db, e);
@@ -213,13 +264,28 @@ void eachEntity(AcDbBlockTableRecord* btr, F f) {
   }
 }
 
-void writeHeader(Out& o, AcDbDatabase* db, uint64_t handseed) {
+// The maintenance release written with each version (readers of a version take the
+// release they know).
+int maintenanceRelease(int version) {
+  switch (version) {
+    case 14: return 6;
+    case 16: return 25;
+    case 17: return 6;
+    case 18: return 105;
+    case 19: return 4;
+    default: return 0;
+  }
+}
+
+void writeHeader(Out& o, AcDbDatabase* db, uint64_t handseed, const std::string& codePage) {
   o.str(0, "SECTION");
   o.str(2, "HEADER");
   o.str(9, "$ACADVER");
-  o.str(1, "AC1015");
+  o.str(1, dxfcodec::VersionText(o.version));
+  o.str(9, "$ACADMAINTVER");
+  o.integer(o.version >= 19 ? 90 : 70, maintenanceRelease(o.version));
   o.str(9, "$DWGCODEPAGE");
-  o.str(3, "ANSI_1252");
+  o.str(3, codePage);
   o.str(9, "$HANDSEED");
   o.handle(5, AcDbHandle(handseed));
   o.str(9, "$INSBASE");
@@ -263,10 +329,196 @@ void writeHeader(Out& o, AcDbDatabase* db, uint64_t handseed) {
   o.str(0, "ENDSEC");
 }
 
-std::string writeAll(AcDbDatabase* db) {
+// The version a save writes: the drawing's own (R2000 for older and new drawings), the
+// one asked for when later, and at least the first that holds what the drawing has:
+// true colours and transparency (R2004), surfaces (R2007), meshes (R2010).
+int fileVersion(AcDbDatabase* db, int asked) {
+  int v = std::max({db->cadhostFileVersion(), asked, dxfcodec::kVersionR2000});
+  // What a class asks for, looked up once a class: the version its kind needs, and
+  // whether its objects' colours decide too (entities, layers).
+  struct Kind {
+    const AcRxClass* cls = nullptr;
+    int version = 0;
+    bool entity = false, layer = false;
+  } kind;
+  std::unordered_map<const AcRxClass*, Kind> kinds;
+  for (const AcDbStub& s : db->cadhostStubs()) {
+    const AcDbObject* obj = s.object;
+    if (!obj || obj->isErased()) continue;
+    const AcRxClass* cls = obj->isA();
+    if (cls != kind.cls) {
+      auto [it, added] = kinds.try_emplace(cls);
+      if (added) {
+        Kind& k = it->second;
+        k.cls = cls;
+        k.version = obj->isKindOf(AcDbSubDMesh::desc())  ? dxfcodec::kVersionR2010
+                    : obj->isKindOf(AcDbSurface::desc()) ? dxfcodec::kFirstUtf8Version
+                                                         : 0;
+        k.entity = obj->isKindOf(AcDbEntity::desc());
+        k.layer = obj->isKindOf(AcDbLayerTableRecord::desc());
+      }
+      kind = it->second;
+    }
+    v = std::max(v, kind.version);
+    if (kind.entity) {
+      auto* e = static_cast<const AcDbEntity*>(obj);
+      if (e->color().isByColor() || !e->transparency().isByLayer()) v = std::max(v, dxfcodec::kVersionR2004);
+    } else if (kind.layer && static_cast<const AcDbLayerTableRecord*>(obj)->color().isByColor()) {
+      v = std::max(v, dxfcodec::kVersionR2004);
+    }
+  }
+  return std::min(v, dxfcodec::kNewestVersion);
+}
+
+// An object of the named-object dictionary, or null.
+AcDbObject* namedObject(AcDbDatabase* db, const char* key) {
+  AcDbObject* nodObj = objectOf(db->namedObjectsDictionaryId());
+  auto* nod = nodObj ? AcDbDictionary::cast(nodObj) : nullptr;
+  AcDbObjectId id;
+  if (!nod || nod->getAt(key, id) != Acad::eOk) return nullptr;
+  AcDbObject* obj = objectOf(id);
+  return obj && !obj->isErased() ? obj : nullptr;
+}
+
+// The handle of a dictionary's entry, whether the host knows the dictionary's class or
+// keeps it as read; empty when there is none.
+std::string entryHandle(const AcDbObject* dict, const char* key) {
+  if (auto* d = AcDbDictionary::cast(dict)) {
+    AcDbObjectId id;
+    return d->getAt(key, id) == Acad::eOk && !id.isErased() ? id.handle().asString() : std::string();
+  }
+  auto* p = AcDbProxyObject::cast(dict);
+  if (!p) return {};
+  const std::vector<AcDbDxfGroup>& gs = p->cadhostGroups();
+  for (size_t i = 0; i + 1 < gs.size(); ++i)
+    if (gs[i].code == 3 && gs[i].text == key && (gs[i + 1].code == 350 || gs[i + 1].code == 360))
+      return gs[i + 1].id.isNull() ? gs[i + 1].text : gs[i + 1].id.handle().asString();
+  return {};
+}
+
+// Objects a version's readers want and the drawing lacks, written into the file only:
+// the plot style dictionary with "Normal" every layer names, and from R2007 on the
+// materials "ByBlock", "ByLayer" and "Global".
+struct AddedObjects {
+  struct Object {
+    std::string type, handle, owner;
+    std::vector<std::pair<std::string, std::string>> entries;  // a dictionary's
+    std::string name;                                          // a material's
+  };
+  std::vector<Object> objects;
+  std::vector<std::string> classes;  // DXF names of the classes they need
+};
+
+AddedObjects addMissingObjects(Out& o, AcDbDatabase* db) {
+  AddedObjects added;
+  AcDbObject* nod = objectOf(db->namedObjectsDictionaryId());
+  if (!nod || !AcDbDictionary::cast(nod)) return added;
+  const std::string nodHandle = nod->handle().asString();
+  if (AcDbObject* styles = namedObject(db, "ACAD_PLOTSTYLENAME")) {
+    o.plotStyle = entryHandle(styles, "Normal");
+  } else {
+    const std::string dict = o.fresh().asString(), normal = o.fresh().asString();
+    added.objects.push_back({"ACDBDICTIONARYWDFLT", dict, nodHandle, {{"Normal", normal}}, {}});
+    added.objects.push_back({"ACDBPLACEHOLDER", normal, dict, {}, {}});
+    added.classes = {"ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER"};
+    o.dictExtra[nod].push_back({"ACAD_PLOTSTYLENAME", dict});
+    o.plotStyle = normal;
+  }
+  if (o.version < dxfcodec::kFirstUtf8Version) return added;
+  AcDbObject* materials = namedObject(db, "ACAD_MATERIAL");
+  if (materials && !AcDbDictionary::cast(materials)) return added;  // kept as read: left as it is
+  std::string dict;
+  size_t made = added.objects.size();  // the dictionary made here, if any
+  if (!materials) {
+    dict = o.fresh().asString();
+    added.objects.push_back({"DICTIONARY", dict, nodHandle, {}, {}});
+    o.dictExtra[nod].push_back({"ACAD_MATERIAL", dict});
+  } else {
+    dict = materials->handle().asString();
+  }
+  for (const std::string name : {"ByBlock", "ByLayer", "Global"}) {
+    std::string handle = materials ? entryHandle(materials, name.c_str()) : std::string();
+    if (handle.empty()) {
+      handle = o.fresh().asString();
+      added.objects.push_back({"MATERIAL", handle, dict, {}, name});
+      if (materials) o.dictExtra[materials].push_back({name, handle});
+      else added.objects[made].entries.push_back({name, handle});
+      if (std::find(added.classes.begin(), added.classes.end(), "MATERIAL") == added.classes.end())
+        added.classes.push_back("MATERIAL");
+    }
+    if (name == "Global") o.globalMaterial = handle;
+  }
+  return added;
+}
+
+// Calls f(code, value) for every group of the text the file is made of.
+template <class F>
+void eachGroup(const std::string& text, F f) {
+  size_t pos = 0;
+  int64_t code = 0;
+  bool codeLine = true;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + pos, end - pos);
+    if (codeLine) dxfcodec::ParseInteger(line, code);
+    else f(static_cast<int>(code), line, pos);
+    codeLine = !codeLine;
+    pos = end + 1;
+  }
+}
+
+// Codes of values that name records (layers, blocks, styles, line types, applications):
+// a name written as escapes is a name no reader finds.
+bool isNameCode(int code) {
+  return code == 2 || code == 3 || code == 6 || code == 7 || code == 8 || code == 1001 || code == 1003;
+}
+
+// Files before R2007 are in one code page: the one the drawing was read with, else 1252,
+// else 936, whichever holds all its texts; when none does, the first that holds its names
+// (the other texts carry escapes for what the page lacks). Latin drawings stay in 1252.
+std::string choosePage(const std::string& text, bool ascii, const std::string& readPage) {
+  std::vector<std::string> pages;
+  for (const std::string& p : {readPage, std::string("ANSI_1252"), std::string("ANSI_936")}) {
+    bool known = p.empty();
+    for (const std::string& q : pages) known = known || plat::AsciiLower(q) == plat::AsciiLower(p);
+    if (!known) pages.push_back(p);
+  }
+  if (ascii) return pages.front();
+  std::unordered_map<std::string_view, bool> wide;  // value → it names a record
+  eachGroup(text, [&](int code, std::string_view v, size_t) {
+    if (!plat::IsAscii(v)) wide[v] = wide[v] || isNameCode(code);
+  });
+  auto holds = [&](const std::string& page, bool namesOnly) {
+    for (const auto& [v, name] : wide)
+      if ((name || !namesOnly) && !dxfcodec::CanEncodeText(v, page)) return false;
+    return true;
+  };
+  for (const std::string& p : pages)
+    if (holds(p, false)) return p;
+  for (const std::string& p : pages)
+    if (holds(p, true)) return p;
+  return pages.front();
+}
+
+// Appends the text with every value in the code page.
+void appendInCodePage(std::string& out, const std::string& text, const std::string& page) {
+  out.reserve(out.size() + text.size() + text.size() / 8);
+  size_t copied = 0;
+  eachGroup(text, [&](int, std::string_view v, size_t at) {
+    if (plat::IsAscii(v)) return;
+    out.append(text, copied, at - copied);
+    out += dxfcodec::EncodeText(v, page);
+    copied = at + v.size();
+  });
+  out.append(text, copied, std::string::npos);
+}
+
+std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& page) {
   // First pass for the handles the file itself needs (block begin/end, sequence
   // ends); the header's seed is written past them.
   Out body(db);
+  body.version = version = fileVersion(db, asked);
   // ---- the dimensions' graphics blocks, named past the drawing's own blocks ----
   {
     AcDbObject* bto0 = objectOf(db->blockTableId());
@@ -281,47 +533,92 @@ std::string writeAll(AcDbDatabase* db) {
       body.dimBlocks[d] = {name, body.fresh()};
     }
   }
-  // ---- classes of plug-ins in use ----
-  std::vector<AcRxClass*> used;
+  AddedObjects added = addMissingObjects(body, db);
+  // ---- classes: of plug-ins, of the host's objects that have one in the format, of
+  // objects kept as read (as they were read) ----
+  std::unordered_map<std::string, int> instances;  // objects of each DXF name
+  if (body.version >= dxfcodec::kVersionR2004) {
+    std::unordered_map<const AcRxClass*, int> byClass;
+    for (const AcDbStub& s : db->cadhostStubs()) {
+      if (!s.object || s.object->isErased() || !s.object->isA()) continue;
+      const AcRxClass* c = s.object->isA();
+      if (c == AcDbProxyEntity::desc()) ++instances[AcDbProxyEntity::cast(s.object)->originalDxfName()];
+      else if (c == AcDbProxyObject::desc()) ++instances[AcDbProxyObject::cast(s.object)->originalDxfName()];
+      else ++byClass[c];
+    }
+    for (const auto& [c, n] : byClass) instances[c->dxfName()] += n;
+    for (const AddedObjects::Object& a : added.objects) ++instances[a.type];
+  }
+  struct ClassEntry {
+    std::string dxf, cpp, app;
+    int flags;
+    bool entity;
+  };
+  // The first of each DXF name; written by name, so that a class comes at the same place
+  // whether the host knows it or keeps it as read.
+  std::vector<ClassEntry> classes;
+  auto writeClass = [&](const std::string& dxf, const std::string& cpp, const std::string& app, int flags,
+                        bool entity) {
+    for (const ClassEntry& c : classes)
+      if (c.dxf == dxf) return;
+    classes.push_back({dxf, cpp, app, flags, entity});
+  };
+  struct BuiltIn {
+    const char *dxf, *cpp, *app;
+    int flags;
+    bool entity;
+  };
+  static const BuiltIn builtIn[] = {
+      {"ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", "ObjectDBX Classes", 0, false},
+      {"ACDBPLACEHOLDER", "AcDbPlaceHolder", "ObjectDBX Classes", 0, false},
+      {"LAYOUT", "AcDbLayout", "ObjectDBX Classes", 0, false},
+      {"MATERIAL", "AcDbMaterial", "ObjectDBX Classes", 1153, false},
+      {"SORTENTSTABLE", "AcDbSortentsTable", "ObjectDBX Classes", 0, false},
+      {"SPATIAL_FILTER", "AcDbSpatialFilter", "ObjectDBX Classes", 0, false},
+      {"WIPEOUTVARIABLES", "AcDbWipeoutVariables", "WipeOut", 0, false},
+      {"IMAGEDEF", "AcDbRasterImageDef", "ISM", 0, false},
+      {"IMAGE", "AcDbRasterImage", "ISM", 2175, true},
+      {"SURFACE", "AcDbSurface", "ObjectDBX Classes", 4095, true},
+      {"LOFTEDSURFACE", "AcDbLoftedSurface", "ObjectDBX Classes", 0, true},
+      {"MESH", "AcDbSubDMesh", "ObjectDBX Classes", 4095, true},
+  };
+  body.str(0, "SECTION");
+  body.str(2, "CLASSES");
+  std::vector<std::string> builtInUsed = added.classes;
+  std::unordered_set<const AcRxClass*> seen;
+  const AcRxClass* last = nullptr;
   for (const AcDbStub& s : db->cadhostStubs()) {
     if (!s.object || s.object->isErased()) continue;
     AcRxClass* c = s.object->isA();
-    if (c && c->isCustom() && std::find(used.begin(), used.end(), c) == used.end()) used.push_back(c);
+    if (!c || c == last) continue;
+    last = c;
+    if (!seen.insert(c).second) continue;
+    if (c->isCustom()) writeClass(c->dxfName(), c->name(), c->appName(), c->proxyFlags(), c->isDerivedFrom(AcDbEntity::desc()));
+    else builtInUsed.push_back(c->dxfName());
   }
-  body.str(0, "SECTION");
-  body.str(2, "CLASSES");
-  for (AcRxClass* c : used) {
-    body.str(0, "CLASS");
-    body.str(1, c->dxfName());
-    body.str(2, c->name());
-    body.str(3, c->appName());
-    body.integer(90, c->proxyFlags());
-    body.integer(91, 0);
-    body.integer(280, 0);
-    body.integer(281, c->isDerivedFrom(AcDbEntity::desc()) ? 1 : 0);
-  }
-  // Classes of objects kept as proxies go back as they were read.
-  std::vector<std::string> proxyClasses;
-  auto proxyClass = [&](const std::string& dxf, const std::string& cpp, const std::string& app, int flags, bool entity) {
-    if (app.empty() || std::find(proxyClasses.begin(), proxyClasses.end(), dxf) != proxyClasses.end()) return;
-    for (AcRxClass* c : used)
-      if (dxf == c->dxfName()) return;
-    proxyClasses.push_back(dxf);
-    body.str(0, "CLASS");
-    body.str(1, dxf);
-    body.str(2, cpp);
-    body.str(3, app);
-    body.integer(90, flags);
-    body.integer(91, 0);
-    body.integer(280, 0);
-    body.integer(281, entity ? 1 : 0);
-  };
+  for (const BuiltIn& b : builtIn)
+    if (std::find(builtInUsed.begin(), builtInUsed.end(), b.dxf) != builtInUsed.end())
+      writeClass(b.dxf, b.cpp, b.app, b.flags, b.entity);
   for (const AcDbStub& s : db->cadhostStubs()) {
     if (!s.object || s.object->isErased()) continue;
-    if (auto* p = AcDbProxyEntity::cast(s.object))
-      proxyClass(p->originalDxfName(), p->originalClassName(), p->originalAppName(), p->proxyFlags(), true);
-    else if (auto* o = AcDbProxyObject::cast(s.object))
-      proxyClass(o->originalDxfName(), o->originalClassName(), o->originalAppName(), o->proxyFlags(), false);
+    if (auto* p = AcDbProxyEntity::cast(s.object)) {
+      if (*p->originalAppName())
+        writeClass(p->originalDxfName(), p->originalClassName(), p->originalAppName(), p->proxyFlags(), true);
+    } else if (auto* o = AcDbProxyObject::cast(s.object)) {
+      if (*o->originalAppName())
+        writeClass(o->originalDxfName(), o->originalClassName(), o->originalAppName(), o->proxyFlags(), false);
+    }
+  }
+  std::sort(classes.begin(), classes.end(), [](const ClassEntry& a, const ClassEntry& b) { return a.dxf < b.dxf; });
+  for (const ClassEntry& c : classes) {
+    body.str(0, "CLASS");
+    body.str(1, c.dxf);
+    body.str(2, c.cpp);
+    body.str(3, c.app);
+    body.integer(90, c.flags);
+    if (body.version >= dxfcodec::kVersionR2004) body.integer(91, instances[c.dxf]);
+    body.integer(280, 0);
+    body.integer(281, c.entity ? 1 : 0);
   }
   body.str(0, "ENDSEC");
   // ---- tables ----
@@ -357,7 +654,7 @@ std::string writeAll(AcDbDatabase* db) {
     for (AcDbSymbolTableRecord* r : recs) {
       head(body, r, t.name, table->objectId());
       body.str(100, "AcDbSymbolTableRecord");
-      ::body(body, db, r);
+      ::body(body, db, r, t.index == AcDbDatabase::kLayer);
     }
     if (blocks)
       for (auto& [dim, block] : body.dimBlocks) {
@@ -453,6 +750,7 @@ std::string writeAll(AcDbDatabase* db) {
       body.groups(obj->cadhostXData());
       return;
     }
+    if (Unregistered(obj)) return;
     head(body, obj, obj->isA()->dxfName(), obj->ownerId());
     ::body(body, db, obj);
   };
@@ -468,6 +766,29 @@ std::string writeAll(AcDbDatabase* db) {
   }
   std::sort(objects.begin(), objects.end(), [](AcDbObject* a, AcDbObject* b) { return a->handle() < b->handle(); });
   for (AcDbObject* obj : objects) writeObject(obj);
+  for (const AddedObjects::Object& a : added.objects) {
+    body.str(0, a.type);
+    body.str(5, a.handle);
+    body.str(102, "{ACAD_REACTORS");
+    body.str(330, a.owner);
+    body.str(102, "}");
+    body.str(330, a.owner);
+    if (a.type == "MATERIAL") {
+      body.str(100, "AcDbMaterial");
+      body.str(1, a.name);
+    } else if (a.type != "ACDBPLACEHOLDER") {
+      body.str(100, "AcDbDictionary");
+      body.integer(281, 1);
+      for (const auto& [key, handle] : a.entries) {
+        body.str(3, key);
+        body.str(350, handle);
+      }
+      if (a.type == "ACDBDICTIONARYWDFLT") {
+        body.str(100, "AcDbDictionaryWithDefault");
+        body.str(340, a.entries.front().second);
+      }
+    }
+  }
   body.str(0, "ENDSEC");
   if (!db->thumbnailDib().empty()) {
     const std::string& dib = db->thumbnailDib();
@@ -488,15 +809,27 @@ std::string writeAll(AcDbDatabase* db) {
   }
   body.str(0, "EOF");
 
-  Out header(db);
-  writeHeader(header, db, body.nextHandle());
-  return header.text() + body.text();
+  // Texts of files from R2007 on are UTF-8; older ones are put into one code page.
+  const bool utf8 = version >= dxfcodec::kFirstUtf8Version, ascii = plat::IsAscii(body.text());
+  page = utf8 && !db->cadhostFileCodePage().empty() ? db->cadhostFileCodePage()
+                                                    : choosePage(body.text(), ascii, db->cadhostFileCodePage());
+  Out header(db, utf8 ? std::string() : page);
+  header.version = version;
+  writeHeader(header, db, body.nextHandle(), page);
+  std::string file = std::move(header.text());
+  if (utf8 || ascii) file += body.text();
+  else appendInCodePage(file, body.text(), page);
+  return file;
 }
 }  // namespace
 
-std::string cadhostDxfText(AcDbDatabase* db) { return writeAll(db); }
+std::string cadhostDxfText(AcDbDatabase* db) {
+  int version = 0;
+  std::string page;
+  return writeAll(db, 0, version, page);
+}
 
-Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& given, std::string& error) {
+Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& given, std::string& error, int minVersion) {
   // The file gets new handles past the seed (dimension blocks and the like); a seed at
   // the top of the handle space would wrap them onto handles in use.
   if (db->handseed().value() > UINT64_MAX - (uint64_t{1} << 32)) {
@@ -504,7 +837,9 @@ Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& given, st
     return Acad::eFileAccessErr;
   }
   g_refusedObject.clear();
-  std::string text = writeAll(db);
+  int version = 0;
+  std::string page;
+  std::string text = writeAll(db, minVersion, version, page);
   if (!g_refusedObject.empty()) {
     error = "cannot write " + given + ": the object " + g_refusedObject + " cannot be written to the file";
     g_refusedObject.clear();
@@ -525,28 +860,25 @@ Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& given, st
       return Acad::eFileAccessErr;
     }
   }
-  // A temporary name beside the file, renamed over it once complete.
-  std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "cannot write " + path;
-      return Acad::eFileAccessErr;
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(tmp.c_str());
-      error = "cannot write " + path;
-      return Acad::eFileAccessErr;
-    }
+  // A fresh temporary file beside the drawing, renamed over it once complete.
+  std::string tmp;
+  const int fd = plat::OpenTempBeside(path, tmp);
+  if (fd < 0) {
+    error = "cannot write " + path + ": " + WriteFailure(errno);
+    return errno == ENOSPC || errno == EDQUOT ? Acad::eOutOfDisk : Acad::eFileAccessErr;
   }
-  if (exists) ::chmod(tmp.c_str(), st.st_mode & 07777);
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    error = "cannot replace " + path;
-    return Acad::eFileAccessErr;
+  if (!plat::WriteAllTo(fd, text.data(), text.size())) {
+    const int err = errno;
+    plat::AbandonTempBeside(fd, tmp);
+    error = "cannot write " + path + ": " + WriteFailure(err);
+    return err == ENOSPC || err == EDQUOT ? Acad::eOutOfDisk : Acad::eFileAccessErr;
   }
+  if (!plat::CommitTempBeside(fd, tmp, path)) {
+    const int err = errno;
+    error = "cannot replace " + path + ": " + WriteFailure(err);
+    return err == ENOSPC || err == EDQUOT ? Acad::eOutOfDisk : Acad::eFileAccessErr;
+  }
+  // The next save writes this version at least.
+  db->cadhostSetFileFormat(version, page);
   return Acad::eOk;
 }

@@ -33,6 +33,8 @@ void AcEditor::removeReactor(AcEditorReactor* r) {
   if (it != Reactors().end()) Reactors().erase(it);
 }
 
+const std::vector<AcEditorReactor*>& AcEditor::cadhostReactors() const { return Reactors(); }
+
 void AcEditor::cadhostCommandWillStart(const ACHAR* name) {
   Tell([&](AcEditorReactor* r) { r->commandWillStart(name); });
 }

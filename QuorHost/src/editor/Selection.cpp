@@ -33,16 +33,27 @@ namespace cadhost {
 
 namespace {
 
+// The bytes of the UTF-8 character at s (a stray byte counts as one character).
+std::size_t CharBytes(const char* s) {
+  const unsigned char c = static_cast<unsigned char>(*s);
+  const std::size_t want = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  std::size_t n = 1;
+  while (n < want && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
+  return n;
+}
+
+// "?" and "*" count characters, not bytes, so that 道路? finds 道路中.
 bool MatchOne(const char* p, const char* s) {
   for (; *p; ++p, ++s) {
     switch (*p) {
       case '*':
-        for (const char* t = s;; ++t) {
+        for (const char* t = s;; t += CharBytes(t)) {
           if (MatchOne(p + 1, t)) return true;
           if (!*t) return false;
         }
       case '?':
         if (!*s) return false;
+        s += CharBytes(s) - 1;
         break;
       case '#':
         if (!(*s >= '0' && *s <= '9')) return false;
@@ -164,7 +175,7 @@ bool Eval(const FilterNode& n, const AcDbEntity* e, AcDbObjectId spaceId, AcDbDa
     case FilterNode::Leaf:
       switch (n.code) {
         case 0:
-          return WildcardMatch(n.text, e->isA()->dxfName());
+          return e->isA() && WildcardMatch(n.text, e->isA()->dxfName());
         case 8:
           return WildcardMatch(n.text, e->layer());
         case 6:

@@ -127,6 +127,12 @@ Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility v, bool) {
   return es;
 }
 
+Acad::ErrorStatus AcDbEntity::setTransparency(const AcCmTransparency& t, bool) {
+  Acad::ErrorStatus es = assertWriteEnabled();
+  if (es == Acad::eOk) m_transparency = t;
+  return es;
+}
+
 Acad::ErrorStatus AcDbEntity::setMaterial(AcDbObjectId id, bool) {
   Acad::ErrorStatus es = assertWriteEnabled();
   if (es == Acad::eOk) m_materialId = id;
@@ -161,6 +167,7 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* o, bool) {
   if (!o) return Acad::eNullEntityPointer;
   m_layerId = o->m_layerId, m_linetypeId = o->m_linetypeId, m_color = o->m_color, m_ltScale = o->m_ltScale;
   m_lineWeight = o->m_lineWeight, m_visibility = o->m_visibility, m_materialId = o->m_materialId;
+  m_transparency = o->m_transparency;
   return Acad::eOk;
 }
 
@@ -268,6 +275,9 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* f) const {
   f->writeDouble(m_ltScale);
   f->writeInt16(static_cast<int16_t>(m_lineWeight));
   f->writeInt16(static_cast<int16_t>(m_visibility));
+  // Not in a file's stream: plug-in objects already filed carry none, and the file keeps
+  // the transparency in the entity's groups.
+  if (f->filerType() != AcDb::kFileFiler) f->writeUInt32(m_transparency.serializeOut());
   return f->filerStatus();
 }
 
@@ -283,6 +293,11 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* f) {
   f->readInt16(&v);
   m_lineWeight = static_cast<AcDb::LineWeight>(w);
   m_visibility = static_cast<AcDb::Visibility>(v);
+  if (f->filerType() != AcDb::kFileFiler) {
+    uint32_t t = 0;
+    f->readUInt32(&t);
+    m_transparency.serializeIn(t);
+  }
   return f->filerStatus();
 }
 
@@ -296,6 +311,7 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* f) const {
   if (m_ltScale != 1.0) f->writeDouble(48, m_ltScale);
   if (m_visibility != AcDb::kVisible) f->writeInt16(60, 1);
   if (m_lineWeight != AcDb::kLnWtByLayer) f->writeInt16(370, static_cast<int16_t>(m_lineWeight));
+  if (!m_transparency.isByLayer()) f->writeInt32(440, static_cast<int32_t>(m_transparency.serializeOut()));
   // The material by handle, so that a saved drawing keeps what its entities are made of.
   if (!m_materialId.isNull()) f->writeObjectId(347, m_materialId);
   return f->filerStatus();
@@ -321,6 +337,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* f) {
       case 48: m_ltScale = g.real; break;
       case 60: m_visibility = g.integer ? AcDb::kInvisible : AcDb::kVisible; break;
       case 370: m_lineWeight = static_cast<AcDb::LineWeight>(g.integer); break;
+      case 440: m_transparency.serializeIn(static_cast<uint32_t>(g.integer)); break;
       case 100:
         if (g.text != "AcDbEntity") {
           f->pushBackItem();
@@ -331,7 +348,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* f) {
       case 347:
         if (!g.id.isNull()) m_materialId = g.id;
         break;
-      case 67: case 410: case 348: case 390: case 284: case 92: case 440: case 430:
+      case 67: case 410: case 348: case 390: case 284: case 92: case 430:
         break;
       default:
         // Files without subclass markers (R12) go straight on with the entity's own groups.

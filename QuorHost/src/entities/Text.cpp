@@ -139,15 +139,35 @@ Acad::ErrorStatus AcDbText::adjustAlignment(const AcDbDatabase*) {
   return Acad::eOk;
 }
 
+// The text's base line, up direction and slant, taken through the matrix in the text's
+// own plane: the base line gives the new rotation (in the plane the text lands in) and,
+// with the up direction's part across it, the height and the width factor; what the
+// matrix leans the up direction by becomes the oblique angle. A text scaled 2 across and
+// 1 up keeps its height and doubles its width factor; a mirror turns its plane over.
 Acad::ErrorStatus AcDbText::subTransformBy(const AcGeMatrix3d& m) {
-  AcGeVector3d dir(std::cos(m_rotation), std::sin(m_rotation), 0);
-  dir.transformBy(m);
-  double s = m.scale();
+  const AcGeVector3d ax = cadgeom::planeX(m_normal), ay = cadgeom::planeY(m_normal);
+  const AcGeVector3d ux = ax * std::cos(m_rotation) + ay * std::sin(m_rotation);
+  const AcGeVector3d uy = m_normal.crossProduct(ux).normal();
+  AcGeVector3d tx = ux, ty = uy, ts = uy + ux * std::tan(m_oblique);
+  tx.transformBy(m);
+  ty.transformBy(m);
+  ts.transformBy(m);
   m_position = m * m_position;
   m_alignment = m * m_alignment;
-  m_normal.transformBy(m).normalize();
-  m_height *= s;
-  m_rotation = std::atan2(dir.y, dir.x);
+  const AcGeVector3d n = tx.crossProduct(ty);
+  const double base = tx.length();
+  if (!(base > 0) || !(n.length() > 1e-12 * base * ty.length())) {
+    // Flattened onto a line or a point: the text keeps its shape where it lands.
+    return Acad::eOk;
+  }
+  m_normal = n.normal();
+  const AcGeVector3d bx = tx / base, by = m_normal.crossProduct(bx);
+  const double up = ty.dotProduct(by);
+  m_height *= up;
+  m_widthFactor *= base / up;
+  m_oblique = std::atan(ts.dotProduct(bx) / ts.dotProduct(by));
+  const AcGeVector3d nx = cadgeom::planeX(m_normal), ny = cadgeom::planeY(m_normal);
+  m_rotation = std::atan2(tx.dotProduct(ny), tx.dotProduct(nx));
   return Acad::eOk;
 }
 

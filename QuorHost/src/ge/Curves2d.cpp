@@ -2,6 +2,7 @@
 // relative to the first piece's own point, so survey coordinates keep millimetres.
 #include <algorithm>
 #include <cmath>
+#include "ge/AngleTurns.h"
 #include "cadhost/AcGeCircArc2d.h"
 #include "cadhost/AcGeLineSeg2d.h"
 #include "cadhost/AcGeNurbCurve2d.h"
@@ -124,13 +125,13 @@ AcGeCircArc2d::AcGeCircArc2d(const AcGePoint2d& s, const AcGePoint2d& m, const A
     return cw ? -a : a;
   };
   double a0 = ang(s), a1 = ang(e);
-  while (a1 < a0) a1 += 2 * M_PI;
+  a1 = cadge::AtOrAbove(a1, a0);
   set(c, r, a0, a1, AcGeVector2d::kXAxis, cw);
 }
 AcGeCircArc2d& AcGeCircArc2d::set(const AcGePoint2d& c, double r, double a0, double a1, const AcGeVector2d& ref,
                                   bool cw) {
   m_center = c, m_radius = r, m_ref = ref.normal(), m_cw = cw;
-  while (a1 < a0) a1 += 2 * M_PI;
+  a1 = cadge::AtOrAbove(a1, a0);
   m_start = a0, m_end = a1;
   return *this;
 }
@@ -143,8 +144,8 @@ bool AcGeCircArc2d::isInSweep(const AcGePoint2d& p, double angleTol) const {
   if (isClosed()) return true;
   AcGeVector2d v = p - m_center;
   double a = std::atan2(v.dotProduct(perp()), v.dotProduct(m_ref));
-  while (a < m_start - angleTol) a += 2 * M_PI;
-  while (a > m_start + 2 * M_PI - angleTol) a -= 2 * M_PI;
+  a = cadge::AtOrAbove(a, m_start - angleTol);
+  if (a > m_start + 2 * M_PI - angleTol) a -= 2 * M_PI;
   return a <= m_end + angleTol;
 }
 AcGePoint2d AcGeCircArc2d::closestPointTo(const AcGePoint2d& p, const AcGeTol&) const {

@@ -3,6 +3,7 @@
 // distance from the origin.
 #include <algorithm>
 #include <cmath>
+#include "ge/AngleTurns.h"
 #include "cadhost/AcGeCircArc3d.h"
 #include "cadhost/AcGeCompositeCurve3d.h"
 #include "cadhost/AcGeEllipArc3d.h"
@@ -292,7 +293,7 @@ AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& c, const AcGeVector3d& n, c
 }
 AcGeCircArc3d& AcGeCircArc3d::setAngles(double a0, double a1) {
   // A sweep that wraps below the start continues counter-clockwise past 2 pi.
-  while (a1 < a0) a1 += 2 * M_PI;
+  a1 = cadge::AtOrAbove(a1, a0);
   m_start = a0, m_end = a1;
   return *this;
 }
@@ -311,8 +312,7 @@ double AcGeCircArc3d::paramOf(const AcGePoint3d& p, const AcGeTol&) const {
   AcGeVector3d v = p - m_center;
   double a = std::atan2(v.dotProduct(yAxis()), v.dotProduct(m_ref));
   // Into [start, start + 2 pi); outside the arc the nearer end wins.
-  while (a < m_start) a += 2 * M_PI;
-  while (a >= m_start + 2 * M_PI) a -= 2 * M_PI;
+  a = cadge::Below(cadge::AtOrAbove(a, m_start), m_start + 2 * M_PI);
   if (a <= m_end) return a;
   double toEnd = a - m_end, toStart = m_start + 2 * M_PI - a;
   return toEnd <= toStart ? m_end : m_start;
@@ -353,7 +353,7 @@ AcGeEllipArc3d& AcGeEllipArc3d::set(const AcGePoint3d& c, const AcGeVector3d& ma
   AcGeVector3d m = minor - m_major * minor.dotProduct(m_major);
   m_minor = m.isZeroLength() ? m_major.perpVector() : m.normal();
   m_majorR = majorR, m_minorR = minorR;
-  while (a1 < a0) a1 += 2 * M_PI;
+  a1 = cadge::AtOrAbove(a1, a0);
   m_start = a0, m_end = a1;
   return *this;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cadhost/AcDbBlockTableRecord.h"
+#include "db/LockedLayers.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbLine.h"
@@ -52,12 +53,13 @@ AcDbObjectId Append(AcDbEntity* e) {
   return id;
 }
 
-bool Erase(AcDbObjectId id, bool erasing) {
+Acad::ErrorStatus Erase(AcDbObjectId id, bool erasing) {
   AcDbEntity* e = nullptr;
-  if (acdbOpenObject(e, id, AcDb::kForWrite, !erasing) != Acad::eOk) return false;
-  const bool ok = e->erase(erasing) == Acad::eOk;
+  const Acad::ErrorStatus opened = acdbOpenObject(e, id, AcDb::kForWrite, !erasing);
+  if (opened != Acad::eOk) return opened;
+  const Acad::ErrorStatus es = e->erase(erasing);
   e->close();
-  return ok;
+  return es;
 }
 
 void CmdLine() {
@@ -76,6 +78,8 @@ void CmdLine() {
         AcDbObjectId last = made.back();
         made.pop_back();
         AcDbLine* l = nullptr;
+        // The segment this command drew goes, whatever its layer.
+        const cadhostdb::LockedLayersOpen own;
         if (acdbOpenObject(l, last, AcDb::kForWrite) == Acad::eOk) {
           const AcGePoint3d s = l->startPoint();
           l->erase();
@@ -123,13 +127,17 @@ void CmdErase() {
   if (acedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != RTNORM) return;
   int32_t n = 0;
   acedSSLength(ss, &n);
-  int erased = 0;
+  int erased = 0, locked = 0;
   for (int32_t i = 0; i < n; ++i) {
     ads_name e;
     AcDbObjectId id;
-    if (acedSSName(ss, i, e) == RTNORM && acdbGetObjectId(id, e) == Acad::eOk && Erase(id, true)) ++erased;
+    if (acedSSName(ss, i, e) != RTNORM || acdbGetObjectId(id, e) != Acad::eOk) continue;
+    const Acad::ErrorStatus es = Erase(id, true);
+    if (es == Acad::eOk) ++erased;
+    else if (es == Acad::eOnLockedLayer) ++locked;
   }
   acedSSFree(ss);
+  if (locked) Host::Current().Print("\n" + std::to_string(locked) + (locked == 1 ? " was" : " were") + " on a locked layer.");
   Host::Current().Print("\n" + std::to_string(erased) + " erased.\n");
 }
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
 #include "cadhost/AcApDocManager.h"
+#include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbExtents.h"
@@ -58,10 +60,46 @@ bool SpaceExtents(AcDbDatabase* db, double& x0, double& y0, double& x1, double& 
   return x0 <= x1 && y0 <= y1;
 }
 
+// Whether references nest more than `bound` levels below the record (the contents of
+// the record `bound` references down are the last measured), level by level
+// (each record once per level), so that neither a long chain nor a wide tree costs more
+// than the bound's number of passes over the records.
+bool NestsDeeperThan(AcDbStub* record, int bound) {
+  std::unordered_set<AcDbStub*> level{record};
+  for (int depth = 0; depth <= bound && !level.empty(); ++depth) {
+    std::unordered_set<AcDbStub*> next;
+    for (AcDbStub* r : level) {
+      auto* rec = r && r->object ? AcDbBlockTableRecord::cast(r->object) : nullptr;
+      if (!rec) continue;
+      for (AcDbObjectId id : rec->entityIds()) {
+        AcDbStub* es = id.stub();
+        auto* ref = es && es->object && !es->object->isErased() ? AcDbBlockReference::cast(es->object) : nullptr;
+        if (ref && ref->blockTableRecord().stub()) next.insert(ref->blockTableRecord().stub());
+      }
+    }
+    level = std::move(next);
+  }
+  return !level.empty();
+}
+
+// Why a space without extents shows nothing: empty, or its blocks nested past the bound
+// the host draws and measures.
+std::string NothingToZoomTo(AcDbDatabase* db) {
+  const int bound = AcDbBlockTableRecord::kCadhostMaxNesting;
+  const AcDbObjectId space = db->currentSpaceId();
+  AcDbStub* s = space.stub();
+  auto* rec = s && s->object ? AcDbBlockTableRecord::cast(s->object) : nullptr;
+  if (!rec || rec->entityIds().empty()) return "\nThe drawing is empty: nothing to zoom to.\n";
+  if (NestsDeeperThan(s, bound))
+    return "\nNothing to zoom to: the drawing's blocks are nested deeper than " + std::to_string(bound) +
+           " levels, and what lies deeper is neither shown nor measured.\n";
+  return "\nNothing to zoom to: no entity of the drawing has extents.\n";
+}
+
 void ZoomExtents(AcApDocument* doc) {
   double x0, y0, x1, y1;
   if (!SpaceExtents(doc->database(), x0, y0, x1, y1)) {
-    Host::Current().Print("\nThe drawing is empty: nothing to zoom to.\n");
+    Host::Current().Print(NothingToZoomTo(doc->database()));
     return;
   }
   KeepView(doc);

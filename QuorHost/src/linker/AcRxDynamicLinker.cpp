@@ -14,7 +14,9 @@
 
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/Folders.h"
+#include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcEditorReactor.h"
 #include "cadhost/AcRxClass.h"
 #include "cadhost/CadHost.h"
 #include "linker/WindowModules.h"
@@ -151,28 +153,75 @@ const void* ObjectBase(const void* addr) {
 
 const void* FunctionAddress(SuiteFunction f) { return reinterpret_cast<const void*>(f); }
 
-// The objects of the open drawings whose class is the module's code (their type
-// information lies in it), and the titles of those drawings.
-std::size_t ObjectsOfModule(const void* base, std::string& drawings) {
+// Whether the polymorphic object's type (its type information) is the module's code.
+template <class T>
+bool OfModule(const T* object, const void* base, std::unordered_map<const void*, bool>& known) {
+  const void* type = &typeid(*object);
+  auto k = known.find(type);
+  if (k == known.end()) k = known.emplace(type, ObjectBase(type) == base).first;
+  return k->second;
+}
+
+// The objects whose class is the module's code (their type information lies in it), in
+// the open drawings and in the side databases plug-ins hold, and where they are.
+std::size_t ObjectsOfModule(const void* base, std::string& where) {
   if (!base) return 0;
   std::unordered_map<const void*, bool> known;  // per type: is it the module's
-  std::size_t n = 0;
+  std::unordered_map<const AcDbDatabase*, std::string> titles;
   AcApDocManager& docs = cadhost::Host::Current().Documents();
   std::unique_ptr<AcApDocumentIterator> it(docs.newAcApDocumentIterator());
-  for (; !it->done(); it->step()) {
-    AcDbDatabase* db = it->document()->database();
-    if (!db) continue;
+  for (; !it->done(); it->step())
+    if (it->document()->database()) titles[it->document()->database()] = it->document()->docTitle();
+  std::size_t n = 0, side = 0;
+  std::string drawings;
+  for (AcDbDatabase* db : AcDbDatabase::cadhostLiveDatabases()) {
     std::size_t here = 0;
-    for (const AcDbStub& s : db->cadhostStubs()) {
-      if (!s.object || s.gone) continue;
-      const void* type = &typeid(*s.object);
-      auto k = known.find(type);
-      if (k == known.end()) k = known.emplace(type, ObjectBase(type) == base).first;
-      if (k->second) ++here;
-    }
-    if (here) drawings += std::string(drawings.empty() ? "" : ", ") + it->document()->docTitle();
+    for (const AcDbStub& s : db->cadhostStubs())
+      if (s.object && !s.gone && OfModule(s.object, base, known)) ++here;
+    if (!here) continue;
     n += here;
+    auto t = titles.find(db);
+    if (t == titles.end())
+      ++side;
+    else
+      drawings += std::string(drawings.empty() ? "" : ", ") + t->second;
   }
+  where = drawings.empty() ? std::string() : "the open drawings (" + drawings + ")";
+  if (side)
+    where += std::string(where.empty() ? "" : " and ") +
+             (side == 1 ? "a side database a plug-in holds" : std::to_string(side) + " side databases plug-ins hold");
+  return n;
+}
+
+// Takes away the reactors whose code lies in the module (editor, document manager and
+// object reactors), which would otherwise be told of the next command in unmapped code.
+std::size_t RemoveReactorsOfModule(const void* base) {
+  if (!base) return 0;
+  std::unordered_map<const void*, bool> known;
+  std::size_t n = 0;
+  const std::vector<AcEditorReactor*> editor = acedEditor->cadhostReactors();
+  for (AcEditorReactor* r : editor)
+    if (OfModule(r, base, known)) {
+      acedEditor->removeReactor(r);
+      ++n;
+    }
+  AcApDocManager& docs = cadhost::Host::Current().Documents();
+  const std::vector<AcApDocManagerReactor*> managers = docs.cadhostReactors();
+  for (AcApDocManagerReactor* r : managers)
+    if (OfModule(r, base, known)) {
+      docs.removeReactor(r);
+      ++n;
+    }
+  for (AcDbDatabase* db : AcDbDatabase::cadhostLiveDatabases())
+    for (const AcDbStub& s : db->cadhostStubs()) {
+      if (!s.object || s.gone || s.object->cadhostTransientReactors().empty()) continue;
+      const std::vector<AcDbObjectReactor*> attached = s.object->cadhostTransientReactors();
+      for (AcDbObjectReactor* r : attached)
+        if (OfModule(r, base, known)) {
+          s.object->removeReactor(r);
+          ++n;
+        }
+    }
   return n;
 }
 
@@ -338,8 +387,13 @@ bool AcRxDynamicLinker::Unload(std::size_t index) {
     cadhost::Host::Current().Message("Unloading " + m->appName + " raised an error.");
   }
   current_ = prevCur;
-  // Classes the module did not remove would make objects from unmapped code.
   const void* base = ObjectBase(::dlsym(m->handle, "acrxEntryPoint"));
+  if (const std::size_t left = RemoveReactorsOfModule(base))
+    cadhost::Host::Current().Message(m->appName + " left " + std::to_string(left) +
+                                     (left == 1 ? " reactor" : " reactors") +
+                                     " attached when it unloaded; the host took " + (left == 1 ? "it" : "them") +
+                                     " away.");
+  // Classes the module did not remove would make objects from unmapped code.
   for (AcRxClass* c : acrxClassDictionary->classes())
     if (c->isCustom() && c->creator() && base && ObjectBase(reinterpret_cast<const void*>(c->creator())) == base)
       deleteAcRxClass(c);
@@ -414,13 +468,19 @@ void AcRxDynamicLinker::RestoreWords(Module* m) {
 
 bool AcRxDynamicLinker::unloadModule(const ACHAR* fileName, bool) {
   const Module* m = find(fileName);
-  if (!m) return false;
+  if (!m) {
+    cadhost::Host::Current().Message(std::string("Cannot unload ") + (fileName ? fileName : "") +
+                                     ": no module of that name is loaded.");
+    return false;
+  }
   // Objects whose code would be unmapped under them keep their module loaded.
-  std::string drawings;
-  if (const std::size_t n = ObjectsOfModule(ObjectBase(::dlsym(m->handle, "acrxEntryPoint")), drawings)) {
+  std::string where;
+  if (const std::size_t n = ObjectsOfModule(ObjectBase(::dlsym(m->handle, "acrxEntryPoint")), where)) {
+    const bool sideOnly = where.rfind("the open drawings", 0) != 0;
     cadhost::Host::Current().Message("Cannot unload " + m->appName + ": " + std::to_string(n) +
                                      (n == 1 ? " object of its classes is" : " objects of its classes are") +
-                                     " in the open drawings (" + drawings + "); close them first.");
+                                     " in " + where +
+                                     (sideOnly ? "; it stays loaded until they are freed." : "; close them first."));
     return false;
   }
   // Its windows are code of its window module, which goes first.

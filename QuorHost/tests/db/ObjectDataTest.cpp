@@ -1,7 +1,10 @@
 // Extended data, extension dictionaries, Xrecords and groups.
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
+#include "QuorPython.h"
 #include "QuorTestUtil.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
@@ -76,6 +79,80 @@ TEST(ExtendedData, EachApplicationKeepsItsOwnPart) {
   EXPECT_EQ(line->setXData(again), Acad::eNotOpenForWrite);
   acutRelRb(again);
   line->close();
+}
+
+// What a reader of the drawing format refuses is refused here: a string over 255 bytes as
+// the drawing file writes it (a Chinese character takes seven there), a binary chunk over
+// 127, more than 16383 bytes of extended data on one object with what its other
+// applications keep. A refused call leaves the data as it was; data at the limits is
+// saved whole and read back by ezdxf.
+TEST(ExtendedData, WhatTheDrawingFormatCannotHoldIsRefused) {
+  AcDbDatabase db;
+  const AcDbObjectId id = addZoneLine(db, 10);
+  ASSERT_EQ(db.registerApplication("QUOR_A"), Acad::eOk);
+  ASSERT_EQ(db.registerApplication("QUOR_B"), Acad::eOk);
+  auto strings = [](const char* app, int n, const std::string& text) {
+    resbuf* head = acutBuildList(1001, app, RTNONE);
+    resbuf* tail = head;
+    for (int i = 0; i < n; ++i) tail = tail->rbnext = acutBuildList(1000, text.c_str(), RTNONE);
+    return head;
+  };
+  std::string chinese;
+  for (int i = 0; i < 36; ++i) chinese += "道";
+  auto chunk = [](const char* app, short n) {
+    resbuf* head = acutBuildList(1001, app, RTNONE);
+    head->rbnext = acutNewRb(1004);
+    head->rbnext->resval.rbinary.clen = n;
+    head->rbnext->resval.rbinary.buf = static_cast<char*>(std::malloc(static_cast<size_t>(n)));
+    std::memset(head->rbnext->resval.rbinary.buf, 'x', static_cast<size_t>(n));
+    return head;
+  };
+  struct Case {
+    const char* what;
+    resbuf* data;
+    Acad::ErrorStatus want;
+  } cases[] = {
+      {"a string of 255 bytes", strings("QUOR_A", 1, std::string(255, 's')), Acad::eOk},
+      {"a string of 256 bytes", strings("QUOR_A", 1, std::string(256, 's')), Acad::eInvalidInput},
+      {"36 Chinese characters (252 bytes in the file)", strings("QUOR_A", 1, chinese), Acad::eOk},
+      {"37 Chinese characters", strings("QUOR_A", 1, chinese + "中"), Acad::eInvalidInput},
+      {"a chunk of 127 bytes", chunk("QUOR_A", 127), Acad::eOk},
+      {"a chunk of 128 bytes", chunk("QUOR_A", 128), Acad::eInvalidInput},
+      // Each string of 200 bytes takes 204, each application 10: 80 fit, 81 do not.
+      {"80 strings of 200 bytes", strings("QUOR_A", 80, std::string(200, 'a')), Acad::eOk},
+      {"81 strings of 200 bytes", strings("QUOR_A", 81, std::string(200, 'a')), Acad::eXdataSizeExceeded},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AcDbLine* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
+    resbuf* before = line->xData();
+    EXPECT_EQ(line->setXData(c.data), c.want);
+    resbuf* after = line->xData();
+    if (c.want != Acad::eOk) EXPECT_EQ(codes(after), codes(before)) << "the data as it was";
+    acutRelRb(before);
+    acutRelRb(after);
+    acutRelRb(c.data);
+    line->close();
+  }
+  // With 80 strings kept by QUOR_A, another application cannot add what would pass the limit.
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
+  resbuf* more = strings("QUOR_B", 10, std::string(200, 'b'));
+  EXPECT_EQ(line->setXData(more), Acad::eXdataSizeExceeded);
+  acutRelRb(more);
+  EXPECT_EQ(line->xDataApplications(), (std::vector<std::string>{"QUOR_A"}));
+  line->close();
+  const std::string dxf = quortest::FreshDir("xdatalimits") + "/limits.dxf";
+  ASSERT_EQ(db.dxfOut(dxf.c_str()), Acad::eOk) << db.lastFileError();
+  std::string out;
+  ASSERT_EQ(quortest::RunPython("import sys, ezdxf\n"
+                                "l = ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')[0]\n"
+                                "print(len([v for c, v in l.get_xdata('QUOR_A') if c == 1000 and len(v) == 200]))\n",
+                                {dxf}, out),
+            0)
+      << out;
+  EXPECT_EQ(out, "80\n");
 }
 
 TEST(ExtendedData, WorldPointsDirectionsAndDistancesFollowTheEntity) {

@@ -91,10 +91,14 @@ TEST_F(DocManagerTest, OpeningFilesAndDamagedFiles) {
   EXPECT_EQ(host.Vars().GetText("DWGNAME"), "Plan A.dxf");
   EXPECT_EQ(host.Vars().GetText("DWGPREFIX"), dir + "/");
   EXPECT_EQ(host.Vars().GetShort("DWGTITLED"), 1);
-  // The same file in another case is the open document, not a second copy.
-  std::string upper = dir + "/PLAN a.DXF";
+  // The same name is the open document, not a second copy; a name in another case is
+  // another file, which does not exist here.
   acDocManager->setCurDocument(first);
-  EXPECT_EQ(acDocManager->appContextOpenDocument(upper.c_str()), Acad::eOk);
+  EXPECT_EQ(acDocManager->appContextOpenDocument(path.c_str()), Acad::eOk);
+  EXPECT_EQ(acDocManager->curDocument(), opened);
+  EXPECT_EQ(acDocManager->documentCount(), 2);
+  std::string upper = dir + "/PLAN a.DXF";
+  EXPECT_EQ(acDocManager->appContextOpenDocument(upper.c_str()), Acad::eFileNotFound);
   EXPECT_EQ(acDocManager->curDocument(), opened);
   EXPECT_EQ(acDocManager->documentCount(), 2);
 

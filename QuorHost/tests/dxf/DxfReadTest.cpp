@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include "DxfFixture.h"
 #include "QuorPython.h"
@@ -433,11 +434,32 @@ TEST_F(DxfFile, DamagedFilesAreRefusedAndTheDrawingStays) {
     return t + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\n" + holds.front().first +
            "\n10\n500000.5\n20\n4000000.25\n30\n0\n0\nENDSEC\n0\nEOF\n";
   };
+  // The peg's stream with its count of readings made larger than the data holds: the
+  // hexadecimal digits of its 310 chunks joined, changed and cut up again.
+  auto tooManyReadings = [&] {
+    std::string t = good, joined;
+    std::vector<std::pair<size_t, size_t>> chunks;
+    for (size_t at = t.find("\n310\n"); at != std::string::npos; at = t.find("\n310\n", at + 1)) {
+      const size_t from = at + 5, to = t.find('\n', from);
+      chunks.push_back({from, to - from});
+      joined += t.substr(from, to - from);
+    }
+    // The label "P-7 Ã" (its length first), then the count 4.
+    const size_t at = joined.find("06000000502D3720C39F04000000");
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) joined.replace(at + 20, 8, "FFFFFF0F");
+    size_t used = 0;
+    for (const auto& [from, length] : chunks) {
+      t.replace(from, length, joined.substr(used, length));
+      used += length;
+    }
+    return t;
+  };
   std::string lineHandle = site.line.handle().asString(), circleHandle = site.circle.handle().asString();
   struct Case {
     const char* name;
     std::string text;
-    const char* reason;
+    std::string reason;
   } cases[] = {
       {"truncated inside the entities", cut("AcDbLine", 3), "ends"},
       {"truncated before EOF", good.substr(0, good.rfind("  0\nEOF")), "EOF"},
@@ -448,6 +470,8 @@ TEST_F(DxfFile, DamagedFilesAreRefusedAndTheDrawingStays) {
        "used by two objects"},
       {"odd binary digits", replace("\n310\n", "\n310\nA"), "binary"},
       {"binary stream cut short", replace("AcDbQuorHostFiler\n 90\n", "AcDbQuorHostFiler\n 90\n1"), "binary data"},
+      {"a plug-in's reader refusing its data", tooManyReadings(),
+       "QUORSURVEYPEG " + site.peg.handle().asString() + ": its readings run past the end of its data"},
       {"an attribute without its reference", replace("\n  0\nINSERT\n", "\n  0\nATTRIB\n"), ""},
       {"a binary file", std::string("AutoCAD Binary DXF\r\n\x1a") + std::string(40, '\0'), "binary DXF"},
       {"a block holding itself", blocks({{"LOOP", "LOOP"}}), "LOOP contains a reference to itself"},
@@ -569,6 +593,55 @@ TEST_F(DxfFile, SavingKeepsLinksAndPermissions) {
     EXPECT_NE(db.lastFileError().find("read-only"), std::string::npos) << db.lastFileError();
     EXPECT_EQ(quortest::ReadFile(locked), "kept");
   }
+}
+
+// The temporary file of a save is made new beside the drawing: a link planted under a
+// name a save could take (the drawing's name with a suffix and this process's number)
+// is never written through, and no temporary file stays.
+TEST_F(DxfFile, ASaveWritesNothingThroughALinkPlantedBesideTheDrawing) {
+  AcDbDatabase db;
+  buildSite(db, false);
+  const std::string drawing = dir + "/site.dxf", victims = quortest::FreshDir("dxf-victims");
+  const std::string pid = std::to_string(::getpid());
+  const std::vector<std::string> names = {"site.dxf.tmp" + pid, "site.dxf.tmp", ".site.dxf.tmp" + pid};
+  for (const std::string& name : names) {
+    quortest::WriteFile(victims + "/" + name, "precious");
+    ASSERT_EQ(::symlink((victims + "/" + name).c_str(), (dir + "/" + name).c_str()), 0);
+  }
+  for (int save = 0; save < 2; ++save) ASSERT_EQ(db.dxfOut(drawing.c_str()), Acad::eOk) << db.lastFileError();
+  for (const std::string& name : names) {
+    EXPECT_EQ(quortest::ReadFile(victims + "/" + name), "precious") << name;
+    struct stat st {};
+    EXPECT_EQ(::lstat((dir + "/" + name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << name;
+  }
+  size_t entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.path().filename() == "site.dxf" ? 0 : 1;
+  EXPECT_EQ(entries, names.size()) << "the planted links, and nothing more";
+  AcDbDatabase back(false);
+  EXPECT_EQ(back.readDxfFile(drawing.c_str()), Acad::eOk) << back.lastFileError();
+}
+
+// A text ends at a NUL byte: a block named "*Paper_Space" followed by NULs (in a file
+// without a block record table, as R12 files are) is the paper space, and the drawing
+// saved again reads as it was.
+TEST_F(DxfFile, ATextEndsAtANulByte) {
+  const std::string text = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\n*Paper_Space" + std::string(8, '\0') +
+                           "tail  \n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  0\nENDBLK\n  8\n0\n  0\nENDSEC\n"
+                           "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n500000\n 20\n4000000\n 30\n0\n"
+                           " 11\n500010\n 21\n4000000\n 31\n0\n  0\nENDSEC\n  0\nEOF\n";
+  const std::string path = dir + "/nul.dxf";
+  quortest::WriteFile(path, text);
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.readDxfFile(path.c_str()), Acad::eOk) << db.lastFileError();
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(table->recordIds().size(), 2u) << "model space and paper space, no block more";
+  table->close();
+  const std::string again = dir + "/again.dxf";
+  ASSERT_EQ(db.dxfOut(again.c_str()), Acad::eOk) << db.lastFileError();
+  AcDbDatabase back(false);
+  EXPECT_EQ(back.readDxfFile(again.c_str()), Acad::eOk) << back.lastFileError();
 }
 
 // A proxy read from a file's binary stream (a plug-in's kept data) must be one the

@@ -14,6 +14,7 @@
 #include "QuorTestUtil.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbDwgFiler.h"
 #include "cadhost/AcDbHatch.h"
 #include "cadhost/AcGeCircArc2d.h"
 #include "cadhost/AcGeEllipArc2d.h"
@@ -379,6 +380,37 @@ TEST(HatchEdges, ASplineEdgeOfADegreeNoDrawingUsesReadsAsItsControlPolygon) {
   EXPECT_EQ(e.types[0], AcDbHatch::kSpline);
   EXPECT_EQ(static_cast<const AcGeNurbCurve2d&>(e.at(0)).numControlPoints(), count) << "kept whole";
   h->close();
+}
+
+// Edges as a damaged or foreign stream may give them (axes not of unit length, an end
+// angle turns below the start, an arc's angles far outside a turn) read and write the same
+// stream from the first write on: what reading makes of them is already what it makes of
+// its own output.
+TEST(HatchEdges, StoredEdgesReadBackToTheSameStream) {
+  for (const double far : {0.0, 1e17}) {
+    SCOPED_TRACE(far);
+    AcDbHatch h;
+    Edges e;
+    e.add(new AcGeLineSeg2d(at(0, 0), at(20, 0)), AcDbHatch::kLine);
+    e.add(new AcGeCircArc2d(at(20, 5), 5, far - kPi / 2, far - 9 * kPi), AcDbHatch::kCirArc);
+    e.add(new AcGeEllipArc2d(at(5, 10), AcGeVector2d(-3e5, -3e5), AcGeVector2d(0.1, -0.1), 5, 2, far + kPi, -6 * kPi),
+          AcDbHatch::kEllArc);
+    ASSERT_EQ(h.appendLoop(AcDbHatch::kExternal, e.ptrs, e.types), Acad::eOk);
+    std::vector<std::vector<unsigned char>> streams;
+    AcDbHatch* from = &h;
+    std::unique_ptr<AcDbHatch> read[3];
+    for (int i = 0; i < 3; ++i) {
+      AcDbMemoryDwgFiler out(nullptr, AcDb::kFileFiler);
+      ASSERT_EQ(from->dwgOutFields(&out), Acad::eOk);
+      streams.push_back(out.data());
+      read[i] = std::make_unique<AcDbHatch>();
+      AcDbMemoryDwgFiler in(nullptr, AcDb::kFileFiler, out.data());
+      ASSERT_EQ(read[i]->dwgInFields(&in), Acad::eOk);
+      from = read[i].get();
+    }
+    EXPECT_EQ(streams[1], streams[0]);
+    EXPECT_EQ(streams[2], streams[1]);
+  }
 }
 
 }  // namespace hatchtest

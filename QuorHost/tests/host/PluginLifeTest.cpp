@@ -68,6 +68,18 @@ TEST(PluginLifeTest, ARunWithCustomEntitiesInItsDrawingsEndsCleanly) {
   EXPECT_EQ(out, "2\n");
 }
 
+// Opening a drawing reads each plug-in object from its stream once: a reader that
+// decodes a large stream (a script entity's kept script and entities) is not run twice.
+TEST(PluginLifeTest, APlugInsObjectsAreReadOnceWhenTheDrawingOpens) {
+  const std::string dir = quortest::FreshDir("lifereads");
+  const std::string dxf = LifePegDrawing(dir);
+  LifeWrite(dir + "/reads.scr", "COUNTPEGS\nPEGREADS\n");
+  ProgramResult r = quortest::RunArgv({HostProgram(), "--load", PegModule(), "--script", dir + "/reads.scr", dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("pegs 2 proxies 0 P1 P2\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("peg reads 2\n"), std::string::npos) << r.out;
+}
+
 TEST(PluginLifeTest, UnloadingAModuleWhoseEntitiesAreAliveIsRefused) {
   const std::string dir = quortest::FreshDir("lifeunload");
   const std::string dxf = dir + "/plan.dxf";
@@ -79,6 +91,26 @@ TEST(PluginLifeTest, UnloadingAModuleWhoseEntitiesAreAliveIsRefused) {
   EXPECT_NE(r.err.find("Cannot unload HostTestEntity.arx: 1 object of its classes"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("was not saved"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dxf));
+
+  // A peg in a side database a plug-in holds keeps the module too, until it is freed;
+  // a module that is not loaded is not unloaded, and the reason is said.
+  LifeWrite(dir + "/side.scr",
+            "ARX\nLoad\n\"" + PegModule() + "\"\nPEGSIDE\nARX\nUnload\nHostTestEntity.arx\n");
+  r = quortest::RunArgv({HostProgram(), "--script", dir + "/side.scr"}, dir);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("Cannot unload HostTestEntity.arx: 1 object of its classes is in a side database a plug-in "
+                       "holds; it stays loaded until they are freed."),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out.find("\"HostTestEntity.arx\" unloaded."), std::string::npos) << r.out;
+  LifeWrite(dir + "/freed.scr", "ARX\nLoad\n\"" + PegModule() +
+                                    "\"\nPEGSIDE\nFREEPEGSIDE\nARX\nUnload\nHostTestEntity.arx\n"
+                                    "ARX\nUnload\nHostTestEntity.arx\n");
+  r = quortest::RunArgv({HostProgram(), "--script", dir + "/freed.scr"}, dir);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_LT(r.out.find("side freed"), r.out.find("peg module unloaded")) << r.out;
+  EXPECT_NE(r.err.find("Cannot unload HostTestEntity.arx: no module of that name is loaded."), std::string::npos)
+      << r.err;
 
   // Without pegs in the drawings the module goes, its commands with it.
   LifeWrite(dir + "/closed.scr", "ARX\nLoad\n\"" + PegModule() +

@@ -3,6 +3,7 @@
 // dimension taking a style's data, and mirrored texts as a peer reader sees them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -167,6 +168,37 @@ TEST(DrawingFormatTest, SavesInAFormatKeepTheOldFileAsBackupOrRefuseAndWriteNoth
   ASSERT_EQ(db.saveAs(path.c_str(), false, AcDb::kDHL_CURRENT), Acad::eOk);
   EXPECT_EQ(Slurp(bak), first);
   EXPECT_STREQ(db.filename(), path.c_str());
+}
+
+// The two-argument form keeps the old file as name.bak when asked, as the format form
+// does, and leaves the backup alone when not; its default asks.
+TEST(DrawingFormatTest, TheTwoArgumentSaveKeepsTheBackupItIsAskedFor) {
+  const std::string dir = quortest::FreshDir("saveas2"), path = dir + "/plan.dxf", bak = dir + "/plan.bak";
+  AcDbDatabase db(true, true);
+  Append(db, new AcDbLine(kSite, kSite + AcGeVector3d(1, 0, 0)));
+  ASSERT_EQ(db.saveAs(path.c_str(), false), Acad::eOk);
+  EXPECT_FALSE(std::ifstream(bak).good());
+  const std::string first = Slurp(path);
+  Append(db, new AcDbLine(kSite, kSite + AcGeVector3d(0, 1, 0)));
+  ASSERT_EQ(db.saveAs(path.c_str(), false), Acad::eOk);
+  EXPECT_FALSE(std::ifstream(bak).good()) << "no backup asked";
+  const std::string second = Slurp(path);
+  EXPECT_NE(second, first);
+  Append(db, new AcDbLine(kSite, kSite + AcGeVector3d(1, 1, 0)));
+  ASSERT_EQ(db.saveAs(path.c_str(), true), Acad::eOk);
+  EXPECT_EQ(Slurp(bak), second);
+  const std::string third = Slurp(path);
+  Append(db, new AcDbLine(kSite, kSite + AcGeVector3d(2, 1, 0)));
+  ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  EXPECT_EQ(Slurp(bak), third) << "the default keeps a backup";
+  // A backup that cannot be made stops the save: the drawing file stays as it was.
+  const std::string fourth = Slurp(path);
+  std::filesystem::remove(bak);
+  std::filesystem::create_directories(bak + "/in-the-way");
+  Append(db, new AcDbLine(kSite, kSite + AcGeVector3d(3, 1, 0)));
+  EXPECT_EQ(db.saveAs(path.c_str(), true), Acad::eFileAccessErr);
+  EXPECT_EQ(Slurp(path), fourth);
+  EXPECT_EQ(db.saveAs(nullptr, true), Acad::eInvalidInput);
 }
 
 TEST(DimensionStyleDataTest, ADimensionTakesALiveStyleOfItsDrawingAndRefusesTheRest) {

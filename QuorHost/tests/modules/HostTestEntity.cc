@@ -24,6 +24,8 @@ class HostTestPeg : public AcDbEntity {
 
   AcGePoint3d position;
   std::string label;
+  // Reads from a stream in this process (a drawing opened, a copy, an undo).
+  static inline int reads = 0;
 
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* f) const override {
     AcDbEntity::dwgOutFields(f);
@@ -33,6 +35,7 @@ class HostTestPeg : public AcDbEntity {
     return f->filerStatus();
   }
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* f) override {
+    ++reads;
     AcDbEntity::dwgInFields(f);
     int32_t version = 0;
     f->readInt32(&version);
@@ -118,6 +121,60 @@ void CountPegs() {
   acutPrintf("pegs %d proxies %d%s\n", pegs, proxies, labels.c_str());
 }
 
+// An entity of a class this module never registers, as a plug-in that forgot to.
+class HostTestStray : public AcDbEntity {
+  ACRX_DECLARE_MEMBERS(HostTestStray)
+};
+ACRX_DXF_DEFINE_MEMBERS(HostTestStray, AcDbEntity, 0, 0, 0, HOSTTESTSTRAY, "HostTestEntity")
+
+void DrawStray() {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  auto* stray = new HostTestStray;
+  stray->setDatabaseDefaults(db);
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite) != Acad::eOk) {
+    delete stray;
+    return;
+  }
+  AcDbObjectId id;
+  if (space->appendAcDbEntity(id, stray) == Acad::eOk) {
+    stray->close();
+    acutPrintf("stray drawn %s\n", id.handle().asString().c_str());
+  } else {
+    delete stray;
+  }
+  space->close();
+}
+
+// A side database holding a peg, as a plug-in keeps a drawing it read for its own use;
+// freed by FREEPEGSIDE.
+AcDbDatabase* gSide = nullptr;
+
+void PegSide() {
+  if (gSide) return;
+  gSide = new AcDbDatabase;
+  auto* peg = new HostTestPeg;
+  peg->setDatabaseDefaults(gSide);
+  peg->label = "kept";
+  AcDbBlockTableRecord* ms = nullptr;
+  if (acdbOpenObject(ms, gSide->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) {
+    delete peg;
+    return;
+  }
+  ms->appendAcDbEntity(peg);
+  ms->close();
+  peg->close();
+  acutPrintf("peg kept aside\n");
+}
+
+void FreePegSide() {
+  delete gSide;
+  gSide = nullptr;
+  acutPrintf("side freed\n");
+}
+
+void PegReads() { acutPrintf("peg reads %d\n", HostTestPeg::reads); }
+
 void Nap() {
   timespec ts{0, 10 * 1000 * 1000};
   nanosleep(&ts, nullptr);
@@ -151,6 +208,10 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       HostTestPeg::rxInit();
       acedRegCmds->addCommand("HOSTTESTPEG", "DRAWPEG", "DRAWPEG", ACRX_CMD_MODAL, DrawPeg);
       acedRegCmds->addCommand("HOSTTESTPEG", "COUNTPEGS", "COUNTPEGS", ACRX_CMD_MODAL, CountPegs);
+      acedRegCmds->addCommand("HOSTTESTPEG", "PEGREADS", "PEGREADS", ACRX_CMD_MODAL, PegReads);
+      acedRegCmds->addCommand("HOSTTESTPEG", "DRAWSTRAY", "DRAWSTRAY", ACRX_CMD_MODAL, DrawStray);
+      acedRegCmds->addCommand("HOSTTESTPEG", "PEGSIDE", "PEGSIDE", ACRX_CMD_MODAL, PegSide);
+      acedRegCmds->addCommand("HOSTTESTPEG", "FREEPEGSIDE", "FREEPEGSIDE", ACRX_CMD_MODAL, FreePegSide);
       acedRegCmds->addCommand("HOSTTESTPEG", "WAITBREAK", "WAITBREAK", ACRX_CMD_MODAL, WaitBreak);
       acedRegCmds->addCommand("HOSTTESTPEG", "STUCK", "STUCK", ACRX_CMD_MODAL, Stuck);
       acutPrintf("peg module started\n");

@@ -54,4 +54,33 @@ for e in doc.modelspace():
   EXPECT_EQ(peer, "INSERT MANHOLE [('ID', 'MH-17')]\nCIRCLE\n") << "the line was erased";
 }
 
+// A plug-in that unloads without taking its reactors away: the host takes them away and
+// says so, and the commands after the unload (a view change, an erase of the watched
+// line) run without them.
+TEST(ReactorPluginTest, ReactorsAPluginLeavesAtUnloadAreTakenAwayByTheHost) {
+  const std::string dir = quortest::FreshDir("reactorleft");
+  const std::string dxf = dir + "/left.dxf", scr = dir + "/run.scr";
+  std::ofstream(scr) << "ARX\nLoad\n\"" << cadhosttest::kModules << "/HostTestReactorsLeft.arx\"\n"
+                     << "LINE\n500000,4000000\n500010,4000000\n\n"
+                     << "WATCHVIEW\nWATCHLINE\nSITEVIEW\n"
+                     << "ARX\nUnload\nHostTestReactorsLeft.arx\n"
+                     << "ZOOM\nE\nERASE\nALL\n\nCIRCLE 500000,4000000 2\n";
+  const quortest::ProgramResult r = quortest::RunArgv({HostProgram(), "--script", scr, dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("reactors forgotten"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("HostTestReactorsLeft.arx left 2 reactors attached when it unloaded; the host took them away."),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find("view changed 1"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("view changed 2"), std::string::npos) << "no view change heard after the unload: " << r.out;
+  EXPECT_EQ(r.out.find("line erased"), std::string::npos) << r.out;
+  std::string peer;
+  ASSERT_EQ(quortest::RunPython("import sys, ezdxf\n"
+                                "print(' '.join(e.dxftype() for e in ezdxf.readfile(sys.argv[1]).modelspace()))\n",
+                                {dxf}, peer),
+            0)
+      << peer;
+  EXPECT_EQ(peer, "CIRCLE\n");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // points typed while it waits, and the line it draws seen in the view.
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,7 +31,7 @@ namespace {
 // The command line focused as a person focuses it, by a click through the window.
 void FocusCommandLine(cadhost::CadHostWindow& win) {
   win.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&win, quortest::kStateWaitMs));
   quortest::WindowClick(win.CommandLine(), Qt::LeftButton);
   ASSERT_TRUE(win.CommandLine()->hasFocus());
 }
@@ -53,7 +54,7 @@ TEST(CadHostWindowTest, ALineTypedIntoTheCommandLineShowsInTheView) {
   cadhost::CadHostWindow win(host);
   win.resize(700, 560);
   win.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
   FocusCommandLine(win);
   if (HasFatalFailure()) return;
 
@@ -75,8 +76,7 @@ TEST(CadHostWindowTest, ALineTypedIntoTheCommandLineShowsInTheView) {
     quortest::WindowKey(win.CommandLine(), Qt::Key_Return);
   };
   QTimer::singleShot(5, &win, typeNext);
-  for (int i = 0; i < 2000 && !(typed == lines.size() && host.ActiveCommands().empty() && host.Input().Empty()); ++i)
-    QTest::qWait(5);
+  quortest::WaitFor([&] { return typed == lines.size() && host.ActiveCommands().empty() && host.Input().Empty(); });
   ASSERT_EQ(typed, lines.size());
   ASSERT_TRUE(host.ActiveCommands().empty());
   QTest::qWait(20);
@@ -132,7 +132,7 @@ TEST(CadHostWindowTest, AViewAPlugInMakesCurrentShowsInTheWindow) {
     cadhost::CadHostWindow win(host);
     win.resize(700, 560);
     win.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
     // Plug-ins put their dialogs over the host's window.
     EXPECT_EQ(acedGetAcadFrame()->GetSafeHwnd(), static_cast<void*>(static_cast<QWidget*>(&win)));
 
@@ -146,7 +146,7 @@ TEST(CadHostWindowTest, AViewAPlugInMakesCurrentShowsInTheWindow) {
     if (HasFatalFailure()) return;
     quortest::WindowType(win.CommandLine(), "SHOWFAR");
     quortest::WindowKey(win.CommandLine(), Qt::Key_Return);
-    for (int i = 0; i < 400 && !(host.Input().Empty() && host.ActiveCommands().empty()); ++i) QTest::qWait(5);
+    quortest::WaitFor([&] { return host.Input().Empty() && host.ActiveCommands().empty(); });
     QTest::qWait(20);
     const QImage img = win.View()->grab().toImage();
     ASSERT_FALSE(img.isNull());
@@ -160,6 +160,25 @@ TEST(CadHostWindowTest, AViewAPlugInMakesCurrentShowsInTheWindow) {
     EXPECT_NEAR(w / win.View()->Display().Scale(), 120, 1e-6);
   }
   EXPECT_FALSE(acedGetAcadFrame()->HasWindow()) << "the frame forgets a window that is gone";
+}
+
+}  // namespace
+
+namespace {
+
+// The command line's pane is titled in the window's own language.
+TEST(CadHostWindowWords, TheCommandLinePaneIsTitledInChinese) {
+  quortest::GLApp();
+  cadhost::Host host;
+  ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+  cadhost::CadHostWindow win(host);
+  win.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+  QDockWidget* pane = nullptr;
+  for (QDockWidget* d : win.findChildren<QDockWidget*>())
+    if (d->isAncestorOf(win.CommandLine())) pane = d;
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->windowTitle().toStdString(), "命令行");
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
@@ -61,6 +63,7 @@ bool TypeLines(cadhost::CadHostWindow& win, cadhost::Host& host, const std::vect
     if (typing || !host.Input().Empty()) return;
     typing = true;
     const std::string text = lines[typed++];
+    quortest::ActivateForInput(top);
     for (char c : text) QTest::keyClick(top, c);
     typing = false;
     QTest::keyClick(top, Qt::Key_Return);
@@ -68,13 +71,12 @@ bool TypeLines(cadhost::CadHostWindow& win, cadhost::Host& host, const std::vect
   QTimer::singleShot(5, &win, typeNext);
   // Should a line go astray, the command waiting for it is cancelled in the end, so
   // that the test fails instead of waiting for good.
-  QTimer::singleShot(20000, &win, [&] {
+  QTimer::singleShot(quortest::kStateWaitMs, &win, [&] {
     typed = lines.size();
     host.Input().Type("\x1b\x1b\x1b");
     win.RunPending();
   });
-  for (int i = 0; i < 4000 && !(typed == lines.size() && host.ActiveCommands().empty() && host.Input().Empty()); ++i)
-    QTest::qWait(5);
+  quortest::WaitFor([&] { return typed == lines.size() && host.ActiveCommands().empty() && host.Input().Empty(); });
   QTest::qWait(20);
   return typed == lines.size() && host.ActiveCommands().empty();
 }
@@ -104,9 +106,10 @@ TEST(CommandHistoryTest, TheHistoryShowsTheHostsRepliesAndZoomMovesTheView) {
     cadhost::CadHostWindow win(host);
     win.resize(720, 560);
     win.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
     // Into the command line, through the window.
     QLineEdit* line = win.CommandLine();
+    quortest::ActivateForInput(win.window());
     QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, line->mapTo(&win, line->rect().center()));
     ASSERT_EQ(win.focusWidget(), line);
 

@@ -7,6 +7,8 @@
 #include <QWindow>
 
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
@@ -45,18 +47,20 @@ TEST(DrawingViewDoubleClick, RunsTheEditOfTheEntityUnderThePointer) {
     cadhost::CadHostWindow win(host);
     win.resize(640, 480);
     win.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
     win.View()->Display().SetView(x0 + 10, y0, 10.0);
     auto pixel = [&](double x, double y) {
       double dx = 0, dy = 0;
       win.View()->Display().ToDevice(x, y, dx, dy);
       return win.View()->mapTo(&win, QPoint(static_cast<int>(dx), static_cast<int>(dy)));
     };
+    quortest::ActivateForInput(win.window());
     QTest::mouseDClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, pixel(x0 + 10, y0 + 8));
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(edit.edited.empty()) << "nothing under the pointer";
+    quortest::ActivateForInput(win.window());
     QTest::mouseDClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, pixel(x0 + 10, y0));
-    QTest::qWait(20);
+    quortest::WaitFor([&] { return !edit.edited.empty(); });
     ASSERT_EQ(edit.edited.size(), 1u);
     EXPECT_EQ(edit.edited[0], id);
     EXPECT_EQ(edit.finished, 1);

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "QuorGLTestApp.h"
+#include "QuorWait.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
@@ -43,12 +44,12 @@ TEST(DrawingViewRepaintTest, AnEntityDrawnAgainRepaintsTheView) {
   cadhost::CadHostWindow win(host);
   win.resize(640, 480);
   win.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(win.windowHandle()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(win.windowHandle(), quortest::kStateWaitMs));
   win.View()->ZoomExtents();
   PaintCount count;
   win.View()->installEventFilter(&count);
   // QtTest's own waiting checks report to QtTest, not here: wait by hand.
-  for (int i = 0; i < 500 && count.paints == 0; ++i) QTest::qWait(10);
+  quortest::WaitFor([&] { return count.paints != 0; });
   ASSERT_GT(count.paints, 0);
   QTest::qWait(50);
   const int before = count.paints;
@@ -58,7 +59,7 @@ TEST(DrawingViewRepaintTest, AnEntityDrawnAgainRepaintsTheView) {
   line->setEndPoint(at + AcGeVector3d(100, -50, 0));
   EXPECT_EQ(line->recordGraphicsModified(true), Acad::eOk);
   line->close();
-  for (int i = 0; i < 500 && count.paints == before; ++i) QTest::qWait(10);
+  quortest::WaitFor([&] { return count.paints != before; });
   EXPECT_GT(count.paints, before) << "the view was not repainted";
   win.View()->removeEventFilter(&count);
   win.close();

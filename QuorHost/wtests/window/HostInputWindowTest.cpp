@@ -13,6 +13,8 @@
 #include <string>
 
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
@@ -72,8 +74,8 @@ bool WaitFor(cadhost::Host& host, const std::function<bool()>& done) {
     host.SendString("\x1b\x1b\x1b");
     cadhost::NoticeTypedText();
   });
-  guard.start(30000);
-  for (int i = 0; i < 2000 && !(done() && host.ActiveCommands().empty()); ++i) QTest::qWait(5);
+  guard.start(quortest::kStateWaitMs);
+  quortest::WaitFor([&] { return done() && host.ActiveCommands().empty(); });
   return done() && host.ActiveCommands().empty();
 }
 
@@ -87,7 +89,7 @@ TEST_P(HostInputWindow, AClickOutsideACommandIsNoAnswerForTheNextOne) {
   cadhost::CadHostWindow win(host);
   win.resize(700, 560);
   win.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
   win.View()->Display().SetView(base.x, base.y, 10.0);
   // A command that takes the click as its answer waits for the next one inside the
   // click: cancelled after 30 s, the test fails instead of hanging.
@@ -97,14 +99,16 @@ TEST_P(HostInputWindow, AClickOutsideACommandIsNoAnswerForTheNextOne) {
     host.SendString("\x1b\x1b\x1b");
     cadhost::NoticeTypedText();
   });
-  guard.start(30000);
+  guard.start(quortest::kStateWaitMs);
   // A command waits in the queue, not started yet (typed a moment ago, or sent by a
   // macro); the click in the view meanwhile answers nothing.
   host.SendString("LINE\n");
+  quortest::ActivateForInput(win.window());
   QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                     PixelOf(win, base + AcGeVector3d(-7, 4, 0)));
-  QTest::qWait(20);
+  QCoreApplication::processEvents();
   QLineEdit* line = win.CommandLine();
+  quortest::ActivateForInput(win.window());
   QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, line->mapTo(&win, line->rect().center()));
   ASSERT_EQ(win.focusWidget(), line);
   // Each answer a moment after the one before, as a person types them. The next tick is
@@ -118,9 +122,11 @@ TEST_P(HostInputWindow, AClickOutsideACommandIsNoAnswerForTheNextOne) {
     QTimer::singleShot(20, &win, next);
     if (typing) return;
     typing = true;
+    quortest::ActivateForInput(win.window());
     for (char c : answers[typed]) QTest::keyClick(win.windowHandle(), c);
     typing = false;
     ++typed;
+    quortest::ActivateForInput(win.window());
     QTest::keyClick(win.windowHandle(), Qt::Key_Return);
   };
   QTimer::singleShot(5, &win, next);
@@ -136,7 +142,7 @@ TEST_P(HostInputWindow, ACommandAPlugInWindowTypesRunsAtOnce) {
   cadhost::CadHostWindow win(host);
   win.resize(700, 560);
   win.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
   // What a plug-in's button handler sends: Esc, the command with its answers, Enter.
   const std::string text = "\x1bLINE\r" + Pt(base, 1, 2) + "\r" + Pt(base, 4, 6) + "\r\r";
   QTimer::singleShot(5, &win, [&] {

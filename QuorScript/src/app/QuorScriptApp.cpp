@@ -242,7 +242,8 @@ void InstallStopRequests() {
 // ---- the input files ----
 
 // Keeps what the script reader would show in a message box (a window's HTML text)
-// from standard error while the file is read.
+// from standard error while the file is read, and keeps the reasons it notes, so that a
+// refused file is reported with its own reason on one plain line.
 class QuietUi : public plat::HeadlessUiHost {
  public:
   QuietUi() {
@@ -252,6 +253,11 @@ class QuietUi : public plat::HeadlessUiHost {
   ~QuietUi() override { plat::SetUiHost(nullptr); }
   QuietUi(const QuietUi&) = delete;
   QuietUi& operator=(const QuietUi&) = delete;
+  void Diagnostic(const std::string& text) override {
+    if (!reason.empty()) reason += "; ";
+    for (char c : text) reason += c == '\n' || c == '\r' ? ' ' : c;
+  }
+  std::string reason;
 };
 
 // Why a file cannot be read, or "" when it can.
@@ -299,7 +305,8 @@ int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath)
   {
     QuietUi quiet;
     if (!script.ReadFile(scriptPath, 0))
-      return CannotRun("script file", scriptPath, "damaged, or not a script file this version reads");
+      return CannotRun("script file", scriptPath,
+                       quiet.reason.empty() ? "damaged, or not a script file this version reads" : quiet.reason);
   }
   std::vector<std::string> code;
   if (!CStringOpr::LoadTextFile(code, codePath, "chs")) return CannotRun("code file", codePath, "cannot be read");

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +25,7 @@
 #include "QuorFrame/LuaArgs.h"
 #include "QuorStd/CJToolBarParam.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/ZipKit.h"
 #include "QuorImageFiles.h"
 #include "QuorProgramRun.h"
 #include "QuorTestUtil.h"
@@ -48,16 +51,21 @@ Result RunProgram(const std::vector<std::string>& args,
 
 // Reads from a running program until its standard output holds text, for at most
 // about ten seconds; false when the text did not come.
+// How long a wait for the program's output may last before the test fails: only a bound
+// against a hang, far above what a start takes on a loaded machine (a sanitizer build).
+constexpr auto kOutputBound = std::chrono::minutes(2);
+
 bool WaitForOutput(plat::Process& p, Result& r, const std::string& text) {
-  for (int i = 0; i < 100 && r.out.find(text) == std::string::npos && !p.OutputClosed(); ++i)
+  const auto until = std::chrono::steady_clock::now() + kOutputBound;
+  while (r.out.find(text) == std::string::npos && !p.OutputClosed() && std::chrono::steady_clock::now() < until)
     if (p.Read(r.out, r.err, 100) < 0) break;
   return r.out.find(text) != std::string::npos;
 }
 
-// Reads until the program has closed its output (about ten seconds at most), then
-// reaps it.
+// Reads until the program has closed its output, then reaps it.
 void Finish(plat::Process& p, Result& r) {
-  for (int i = 0; i < 100 && !p.OutputClosed(); ++i)
+  const auto until = std::chrono::steady_clock::now() + kOutputBound;
+  while (!p.OutputClosed() && std::chrono::steady_clock::now() < until)
     if (p.Read(r.out, r.err, 100) < 0) break;
   if (!p.OutputClosed()) p.Kill();
   r.status = p.Wait();
@@ -196,6 +204,17 @@ TEST_F(QuorScriptProgram, FilesThatCannotBeReadEndWithOnePlainLine) {
   const std::string empty = dir + "/empty.qcf";
   quortest::WriteFile(empty, "");
   fs::create_directories(dir + "/folder.qcf");
+  // Refused for reasons of their own, which the reader says: an entry that inflates past
+  // the bound, and a ZIP inside the ZIP.
+  std::string body;
+  ASSERT_EQ(JScript().SaveToBytes(body, false), 1);
+  body.resize((JScript::kMaxUnzippedBytes) + (1u << 20), ' ');
+  std::string bomb, inner, nested;
+  ASSERT_EQ(ZipOneEntryInMemory("file.dat", body, bomb), ZR_OK);
+  ASSERT_EQ(ZipOneEntryInMemory("file.dat", quortest::ReadFile(script), inner), ZR_OK);
+  ASSERT_EQ(ZipOneEntryInMemory("file.dat", inner, nested), ZR_OK);
+  quortest::WriteFile(dir + "/bomb.qcf", bomb);
+  quortest::WriteFile(dir + "/nested.qcf", nested);
   struct Case {
     std::string script, code, named, reason;
   };
@@ -205,6 +224,8 @@ TEST_F(QuorScriptProgram, FilesThatCannotBeReadEndWithOnePlainLine) {
       {damaged, code, damaged, "damaged"},
       {junk, code, junk, "damaged"},
       {empty, code, empty, "damaged"},
+      {dir + "/bomb.qcf", code, dir + "/bomb.qcf", "脚本文件内的压缩条目超过 64 MiB，不予读取"},
+      {dir + "/nested.qcf", code, dir + "/nested.qcf", "脚本文件内的条目又是 ZIP 压缩包，不予读取"},
       {script, dir + "/missing.lua", dir + "/missing.lua", "no such file"},
       {script, dir + "/folder.qcf", dir + "/folder.qcf", "is a folder"},
   };
@@ -216,6 +237,78 @@ TEST_F(QuorScriptProgram, FilesThatCannotBeReadEndWithOnePlainLine) {
     EXPECT_NE(r.err.find(c.named + ": "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('<'), std::string::npos) << r.err;
+  }
+}
+
+// Runs argv with the settings folder configDir and returns its status, its standard
+// error and its peak resident memory in bytes (the child's own, from wait4).
+struct MeasuredRun {
+  int status = -1;
+  std::string err;
+  long long peak = 0;
+};
+MeasuredRun RunWithSettings(const std::vector<std::string>& argv, const std::string& configDir) {
+  MeasuredRun r;
+  const std::string errFile = configDir + ".stderr";
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) return r;
+  if (pid == 0) {
+    setenv("QUORVID_CONFIG_DIR", configDir.c_str(), 1);
+    const int out = ::open("/dev/null", O_WRONLY), err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0) ::_exit(120);
+    ::dup2(out, 1), ::dup2(err, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(121);
+  }
+  int status = 0;
+  rusage ru {};
+  while (::wait4(pid, &status, 0, &ru) < 0 && errno == EINTR) {
+  }
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.peak = static_cast<long long>(ru.ru_maxrss) * 1024;
+  r.err = quortest::ReadFile(errFile);
+  return r;
+}
+
+// A settings folder of 16 MB of damaged files (bytes of no text) makes a run without a
+// window say each damaged file once, run as it would otherwise, and cost a small
+// multiple of the files over a run with clean settings.
+TEST_F(QuorScriptProgram, DamagedSettingsAreSaidOnceAndCostASmallMultipleOfTheirSize) {
+  const std::string script = MakeScript(dir);
+  const std::string code = dir + "/code.lua";
+  quortest::WriteFile(code, "print('ran')\n");
+  const std::vector<std::string> argv{ProgramPath(), "/pt", script, code};
+  const std::string clean = dir + "/clean-config", damaged = dir + "/damaged-config";
+  fs::create_directories(clean);
+  const char* const files[] = {"QuorCADCfg.ini", "QRDefaultCfg.ini", "Frame.ini"};
+  std::uint32_t seed = 11;
+  std::size_t total = 0;
+  for (const char* name : files) {
+    std::string bytes;
+    for (int i = 0; i < (16 << 20) / 3; ++i) bytes += static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+    quortest::WriteFile(damaged + "/Support/Location/" + name, bytes);
+    total += bytes.size();
+  }
+  const MeasuredRun base = RunWithSettings(argv, clean);
+  ASSERT_EQ(base.status, 0) << base.err;
+  for (int run = 0; run < 2; ++run) {
+    const MeasuredRun r = RunWithSettings(argv, damaged);
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
+    for (const char* name : files) {
+      const std::string said = "Settings file " + damaged + "/Support/Location/" + name + " is damaged";
+      std::size_t n = 0;
+      for (std::size_t at = r.err.find(said); at != std::string::npos; at = r.err.find(said, at + 1)) ++n;
+      EXPECT_LE(n, 1u) << name << "\n" << r.err.substr(0, 2000);
+      // The files the run reads are said; none more than once.
+      if (std::string(name) != "Frame.ini") EXPECT_EQ(n, 1u) << name << "\n" << r.err.substr(0, 2000);
+    }
+    EXPECT_LT(static_cast<double>(r.peak - base.peak), 100.0 * static_cast<double>(total));
+    // The damaged files stay as they were.
+    EXPECT_EQ(fs::file_size(damaged + "/Support/Location/QuorCADCfg.ini"), (16u << 20) / 3);
   }
 }
 
@@ -504,7 +597,18 @@ TEST_F(QuorScriptProgram, OneStopRequestEndsTheRunWhereverItIsStuck) {
 TEST_F(QuorScriptProgram, SecondStopRequestEndsTheProgramAtOnce) {
   plat::Process p;
   Result r;
-  StartRun(p, r, dir, "setmetatable({}, {__gc = function() while true do end end})\ncollectgarbage()\n");
+  // Both requests come while the run is stuck in a finaliser, where the cancel hook never
+  // comes: a run still in plain code, or about to call a suite function (which asks for a
+  // stop first), would end cancelled by the first one. The finaliser's last call opens the
+  // marker file, so once the file is there nothing asks any more.
+  const std::string marker = dir + "/in-finaliser";
+  StartRun(p, r, dir,
+           "setmetatable({}, {__gc = function() local f = io.open([==[" + marker +
+               "]==], 'w') while true do end end})\ncollectgarbage()\n");
+  const auto until = std::chrono::steady_clock::now() + kOutputBound;
+  while (!fs::exists(marker) && !p.OutputClosed() && std::chrono::steady_clock::now() < until)
+    p.Read(r.out, r.err, 10);
+  ASSERT_TRUE(fs::exists(marker)) << r.err;
   ASSERT_EQ(::kill(p.Pid(), SIGINT), 0);
   ASSERT_EQ(::kill(p.Pid(), SIGTERM), 0);
   Finish(p, r);
@@ -517,10 +621,11 @@ namespace {
 
 // ---- signals, console programs and the temporary folder ----
 
-// Polls cond for about ten seconds.
+// Polls cond until it holds; the bound only fails a test that would hang.
 template <class Cond>
 bool WaitFor(Cond cond) {
-  for (int i = 0; i < 1000; ++i) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (std::chrono::steady_clock::now() < until) {
     if (cond()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -53,6 +53,15 @@ double Printed(const std::string& out, const std::string& label) {
   return plat::CStrtod(m[1].str().c_str(), nullptr);
 }
 
+// The figures printed after label in out, in the order printed.
+std::vector<double> AllPrinted(const std::string& out, const std::string& label) {
+  std::vector<double> v;
+  const std::regex re(label + "(-?[0-9.]+)");
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
+    v.push_back(plat::CStrtod((*it)[1].str().c_str(), nullptr));
+  return v;
+}
+
 const char* const kDxfCheck = R"(
 import sys, collections, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
@@ -124,29 +133,30 @@ TEST_F(SiteRun, RunsAndReportsPlausibleVolumes) {
 // of the slopes' earthwork (it does to 0.01 %); grading each terrain face along one plane
 // instead missed 3.9 % of the cut slope and 5 % of the fill slope, and cells of 1 m
 // 0.3 % of the cut slope.
-TEST_F(SiteRun, VolumesAgreeWithAFineLatticeOverTheGradedSurface) {
-  ASSERT_EQ(result_.status, 0) << result_.err;
-  const double level = Printed(result_.out, "platform level ");
-  const double cutSlope = Printed(result_.out, "cut slope 1:"), fillSlope = Printed(result_.out, "fill slope 1:");
-  ASSERT_TRUE(std::isfinite(level) && cutSlope > 0 && fillSlope > 0) << result_.out;
-  JPoint3dArray points;
-  const std::string all = quortest::ReadFile((Stage() / "samples" / "site" / "hill.xyz").string());
-  for (std::size_t at = 0; at < all.size();) {
-    std::size_t end = all.find('\n', at);
-    if (end == std::string::npos) end = all.size();
+// Earthwork of a survey by the 0.1 m lattice above: volumes over the platform and the
+// slopes, and of the slopes alone.
+struct Lattice {
+  double cut = 0, fill = 0, slopesCut = 0, slopesFill = 0;
+};
+
+Lattice LatticeOf(const std::string& points, double level, double cutSlope, double fillSlope) {
+  JPoint3dArray pts;
+  for (std::size_t at = 0; at < points.size();) {
+    std::size_t end = points.find('\n', at);
+    if (end == std::string::npos) end = points.size();
     JPoint3d p;
     char* next = nullptr;
-    const std::string line = all.substr(at, end - at);
+    const std::string line = points.substr(at, end - at);
     p.x = plat::CStrtod(line.c_str(), &next);
     p.y = plat::CStrtod(next + 1, &next);
     p.z = plat::CStrtod(next + 1, &next);
-    if (!line.empty()) points.Add(p);
+    if (!line.empty()) pts.Add(p);
     at = end + 1;
   }
-  CTriangle ground(points);
-  ASSERT_GT(ground.Calculate(), 0);
+  CTriangle ground(pts);
+  Lattice l;
+  if (ground.Calculate() <= 0) return l;
   const double x0 = 110, y0 = 55, x1 = 150, y1 = 85, reach = 30, h = 0.1;
-  double cut = 0, fill = 0, slopesCut = 0, slopesFill = 0;
   for (double x = x0 - reach + h / 2; x < x1 + reach; x += h)
     for (double y = y0 - reach + h / 2; y < y1 + reach; y += h) {
       double z = 0;
@@ -154,12 +164,119 @@ TEST_F(SiteRun, VolumesAgreeWithAFineLatticeOverTheGradedSurface) {
       const double d = std::hypot(std::max({x0 - x, 0.0, x - x1}), std::max({y0 - y, 0.0, y - y1}));
       const double g = d == 0 ? level : z > level ? std::min(z, level + d / cutSlope) : std::max(z, level - d / fillSlope);
       const double c = std::max(0.0, z - g) * h * h, f = std::max(0.0, g - z) * h * h;
-      cut += c, fill += f;
-      if (d > 0) slopesCut += c, slopesFill += f;
+      l.cut += c, l.fill += f;
+      if (d > 0) l.slopesCut += c, l.slopesFill += f;
     }
-  RecordProperty("reference", plat::CFormat("cut %.2f fill %.2f, slopes %.2f %.2f", cut, fill, slopesCut, slopesFill));
-  EXPECT_NEAR(Printed(result_.out, "cut volume "), cut, 5e-4 * slopesCut) << result_.out;
-  EXPECT_NEAR(Printed(result_.out, "fill volume "), fill, 5e-4 * slopesFill) << result_.out;
+  return l;
+}
+
+// A quantity of the run's table ("Cut area"), or NaN.
+double Quantity(const std::string& csv, const std::string& item) {
+  const std::size_t at = csv.find("\n" + item + ",");
+  return at == std::string::npos ? std::nan("") : plat::CStrtod(csv.c_str() + at + item.size() + 2, nullptr);
+}
+
+TEST_F(SiteRun, VolumesAgreeWithAFineLatticeOverTheGradedSurface) {
+  ASSERT_EQ(result_.status, 0) << result_.err;
+  const double level = Printed(result_.out, "platform level ");
+  const double cutSlope = Printed(result_.out, "cut slope 1:"), fillSlope = Printed(result_.out, "fill slope 1:");
+  ASSERT_TRUE(std::isfinite(level) && cutSlope > 0 && fillSlope > 0) << result_.out;
+  const Lattice l =
+      LatticeOf(quortest::ReadFile((Stage() / "samples" / "site" / "hill.xyz").string()), level, cutSlope, fillSlope);
+  ASSERT_GT(l.slopesCut, 0);
+  RecordProperty("reference", plat::CFormat("cut %.2f fill %.2f, slopes %.2f %.2f", l.cut, l.fill, l.slopesCut,
+                                            l.slopesFill));
+  EXPECT_NEAR(Printed(result_.out, "cut volume "), l.cut, 5e-4 * l.slopesCut) << result_.out;
+  EXPECT_NEAR(Printed(result_.out, "fill volume "), l.fill, 5e-4 * l.slopesFill) << result_.out;
+}
+
+// The plan area inside the daylight line of a drawing (its one closed ring), and the
+// road's centre line: its first and last vertex and its length.
+const char* const kDaylightAndRoad = R"(
+import sys, math, ezdxf
+msp = ezdxf.readfile(sys.argv[1]).modelspace()
+for e in msp.query('POLYLINE[layer=="Daylight"]'):
+    pts = [(p[0], p[1]) for p in e.points()]
+    a = sum(pts[i][0] * pts[(i + 1) % len(pts)][1] - pts[(i + 1) % len(pts)][0] * pts[i][1] for i in range(len(pts)))
+    print('ring %.6f closed %d' % (abs(a) / 2, e.is_closed))
+for e in msp.query('LWPOLYLINE[layer=="Road centre line"]'):
+    pts = list(e.get_points('xy'))
+    print('road %.6f %.6f %.6f %.6f %.6f' % (pts[0][0], pts[0][1], pts[-1][0], pts[-1][1],
+          sum(math.dist(pts[i], pts[i + 1]) for i in range(len(pts) - 1))))
+)";
+
+// A saddle under the platform, the ground rising to the east and west and falling to
+// the north and south, surveyed on a jittered 10 m grid: the terrain hands over slope
+// faces that reach past the daylight line.
+std::string SaddleSurvey() {
+  std::string points;
+  std::uint32_t seed = 3;
+  auto jitter = [&] { return ((seed = seed * 1103515245 + 12345) >> 16) % 1000 / 1000.0 - 0.5; };
+  for (double x = 0; x <= 200; x += 10)
+    for (double y = 0; y <= 160; y += 10) {
+      const double px = std::clamp(x + 3 * jitter(), 0.0, 200.0), py = std::clamp(y + 3 * jitter(), 0.0, 160.0);
+      const double z = 112 + 0.003 * (px - 120) * (px - 120) - 0.002 * (py - 65) * (py - 65);
+      points += plat::CFormat("%.2f,%.2f,%.3f\n", px, py, z);
+    }
+  return points;
+}
+
+// The cut and fill areas of the table cover the ground inside the daylight line once:
+// the platform, then each slope up to the daylight and no further. On the sample's own
+// survey and on the saddle, whose slope faces stand up to 30 cm past the daylight (their
+// whole areas made the slopes 0.9 % too large), the two areas add up to the area the
+// daylight line encloses in the drawing.
+TEST_F(SiteRun, CutAndFillAreasEndAtTheDaylightLine) {
+  ASSERT_EQ(result_.status, 0) << result_.err;
+  const std::string saddleDir = quortest::FreshDir("siterun-saddle");
+  quortest::WriteFile(saddleDir + "/hill.xyz", SaddleSurvey());
+  fs::create_directories(saddleDir + "/out");
+  const Result saddleRun = RunSample(saddleDir, saddleDir + "/out");
+  ASSERT_EQ(saddleRun.status, 0) << saddleRun.out << saddleRun.err;
+  for (const std::string& out : {dir_, saddleDir + "/out"}) {
+    SCOPED_TRACE(out);
+    const Result r = RunArgv({"/usr/bin/python3", "-c", kDaylightAndRoad, out + "/site.dxf"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::vector<double> ring = AllPrinted(r.out, "ring ");
+    ASSERT_EQ(ring.size(), 1u) << r.out;
+    ASSERT_NE(r.out.find(" closed 1\n"), std::string::npos) << "the daylight line is one closed ring: " << r.out;
+    const std::string csv = quortest::ReadFile(out + "/quantities.csv");
+    const double cut = Quantity(csv, "Cut area"), fill = Quantity(csv, "Fill area");
+    ASSERT_GT(cut, Quantity(csv, "Platform area") / 10) << csv;
+    ASSERT_GT(fill, Quantity(csv, "Platform area") / 10) << csv;
+    // The table holds two decimals: a centimetre of area is its rounding.
+    EXPECT_NEAR(cut + fill, ring[0], 1e-5 * ring[0]) << csv << r.out;
+  }
+}
+
+// The road: its table length is the alignment's from the start point to the end point
+// (the tangents less what the transition curves and the arc cut off, plus their own
+// lengths, as the clothoid series give them), and its centre line is drawn from the
+// start point to the end point.
+TEST_F(SiteRun, RoadRunsFromItsStartPointToItsEndPoint) {
+  ASSERT_EQ(result_.status, 0) << result_.err;
+  const double x0 = 0, y0 = 20, x1 = 95, y1 = 30, x2 = 130, y2 = 55, R = 60, Ls = 25;
+  const double d1 = std::hypot(x1 - x0, y1 - y0), d2 = std::hypot(x2 - x1, y2 - y1);
+  const double turn = std::atan2(y2 - y1, x2 - x1) - std::atan2(y1 - y0, x1 - x0);
+  const double p = Ls * Ls / (24 * R) - std::pow(Ls, 4) / (2688 * std::pow(R, 3));
+  const double q = Ls / 2 - std::pow(Ls, 3) / (240 * R * R);
+  const double tangent = (R + p) * std::tan(turn / 2) + q;
+  const double length = d1 + d2 - 2 * tangent + R * turn + Ls;
+  const std::string csv = quortest::ReadFile(dir_ + "/quantities.csv");
+  EXPECT_NEAR(Quantity(csv, "Road length"), length, 0.006) << csv;
+  EXPECT_NEAR(Printed(result_.out, "road length "), length, 0.06) << result_.out;
+  const Result r = RunArgv({"/usr/bin/python3", "-c", kDaylightAndRoad, dir_ + "/site.dxf"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  double sx = 0, sy = 0, ex = 0, ey = 0, drawn = 0;
+  const std::size_t at = r.out.find("road ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  ASSERT_EQ(std::sscanf(r.out.c_str() + at + 5, "%lf %lf %lf %lf %lf", &sx, &sy, &ex, &ey, &drawn), 5) << r.out;
+  EXPECT_NEAR(sx, x0, 1e-3);
+  EXPECT_NEAR(sy, y0, 1e-3);
+  EXPECT_NEAR(ex, x2, 1e-3);
+  EXPECT_NEAR(ey, y2, 1e-3);
+  // Chords of 2 m along the curves fall short of them by millimetres.
+  EXPECT_NEAR(drawn, length, 0.01) << r.out;
 }
 
 // Reads the drawing with ezdxf and checks it against its own terrain faces: every
@@ -231,14 +348,6 @@ for d in msp.query('DIMENSION'):
 print('insunits', doc.header.get('$INSUNITS', 0))
 )";
 
-// The figures printed after label in out, in the order printed.
-std::vector<double> AllPrinted(const std::string& out, const std::string& label) {
-  std::vector<double> v;
-  const std::regex re(label + "(-?[0-9.]+)");
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
-    v.push_back(plat::CStrtod((*it)[1].str().c_str(), nullptr));
-  return v;
-}
 
 void ExpectDrawingOnItsSurface(const std::string& dxfPath) {
   const Result r = RunArgv({"/usr/bin/python3", "-c", kSurfaceCheck, dxfPath});
@@ -389,9 +498,81 @@ TEST_F(SiteRun, ModelHoldsTheDesignSurfaceFacingUp) {
   EXPECT_EQ(withLevelTop, 1) << r.out;
 }
 
-// The model against the drawing: for each layer, the elevations of its curves and texts
-// in site.dxf (ezdxf) and of its nodes in site.glb (json and struct), and whether the
-// nodes are lines or faces. Layers differ only where the model has no such entity.
+// The labels of the plan in the model: each text's height against the highest surface
+// of the model under it (terrain, slopes, platform), sampled over the text's own plan
+// rectangle. Printed per text: its layer, its height and that surface's.
+const char* const kLabelsOnTheGround = R"(
+import sys, json, struct
+d = open(sys.argv[1], 'rb').read()
+n = struct.unpack('<I', d[12:16])[0]
+js = json.loads(d[20:20 + n]); at = 20 + n
+blob = d[at + 8:at + 8 + struct.unpack('<I', d[at:at + 4])[0]]
+def read(i):
+    a = js['accessors'][i]; v = js['bufferViews'][a['bufferView']]
+    c, size = {5126: ('f', 4), 5125: ('I', 4), 5123: ('H', 2), 5121: ('B', 1)}[a['componentType']]
+    k = {'SCALAR': 1, 'VEC3': 3}[a['type']]
+    o = v.get('byteOffset', 0) + a.get('byteOffset', 0)
+    return [struct.unpack_from('<' + c * k, blob, o + j * size * k) for j in range(a['count'])]
+surfaces, labels = [], []
+for node in js['nodes']:
+    t = node.get('translation', [0, 0, 0])
+    for prim in js['meshes'][node['mesh']]['primitives']:
+        if prim.get('mode', 4) != 4: continue
+        pos = [(p[0] + t[0], p[1] + t[1], p[2] + t[2]) for p in read(prim['attributes']['POSITION'])]
+        idx = [i[0] for i in read(prim['indices'])] if 'indices' in prim else list(range(len(pos)))
+        tris = [(pos[idx[k]], pos[idx[k + 1]], pos[idx[k + 2]]) for k in range(0, len(idx), 3)]
+        if node.get('name') in ('Road text', 'Text', 'Contour text'): labels.append((node['name'], pos))
+        else: surfaces.extend(tris)
+def height(x, z):
+    best = None
+    for a, b, c in surfaces:
+        det = (b[2] - c[2]) * (a[0] - c[0]) + (c[0] - b[0]) * (a[2] - c[2])
+        if abs(det) < 1e-12: continue
+        l1 = ((b[2] - c[2]) * (x - c[0]) + (c[0] - b[0]) * (z - c[2])) / det
+        l2 = ((c[2] - a[2]) * (x - c[0]) + (a[0] - c[0]) * (z - c[2])) / det
+        l3 = 1 - l1 - l2
+        if min(l1, l2, l3) < -1e-9: continue
+        y = l1 * a[1] + l2 * b[1] + l3 * c[1]
+        best = y if best is None else max(best, y)
+    return best
+for name, pos in labels:
+    xs = [p[0] for p in pos]; zs = [p[2] for p in pos]
+    ground = [height(min(xs) + (max(xs) - min(xs)) * i / 6, min(zs) + (max(zs) - min(zs)) * j / 2)
+              for i in range(7) for j in range(3)]
+    ground = [g for g in ground if g is not None]
+    print('label', name, '%.3f %.3f %.3f' % (min(p[1] for p in pos), max(p[1] for p in pos), max(ground) if ground else -1e9))
+)";
+
+// Every label of the plan lies in the model where a person sees it: flat, on the ground
+// or the platform under it (none buried, none floating far above), as the drawing has
+// its texts over the terrain.
+TEST_F(SiteRun, ModelLabelsLieOnTheGroundUnderThem) {
+  ASSERT_EQ(result_.status, 0) << result_.err;
+  const Result r = RunArgv({"/usr/bin/python3", "-c", kLabelsOnTheGround, dir_ + "/site.glb"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::regex re("label (.+) (-?[0-9.]+) (-?[0-9.]+) (-?[0-9.e+]+)");
+  int labels = 0, road = 0;
+  for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), re); it != std::sregex_iterator(); ++it) {
+    ++labels;
+    const std::string name = (*it)[1];
+    road += name == "Road text";
+    const double low = std::stod((*it)[2]), high = std::stod((*it)[3]), ground = std::stod((*it)[4]);
+    SCOPED_TRACE((*it)[0].str());
+    EXPECT_LT(high - low, 1e-3);
+    // Contour texts lie at their contour's level, on the ground by definition; the
+    // others no lower than the ground a sample grid finds under them, and not far above.
+    if (name == "Contour text") continue;
+    EXPECT_GT(low, ground - 0.25);
+    EXPECT_LT(low, ground + 1.0);
+  }
+  EXPECT_EQ(road, 4) << r.out;
+  EXPECT_GE(labels, 7) << r.out;
+}
+
+// The model against the drawing: for each layer, the elevations of its curves (flat and
+// 3-D) and texts in site.dxf (ezdxf) and of its nodes in site.glb (json and struct), and
+// whether the nodes are lines or faces. Layers differ only where the model has no such
+// entity.
 const char* const kModelAgainstDrawing = R"(
 import sys, json, struct, collections, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
@@ -399,6 +580,7 @@ drawn = collections.defaultdict(set)
 for e in doc.modelspace():
     t = e.dxftype()
     if t == 'LWPOLYLINE': drawn[(e.dxf.layer, 'lines')].add(round(e.dxf.elevation, 2))
+    elif t == 'POLYLINE': drawn[(e.dxf.layer, 'lines')].update(round(v.dxf.location.z, 2) for v in e.vertices)
     elif t == 'LINE': drawn[(e.dxf.layer, 'lines')].update({round(e.dxf.start.z, 2), round(e.dxf.end.z, 2)})
     elif t == 'TEXT': drawn[(e.dxf.layer, 'faces')].add(round(e.dxf.insert.z, 2))
 d = open(sys.argv[2], 'rb').read()
@@ -430,10 +612,12 @@ TEST_F(SiteRun, ModelShowsCurvesAndTextsWhereTheDrawingHasThem) {
   const Result r = RunArgv({"/usr/bin/python3", "-c", kModelAgainstDrawing, dir_ + "/site.dxf", dir_ + "/site.glb"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.out.find("unnamed"), std::string::npos) << r.out;
-  // Every layer of flat curves and texts, contours, the road and its texts included.
+  // Every layer of flat curves and texts, contours, the road and its texts included, and
+  // the slope engine's daylight lines and border stretches, lines in the model as in the
+  // drawing (not bands of faces).
   for (const char* layer : {"Contour lines", "Contour major lines", "Contour text faces", "Road centre line lines",
                             "Road text faces", "Text faces", "Platform lines", "Cut slope lines",
-                            "Fill slope lines"})
+                            "Fill slope lines", "Daylight lines", "填方边坡 lines", "挖方边坡 lines"})
     EXPECT_NE(r.out.find(std::string("layer ") + layer + " True"), std::string::npos) << layer << "\n" << r.out;
   EXPECT_EQ(r.out.find(" False "), std::string::npos) << r.out;
 }

@@ -3,6 +3,7 @@
 // libraries in the process.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,10 +27,15 @@ std::string ProgramPath() { return (quortest::StageDir() / "bin" / "QuorScript")
 // The window titles on the display.
 std::string WindowTitles() { return quortest::RunArgv({"xwininfo", "-root", "-tree"}).out; }
 
-// Waits (a minute at most, for a loaded machine) until a window whose title holds the
-// text is on the display, or the program has ended.
+// How long a wait for the program may last before the test fails: only a bound against a
+// hang, far above what a start takes on a loaded machine (a sanitizer build).
+constexpr auto kStartBound = std::chrono::minutes(2);
+
+// Waits until a window whose title holds the text is on the display, or the program has
+// ended.
 bool WaitForWindow(plat::Process& p, const std::string& text, std::string& out, std::string& err) {
-  for (int i = 0; i < 300; ++i) {
+  const auto until = std::chrono::steady_clock::now() + kStartBound;
+  while (std::chrono::steady_clock::now() < until) {
     p.Read(out, err, 200);
     if (WindowTitles().find(text) != std::string::npos) return true;
     if (p.OutputClosed()) return false;
@@ -94,7 +100,8 @@ TEST(QuorScriptOnADisplay, EachWindowStartShowsItsWindow) {
   opt.mergeStderr = false;
   ASSERT_TRUE(run.Start({ProgramPath(), "/pt", qcf, code}, opt));
   std::string out, err;
-  for (int i = 0; i < 300 && out.find("started") == std::string::npos && !run.OutputClosed(); ++i)
+  for (const auto until = std::chrono::steady_clock::now() + kStartBound;
+       out.find("started") == std::string::npos && !run.OutputClosed() && std::chrono::steady_clock::now() < until;)
     run.Read(out, err, 200);
   ASSERT_NE(out.find("started"), std::string::npos) << err;
   EXPECT_FALSE(MapsWidgets(run.Pid()));
@@ -128,7 +135,8 @@ TEST(QuorScriptOnADisplay, ClosingTheImageMenuEndsTheProgram) {
   // Raised first: another window on the display must not take the click.
   quortest::RunArgv({"xdotool", "search", "--onlyvisible", "--name", "^Tools$", "windowraise"});
   quortest::RunArgv({"xdotool", "mousemove", std::to_string(x + width - 9), std::to_string(y + 8), "click", "1"});
-  for (int i = 0; i < 300 && !p.TryWait(); ++i) p.Read(out, err, 200);
+  for (const auto until = std::chrono::steady_clock::now() + kStartBound; !p.TryWait() && std::chrono::steady_clock::now() < until;)
+    p.Read(out, err, 200);
   EXPECT_TRUE(p.Ended()) << "the program kept running after its menu closed\n" << WindowTitles();
   if (!p.Ended()) p.Kill();
   EXPECT_EQ(p.ExitCode(), 0) << err;

@@ -183,7 +183,7 @@ TEST_F(StartWindows, AboutCommandShowsTheAboutBox) {
   });
   about->trigger();
   EXPECT_EQ(caption.toStdString(), "关于 QuorScript");
-  EXPECT_EQ(version.toStdString(), "QuorvidQuorcode Quorcode 2.0 版");
+  EXPECT_EQ(version.toStdString(), "Quorcode 2.0 版");
   EXPECT_TRUE(hasOk);
   ASSERT_FALSE(shot.isNull());
   EXPECT_GT(Colours(shot), 4);
@@ -216,7 +216,7 @@ TEST_F(StartWindows, ARunFramesScriptOpensTableAndDrawingWindows) {
 
   auto* f = dynamic_cast<CFrameParamWnd*>(Open(StartKind::kRunFrame, opener));
   ASSERT_NE(f, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f, quortest::kStateWaitMs));
   // The window session has the functions through which scripts and views reach the
   // frame library's windows.
   for (const char* name : {"QR_OPEN_X_FILE", "QR_OPEN_DLG_XREF", "QR_OPEN_DLG_XREF_RE", "QR_TABLE_EXCEL_IMPORT",

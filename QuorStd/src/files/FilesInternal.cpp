@@ -13,6 +13,7 @@
 
 #include "QuorStd/CStringOpr.h"
 #include "platform/Encoding.h"
+#include "platform/Folders.h"
 #include "platform/UiHooks.h"
 
 namespace fs = std::filesystem;
@@ -225,8 +226,8 @@ bool CopyRegularFile(const std::string& src, const std::string& dst, bool addOwn
     close(in);
     return false;
   }
-  std::string tmp = FolderPart(dst) + ".quorcopy-XXXXXX";
-  int out = mkostemp(tmp.data(), O_CLOEXEC);
+  std::string tmp;
+  int out = plat::OpenTempBeside(dst, tmp);
   if (out < 0) {
     close(in);
     return false;

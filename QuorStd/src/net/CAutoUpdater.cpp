@@ -19,7 +19,6 @@
 #include "core/StdText.h"
 #include "net/Sha256.h"
 #include "platform/Encoding.h"
-#include "platform/Entropy.h"
 #include "platform/Folders.h"
 
 struct CAutoUpdater::Request {
@@ -215,22 +214,6 @@ std::string ParentFolderOf(const std::string& path) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-// A new file beside path under a name nobody has, for content that replaces path once
-// it is complete.
-int OpenTempBeside(const std::string& path, std::string& temp) {
-  std::string folder = ParentFolderOf(path);
-  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".part-%012llx",
-                  static_cast<unsigned long long>(plat::RandomU64() & 0xFFFFFFFFFFFFull));
-    temp = (folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/")) + "." + name +
-           suffix;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
 
 // Copies from to a temporary file beside to and renames it over to, with the given
 // permission bits.
@@ -238,7 +221,7 @@ bool CopyOver(const std::string& from, const std::string& to, mode_t mode) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
   std::string temp;
-  int out = OpenTempBeside(to, temp);
+  int out = plat::OpenTempBeside(to, temp);
   if (out < 0) {
     ::close(in);
     return false;
@@ -370,7 +353,7 @@ bool CAutoUpdater::DownloadFile(Request* r, const std::string& path) {
   if (!r || path.empty()) return false;
   std::string target = Slashes(path);
   std::string temp;
-  int fd = OpenTempBeside(target, temp);
+  int fd = plat::OpenTempBeside(target, temp);
   if (fd < 0) return false;
   bool ok = true;
   for (;;) {

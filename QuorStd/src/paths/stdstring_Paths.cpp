@@ -12,6 +12,7 @@
 #include "QuorStd/stdstring.h"
 #include "paths/PathText.h"
 #include "platform/Encoding.h"
+#include "platform/Folders.h"
 
 namespace fs = std::filesystem;
 using quorpaths::IsSep;
@@ -327,11 +328,8 @@ stdstring::CopyFileResult stdstring::copyFile(const std::string& source,
     ::close(in);
     return COPY_FILE_DESTINATION_NOT_OPENED;
   }
-  fs::path target(dst);
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  int out = ::mkostemp(tmp.data(), O_CLOEXEC);
+  std::string tmp;
+  int out = plat::OpenTempBeside(dst, tmp);
   if (out < 0) {
     ::close(in);
     return COPY_FILE_DESTINATION_NOT_OPENED;

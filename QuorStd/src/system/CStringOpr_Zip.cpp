@@ -9,6 +9,7 @@
 #include "QuorStd/ZipKit.h"
 #include "core/StdText.h"
 #include "platform/ArchiveFile.h"
+#include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
@@ -23,10 +24,8 @@ std::string TempBeside(const std::string& path) {
   std::error_code ec;
   fs::path p = fs::absolute(path, ec);
   if (ec) return std::string();
-  fs::path dir = p.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string temp = (dir / ("." + p.filename().string() + ".XXXXXX")).string();
-  int fd = mkstemp(temp.data());
+  std::string temp;
+  const int fd = plat::OpenTempBeside(p.string(), temp);
   if (fd < 0) return std::string();
   ::close(fd);
   return temp;

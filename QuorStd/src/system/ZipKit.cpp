@@ -271,8 +271,8 @@ ZRESULT UnzipItem(HZIP h, int index, const std::string& target, unsigned /*len*/
   fs::path p(path);
   fs::path dir = p.parent_path();
   if (!dir.empty()) fs::create_directories(dir, ec);
-  std::string temp = ((dir.empty() ? fs::path(".") : dir) / ("." + p.filename().string() + ".XXXXXX")).string();
-  int fd = mkstemp(temp.data());
+  std::string temp;
+  int fd = plat::OpenTempBeside(p.string(), temp);
   if (fd < 0) return ZR_NOFILE;
   if (unzOpenCurrentFile(h->uf) != UNZ_OK) {
     ::close(fd);

@@ -61,7 +61,7 @@ TEST(CopyFileA, CountsOnlyCopiesThatSucceeded) {
   EXPECT_EQ(ReadFile(dst + "/c.dwg"), "c.dwg");  // replaced
   EXPECT_TRUE(fs::is_directory(dst + "/b.dwg"));
   for (const auto& e : fs::directory_iterator(dst))  // no temporary left behind
-    EXPECT_EQ(e.path().filename().string().find(".quorcopy"), std::string::npos);
+    EXPECT_EQ(e.path().filename().string().find(".part-"), std::string::npos);
 }
 
 TEST(CopyFilesAndDirs, OverwriteRenameAndReadOnly) {

@@ -17,6 +17,7 @@
 
 #include "QuorMeshCheck.h"
 #include "QuorView/BoolOperator.h"
+#include "QuorView/JFace3dArray.h"
 #include "QuorView/JSolid.h"
 #include "TestSolids.h"
 
@@ -83,6 +84,51 @@ TEST(BoolOperator, BoxesGiveClosedResultsOfTheRightVolume) {
         EXPECT_EQ(b->m_bErase, 1);
       }
     }
+  }
+}
+
+// A hexagonal prism whose ends are one face of six corners each (as a script or a
+// drawing file gives them): its ends are read as the polygons they are, so it is closed
+// and takes part in booleans, at the origin and at survey coordinates.
+TEST(BoolOperator, FacesOfSixCornersArePolygons) {
+  for (const JPoint3d& at : {JPoint3d(0, 0, 0), JPoint3d(5e5, 4e6, 100)}) {
+    SCOPED_TRACE(at.x);
+    const double r = 2, h = 2;
+    JPoint3d ring[6];
+    for (int i = 0; i < 6; ++i)
+      ring[i] = at + JPoint3d(r * std::cos(M_PI / 3 * i), r * std::sin(M_PI / 3 * i), 0);
+    auto prism = [&] {
+      JFace3dArray faces;
+      JVertexArray bottom, top;
+      for (int i = 0; i < 6; ++i) {
+        bottom.Add(JVertex(ring[5 - i], JPoint3d(0, 0, -1)));
+        top.Add(JVertex(ring[i] + JPoint3d(0, 0, h), JPoint3d(0, 0, 1)));
+      }
+      faces.Add(JFace3d(bottom));
+      faces.Add(JFace3d(top));
+      for (int i = 0; i < 6; ++i) {
+        const JPoint3d a = ring[i], b = ring[(i + 1) % 6];
+        JVertexArray side;
+        for (const JPoint3d& p : {a, b, b + JPoint3d(0, 0, h), a + JPoint3d(0, 0, h)}) side.Add(JVertex(p, JPoint3d(0, 0, 0)));
+        faces.Add(JFace3d(side));
+      }
+      return std::make_unique<JSolid>(faces);
+    };
+    const double hexArea = 1.5 * std::sqrt(3.0) * r * r;
+    std::unique_ptr<JSolid> a = prism();
+    EXPECT_NEAR(mesh::Volume(*a), hexArea * h, 1e-9 * hexArea * h);
+    EXPECT_EQ(mesh::Check(*a).openEdges, 0);
+    // The upper half of the prism: a box over its top half.
+    std::unique_ptr<JSolid> b(Box(at.x - 5, at.y - 5, at.z + 1, at.x + 5, at.y + 5, at.z + 5));
+    std::string why;
+    ASSERT_TRUE(BoolOperator::booleanOper(BspTree::Intersection, a.get(), b.get(), &why)) << why;
+    EXPECT_NEAR(mesh::Volume(*a), hexArea * 1, 1e-6 * hexArea);
+    EXPECT_EQ(mesh::Check(*a).openEdges, 0);
+    // And what the box leaves of it.
+    std::unique_ptr<JSolid> c = prism();
+    std::unique_ptr<JSolid> d(Box(at.x - 5, at.y - 5, at.z + 1, at.x + 5, at.y + 5, at.z + 5));
+    ASSERT_TRUE(BoolOperator::booleanOper(BspTree::Difference, c.get(), d.get(), &why)) << why;
+    EXPECT_NEAR(mesh::Volume(*c), hexArea * 1, 1e-6 * hexArea);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "EntityRecordBytes.h"
 #include "QuorArchiveTest.h"
+#include "QuorBoundedRun.h"
 #include "QuorFullDisk.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/ZipKit.h"
@@ -11,6 +12,7 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JText.h"
+#include "QuorView/ViewGlobeInfo.h"
 #include "UiRecorder.h"
 #include "platform/Archive.h"
 #include "platform/Entropy.h"
@@ -312,3 +314,60 @@ TEST(JifText, RecordTravelsAsArchiveText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cuts the file short the first time the read reports progress, as another program
+// truncating it while it is read would.
+class TruncatingUi : public plat::UiRecorder {
+ public:
+  explicit TruncatingUi(std::string path) : path_(std::move(path)) {}
+  bool ProgressStep(int64_t done, const std::string& text) override {
+    if (!cut_) {
+      cut_ = true;
+      std::filesystem::resize_file(path_, 4096);
+    }
+    return plat::UiRecorder::ProgressStep(done, text);
+  }
+
+ private:
+  std::string path_;
+  bool cut_ = false;
+};
+
+}  // namespace
+
+// A plain drawing file cut short by another program while it is being read: the read
+// ends without a fault (in a child process here, so a fault would show as a signal
+// rather than end the tests), with the whole drawing as it was when the read began. A
+// file cut short before the read fails with a message and changes nothing.
+TEST_F(JifFile, AFileCutShortWhileItIsReadIsReadWithoutAFault) {
+  JDatabase db;
+  for (int i = 0; i < 20000; ++i)
+    db.AddImgToDb(new JLine(JPoint3d(5e5 + i, 4e6, 0), JPoint3d(5e5 + i, 4e6 + 1, 0), "WALL"));
+  const std::string path = dir + "/cut.jif";
+  ASSERT_EQ(db.SaveFile(path, 0), 1);
+  ASSERT_GT(std::filesystem::file_size(path), 256u * 1024);
+  int signal = 0;
+  const int code = quortest::RunWithCpuLimit(60, [&] {
+    TruncatingUi cutting(path);
+    plat::ScopedUiHost scope(&cutting);
+    JDatabase read;
+    read.m_ImageArray.m_bShowProgress = 1;
+    ViewGlobeInfo()->ProgressRange(0, 100, "reading", nullptr);
+    const int ok = read.ReadFile(path, dir, 0);
+    ViewGlobeInfo()->ProgressKill();
+    if (cutting.progress.empty()) return 3;  // the file was never cut
+    return ok == 1 && read.m_ImageArray.GetSize() == 20000 ? 0 : 1;
+  }, &signal);
+  EXPECT_EQ(code, 0) << "signal " << signal;
+  EXPECT_EQ(std::filesystem::file_size(path), 4096u);
+
+  ui.diagnostics.clear();
+  JDatabase kept;
+  kept.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 1, 0), "0"));
+  EXPECT_EQ(kept.ReadFile(path, dir, 0), 0);
+  EXPECT_EQ(kept.m_ImageArray.GetSize(), 1);
+  ASSERT_EQ(ui.diagnostics.size(), 1u);
+  EXPECT_NE(ui.diagnostics[0].find(path), std::string::npos) << ui.diagnostics[0];
+}

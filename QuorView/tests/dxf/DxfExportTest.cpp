@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "QuorView/JDimLinear.h"
 #include "QuorView/JFace3d.h"
 #include "QuorView/JLine.h"
+#include "QuorView/JLineType.h"
 #include "QuorView/JPoint.h"
 #include "QuorView/JPoint3dArray.h"
 #include "QuorView/JPolyLine.h"
@@ -29,6 +31,7 @@
 #include "QuorView/JVertexArray.h"
 #include "QuorViewTestGeom.h"
 #include "UiRecorder.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -592,4 +595,118 @@ for t in doc.modelspace().query("TEXT"):
   }
 }
 
+// The line types go out with their dashes: the drawing's own (read from a file) and the
+// suite's, so another program and the suite's own reader draw the file as the drawing.
+TEST(DxfExport, LineTypesCarryTheirDashes) {
+  const std::string lin = dxftest::Scratch("suite.lin");
+  std::ofstream(lin) << "*QV_SUITE,suite's\nA,3,-1.5\n";
+  JLineTypes::Clear();
+  ASSERT_EQ(JLineTypes::LoadFile(lin), 1);
+  JDatabase db;
+  db.m_LineTypes.Set("QV_OWN", JLinePattern{{2, -1, 0, -1}});
+  db.m_LayerArray.push_back(JLayer("L", "L", 1, "QV_OWN"));
+  auto* a = new JLine(JPoint3d(500000, 4000000, 0), JPoint3d(500040, 4000000, 0), "L");
+  auto* b = new JLine(JPoint3d(500000, 4000010, 0), JPoint3d(500040, 4000010, 0), "L");
+  b->m_sLineType = "QV_SUITE";
+  db.AddImgToDb(a);
+  db.AddImgToDb(b);
+  const std::string path = dxftest::Scratch("linetypes.dxf");
+  ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
+  JLineTypes::Clear();
+  const std::string out = Peer(R"PY(
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for name in ("QV_OWN", "QV_SUITE", "CONTINUOUS"):
+    lt = doc.linetypes.get(name)
+    print("pattern", name, ",".join("%g" % t.value for t in lt.pattern_tags.tags if t.code == 49) if lt else "missing")
+)PY", {path});
+  const auto seen = Lines(out, "pattern");
+  EXPECT_EQ(seen, (std::vector<std::string>{"QV_OWN 2,-1,0,-1", "QV_SUITE 3,-1.5", "CONTINUOUS "})) << out;
+
+  JDatabase back;
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(back, path), 1);
+  bool defined = false;
+  const JLinePattern* own = back.m_LineTypes.Find("qv_own", defined);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->elements, (std::vector<double>{2, -1, 0, -1}));
+  const JLinePattern* suite = back.m_LineTypes.Find("QV_SUITE", defined);
+  ASSERT_NE(suite, nullptr);
+  EXPECT_EQ(suite->elements, (std::vector<double>{3, -1.5}));
+}
+
 }  // namespace
+
+namespace {
+
+const char* kFillScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("audit_errors", len(doc.audit().errors))
+order = [e.dxftype() for e in doc.modelspace()]
+print("order", " ".join(order))
+for e in doc.modelspace().query("HATCH"):
+    print("hatch", e.dxf.pattern_name, e.dxf.solid_fill, "%.6f" % e.dxf.pattern_angle, "%.6f" % e.dxf.pattern_scale,
+          e.dxf.layer, e.dxf.color, "%.3f" % e.dxf.elevation.z)
+    for p in e.paths:
+        print("path", p.is_closed, ";".join("%.4f,%.4f,%.4f" % (v[0], v[1], v[2]) for v in p.vertices))
+area = 0.0
+for f in doc.modelspace().query("3DFACE"):
+    v = f.wcs_vertices()
+    def tri(p, q, r): return abs((q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0])) / 2
+    area += sum(tri(v[0], v[k], v[k + 1]) for k in range(1, len(v) - 1))
+print("face_area", "%.6f" % area)
+)PY";
+
+}  // namespace
+
+// A filled polyline goes out with its fill: a HATCH before its outline whose boundary is
+// the outline with its arcs (solid, or its pattern with angle and scale), at survey
+// coordinates; a polyline without fill has none. A face of six corners goes out whole.
+TEST(DxfExport, FilledPolylinesKeepTheirFillAndFacesOfSixCornersAreWhole) {
+  const JPoint3d at(5e5, 4e6, 12.5);
+  JDatabase db;
+  db.m_LayerArray.push_back(JLayer("Fill", "Fill", 3));
+  auto filled = [&](double dx, const std::string& hatch) {
+    JPolyLine* p = DxfPoly({at + JPoint3d(dx, 0, 0), at + JPoint3d(dx + 10, 0, 0), at + JPoint3d(dx + 10, 6, 0),
+                            at + JPoint3d(dx, 6, 0)},
+                           1);
+    p->m_Bulges[1] = 0.5;
+    p->m_bFill = 1;
+    p->m_sHatch = hatch;
+    p->m_sLayer = "Fill";
+    p->m_nColor = 5;
+    return p;
+  };
+  db.AddImgToDb(filled(0, "Solid"));
+  JPolyLine* patterned = filled(20, "ANSI31");
+  patterned->m_StartWidths = CDoubleArray{kPi / 4, 0, 0, 0};
+  patterned->m_EndWidths = CDoubleArray{2.5, 0, 0, 0};
+  db.AddImgToDb(patterned);
+  db.AddImgToDb(DxfPoly({at + JPoint3d(40, 0, 0), at + JPoint3d(50, 0, 0), at + JPoint3d(50, 6, 0)}, 1));
+  JPoint3dArray hex;
+  for (int i = 0; i < 6; ++i) hex.Add(at + JPoint3d(70 + 4 * std::cos(kPi / 3 * i), 4 * std::sin(kPi / 3 * i), 0));
+  JFace3dArray faces;
+  faces.Add(JFace3d(JVertexArray(hex)));
+  db.AddImgToDb(new JSolid(faces));
+  const std::string path = quortest::FreshDir("dxf-fill") + "/fill.dxf";
+  ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
+  std::string raw;
+  const int rc = quortest::RunPython(kFillScript, {path}, raw);
+  ASSERT_EQ(rc, 0) << raw;
+  EXPECT_NE(raw.find("audit_errors 0\n"), std::string::npos) << raw;
+  EXPECT_NE(raw.find("order HATCH LWPOLYLINE HATCH LWPOLYLINE LWPOLYLINE "), std::string::npos) << raw;
+  // The boundary: the corners with the arc's bulge, closed; the pattern in degrees.
+  auto boundary = [&](double dx) {
+    return plat::CFormat("path 1 %.4f,%.4f,0.0000;%.4f,%.4f,0.5000;%.4f,%.4f,0.0000;%.4f,%.4f,0.0000\n", at.x + dx,
+                         at.y, at.x + dx + 10, at.y, at.x + dx + 10, at.y + 6, at.x + dx, at.y + 6);
+  };
+  EXPECT_NE(raw.find("hatch SOLID 1 0.000000 1.000000 Fill 5 12.500\n" + boundary(0)), std::string::npos) << raw;
+  EXPECT_NE(raw.find("hatch ANSI31 0 45.000000 2.500000 Fill 5 12.500\n" + boundary(20)), std::string::npos) << raw;
+  std::size_t hatches = 0;
+  for (std::size_t p = raw.find("hatch "); p != std::string::npos; p = raw.find("hatch ", p + 1)) ++hatches;
+  EXPECT_EQ(hatches, 2u) << raw;
+  const double hexArea = 1.5 * std::sqrt(3.0) * 16;
+  const std::size_t fa = raw.find("face_area ");
+  ASSERT_NE(fa, std::string::npos) << raw;
+  EXPECT_NEAR(std::atof(raw.c_str() + fa + 10), hexArea, 1e-6 * hexArea) << raw;
+}

@@ -23,6 +23,7 @@
 #include "QuorView/JText.h"
 #include "QuorViewTestGeom.h"
 #include "UiRecorder.h"
+#include "platform/DrawDevice.h"
 #include "platform/NumText.h"
 
 namespace {
@@ -402,7 +403,7 @@ double DistanceToPolyline(const JPoint3d& p, const std::vector<JPoint3d>& line) 
 
 // Ellipses and splines come in as polylines within the smoothing tolerance (the gap a
 // 24-piece circle of the curve's size leaves), dimensions as references to their
-// blocks; hatches and invisible attributes are reported, never shown or lost silently.
+// blocks; invisible attributes are reported, never shown or lost silently.
 // The same drawing at the origin and at survey coordinates gives the same polylines.
 TEST(DxfImport, CurvesDimensionsAndWhatCannotComeIn) {
   for (const char* version : {"R2018", "R12"}) {
@@ -422,7 +423,7 @@ TEST(DxfImport, CurvesDimensionsAndWhatCannotComeIn) {
       ASSERT_EQ(ui.diagnostics.size(), 1u);
       const std::string& note = ui.diagnostics[0];
       EXPECT_NE(note.find("1 ATTRIB (invisible)"), std::string::npos) << note;
-      EXPECT_EQ(note.find("1 HATCH") != std::string::npos, std::string(version) != "R12") << note;
+      EXPECT_EQ(note.find("HATCH"), std::string::npos) << note;
       std::vector<std::string> texts;
       for (JText* t : EntitiesOfType<JText>(db, "TEXT")) texts.push_back(t->m_sText);
       EXPECT_EQ(std::count(texts.begin(), texts.end(), "visible"), 1);
@@ -442,7 +443,13 @@ TEST(DxfImport, CurvesDimensionsAndWhatCannotComeIn) {
 
       if (std::string(version) == "R12") continue;
       auto polys = EntitiesOfType<JPolyLine>(db, "POLYLINE");
-      ASSERT_EQ(polys.size(), 4u);
+      ASSERT_EQ(polys.size(), 5u);
+      // The hatch comes in as its filled outline.
+      const JPolyLine* hatch = polys.back();
+      EXPECT_EQ(hatch->m_bFill, 1);
+      EXPECT_EQ(hatch->m_nColor, 2);
+      EXPECT_EQ(hatch->m_Points.GetSize(), 3);
+      polys.pop_back();
       std::vector<std::vector<JPoint3d>> mine;
       for (JPolyLine* p : polys) {
         std::vector<JPoint3d> v;
@@ -830,5 +837,118 @@ TEST(DxfImport, DrawingExtentCoversWidthsAndBends) {
     EXPECT_NEAR(box.ptMax.y - o.y, 2, tol);
     EXPECT_NEAR(box.ptMin.z - o.z, 0, tol);
     EXPECT_NEAR(box.ptMax.z - o.z, 0, tol);
+  }
+}
+
+namespace {
+
+// 3-D faces over a text, a SOLID, a solid hatch with a round hole and a patterned one.
+// For each test point ezdxf says, from the hatch's own boundary paths, whether the solid
+// hatch covers it (even-odd, as the file's normal style fills).
+const char* kFacesAndHatches = R"PY(
+import ezdxf
+from ezdxf import path as ezpath
+from ezdxf.math import is_point_in_polygon_2d, Vec2
+ox, oy = float(sys.argv[2]), float(sys.argv[3])
+doc = ezdxf.new("R2010")
+msp = doc.modelspace()
+msp.add_3dface([(ox, oy, 5), (ox + 30, oy, 6), (ox + 30, oy + 30, 7)], dxfattribs={"layer": "T"})
+msp.add_3dface([(ox, oy, 5), (ox + 30, oy + 30, 7), (ox, oy + 30, 6)], dxfattribs={"layer": "T"})
+msp.add_text("UNDER THE FACES", dxfattribs={"height": 2, "insert": (ox + 5, oy + 14)})
+msp.add_solid([(ox + 40, oy), (ox + 50, oy), (ox + 40, oy + 10), (ox + 50, oy + 10)], dxfattribs={"color": 4})
+solid = msp.add_hatch(color=1)
+solid.paths.add_polyline_path([(ox + 60, oy), (ox + 80, oy), (ox + 80, oy + 20), (ox + 60, oy + 20)], flags=1)
+hole = solid.paths.add_edge_path(flags=0)
+hole.add_arc((ox + 70, oy + 10), 4, 0, 360)
+pattern = msp.add_hatch()
+pattern.set_pattern_fill("ANSI31", color=3, scale=2, angle=45)
+edges = pattern.paths.add_edge_path(flags=1)
+for a, b in [((90, 0), (100, 0)), ((100, 0), (100, 10)), ((100, 10), (90, 10)), ((90, 10), (90, 0))]:
+    edges.add_line((ox + a[0], oy + a[1]), (ox + b[0], oy + b[1]))
+doc.saveas(sys.argv[1])
+rings = [[Vec2(v) for v in p.flattening(0.001)] for p in ezpath.from_hatch(solid)]
+for x, y in [(62, 2), (70, 10), (70, 15), (73, 10), (75, 10), (79, 19), (85, 10)]:
+    q = Vec2(ox + x, oy + y)
+    inside = sum(1 for r in rings if is_point_in_polygon_2d(q, r) > 0) % 2
+    print("covers %g %g %d" % (x, y, inside))
+)PY";
+
+// Even-odd fill of a polygon, as the preview's device fills a filled polyline.
+bool FillCovers(const std::vector<JPoint3d>& poly, double x, double y) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const JPoint3d& a = poly[i];
+    const JPoint3d& b = poly[j];
+    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+}  // namespace
+
+// A drawing's 3-D faces show as their edges in a plan, so the labels under them stay
+// visible, while a SOLID stays filled; hatches come in as filled outlines, a solid one
+// covering what its boundary covers (holes open) and a patterned one keeping its
+// pattern, angle and scale.
+TEST(DxfImport, FacesAsEdgesAndHatchesAsFills) {
+  for (const JPoint3d o : {JPoint3d(0, 0, 0), JPoint3d(500000.0, 4000000.0, 0)}) {
+    SCOPED_TRACE(o.x);
+    const std::string path = dxftest::Scratch("faces-hatches.dxf");
+    const std::string out = RunPeerScript(kFacesAndHatches, {path, std::to_string(o.x), std::to_string(o.y)});
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    JDatabase db;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
+    for (const std::string& d : ui.diagnostics) EXPECT_EQ(d.find("HATCH"), std::string::npos) << d;
+
+    auto solids = EntitiesOfType<JSolid>(db, "SOLID");
+    ASSERT_EQ(solids.size(), 2u);
+    EXPECT_EQ(solids[0]->m_Faces.GetSize(), 2);
+    EXPECT_EQ(solids[0]->m_nDisplayMode, JSolid::kMeshOnly);
+    EXPECT_NE(solids[1]->m_nDisplayMode, JSolid::kMeshOnly);
+
+    // Drawn: the faces as lines only, the SOLID filled, the text on top of nothing.
+    plat::CRecordDC faces, flat;
+    solids[0]->Draw(&faces, o, 10.0, 0);
+    solids[1]->Draw(&flat, o, 10.0, 0);
+    EXPECT_TRUE(faces.OfKind(plat::DrawOp::Polygon).empty());
+    const auto edges = faces.OfKind(plat::DrawOp::Line);
+    EXPECT_EQ(edges.size(), 6u);
+    for (const auto* op : edges)
+      for (const auto& p : op->pts) EXPECT_TRUE((p.x == 0 || p.x == 300) || (p.y == 0 || p.y == 300)) << p.x << "," << p.y;
+    EXPECT_EQ(flat.OfKind(plat::DrawOp::Polygon).size(), 1u);
+
+    auto polys = EntitiesOfType<JPolyLine>(db, "POLYLINE");
+    ASSERT_EQ(polys.size(), 2u);
+    JPolyLine* filled = polys[0];
+    JPolyLine* hatched = polys[1];
+    EXPECT_EQ(filled->m_bFill, 1);
+    EXPECT_EQ(plat::AsciiLower(filled->m_sHatch), "solid");
+    EXPECT_EQ(filled->m_nColor, 1);
+    std::vector<JPoint3d> outline;
+    for (int i = 0; i < filled->m_Points.GetSize(); ++i)
+      outline.push_back(JPoint3d(filled->m_Points[i].x - o.x, filled->m_Points[i].y - o.y, 0));
+    const std::vector<std::string> covers = PeerLines(out, "covers");
+    ASSERT_EQ(covers.size(), 7u);
+    int holes = 0;
+    for (const std::string& c : covers) {
+      double x = 0, y = 0;
+      int in = 0;
+      ASSERT_EQ(std::sscanf(c.c_str(), "%lf %lf %d", &x, &y, &in), 3);
+      EXPECT_EQ(FillCovers(outline, x, y), in == 1) << c;
+      holes += in == 0;
+    }
+    EXPECT_GE(holes, 2);
+    // The device draws that one polygon.
+    plat::CRecordDC fill;
+    filled->Draw(&fill, o, 1.0, 0);
+    EXPECT_EQ(fill.OfKind(plat::DrawOp::Polygon).size(), 1u);
+
+    EXPECT_EQ(hatched->m_bFill, 1);
+    EXPECT_EQ(hatched->m_sHatch, "ANSI31");
+    EXPECT_EQ(hatched->m_nColor, 3);
+    EXPECT_NEAR(hatched->GetPatternAngle(), kPi / 4, 1e-12);
+    EXPECT_NEAR(hatched->GetPatternScale(), 2.0, 1e-12);
+    EXPECT_EQ(hatched->m_Points.GetSize(), 4);
   }
 }

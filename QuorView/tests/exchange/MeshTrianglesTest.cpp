@@ -69,14 +69,64 @@ TEST(MeshTriangles, PolygonFacesAreCutWholeAndKeepTheirWinding) {
   }
 }
 
-TEST(MeshTriangles, MultiplesOfThreeAreTriangleListsAndShortFacesGiveNothing) {
-  std::vector<JPoint3d> six = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}, {6, 5, 5}, {5, 6, 5}};
-  std::vector<quor::CornerTriangle> tris;
-  EXPECT_EQ(quor::FaceTriangles(CornerVertices(six), tris), 2);
-  ASSERT_EQ(tris.size(), 2u);
-  EXPECT_EQ(tris[0], (quor::CornerTriangle{0, 1, 2}));
-  EXPECT_EQ(tris[1], (quor::CornerTriangle{3, 4, 5}));
+// A regular polygon of n corners about c, radius r, in plan, counter-clockwise.
+std::vector<JPoint3d> Regular(int n, const JPoint3d& c, double r) {
+  std::vector<JPoint3d> pts;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * i / n;
+    pts.push_back(JPoint3d(c.x + r * std::cos(a), c.y + r * std::sin(a), c.z));
+  }
+  return pts;
+}
 
+double PlanArea(const std::vector<JPoint3d>& pts, const std::vector<quor::CornerTriangle>& tris) {
+  double area = 0;
+  for (const auto& t : tris) area += 0.5 * Cross(pts[t[0]], pts[t[1]], pts[t[2]]).z;
+  return area;
+}
+
+// A face of 6, 9 or 12 corners is one polygon, covered whole, at the origin and at
+// survey coordinates; so is an outline bridged to a hole, whose corners meet twice. A
+// face whose triples share edges (a hexagon cut into a fan, a quad as two triangles) is
+// the triangle list it says it is.
+TEST(MeshTriangles, AFaceIsOnePolygonUnlessItsTriplesShareEdges) {
+  for (const JPoint3d& at : {JPoint3d(0, 0, 0), JPoint3d(5e5, 4e6, 120), JPoint3d(3.9e7, 4e6, 0)}) {
+    SCOPED_TRACE(at.x);
+    for (const int n : {6, 9, 12, 15}) {
+      const std::vector<JPoint3d> pts = Regular(n, at, 10.0);
+      std::vector<quor::CornerTriangle> tris;
+      ASSERT_EQ(quor::FaceTriangles(CornerVertices(pts), tris), n - 2) << n;
+      const double want = 0.5 * n * 100.0 * std::sin(2 * M_PI / n);
+      EXPECT_NEAR(PlanArea(pts, tris), want, 1e-9 * want) << n;
+    }
+    // A square of 10 with a square hole of 4, bridged from its first corner: 12 corners.
+    const std::vector<JPoint3d> keyhole = {
+        at + JPoint3d(0, 0, 0),  at + JPoint3d(10, 0, 0), at + JPoint3d(10, 10, 0), at + JPoint3d(0, 10, 0),
+        at + JPoint3d(0, 0, 0),  at + JPoint3d(3, 3, 0),  at + JPoint3d(3, 7, 0),   at + JPoint3d(5, 7, 0),
+        at + JPoint3d(7, 7, 0),  at + JPoint3d(7, 5, 0),  at + JPoint3d(7, 3, 0),   at + JPoint3d(3, 3, 0)};
+    std::vector<quor::CornerTriangle> tris;
+    ASSERT_GT(quor::FaceTriangles(CornerVertices(keyhole), tris), 0);
+    EXPECT_NEAR(PlanArea(keyhole, tris), 84.0, 1e-9 * 100);
+
+    // The hexagon as a fan of six triangles about its centre, and a quad as two.
+    const std::vector<JPoint3d> hex = Regular(6, at, 10.0);
+    std::vector<JPoint3d> fan;
+    for (int i = 0; i < 6; ++i) fan.insert(fan.end(), {at, hex[i], hex[(i + 1) % 6]});
+    tris.clear();
+    ASSERT_EQ(quor::FaceTriangles(CornerVertices(fan), tris), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(tris[i], (quor::CornerTriangle{3 * i, 3 * i + 1, 3 * i + 2}));
+    EXPECT_NEAR(PlanArea(fan, tris), 150 * std::sqrt(3.0), 1e-9 * 300);
+    const std::vector<JPoint3d> quad = {at, at + JPoint3d(2, 0, 0), at + JPoint3d(2, 1, 0),
+                                        at + JPoint3d(2, 1, 0), at + JPoint3d(0, 1, 0), at};
+    tris.clear();
+    ASSERT_EQ(quor::FaceTriangles(CornerVertices(quad), tris), 2);
+    EXPECT_EQ(tris[1], (quor::CornerTriangle{3, 4, 5}));
+    EXPECT_NEAR(PlanArea(quad, tris), 2.0, 1e-9);
+  }
+}
+
+TEST(MeshTriangles, ShortAndFlatFacesGiveNothing) {
+  std::vector<quor::CornerTriangle> tris;
   tris.clear();
   EXPECT_EQ(quor::FaceTriangles(CornerVertices({{0, 0, 0}, {1, 0, 0}}), tris), 0);
   EXPECT_TRUE(tris.empty());

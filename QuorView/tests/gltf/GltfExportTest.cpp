@@ -17,6 +17,8 @@
 #include "QuorView/JsonVar.h"
 #include "QuorView/TrueTypeFont.h"
 #include "platform/NumText.h"
+#include "QuorBoundedRun.h"
+#include "QuorImageFiles.h"
 #include "UiRecorder.h"
 
 using gltftest::ReadGlb;
@@ -272,6 +274,41 @@ TEST_F(GltfExportTest, TexturesEmbedOriginalBytesAndSkipBrokenImages) {
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/../../evil.png"));
 }
 
+// A drawing of a few kilobytes whose texture claims 11000 x 12000 pixels in 46 bytes:
+// its export leaves the texture out at once instead of decoding half a gigabyte of
+// picture, and the model is still valid.
+TEST_F(GltfExportTest, ATextureThatCannotHoldItsPixelsIsLeftOutUnread) {
+  const std::string drawing = dir_ + "/claims.jif";
+  {
+    JDatabase db;
+    JMaterial m;
+    m.m_sName = "claims";
+    m.m_Texture[1].m_sFileName = "huge.tga";
+    m.m_Texture[1].m_aData = quortest::MakeTga(11000, 12000, true, 1, 2, 3, 7 * 128);
+    db.m_MaterialArray.push_back(m);
+    JSolid* s = gltftest::QuadBox(5e5, 4e6, 0, 5e5 + 1, 4e6 + 1, 1);
+    s->m_sMaterial = "claims";
+    db.AddImgToDb(s);
+    ASSERT_EQ(1, db.SaveFile(drawing, 0));
+  }
+  ASSERT_LT(std::filesystem::file_size(drawing), 16u * 1024);
+  JDatabase db;
+  ASSERT_EQ(1, db.ReadFile(drawing, dir_, 0));
+  const std::string path = dir_ + "/claims.glb";
+  CIntArray ids;
+  int saved = 0;
+  const long long grew = quortest::PeakGrowth([&] { saved = J3DFile::SaveGltfFile(path, ids, db, ""); });
+  ASSERT_EQ(1, saved);
+  ASSERT_GE(grew, 0) << "no peak-memory figure on this system";
+  EXPECT_LT(grew, (32ll << 20) + quortest::AllocatorSlack(32ll << 20));
+  std::string report;
+  EXPECT_EQ(0, gltftest::Validate(path, &report)) << report;
+  const gltftest::Glb g = ReadGlb(quortest::ReadFile(path));
+  EXPECT_EQ(0u, g.json["images"].size());
+  ASSERT_EQ(1u, g.json["materials"].size());
+  EXPECT_FALSE(g.json["materials"][0]["pbrMetallicRoughness"].isMember("baseColorTexture"));
+}
+
 TEST_F(GltfExportTest, WriteFailureAndCancelGiveZero) {
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
@@ -504,6 +541,39 @@ TEST_F(GltfExportTest, CurvesAreLinesNamedAfterTheirLayers) {
 
 // A text comes out where the drawing has it, filled (triangles) or drawn in its
 // outlines alone (lines), far from the origin and well above zero.
+// A polyline's width of 0, or below it (the -1 of a line weight "by layer", which the
+// slope engine gives its daylight lines), is no width: the polyline is a line in the
+// model. A width above 0 is a band of faces as wide as it, along the line.
+TEST_F(GltfExportTest, PolylinesWithoutAWidthAreLinesAndWideOnesBands) {
+  const JPoint3d at(5e5, 4e6, 100);
+  struct Case {
+    double width;
+    bool band;
+  } cases[] = {{-1.0, false}, {0.0, false}, {2.0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    JDatabase db;
+    JPoint3dArray pts;
+    pts.Add(at);
+    pts.Add(at + JPoint3d(30, 0, 0));
+    pts.Add(at + JPoint3d(30, 40, 0));
+    auto* pl = new JPolyLine(pts, 0, c.width, "Daylight", 1.0);
+    pl->m_Bulges = CDoubleArray{0.0, 0.0, 0.0};
+    db.AddImgToDb(pl);
+    const std::string path = dir_ + "/width.glb";
+    CIntArray ids;
+    ASSERT_EQ(1, J3DFile::SaveGltfFile(path, ids, db, ""));
+    std::string report;
+    EXPECT_EQ(0, gltftest::Validate(path, &report)) << report;
+    const gltftest::Glb g = ReadGlb(quortest::ReadFile(path));
+    int lines = 0, faces = 0;
+    for (const Json::Value& mesh : g.json["meshes"])
+      for (const Json::Value& prim : mesh["primitives"]) (prim.get("mode", 4).asInt() == 1 ? lines : faces) += 1;
+    EXPECT_EQ(faces > 0, c.band);
+    EXPECT_EQ(lines > 0, !c.band);
+  }
+}
+
 TEST_F(GltfExportTest, TextsKeepTheirElevationFilledOrOutlined) {
   if (TrueTypeFontCache::ResolveFacePath("DejaVu Sans").empty()) GTEST_SKIP() << "no face";
   for (const int fill : {1, 0}) {

@@ -31,15 +31,17 @@ TEST(StlExport, FacesBecomeTrianglesWithTheirFirstCornersNormal) {
             "solid\r\nfacet normal 0 0 1\r\nouter loop\r\nvertex 0 0 0\r\nvertex 1 0 0\r\n"
             "vertex 1 2.5 0\r\nendloop\r\nendfacet\r\nendsolid\r\n");
 
-  // Six corners: two triangles, each with the normal of its own first corner. A quad
-  // is cut in two as well, and a face of fewer than three corners gives nothing.
+  // Six corners of two triangles sharing an edge: the two triangles, each with the
+  // normal of its own first corner. A quad is cut in two as well, and a face of fewer
+  // than three corners gives nothing.
   faces.RemoveAll();
-  faces.Add(StlFace({StlVertex(0, 0, 0, 1), StlVertex(1, 0, 0), StlVertex(0, 1, 0), StlVertex(5, 0, 0, -1), StlVertex(6, 0, 0), StlVertex(5, 1, 0)}));
+  faces.Add(StlFace({StlVertex(0, 0, 0, 1), StlVertex(1, 0, 0), StlVertex(0, 1, 0), StlVertex(1, 0, 0, -1),
+                     StlVertex(1, 1, 0), StlVertex(0, 1, 0)}));
   faces.Add(StlFace({StlVertex(0, 0, 1), StlVertex(1, 0, 1), StlVertex(1, 1, 1), StlVertex(0, 1, 1)}));
   faces.Add(StlFace({StlVertex(0, 0, 0), StlVertex(1, 1, 1)}));
   ASSERT_EQ(J3DFile::StlSaveFile(dir + "/two.stl", faces, 0), 1);
   const std::string text = quortest::ReadFile(dir + "/two.stl");
-  EXPECT_NE(text.find("facet normal 0 0 -1\r\nouter loop\r\nvertex 5 0 0\r\n"), std::string::npos);
+  EXPECT_NE(text.find("facet normal 0 0 -1\r\nouter loop\r\nvertex 1 0 0\r\nvertex 1 1 0\r\n"), std::string::npos);
   const objtest::PeerInfo peer = objtest::AssimpInfo(dir + "/two.stl");
   EXPECT_TRUE(peer.ok) << peer.text;
   EXPECT_EQ(peer.faces, 4) << peer.text;

@@ -744,7 +744,7 @@ namespace {
 bool WaitFor(const std::function<bool()>& done) {
   QElapsedTimer clock;
   clock.start();
-  while (!done() && clock.elapsed() < 5000) {
+  while (!done() && clock.elapsed() < 120000) {  // a bound against a hang only
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(5);
   }

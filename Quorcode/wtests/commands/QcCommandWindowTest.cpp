@@ -13,6 +13,8 @@
 #include <functional>
 
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/JImgMenuArray.h"
 #include "QuorFrame/ui/CDlgImgMenu.h"
@@ -54,12 +56,13 @@ class QcCommandWindow : public ::testing::Test {
     win = std::make_unique<cadhost::CadHostWindow>(host);
     win->resize(720, 560);
     win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get(), quortest::kStateWaitMs));
     for (const char* m : {"QuorCADStd.arx", "Quorcode.arx", "QuorcodeUi.arx"})
       ASSERT_TRUE(acrxDynamicLinker->loadModule(CwModule(m).c_str(), false)) << m;
     for (const char* s : {"QC_MODIFY", "QC_CODE"}) saved[s] = QcGlobeInfo()->ReadIni(s, "sQcfFile");
     savedBase = QcGlobeInfo()->ReadIni("QC_CODE", "sPtBase", "0,0,0");
     QLineEdit* line = win->CommandLine();
+    quortest::ActivateForInput(win->window());
     QTest::mouseClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       line->mapTo(win.get(), line->rect().center()));
     ASSERT_EQ(win->focusWidget(), line);
@@ -76,7 +79,7 @@ class QcCommandWindow : public ::testing::Test {
   }
   // Types the lines one after another into the focused command line through the
   // top-level window, each once the host has read the one before; true when all went
-  // and the host is idle again (a line astray fails after 30 s instead of hanging).
+  // and the host is idle again (a line astray fails at the bound instead of hanging).
   bool TypeLines(const std::vector<std::string>& lines) {
     std::size_t next = 0;
     bool typing = false, stop = false, timedOut = false;
@@ -87,22 +90,22 @@ class QcCommandWindow : public ::testing::Test {
       QTimer::singleShot(20, &call, tick);
       if (typing || next >= lines.size() || !host.Input().Empty()) return;
       typing = true;
+      quortest::ActivateForInput(win->window());
       for (char c : lines[next]) QTest::keyClick(win->windowHandle(), c);
       typing = false;
       ++next;
+      quortest::ActivateForInput(win->window());
       QTest::keyClick(win->windowHandle(), Qt::Key_Return);
     };
     QTimer::singleShot(20, &call, tick);
-    QTimer::singleShot(30000, &call, [&] {
+    QTimer::singleShot(quortest::kStateWaitMs, &call, [&] {
       stop = timedOut = true;
       host.Input().Type("\x1b\x1b\x1b");
     });
-    for (int i = 0; i < 3000 && !(next == lines.size() && host.ActiveCommands().empty() && host.Input().Empty());
-         ++i)
-      QTest::qWait(10);
+    quortest::WaitFor([&] { return next == lines.size() && host.ActiveCommands().empty() && host.Input().Empty(); });
     stop = true;
     QTest::qWait(30);
-    if (timedOut) ADD_FAILURE() << "the host did not read line " << next + 1 << " within 30 s";
+    if (timedOut) ADD_FAILURE() << "the host did not read line " << next + 1;
     return !timedOut && next == lines.size() && host.ActiveCommands().empty();
   }
   // The one visible frame of that kind over the host window.
@@ -130,7 +133,7 @@ TEST_F(QcCommandWindow, QcModifyOpensTheTypedScriptInAnEditorFrame) {
   ASSERT_TRUE(TypeLines({"QC_MODIFY", "\"" + dir + "/row.qcf\""})) << host.Output();
   CFrmScript2ACAD* editor = Frame(CQcWnd::kFrmScript);
   ASSERT_NE(editor, nullptr) << host.Output();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, quortest::kStateWaitMs));
   ASSERT_NE(editor->m_pViewVariable, nullptr);
   EXPECT_EQ(editor->m_pViewVariable->m_arVariable.GetValue("n"), "6") << "the script's values are shown";
   EXPECT_EQ(editor->GetScript().m_sFilePath, dir + "/row.qcf");
@@ -152,7 +155,7 @@ TEST_F(QcCommandWindow, QcCodeTurnsPickedLinesIntoCodeInAnEditorFrame) {
       << host.Output();
   CFrmScript2ACAD* editor = Frame(CQcWnd::kFrmScript);
   ASSERT_NE(editor, nullptr) << host.Output();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, quortest::kStateWaitMs));
   JScript code = editor->GetScript();
   CRunJScriptOut out(code);
   ASSERT_TRUE(CLuaScript::ExecuteScript(out.m_script, out)) << out.m_sError;
@@ -181,13 +184,13 @@ TEST_F(QcCommandWindow, AButtonNamingAMenuOpensThatMenusWindow) {
   ASSERT_TRUE(menu.SaveToolbarFile(path));
   STDGlobeInfo()->RunFunction("QC_OpenMniMenu", "sub|" + path + "|||");
   CDlgImgMenu* shown = nullptr;
-  for (int i = 0; i < 400 && !shown; ++i) {
+  quortest::WaitFor([&] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = dynamic_cast<CDlgImgMenu*>(w); d && d->isVisible()) shown = d;
-    if (!shown) QTest::qWait(5);
-  }
+    return shown != nullptr;
+  });
   ASSERT_NE(shown, nullptr) << host.Output();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(shown));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(shown, quortest::kStateWaitMs));
   EXPECT_EQ(host.Output().find("没有窗口"), std::string::npos) << host.Output();
 }
 

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CFrameParam.h"
 #include "QuorFrame/ui/CBtnTabCtrl.h"
@@ -46,7 +48,7 @@ inline std::string Module(const char* name) {
 // Steps done one after another from a timer, each once its condition holds: a command
 // that waits for input waits inside the event loop, so the test may not wait itself
 // while it gives that input. True once every step ran (a step astray fails the test
-// after 30 s instead of hanging it).
+// at the bound instead of hanging it).
 struct Step {
   std::function<bool()> ready;
   std::function<void()> act;
@@ -68,17 +70,15 @@ inline bool RunSteps(cadhost::CadHostWindow& owner, cadhost::Host& host, std::ve
     --running;
   };
   QTimer::singleShot(20, &timers, tick);
-  QTimer::singleShot(30000, &timers, [&] {
+  QTimer::singleShot(quortest::kStateWaitMs, &timers, [&] {
     stop = timedOut = true;
     host.Input().Type("\x1b\x1b\x1b");
     owner.RunPending();
   });
-  for (int i = 0;
-       i < 3000 && !(next == steps.size() && running == 0 && host.ActiveCommands().empty()); ++i)
-    QTest::qWait(10);
+  quortest::WaitFor([&] { return next == steps.size() && running == 0 && host.ActiveCommands().empty(); });
   stop = true;
   QTest::qWait(30);
-  if (timedOut) ADD_FAILURE() << "a command was still waiting after 30 s\n" << host.Output();
+  if (timedOut) ADD_FAILURE() << "a command was still waiting at the bound\n" << host.Output();
   if (next != steps.size())
     ADD_FAILURE() << "stopped before step " << next << " (commands " << host.ActiveCommands().size()
                   << ", input " << (host.Input().Empty() ? "empty" : "queued") << ")\n"
@@ -87,7 +87,7 @@ inline bool RunSteps(cadhost::CadHostWindow& owner, cadhost::Host& host, std::ve
 }
 
 inline bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 2000 && !done(); ++i) QTest::qWait(5);
+  quortest::WaitFor([&] { return done(); });
   return done();
 }
 
@@ -95,15 +95,18 @@ inline bool WaitFor(const std::function<bool()>& done) {
 inline void Click(QWidget* w, QPoint at = QPoint(-1, -1)) {
   QWidget* top = w->window();
   if (at == QPoint(-1, -1)) at = w->rect().center();
+  quortest::ActivateForInput(top->window());
   QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, at));
 }
 
 // Keys to whatever has the focus in the widget's top-level window.
 inline void Keys(QWidget* w, const std::string& text) {
   QWindow* top = w->window()->windowHandle();
+  quortest::ActivateForInput(top);
   for (char c : text) QTest::keyClick(top, c);
 }
 inline void Key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  quortest::ActivateForInput(w->window());
   QTest::keyClick(w->window()->windowHandle(), key, mods);
 }
 
@@ -137,7 +140,7 @@ class HostWindowTest : public ::testing::Test {
     win = std::make_unique<cadhost::CadHostWindow>(*host);
     win->resize(720, 560);
     win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get(), quortest::kStateWaitMs));
     for (const char* m : {"QuorCADStd.arx", "Quorcode.arx", "QuorcodeUi.arx"})
       ASSERT_TRUE(acrxDynamicLinker->loadModule(Module(m).c_str(), false)) << m;
     loaded = true;
@@ -164,11 +167,14 @@ class HostWindowTest : public ::testing::Test {
 
   // Types a line into the host's command line.
   void TypeLine(const std::string& text) {
+    quortest::ActivateForInput(win->window());
     for (char c : text) QTest::keyClick(win->windowHandle(), c);
+    quortest::ActivateForInput(win->window());
     QTest::keyClick(win->windowHandle(), Qt::Key_Return);
   }
   void FocusCommandLine() {
     QLineEdit* line = win->CommandLine();
+    quortest::ActivateForInput(win->window());
     QTest::mouseClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       line->mapTo(win.get(), line->rect().center()));
   }
@@ -181,6 +187,7 @@ class HostWindowTest : public ::testing::Test {
   }
   void MoveTo(const AcGePoint3d& p) { QTest::mouseMove(win->windowHandle(), PixelOf(p)); }
   void ClickAt(const AcGePoint3d& p) {
+    quortest::ActivateForInput(win->window());
     QTest::mouseClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier, PixelOf(p));
   }
   bool Run(std::vector<Step> steps) { return RunSteps(*win, *host, std::move(steps)); }

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "QcHostWindowTestUtil.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 #include "QuorFrame/CScriptParamCore.h"
 #include "QuorFrame/ui/CBtnTabCtrl.h"
 #include "QuorFrame/ui/CDlgScriptParam.h"
@@ -275,7 +277,7 @@ TEST_F(ScriptWindows, ScriptWindowsOfARunFrameDockUnderNumberedKeysAndDrawIntoTh
   // Its button draws the bar into the drawing, at the survey point.
   auto* docked = Window<CDlgScript2CAD>(CQcWnd::kDlgScriptClass, "1");
   ASSERT_NE(docked, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(docked));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(docked, quortest::kStateWaitMs));
   quortest::SaveShot(docked->grab(), "qcwin_docked");
   auto* strip = dynamic_cast<CScWndButton*>(docked->GetWndPtr(1, "button"));
   ASSERT_NE(strip, nullptr);
@@ -346,7 +348,7 @@ TEST_F(ScriptWindows, TheEditorOpenedFromARunFrameSavesIntoTheDrawingAndRefreshe
   // shows the drawing shows the saved script.
   CViewScript* code = editor->GetCodeView(-1);
   ASSERT_NE(code, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, quortest::kStateWaitMs));
   qcwin::Click(code);
   qcwin::Key(code, Qt::Key_End, Qt::ControlModifier);
   qcwin::Key(code, Qt::Key_Return);
@@ -422,7 +424,7 @@ TEST_F(ScriptWindows, TheEditorDrawsIntoTheDrawingAndTurnsItBackIntoCode) {
   ASSERT_TRUE(qcwin::WaitFor(
       [&] { return (editor = Window<CFrmScript2ACAD>(CQcWnd::kFrmScriptClass, "")) != nullptr; }));
   EXPECT_EQ(editor->FilePath(), path);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, quortest::kStateWaitMs));
   QWidget* draw = editor->m_wndToolBarPreview->widgetForAction(
       editor->m_wndToolBarPreview->GetButton(CFrameScript::ID_SCRIPT_DRAWIMAGE));
   ASSERT_NE(draw, nullptr);
@@ -478,6 +480,7 @@ TEST_F(ScriptWindows, ADockedWindowReEditingADrawingSavesIntoTheDrawing) {
   quortest::SettleRounds();
   const std::string fileBefore = ReadBytes(path);
 
+  quortest::ActivateForInput(win->window());
   QTest::mouseDClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                      PixelOf(kSite + AcGeVector3d(0.5, 0, 0)));
   AcArray<AcDbObjectId> ids;
@@ -488,7 +491,7 @@ TEST_F(ScriptWindows, ADockedWindowReEditingADrawingSavesIntoTheDrawing) {
       [&] { return (docked = Window<CDlgScript2CAD>(CQcWnd::kDlgScriptClass, key)) != nullptr; }));
   ASSERT_EQ(docked->m_aEditIds.length(), 1);
   EXPECT_EQ(docked->m_bEditFlag, 1);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(docked));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(docked, quortest::kStateWaitMs));
   auto* input = dynamic_cast<CScWndInput*>(docked->GetWndPtr(1, "input"));
   ASSERT_NE(input, nullptr);
   int row = -1;
@@ -536,6 +539,7 @@ TEST_F(ScriptWindows, SavingInTheEditorReopensTheDockedWindowOfTheDrawing) {
   opened->close();
   quortest::SettleRounds();
   const std::string key = qc::GetScriptEntKey(ids);
+  quortest::ActivateForInput(win->window());
   QTest::mouseDClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                      PixelOf(kSite + AcGeVector3d(0.5, 0, 0)));
   QPointer<CDlgScript2CAD> before;
@@ -547,7 +551,7 @@ TEST_F(ScriptWindows, SavingInTheEditorReopensTheDockedWindowOfTheDrawing) {
   ASSERT_TRUE(Run({{[&] { return Idle(); }, [&] { TypeLine("QC_SCRIPT"); }}}));
   ASSERT_TRUE(qcwin::WaitFor(
       [&] { return (editor = Window<CFrmScript2ACAD>(CQcWnd::kFrmScriptClass, "")) != nullptr; }));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, quortest::kStateWaitMs));
   QWidget* edit = editor->m_wndToolBarPreview->widgetForAction(
       editor->m_wndToolBarPreview->GetButton(CFrameScript::ID_SCRIPT_EDITIMAGE));
   ASSERT_NE(edit, nullptr);
@@ -591,7 +595,7 @@ TEST_F(ScriptWindows, UnloadingTheWindowModuleClosesEveryWindowEvenAnUnconfirmed
   CFrmScript2ACAD* editor = nullptr;
   ASSERT_TRUE(qcwin::WaitFor(
       [&] { return (editor = Window<CFrmScript2ACAD>(CQcWnd::kFrmScriptClass, "")) != nullptr; }));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, quortest::kStateWaitMs));
   qcwin::Click(editor->GetCodeView(-1));
   qcwin::Keys(editor->GetCodeView(-1), "x = 1");
   // Closed as a person would: the change is asked about, and nobody confirms.
@@ -731,7 +735,7 @@ TEST_F(ScriptWindows, TheEditorImportsItsPreviewFromTheDrawing) {
                    {[&] { return Waiting(); }, [&] { TypeLine("\"" + path + "\""); }}}));
   ASSERT_TRUE(qcwin::WaitFor(
       [&] { return (editor = Window<CFrmScript2ACAD>(CQcWnd::kFrmScriptClass, "")) != nullptr; }));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, quortest::kStateWaitMs));
   // The editor's picture-import command shares its id with the run frame's.
   QWidget* import = editor->m_wndToolBarPreview->widgetForAction(
       editor->m_wndToolBarPreview->GetButton(CFrameParamWnd::kImgIm));

@@ -6,6 +6,8 @@
 #include <QPushButton>
 
 #include "QcHostWindowTestUtil.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 #include "QuorCADStd/AcDbJScript3D.h"
 #include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/ui/CBtnTabCtrl.h"
@@ -116,6 +118,7 @@ TEST_F(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
   // A double click on the drawing opens its run frame in edit mode, bound to it.
   frame->close();
   quortest::SettleRounds();
+  quortest::ActivateForInput(win->window());
   QTest::mouseDClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                      PixelOf(at + AcGeVector3d(0.5, 0, 0)));
   CFrmParam2ACAD* again = nullptr;
@@ -126,7 +129,7 @@ TEST_F(QuorcodeHostWindow, PlaceWithTheJigThenDoubleClickAndRedraw) {
   EXPECT_EQ(again->m_bEditFlag, 1);
   ASSERT_EQ(again->m_aEditIds.length(), 1);
   EXPECT_EQ(again->m_aEditIds[0], first);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(again));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(again, quortest::kStateWaitMs));
   quortest::SaveShot(again->grab(), "qcwin_runframe_edit");
 
   // A changed value redraws the drawing in place and the frame goes.

@@ -6,6 +6,8 @@
 
 #include "../SheetTestUtil.h"
 #include "QuorStd/CJSysVar.h"
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbGroup.h"
 
 namespace {
@@ -116,6 +118,56 @@ for name, g in doc.groups:
             0)
       << peer;
   EXPECT_EQ(peer, "5\n" + drawer.m_link.SaveString() + "\n");
+}
+
+// A picture cell becomes a block reference on the table's text layer, a name in Chinese:
+// the saved drawing, at survey coordinates, opens in the peer and passes its audit.
+TEST(CDrawCADTable, APictureCellOnItsChineseLayerOpensInThePeer) {
+  const std::string dir = quortest::FreshDir("picture");
+  std::vector<uint8_t> picture;
+  {
+    AcDbDatabase side(true, true);
+    AcDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(acdbOpenObject(ms, side.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto* c = new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 4.0);
+    ms->appendAcDbEntity(c);
+    c->close();
+    ms->close();
+    ASSERT_EQ(side.saveAs((dir + "/picture.dxf").c_str()), Acad::eOk);
+    const std::string bytes = quortest::ReadFile(dir + "/picture.dxf");
+    picture.assign(bytes.begin(), bytes.end());
+  }
+  const AcGePoint3d base(512345.5, 4012345.25, 0);
+  WorkingDrawing d;
+  CTableParam t = MakeTable(1, 2, 10.0, 20.0);
+  sCellText* cell = t.GetItemPtr(0, 1);
+  cell->m_nType = 1;
+  cell->m_arFile = picture;
+  cell->m_sImgName = "图片";
+  CDrawCADTable drawer;
+  drawer.InitLayerAndScale(d.db());
+  AcArray<AcDbObjectId> contents;
+  drawer.DrawTable(base, t, contents, d.db(), 0, 0);
+  const std::string file = dir + "/table.dxf";
+  ASSERT_EQ(d.db()->saveAs(file.c_str()), Acad::eOk) << d.db()->lastFileError();
+  std::string peer;
+  ASSERT_EQ(quortest::RunPython(R"(
+import sys, ezdxf
+sys.stdout.reconfigure(encoding='utf-8')
+doc = ezdxf.readfile(sys.argv[1])
+audit = doc.audit()
+print('audit', len(audit.errors), len(audit.fixes))
+bx, by = float(sys.argv[2]), float(sys.argv[3])
+for e in doc.modelspace().query('INSERT'):
+    b = doc.blocks.get(e.dxf.name)
+    print('INSERT', e.dxf.layer, e.dxf.name, '%.4f %.4f' % (e.dxf.insert.x - bx, e.dxf.insert.y - by),
+          [x.dxftype() for x in b])
+)",
+                                {file, std::to_string(base.x), std::to_string(base.y)}, peer),
+            0)
+      << peer;
+  // The circle of radius 4 fills the 8 x 8 box inside the cell's margins, centred.
+  EXPECT_EQ(peer, "audit 0 0\nINSERT 表格文字 图片 30.0000 -5.0000 ['CIRCLE']\n");
 }
 
 TEST(CDrawCADTable, EmptyTableDrawsNothingAndCellRectangles) {

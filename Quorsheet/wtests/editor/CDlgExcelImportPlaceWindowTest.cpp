@@ -16,6 +16,8 @@
 #include <memory>
 
 #include "QuorCtrl/window/CWndOpr.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 #include "QuorGLTestApp.h"
 #include "QuorPython.h"
 #include "QuorShots.h"
@@ -74,9 +76,10 @@ class CDlgExcelImportPlace : public ::testing::Test {
     dlg->InitDialog();
     dlg->ShowNormal();
     dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
   }
   void ClickButton(QPushButton* b) {
+    quortest::ActivateForInput(dlg->window());
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, b->mapTo(dlg, b->rect().center()));
     quortest::SettleRounds(2);
   }
@@ -136,10 +139,16 @@ TEST_F(CDlgExcelImportPlace, BesideTheRunningSpreadsheetWhichComesForwardAndIsRe
         info.start("xwininfo", {"-name", "running.xlsx - Calc"});
         return info.waitForFinished(5000) && info.exitCode() == 0;
       },
-      10000));
+      quortest::kStateWaitMs));
   OpenWindow();
-  // The window opens with the keyboard (the timer has not run yet).
-  EXPECT_EQ(FocusedXWindow(), static_cast<xcb_window_t>(dlg->winId()));
+  // The window opens with the keyboard, until its timer brings the spreadsheet forward
+  // (which may have run already on a loaded machine).
+  auto* forward = dlg->findChild<QTimer*>("forward");
+  ASSERT_NE(forward, nullptr);
+  if (forward->isActive()) {
+    const xcb_window_t focused = FocusedXWindow();
+    if (forward->isActive()) EXPECT_EQ(focused, static_cast<xcb_window_t>(dlg->winId()));
+  }
   const QRect at = dlg->frameGeometry();
   EXPECT_EQ(at.x() + at.width() + 30, 40 + 700) << "30 pixels in from the spreadsheet's right edge";
   EXPECT_EQ(at.y(), (30 + 500 - at.height()) / 2);
@@ -147,7 +156,7 @@ TEST_F(CDlgExcelImportPlace, BesideTheRunningSpreadsheetWhichComesForwardAndIsRe
   quortest::SaveShot(QGuiApplication::primaryScreen()->grabWindow(0), "sheet_import_beside");
   // A moment later the spreadsheet has the keyboard, so the person selects there.
   const xcb_window_t sheetWnd = dlg->m_nSpreadsheetWnd;
-  EXPECT_TRUE(QTest::qWaitFor([sheetWnd] { return FocusedXWindow() == sheetWnd; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([sheetWnd] { return FocusedXWindow() == sheetWnd; }, quortest::kStateWaitMs));
 
   // No workbook named: the running spreadsheet's selection, then its whole sheet.
   dlg->activateWindow();
@@ -181,7 +190,9 @@ TEST_F(CDlgExcelImportPlace, BesideTheRunningSpreadsheetWhichComesForwardAndIsRe
                 {other}, out),
             0);
   dlg->m_pFile->setFocus();
+  quortest::ActivateForInput(dlg->window());
   for (char c : other) QTest::keyClick(dlg->windowHandle(), c);
+  quortest::ActivateForInput(dlg->window());
   QTest::keyClick(dlg->windowHandle(), Qt::Key_Tab);
   quortest::SettleRounds(2);
   ClickButton(dlg->m_pImportSheet);

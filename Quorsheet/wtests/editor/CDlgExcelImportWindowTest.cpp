@@ -21,6 +21,7 @@ namespace {
 
 // Typed on the window's keyboard, as a person types (ASCII).
 void Type(QWindow* w, const std::string& text) {
+  quortest::ActivateForInput(w);
   for (char c : text) QTest::keyClick(w, c);
 }
 
@@ -44,7 +45,7 @@ TEST(CDlgExcelImportWindow, ARangeOfTheChosenSheetIsImportedWithItsLink) {
   auto* dlg = new CDlgExcelImport;
   dlg->ShowNormal();
   dlg->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
   QWindow* w = dlg->windowHandle();
   quortest::WindowClick(dlg->m_pFile, Qt::LeftButton);
   ASSERT_TRUE(dlg->m_pFile->hasFocus());

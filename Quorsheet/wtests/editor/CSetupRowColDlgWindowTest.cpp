@@ -11,8 +11,10 @@
 #include <QWindow>
 
 #include "QuorGLTestApp.h"
+#include "QuorMouseTest.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorTestUtil.h"
+#include "QuorWait.h"
 #include "Quorsheet/ui/CSetupRowColDlg.h"
 #include "Quorsheet/ui/CTableDlg.h"
 
@@ -24,12 +26,15 @@ TEST(CSetupRowColDlgWindow, ArrowsKeepOneTypedZeroStaysAndTheEditorAppliesIt) {
     CSetupRowColDlg dlg(0, 1);
     dlg.show();
     dlg.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, quortest::kStateWaitMs));
     dlg.m_pValue->setFocus();
+    quortest::ActivateForInput(dlg.window());
     QTest::keyClick(dlg.windowHandle(), Qt::Key_Down);
     EXPECT_EQ(dlg.Value(), 1);
     dlg.m_pValue->selectAll();
+    quortest::ActivateForInput(dlg.window());
     QTest::keyClick(dlg.windowHandle(), '0');
+    quortest::ActivateForInput(dlg.window());
     QTest::keyClick(dlg.windowHandle(), Qt::Key_Return);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.Value(), 0);
@@ -51,19 +56,21 @@ TEST(CSetupRowColDlgWindow, ArrowsKeepOneTypedZeroStaysAndTheEditorAppliesIt) {
   editor->InitDialog();
   editor->ShowNormal();
   editor->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor, quortest::kStateWaitMs));
   CGridCtrl& g = *editor->Grid();
   g.SetSelectedRange(g.GetFixedRowCount() + 1, g.GetFixedColumnCount(), g.GetFixedRowCount() + 2, g.GetFixedColumnCount());
   // The dialog opened by the key gets 12 typed and Enter.
-  QTimer::singleShot(100, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == "CSetupRowColDlg" && d->isVisible()) {
-        d->findChild<QSpinBox*>()->selectAll();
-        QTest::keyClick(d->windowHandle(), '1');
-        QTest::keyClick(d->windowHandle(), '2');
-        QTest::keyClick(d->windowHandle(), Qt::Key_Return);
-      }
+  quortest::WhenModalShown<QDialog>([](QDialog* d) {
+    ASSERT_EQ(d->objectName().toStdString(), "CSetupRowColDlg");
+    d->findChild<QSpinBox*>()->selectAll();
+    quortest::ActivateForInput(d->window());
+    QTest::keyClick(d->windowHandle(), '1');
+    quortest::ActivateForInput(d->window());
+    QTest::keyClick(d->windowHandle(), '2');
+    quortest::ActivateForInput(d->window());
+    QTest::keyClick(d->windowHandle(), Qt::Key_Return);
   });
+  quortest::ActivateForInput(editor->window());
   QTest::keyClick(editor->windowHandle(), Qt::Key_R, Qt::ControlModifier);
   CTableParam back = editor->TableFromView();
   ASSERT_EQ(back.m_aRowHeight.size(), 3u);

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "../SheetWindowUtil.h"
+#include "QuorMouseTest.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorFrame/ui/CDlgImage.h"
 #include "QuorFrame/ui/CDlgTurnText.h"
@@ -26,6 +27,7 @@
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorShots.h"
 #include "QuorTestUtil.h"
+#include "QuorWait.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JText.h"
 #include "Quorsheet/CQSGlobeInfo.h"
@@ -88,7 +90,7 @@ class CTableDlgCommandsTest : public ::testing::Test {
     dlg->InitDialog();
     dlg->ShowNormal();
     dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
   }
   CGridCtrl& Grid() { return *dlg->Grid(); }
   int R(int r) { return Grid().GetFixedRowCount() + r; }
@@ -101,8 +103,10 @@ class CTableDlgCommandsTest : public ::testing::Test {
   // Table cells clicked and shift-clicked through the window.
   void Select(int r1, int c1, int r2, int c2) {
     // A click inside a selection would start a drag: start from outside it.
+    quortest::ActivateForInput(dlg->window());
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, At(r1, c1));
     quortest::SettleRounds();
+    quortest::ActivateForInput(dlg->window());
     if (r2 != r1 || c2 != c1)
       QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, Qt::ShiftModifier, At(r2, c2));
     quortest::SettleRounds();
@@ -116,11 +120,15 @@ class CTableDlgCommandsTest : public ::testing::Test {
   // Typed into a bar's box, ended with Enter.
   void TypeInto(QComboBox* box, const std::string& text) {
     QLineEdit* edit = box->lineEdit();
+    quortest::ActivateForInput(dlg->window());
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {},
                       edit->mapTo(dlg, QPoint(4, edit->height() / 2)));
     quortest::SettleRounds();
+    quortest::ActivateForInput(dlg->window());
     QTest::keyClick(dlg->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    quortest::ActivateForInput(dlg->window());
     for (char ch : text) QTest::keyClick(dlg->windowHandle(), ch);
+    quortest::ActivateForInput(dlg->window());
     QTest::keyClick(dlg->windowHandle(), Qt::Key_Return);
     quortest::SettleRounds(2);
   }
@@ -314,9 +322,7 @@ TEST_F(CTableDlgCommandsTest, ATextCellTakesTheTextOfAPictureThatIsOneText) {
 TEST_F(CTableDlgCommandsTest, InsertingABlankHeaderReplacesTheGridAndKeepsTheLink) {
   dlg->m_LinkExcelInfo.m_sPath = "/kept/book.xlsx";
   dlg->m_nOpenMode = 2;
-  QTimer::singleShot(100, [] {
-    auto* d = dynamic_cast<CTableInitDlg*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
+  quortest::WhenModalShown<CTableInitDlg>([](CTableInitDlg* d) {
     QWindow* w = d->windowHandle();
     for (auto [box, value] : {std::pair{d->m_pRows, "4"}, std::pair{d->m_pCols, "3"},
                               std::pair{d->m_pRowHeight, "8"}, std::pair{d->m_pColWidth, "20"}}) {
@@ -342,9 +348,7 @@ TEST_F(CTableDlgCommandsTest, InsertingABlankHeaderReplacesTheGridAndKeepsTheLin
 // Chooses white paper and monochrome in the picture dialog, through its window, and
 // confirms with its button (or closes its window when confirm is false).
 void AnswerImageDialog(const char* caption, bool confirm) {
-  QTimer::singleShot(100, [caption, confirm] {
-    auto* d = dynamic_cast<CDlgImage*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
+  quortest::WhenModalShown<CDlgImage>([caption, confirm](CDlgImage* d) {
     EXPECT_EQ(d->windowTitle().toStdString(), caption);
     QWindow* w = d->windowHandle();
     for (int id : {int(CDlgImage::IDC_COLOR), int(CDlgImage::IDC_WHITE)}) {
@@ -436,6 +440,7 @@ TEST_F(CTableDlgCommandsTest, PartOfATableHidesStructureCommandsUntilMadeWhole) 
   EXPECT_TRUE(sheettest::MenuEnabled(dlg, "编辑", "复制"));
   // Its keys do nothing either.
   Select(0, 0, 0, 0);
+  quortest::ActivateForInput(dlg->window());
   QTest::keyClick(dlg->windowHandle(), Qt::Key_I, Qt::ControlModifier);
   quortest::SettleRounds();
   EXPECT_EQ(dlg->TableFromView().m_nRow, 3);
@@ -483,9 +488,7 @@ TEST_F(CTableDlgCommandsTest, OutputTextReplacementIsSwitchedKeptAndConvertsBoth
 
   // Its list is edited in the replacement dialog, opened from the bar.
   bool listed = false;
-  QTimer::singleShot(100, [&listed] {
-    auto* d = dynamic_cast<CDlgTurnText*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
+  quortest::WhenModalShown<CDlgTurnText>([&listed](CDlgTurnText* d) {
     CGridCtrl* g = d->GetGrid();
     for (int r = 0; r < g->GetRowCount(); ++r)
       for (int c = 0; c < g->GetColumnCount(); ++c)
@@ -520,6 +523,7 @@ TEST_F(CTableDlgCommandsTest, MenuTextsComeFromTheLanguageFileWhereItHasThem) {
 TEST_F(CTableDlgCommandsTest, EnterAndEscapeNeverCloseTheEditor) {
   Select(1, 1, 1, 1);
   for (Qt::Key k : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Enter}) {
+    quortest::ActivateForInput(dlg->window());
     QTest::keyClick(dlg->windowHandle(), k);
     quortest::SettleRounds();
     EXPECT_TRUE(dlg->isVisible()) << k;

@@ -22,6 +22,8 @@
 #include "cadhost/ui/CadHostWindow.h"
 #include "QuorProgramRun.h"
 #include "QuorTestUtil.h"
+#include "QuorWait.h"
+#include "QuorMouseTest.h"
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/CSheetFiles.h"
 #include "Quorsheet/ui/CTableDlg.h"
@@ -54,14 +56,15 @@ class CTableDlgWindowTest : public ::testing::Test {
     dlg->InitDialog();
     dlg->ShowNormal();
     dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
   }
   void TearDown() override {
     dlg->DestroyWindow();
     quortest::SettleRounds();
   }
   void Key(Qt::Key k) {
+    quortest::ActivateForInput(dlg);
     QTest::keyClick(dlg->windowHandle(), k, Qt::ControlModifier);
     quortest::SettleRounds(2);
   }
@@ -73,11 +76,13 @@ class CTableDlgWindowTest : public ::testing::Test {
     return Grid().mapTo(dlg, r.center());
   }
   void Click(int row, int col) {
+    quortest::ActivateForInput(dlg);
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, At(row, col));
     quortest::SettleRounds();
   }
   void Select(int r1, int c1, int r2, int c2) {
     Click(r1, c1);
+    quortest::ActivateForInput(dlg->window());
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, Qt::ShiftModifier, At(r2, c2));
     quortest::SettleRounds();
   }
@@ -113,10 +118,12 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
   Click(Row0() + 1, Col0() + 1);
   Key(Qt::Key_K);
   EXPECT_EQ(dlg->TableFromView().m_nCol, 4);
+  quortest::ActivateForInput(dlg->window());
   QTest::keyClick(dlg->windowHandle(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
   quortest::SettleRounds(2);
   EXPECT_EQ(dlg->TableFromView().m_nCol, 3);
   Click(Row0() + 1, Col0());
+  quortest::ActivateForInput(dlg->window());
   QTest::keyClick(dlg->windowHandle(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
   quortest::SettleRounds(2);
   t = dlg->TableFromView();
@@ -131,9 +138,7 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
   // Saved as a header under a plain name; a name with separators is refused and the
   // dialog stays open for another.
   Select(Row0(), Col0(), Row0() + 1, Col0() + 2);
-  QTimer::singleShot(100, [] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
+  quortest::WhenModalShown<QDialog>([](QDialog* d) {
     auto* name = d->findChild<QLineEdit*>();
     QWindow* w = d->windowHandle();
     name->setFocus();
@@ -159,23 +164,25 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
   dlg->InitDialog();
   dlg->ShowNormal();
   dlg->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
   // Chosen in the new-table dialog that opens under the caption of the command.
-  QTimer::singleShot(100, [] {
-    auto* d = dynamic_cast<CTableInitDlg*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
+  quortest::WhenModalShown<CTableInitDlg>([](CTableInitDlg* d) {
     EXPECT_EQ(d->windowTitle().toStdString(), "插入表头");
     d->m_pName->setFocus();
+    quortest::ActivateForInput(d->window());
     QTest::keyClick(d->windowHandle(), Qt::Key_Down);  // the template after the blank entry
     EXPECT_EQ(d->m_pName->currentText().toStdString(), "Head");
     // The header may grow by rows: asked for just its own two.
     if (d->m_pRows->isEnabled()) {
       d->m_pRows->setFocus();
       d->m_pRows->selectAll();
+      quortest::ActivateForInput(d->window());
       QTest::keyClick(d->windowHandle(), '2');
+      quortest::ActivateForInput(d->window());
       QTest::keyClick(d->windowHandle(), Qt::Key_Tab);
     }
     QPushButton* ok = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    quortest::ActivateForInput(d->window());
     QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, ok->mapTo(d, ok->rect().center()));
   });
   Key(Qt::Key_T);
@@ -191,21 +198,27 @@ TEST_F(CTableDlgWindowTest, InsertARowMergeUndoSaveAsHeaderAndReopen) {
 // text changed (the display may deliver the keys late).
 void TypeKeys(CTableDlg* dlg, int row, int col, const std::string& text, bool xdo) {
   const std::string before = dlg->Grid()->GetItemText(row, col);
+  // The display's keys go to the window that has the keyboard.
+  quortest::ActivateForInput(dlg);
+  ASSERT_TRUE(quortest::ShownAndActive(dlg));
   if (xdo) {
     quortest::RunArgv({"xdotool", "type", "--delay", "20", text});
     quortest::RunArgv({"xdotool", "key", "Return"});
   } else {
+    quortest::ActivateForInput(dlg->window());
     for (char ch : text) QTest::keyClick(dlg->windowHandle(), ch);
+    quortest::ActivateForInput(dlg->window());
     QTest::keyClick(dlg->windowHandle(), Qt::Key_Return);
   }
-  QTest::qWaitFor(
-      [&] { return !dlg->Grid()->GetInPlaceEditor() && dlg->Grid()->GetItemText(row, col) != before; }, 5000);
+  EXPECT_TRUE(quortest::WaitFor(
+      [&] { return !dlg->Grid()->GetInPlaceEditor() && dlg->Grid()->GetItemText(row, col) != before; }));
   quortest::SettleRounds(2);
 }
 
 TEST_F(CTableDlgWindowTest, TypingIntoACellReplacesItsText) {
   // The first table cell right after the editor opened, and another cell; each typed by
-  // both kinds of keys. A second click on the chosen cell edits it at the end.
+  // both kinds of keys. A second click on the chosen cell opens it with its text chosen:
+  // typing replaces it, as after the first click.
   for (bool xdo : {false, true}) {
     SCOPED_TRACE(xdo ? "xdotool" : "QTest");
     dlg->m_TableParam = Table3x3();
@@ -221,7 +234,7 @@ TEST_F(CTableDlgWindowTest, TypingIntoACellReplacesItsText) {
     EXPECT_EQ(t.GetAt(1).GetAt(1).m_sText, "11") << "no other cell touched";
     Click(Row0() + 2, Col0() + 1);
     TypeKeys(dlg, Row0() + 2, Col0() + 1, "E", xdo);
-    EXPECT_EQ(dlg->TableFromView().GetAt(2).GetAt(1).m_sText, "CDE");
+    EXPECT_EQ(dlg->TableFromView().GetAt(2).GetAt(1).m_sText, "E");
   }
 }
 
@@ -262,7 +275,7 @@ TEST_F(CTableDlgWindowTest, SmallerThan180PixelsTheControlsKeepThe180Layout) {
   const int m = CTableDlg::kMinLayout;
   auto resizeTo = [&](const QSize& sz) {
     dlg->windowHandle()->resize(sz);
-    return QTest::qWaitFor([&] { return dlg->size() == sz; }, 5000);
+    return QTest::qWaitFor([&] { return dlg->size() == sz; }, quortest::kStateWaitMs);
   };
   // Narrow, low and both: the controls lie as in the window of the sides raised to 180
   // (the dialog itself may be dragged that small).
@@ -314,18 +327,19 @@ TEST_F(CTableDlgWindowTest, MinimisedItParksAtTheHostWindowsLowerRightAndComesBa
   dlg->m_nFunctionMode = 2;
   const QRect normal(260, 150, 520, 380);
   dlg->setGeometry(normal);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->geometry() == normal; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->geometry() == normal; }, quortest::kStateWaitMs));
   auto park = [&](const QRect& ref) {
     QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    quortest::ActivateForInput(dlg->window());
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, ok->mapTo(dlg, ok->rect().center()));
     quortest::SettleRounds(3);
     ASSERT_TRUE(dlg->isMinimized());
     const QPoint parked(ref.x() + ref.width() - 290, ref.y() + ref.height() - 56);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->frameGeometry().topLeft() == parked; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->frameGeometry().topLeft() == parked; }, quortest::kStateWaitMs))
         << dlg->frameGeometry().x() << "," << dlg->frameGeometry().y();
     host.Input().Clear();
     dlg->ShowNormal();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->geometry() == normal; }, 5000)) << "restored where it was";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->geometry() == normal; }, quortest::kStateWaitMs)) << "restored where it was";
     EXPECT_FALSE(dlg->isMinimized());
   };
   {
@@ -333,17 +347,17 @@ TEST_F(CTableDlgWindowTest, MinimisedItParksAtTheHostWindowsLowerRightAndComesBa
     cadhost::CadHostWindow win(host);
     win.setGeometry(40, 30, 1100, 760);
     win.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, quortest::kStateWaitMs));
     dlg->raise();
     dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
     park(win.frameGeometry());
   }
   quortest::SettleRounds(2);
   // Without a host window: the screen's lower right, above its bottom strip.
   SCOPED_TRACE("screen");
   dlg->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
   QRect screen = dlg->screen()->virtualGeometry();
   screen.setHeight(screen.height() - 29);
   park(screen);

@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "../../tests/SheetTestUtil.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 #include "QuorGLTestApp.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "Quorsheet/ui/CTableHeaderMangerDlg.h"
@@ -25,6 +27,7 @@ void Save(const std::string& lib, const std::string& name, const std::string& ty
 }
 
 void Click(QDialog& d, QWidget* w) {
+  quortest::ActivateForInput(d.window());
   QTest::mouseClick(d.windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(&d, w->rect().center()));
 }
 
@@ -39,7 +42,7 @@ TEST(CTableHeaderMangerDlgWindow, TreePreviewAndDeletes) {
   plat::ScopedUiHost scoped(&ui);
   CTableHeaderMangerDlg dlg(lib, true, "B");
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   EXPECT_FALSE(dlg.m_pOK->isVisible());
   // K (A, B), L (D), then A, B, C, D.
   ASSERT_EQ(dlg.m_pTree->topLevelItemCount(), 6);

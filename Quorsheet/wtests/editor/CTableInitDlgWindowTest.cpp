@@ -10,6 +10,8 @@
 #include <QWindow>
 
 #include "../../tests/SheetTestUtil.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 #include "QuorGLTestApp.h"
 #include "Quorsheet/ui/CTableInitDlg.h"
 
@@ -17,6 +19,7 @@ namespace {
 
 void ClickOk(QDialog& dlg) {
   QPushButton* ok = dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  quortest::ActivateForInput(dlg.window());
   QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, Qt::NoModifier, ok->mapTo(&dlg, ok->rect().center()));
 }
 
@@ -31,7 +34,7 @@ TEST(CTableInitDlgWindow, BlankAndHeaderTables) {
   {
     CTableInitDlg dlg(lib);
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
     ClickOk(dlg);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.m_Result.m_nRow, 6);
@@ -40,16 +43,20 @@ TEST(CTableInitDlgWindow, BlankAndHeaderTables) {
   CTableInitDlg dlg(lib);
   dlg.show();
   dlg.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, quortest::kStateWaitMs));
   dlg.m_pName->setFocus();
+  quortest::ActivateForInput(dlg.window());
   QTest::keyClick(dlg.windowHandle(), Qt::Key_Down);  // the template after the blank entry
   EXPECT_EQ(dlg.m_pName->currentText(), "V");
   EXPECT_FALSE(dlg.m_pCols->isEnabled());
   EXPECT_EQ(dlg.m_pCols->value(), 5);
   dlg.m_pRows->setFocus();
   dlg.m_pRows->selectAll();
+  quortest::ActivateForInput(dlg.window());
   QTest::keyClick(dlg.windowHandle(), '1');
+  quortest::ActivateForInput(dlg.window());
   QTest::keyClick(dlg.windowHandle(), '0');
+  quortest::ActivateForInput(dlg.window());
   QTest::keyClick(dlg.windowHandle(), Qt::Key_Tab);
   ClickOk(dlg);
   ASSERT_EQ(dlg.m_Result.m_nRow, 10);

@@ -7,6 +7,8 @@
 #include <QWindow>
 
 #include "../../tests/SheetTestUtil.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 #include "QuorGLTestApp.h"
 #include "Quorsheet/CSheetFiles.h"
 #include "Quorsheet/ui/CTitleAddDlg.h"
@@ -17,8 +19,11 @@ namespace {
 void Enter(CTitleAddDlg& d, const std::string& text) {
   d.m_pName->setFocus();
   d.m_pName->selectAll();
+  quortest::ActivateForInput(d.window());
   QTest::keyClick(d.windowHandle(), Qt::Key_Backspace);
+  quortest::ActivateForInput(d.window());
   for (char c : text) QTest::keyClick(d.windowHandle(), c);
+  quortest::ActivateForInput(d.window());
   QTest::keyClick(d.windowHandle(), Qt::Key_Return);
 }
 
@@ -34,7 +39,7 @@ TEST(CTitleAddDlgWindow, EmptyAndExistingNames) {
   CTitleAddDlg dlg(sheettest::MakeTable(2, 5, 8, 20), lib);
   dlg.show();
   dlg.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, quortest::kStateWaitMs));
   Enter(dlg, "");
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, CTitleAddDlg::kEmptyName);

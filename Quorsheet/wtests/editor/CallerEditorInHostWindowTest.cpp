@@ -12,6 +12,8 @@
 #include <optional>
 
 #include "QuorCADStd/CAcEntOpr.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 #include "QuorFrame/CLuaRestricted.h"
 #include "QuorGLTestApp.h"
 #include "QuorGrid/ui/CGridCtrl.h"
@@ -72,7 +74,7 @@ class CallerEditorInHost : public ::testing::Test {
         dynamic_cast<CTableDlg*>(STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kEditorWindow, "caller"));
     if (dlg) {
       dlg->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
     }
     return dlg;
   }
@@ -88,6 +90,7 @@ class CallerEditorInHost : public ::testing::Test {
   }
   void Press(CTableDlg* dlg, QDialogButtonBox::StandardButton which) {
     QPushButton* b = dlg->findChild<QDialogButtonBox*>()->button(which);
+    quortest::ActivateForInput(dlg->window());
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, b->mapTo(dlg, b->rect().center()));
     quortest::SettleRounds(2);
   }
@@ -135,7 +138,7 @@ TEST_F(CallerEditorInHost, AFunctionFollowUpRunsOnceAndCancelRunsNothing) {
       dynamic_cast<CTableDlg*>(STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kEditorWindow, "fn"));
   ASSERT_TRUE(dlg);
   dlg->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
   Type(dlg, "fn1");
   Press(dlg, QDialogButtonBox::Ok);
   EXPECT_EQ(g_runs, 1);
@@ -146,7 +149,7 @@ TEST_F(CallerEditorInHost, AFunctionFollowUpRunsOnceAndCancelRunsNothing) {
   dlg = dynamic_cast<CTableDlg*>(STDGlobeInfo()->WndLookUp(CQSGlobeInfo::kEditorWindow, "fn"));
   ASSERT_TRUE(dlg);
   dlg->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
   Type(dlg, "fn2");
   Press(dlg, QDialogButtonBox::Cancel);
   EXPECT_TRUE(dlg.isNull() || !dlg->HasWindow());

@@ -6,7 +6,9 @@
 #include <QTest>
 
 #include "QuorGLTestApp.h"
+#include "QuorWait.h"
 #include "QuorProgramRun.h"
+#include "platform/Folders.h"
 #include "Quorsheet/CQSGlobeInfo.h"
 #include "Quorsheet/ui/CTableDlg.h"
 #include "cadhost/AcApDocManager.h"
@@ -40,7 +42,7 @@ TEST(QuorsheetUiModuleWindow, OpenTwiceThenUnload) {
   ASSERT_NE(e, nullptr);
   auto* dlg = dynamic_cast<CTableDlg*>(e);
   ASSERT_NE(dlg, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, quortest::kStateWaitMs));
   CTableParam t = dlg->TableFromView();
   EXPECT_EQ(t.m_nRow, 6);
   EXPECT_EQ(t.m_nCol, 6);
@@ -60,3 +62,24 @@ TEST(QuorsheetUiModuleWindow, OpenTwiceThenUnload) {
 }
 
 }  // namespace
+
+// A process that ends with both modules still loaded (a test that stopped half-way, a
+// program that never unloads): the host it made before them ends after the process's
+// statics, and its unload of the window module still reaches the plug-in's settings.
+// The child, run as a program of its own, loads them and returns; its end must be clean.
+TEST(QuorsheetUiModuleWindow, DISABLED_LeftLoadedAtTheEnd) {
+  quortest::GLApp();
+  (void)cadhost::Host::Current();
+  ASSERT_TRUE(acrxDynamicLinker->loadModule(Module("Quorsheet.arx").c_str(), false));
+  ASSERT_TRUE(acrxDynamicLinker->loadModule(Module("QuorsheetUi.arx").c_str(), false));
+  ASSERT_NE(QSGlobeInfo(), nullptr);
+}
+
+TEST(QuorsheetUiModuleWindow, ModulesLeftLoadedEndTheProcessCleanly) {
+  const quortest::ProgramResult r =
+      quortest::RunArgv({plat::ProgramFile(), "--gtest_also_run_disabled_tests",
+                         "--gtest_filter=QuorsheetUiModuleWindow.DISABLED_LeftLoadedAtTheEnd"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("[  PASSED  ] 1 test"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << r.err;
+}

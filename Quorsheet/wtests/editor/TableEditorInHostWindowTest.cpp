@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "../SheetWindowUtil.h"
+#include "QuorWait.h"
 #include "QuorGLTestApp.h"
 #include "QuorGrid/CTableGlobeInfo.h"
 #include "QuorGrid/ui/CGridCtrl.h"
@@ -57,7 +58,7 @@ TEST(TableEditorInHost, TypedTextIsDrawnThroughTheReplacementOnlyWhenItIsOn) {
     auto* dlg = dynamic_cast<CTableDlg*>(QSGlobeInfo()->m_pEditor);
     ASSERT_NE(dlg, nullptr);
     dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, quortest::kStateWaitMs));
     QWindow* w = dlg->windowHandle();
     if (k.on) {
       QAction* turn = dlg->BarAction(CTableDlg::ID_TURN_TEXT);

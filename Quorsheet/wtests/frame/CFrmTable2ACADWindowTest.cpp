@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "../SheetWindowUtil.h"
+#include "QuorWait.h"
 #include "QuorGLTestApp.h"
 #include "QuorProgramRun.h"
 #include "QuorShots.h"
@@ -61,7 +62,7 @@ TEST_F(CFrmTable2ACADWindowTest, OneFramePerPointerAndItsDrawCommandReachesTheHo
   CFrmTable2ACAD* frame = nullptr;
   CFrmTable2ACAD::CreateFrame(frame, nullptr);
   ASSERT_NE(frame, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, quortest::kStateWaitMs));
   frame->showMinimized();
   quortest::SettleRounds();
   CFrmTable2ACAD* kept = frame;
@@ -91,7 +92,7 @@ TEST_F(CFrmTable2ACADWindowTest, OneFramePerPointerAndItsDrawCommandReachesTheHo
   EXPECT_EQ(QSGlobeInfo()->Frame(), nullptr);
   CFrmTable2ACAD::CreateFrame(frame, nullptr);
   ASSERT_NE(frame, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, quortest::kStateWaitMs));
   EXPECT_EQ(ShownFrames(), 1);
 }
 
@@ -102,7 +103,7 @@ TEST_F(CFrmTable2ACADWindowTest, ClosingAFrameReleasesTheFrameTheSlotHolds) {
   ASSERT_NE(held, nullptr);
   ASSERT_NE(other, nullptr);
   ASSERT_NE(held, other) << "two pointers, two frames";
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(other));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(other, quortest::kStateWaitMs));
   QSGlobeInfo()->SetFrame(held);
   ASSERT_EQ(ShownFrames(), 2);
   other->windowHandle()->close();
@@ -141,7 +142,7 @@ TEST(CFrameTableImageCommands, ThePlainFrameCarriesNone) {
   quortest::GLApp();
   CFrameTable* plain = nullptr;
   ASSERT_TRUE(CFrameTable::LoadInitFrame(plain, nullptr));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(plain));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(plain, quortest::kStateWaitMs));
   plain->UpdateMenuCommands();
   EXPECT_FALSE(sheettest::MenuEnabled(plain, "图像", "绘制"));
   plain->close();

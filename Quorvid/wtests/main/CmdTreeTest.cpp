@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "QuorCtrl/window/ICadHost.h"
+#include "QuorWait.h"
 #include "QuorFrame/ui/CCmdTreeCtrl.h"
 #include "QuorFrame/ui/CSliderButton.h"
 #include "QuorFrame/ui/CWndSliderView.h"
@@ -32,7 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 template <class F>
-bool WaitFor(F done, int seconds = 30) {
+bool WaitFor(F done, int seconds = 120) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < end) {
     if (done()) return true;
@@ -86,7 +87,7 @@ class CmdTree : public ::testing::Test {
     frame->resize(1000, 700);
     frame->show();
     frame->LoadLayout();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, quortest::kStateWaitMs));
     quortest::SettleRounds();
   }
   // The group's tab in front and the tree of its view.

@@ -30,6 +30,8 @@
 #include <string>
 
 #include "QuorShots.h"
+#include "QuorMouseTest.h"
+#include "QuorWait.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariable.h"
@@ -119,7 +121,7 @@ TEST_F(MainFrame, OpensScriptsInTabsWithTheirWindows) {
   ASSERT_NE(va, nullptr);
   ASSERT_NE(vb, nullptr);
   EXPECT_EQ(TabTexts(), (std::vector<std::string>{"a.qcf", "b.qcf"}));
-  EXPECT_EQ(frame->windowTitle().toStdString(), "Quorvid软件 - [b.qcf]");
+  EXPECT_EQ(frame->windowTitle().toStdString(), "Quorvid - [b.qcf]");
   std::string said;
   for (const auto& m : ui.messages) said += m.text + "\n";
   for (const auto& d : ui.diagnostics) said += d + "\n";
@@ -198,7 +200,7 @@ TEST_F(MainFrame, ASaveOverAnotherWindowsSaveAsksFirst) {
   Start();
   CQuorvidView* va = frame->OpenDocumentFile(a);
   ASSERT_TRUE(va);
-  QTest::qWaitForWindowExposed(frame);
+  QTest::qWaitForWindowExposed(frame, quortest::kStateWaitMs);
   frame->activateWindow();
   quortest::SettleRounds();
   const std::vector<std::string> ideCode = {"print(width)", "print('added in the IDE')"};
@@ -215,6 +217,7 @@ TEST_F(MainFrame, ASaveOverAnotherWindowsSaveAsksFirst) {
   };
   auto save = [&] {
     ui.messages.clear();
+    quortest::ActivateForInput(frame->window());
     QTest::keyClick(frame->windowHandle(), Qt::Key_S, Qt::ControlModifier);
     quortest::SettleRounds();
   };
@@ -578,6 +581,7 @@ TEST_F(MainFrame, OpeningANewScriptElsewhereSavesItFirst) {
     for (QAction* a : bar->actions())
       if (a->text() == QStringLiteral("编辑(&E)")) edit = a;
     ASSERT_NE(edit, nullptr);
+    quortest::ActivateForInput(frame->window());
     QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {},
                       bar->mapTo(frame, bar->actionGeometry(edit).center()));
     quortest::SettleRounds();
@@ -585,6 +589,7 @@ TEST_F(MainFrame, OpeningANewScriptElsewhereSavesItFirst) {
     ASSERT_NE(popup, nullptr);
     QAction* item = frame->findChild<QAction*>(QStringLiteral("ID_EDIT_QUORCODE"));
     ASSERT_NE(item, nullptr);
+    quortest::ActivateForInput(popup->window());
     QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, popup->actionGeometry(item).center());
     quortest::SettleRounds();
   };

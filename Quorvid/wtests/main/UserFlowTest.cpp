@@ -143,15 +143,15 @@ class UserFlow : public ::testing::Test {
     frame = new CMainFrame;
     frame->show();
     frame->LoadLayout();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.data()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.data(), quortest::kStateWaitMs));
     frame->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(frame.data()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frame.data(), quortest::kStateWaitMs));
     quortest::SettleRounds();
     return frame.data();
   }
-  // Lets events run until the condition holds, waiting in time (a generous while, for
-  // loaded machines): rounds with nothing to do pass before a pane's timed callback.
-  static bool WaitUntil(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
+  // Lets events run until the condition holds: rounds with nothing to do pass before a
+  // pane's timed callback.
+  static bool WaitUntil(const std::function<bool()>& done) { return quortest::WaitFor(done); }
   static QImage Frame(CViewImage* view) {
     view->m_3DCtrl.update();
     quortest::SettleRounds();
@@ -159,6 +159,11 @@ class UserFlow : public ::testing::Test {
   }
   static void ClickButton(CScWndButton* strip) {
     quortest::WindowClick(&strip->m_tabButton, Qt::LeftButton, {}, strip->m_tabButton.tabRect(0).center());
+  }
+  // The grid's pane answers the end of an edit from a timer: the value reaches the script
+  // (and the document counts as changed) once it has fired.
+  static bool EditDone(CGridCtrl* grid) {
+    return !grid->GetInPlaceEditor() && quortest::TimersFired(grid->parentWidget());
   }
   // Types a value into the value cell of a row and ends the edit with Enter.
   static void TypeValue(CGridCtrl* grid, int row, const char* text) {
@@ -175,6 +180,7 @@ class UserFlow : public ::testing::Test {
     ASSERT_TRUE(edit->hasFocus());
     quortest::WindowType(grid, QString::fromUtf8(text + 1));
     quortest::WindowKey(grid, Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return EditDone(grid); }));
     quortest::SettleRounds();
   }
   QAction* Action(const char* name) const { return frame->findChild<QAction*>(QString::fromUtf8(name)); }
@@ -287,6 +293,7 @@ TEST_F(UserFlow, TheSampleSiteDesignsDrawsAndComesBack) {
   const auto design = [&](int button) {
     quortest::WindowClick(&p.strip->m_tabButton, Qt::LeftButton, {}, p.strip->m_tabButton.tabRect(button).center());
     quortest::SettleRounds();
+    ASSERT_TRUE(WaitUntil([&] { return quortest::TimersFired(p.wnd); }));
   };
   const auto planShot = [&](const char* name) {
     preview->m_pTabView->SetCurView(preview->GetViewTab(0));

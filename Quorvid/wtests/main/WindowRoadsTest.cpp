@@ -74,6 +74,7 @@ void ChooseFromMenuBar(QMainWindow* w, QMenuBar* bar, const QString& menu, const
   w->raise();
   w->activateWindow();
   quortest::SettleRounds();
+  quortest::ActivateForInput(w->window());
   QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, bar->mapTo(w, bar->actionGeometry(top).center()));
   quortest::SettleRounds();
   auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -82,6 +83,7 @@ void ChooseFromMenuBar(QMainWindow* w, QMenuBar* bar, const QString& menu, const
   for (QAction* a : popup->actions())
     if (a->text() == entry) item = a;
   ASSERT_NE(item, nullptr) << entry.toStdString();
+  quortest::ActivateForInput(popup->window());
   QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, popup->actionGeometry(item).center());
   quortest::SettleRounds();
 }
@@ -244,7 +246,7 @@ TEST_F(WindowRoads, ASampleButtonDrawsIntoThePlanView) {
   preview->m_pTabView->SetCurView(preview->GetViewTab(1));
   quortest::SettleRounds();
   quortest::WindowClick(&strip->m_tabButton, Qt::LeftButton, {}, strip->m_tabButton.tabRect(0).center());
-  for (int i = 0; i < 600 && plan->GetObjects()->empty(); ++i) QTest::qWait(20);
+  quortest::WaitFor([&] { return !(plan->GetObjects()->empty()); });
   quortest::SettleRounds();
   std::string said;
   for (const auto& m : ui.messages) said += m.text + "\n";

@@ -23,6 +23,7 @@
 #include "QuorStd/ZipKit.h"
 #include "QuorShots.h"
 #include "QuorTestUtil.h"
+#include "QuorMouseTest.h"
 #include "QuorWidgetTest.h"
 #include "TinyHttpsServer.h"
 #include "UiRecorder.h"
@@ -36,6 +37,7 @@ namespace fs = std::filesystem;
 void Click(QWidget* w, QPoint at = QPoint(-1, -1)) {
   if (at.x() < 0) at = w->rect().center();
   QWidget* top = w->window();
+  quortest::ActivateForInput(top);
   QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, at));
 }
 
@@ -87,7 +89,7 @@ class SettingsWindow : public ::testing::Test {
 TEST_F(SettingsWindow, UpdateButtonInstallsAndTheHostSwitchesAreKept) {
   CSetupDlg dlg(install, hosts);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   EXPECT_EQ(dlg.VersionLine()->text(), QString::fromUtf8("当前版本：5.6.60105"));
   ASSERT_EQ(dlg.HostList()->topLevelItemCount(), 2);
   EXPECT_TRUE(dlg.findChild<QLabel*>("hostsNote")->isVisible());
@@ -99,7 +101,7 @@ TEST_F(SettingsWindow, UpdateButtonInstallsAndTheHostSwitchesAreKept) {
   });
   ui.messageAnswers = {plat::IDYES, plat::IDOK};
   Click(dlg.findChild<QPushButton*>("checkUpdate"));
-  quortest::Settle(50);
+  quortest::Settle();
   ASSERT_GE(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[0].text.rfind("最新版为5.7.2", 0), 0u);
   EXPECT_EQ(ui.messages[1].text, "已安装 5.7.2。");
@@ -112,12 +114,12 @@ TEST_F(SettingsWindow, UpdateButtonInstallsAndTheHostSwitchesAreKept) {
   CSetupTreeList* list = dlg.HostList();
   const QRect row = list->visualItemRect(list->topLevelItem(0));
   Click(list->viewport(), QPoint(row.left() + 12, row.center().y()));
-  quortest::Settle(50);
+  quortest::Settle();
   const bool on = list->topLevelItem(0)->checkState(0) == Qt::Checked;
   EXPECT_TRUE(on);
   quortest::SaveShot(dlg.grab(), "CSetupDlg");
   Click(dlg.findChild<QPushButton*>("ok"));
-  quortest::Settle(50);
+  quortest::Settle();
   JHostProductArray again;
   again.Scan();
   EXPECT_EQ(again[0].m_bLoad, 1);
@@ -130,7 +132,7 @@ TEST_F(SettingsWindow, NothingInstalledInstallsIntoTheChosenFolder) {
   CSetupDlg dlg(root + "/Elsewhere", hosts);
   dlg.SetProgramFile(root + "/bin/QuorvidSetup");
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   auto* folder = dlg.findChild<QLineEdit*>("installFolder");
   auto* box = dlg.findChild<QCheckBox*>("makeFolder");
   auto* button = dlg.findChild<QPushButton*>("checkUpdate");
@@ -156,7 +158,7 @@ TEST_F(SettingsWindow, NothingInstalledInstallsIntoTheChosenFolder) {
   quortest::SaveShot(dlg.grab(), "CSetupDlg-fresh");
   ui.messageAnswers = {plat::IDOK};
   Click(button);
-  quortest::Settle(50);
+  quortest::Settle();
   std::string program;
   plat::ReadWholeFile(fresh + "/QuorModelx64/Sys20x64/QuorModel", program);
   EXPECT_EQ(program, "new");
@@ -174,10 +176,10 @@ TEST_F(SettingsWindow, AFailedFirstInstallLeavesNoProgramBehind) {
   CSetupDlg dlg(fresh, hosts);
   dlg.SetProgramFile(root + "/bin/QuorvidSetup");
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   ui.messageAnswers = {plat::IDOK};
   Click(dlg.findChild<QPushButton*>("checkUpdate"));
-  quortest::Settle(50);
+  quortest::Settle();
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_NE(ui.messages.back().text.find("SHA-256"), std::string::npos) << ui.messages.back().text;
   EXPECT_FALSE(fs::exists(fresh + "QuorvidSetup"));
@@ -192,7 +194,7 @@ TEST_F(SettingsWindow, TheLoginWindowTakesWhatIsTyped) {
     server->RequireLogin(path, "surveyor", "pa:ss word");
   CSetupDlg dlg(install, hosts);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, quortest::kStateWaitMs));
   int logins = 0;
   bool masked = false;
   QTimer drive;
@@ -212,7 +214,7 @@ TEST_F(SettingsWindow, TheLoginWindowTakesWhatIsTyped) {
   drive.start(30);
   ui.messageAnswers = {plat::IDYES, plat::IDOK};
   Click(dlg.findChild<QPushButton*>("checkUpdate"));
-  quortest::Settle(50);
+  quortest::Settle();
   drive.stop();
   EXPECT_EQ(logins, 1);
   EXPECT_TRUE(masked);

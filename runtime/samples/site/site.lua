@@ -85,6 +85,21 @@ local function elevations(points)
   return out
 end
 
+-- The height a flat label lies at in the model: the highest ground under the plan
+-- rectangle its text may cover (about three quarters of the height a character, a
+-- height below or above the point it hangs from), sampled a metre apart, so no part of
+-- it is buried.
+local function groundUnder(x, y, height, s)
+  local w, pts = #s * height * 0.75, {}
+  local n = math.max(2, math.ceil(w))
+  for i = 0, n do
+    for j = -2, 2 do pts[#pts + 1] = {x + w * i / n, y + height * j / 2} end
+  end
+  local top = 0
+  for _, z in pairs(elevations(pts)) do top = math.max(top, z) end
+  return top
+end
+
 -- ---- building platform ----
 local px0, py0, px1, py1 = 110, 55, 150, 85  -- plan rectangle, 40 x 30
 -- Horizontal per vertical, from the script's variables.
@@ -242,12 +257,38 @@ for pass, ids in ipairs({idList(cutIds), idList(fillIds)}) do
     slopes[#slopes + 1] = {cutting = pass == 1, day = ids[k], solid = ids[k + 2]}
   end
 end
+-- The plan area of the part of a slope face where its ground stands on the slope's side
+-- of the graded surface (above it in a cut, below it in a fill), the depth taken as
+-- running linearly across the face: the terrain hands over faces that reach a little
+-- past the daylight line, and what lies past it is no earthwork.
+local function earthworkArea(c, cutting)
+  local depth = {}
+  for k = 1, 3 do
+    local d = outside(c[k][1], c[k][2])
+    depth[k] = cutting and c[k][3] - gradedCut(d) or gradedFill(d) - c[k][3]
+  end
+  local poly = {}
+  for k = 1, 3 do
+    local p, q, dp, dq = c[k], c[k % 3 + 1], depth[k], depth[k % 3 + 1]
+    if dp >= 0 then poly[#poly + 1] = p end
+    if (dp > 0 and dq < 0) or (dp < 0 and dq > 0) then
+      local t = dp / (dp - dq)
+      poly[#poly + 1] = {p[1] + t * (q[1] - p[1]), p[2] + t * (q[2] - p[2])}
+    end
+  end
+  local a = 0
+  for k = 2, #poly - 1 do
+    local p, q, r = poly[1], poly[k], poly[k + 1]
+    a = a + math.abs((q[1] - p[1]) * (r[2] - p[2]) - (q[2] - p[2]) * (r[1] - p[1])) / 2
+  end
+  return a
+end
 local designFaces = {}
 for _, s in ipairs(slopes) do
   local volumes = facesOf(s.solid, 2)
   for i, c in ipairs(facesOf(s.solid, 0)) do
     local v = volumes[i] and volumes[i][1] and volumes[i][1][3] or 0
-    local area = math.abs((c[2][1] - c[1][1]) * (c[3][2] - c[1][2]) - (c[2][2] - c[1][2]) * (c[3][1] - c[1][1])) / 2
+    local area = earthworkArea(c, s.cutting)
     if s.cutting then
       cut, cutArea = cut + v, cutArea + area
     else
@@ -504,19 +545,27 @@ if not turn or turn == '' then error('the road corner cannot be built') end
 local tx, ty = string.match(ts, '([^,]+),([^,]+)')
 local ax, ay = string.match(ip0, '([^,]+),([^,]+)')
 local s0 = -math.sqrt((tx - ax) ^ 2 + (ty - ay) ^ 2)
+-- The alignment runs from the start point to the end point: its length is the chainage
+-- of the end point's foot, counted from the start point.
+local found, alignment = qc('ClothoidJDLc', ip2 .. ',0', table.unpack(corner))
+if found ~= '1' then error('the road end point lies off its alignment') end
+local roadLength = tonumber(alignment)
 local road, s = {}, s0
-while true do
+-- A point every 2 m, then the end point itself (none closer to it than a centimetre).
+while s < s0 + roadLength - 0.01 do
   local kind, p = qc('ClothoidJDpt', s, table.unpack(corner))
   if kind == '-1' or not p then break end
   local x, y = string.match(p, '([^,]+),([^,]+)')
   road[#road + 1] = pt(tonumber(x), tonumber(y), 0)
   s = s + 2
 end
+local ex, ey = string.match(ip2, '([^,]+),([^,]+)')
+road[#road + 1] = pt(tonumber(ex), tonumber(ey), 0)
 pline(road, false, 'Road centre line', 1)
-local roadLength = s - 2 - s0
 for _, m in ipairs({{ts, 'TS'}, {sc, 'SC'}, {cs, 'CS'}, {st, 'ST'}}) do
   local x, y = string.match(m[1], '([^,]+),([^,]+)')
-  text(tonumber(x) + 1, tonumber(y) + 1, 0, 2, m[2], 'Road text', 5)
+  x, y = tonumber(x) + 1, tonumber(y) + 1
+  text(x, y, groundUnder(x, y, 2, m[2]), 2, m[2], 'Road text', 5)
 end
 pline({ip0 .. ',0', ip1 .. ',0', ip2 .. ',0'}, false, 'Road tangent', 8)
 print('road length ' .. string.format('%.1f', roadLength) .. ' m, R ' .. R .. ' m, Ls ' .. Ls .. ' m')
@@ -525,7 +574,7 @@ print('road length ' .. string.format('%.1f', roadLength) .. ' m, R ' .. R .. ' 
 text(px0 + 2, (py0 + py1) / 2, level, 2.5, 'PLATFORM +' .. string.format('%.2f', level), 'Text', 1)
 text(px0 + 2, (py0 + py1) / 2 - 4, level, 1.8,
      string.format('CUT %.0f m3  FILL %.0f m3', cut, fill), 'Text', 1)
-text(5, 150, 0, 4, 'SAMPLE SITE LAYOUT', 'Text', 5)
+text(5, 150, groundUnder(5, 150, 4, 'SAMPLE SITE LAYOUT'), 4, 'SAMPLE SITE LAYOUT', 'Text', 5)
 dim(pt(px0, py0, 0), pt(px1, py0, 0), pt(px0, py0 - 6, 0), 0, 'Dimension')
 dim(pt(px1, py0, 0), pt(px1, py1, 0), pt(px1 + 6, py0, 0), math.pi / 2, 'Dimension')
 

@@ -27,7 +27,10 @@ class QUORCTRL_EXPORT CCrystalEditView : public CCrystalTextView {
   bool GetDisableBSAtSOL() const { return m_bNoBackspaceAtLineStart; }
   void SetDisableBSAtSOL(bool b) { m_bNoBackspaceAtLineStart = b; }
   bool GetOverwriteMode() const { return m_bOverwriteMode; }
-  void SetOverwriteMode(bool b) { m_bOverwriteMode = b; }
+  void SetOverwriteMode(bool b) {
+    m_bOverwriteMode = b;
+    ShowStatusPanes();
+  }
 
   // Replaces the selection (false without one) and selects the new text. Its deletion
   // and insertion are undo groups of their own; bOneGroup makes them one, and
@@ -51,7 +54,9 @@ class QUORCTRL_EXPORT CCrystalEditView : public CCrystalTextView {
   void OnEditDeleteBack();
   void OnEditTab();
   void OnEditUntab();
-  void OnEditSwitchOvrmode() { m_bOverwriteMode = !m_bOverwriteMode; }
+  void OnEditSwitchOvrmode() { SetOverwriteMode(!m_bOverwriteMode); }
+  // "OVR" in the frame's overwrite pane while typing replaces characters.
+  void ShowStatusPanes() override;
   void OnEditCut() { Cut(); }
   void OnEditPaste() { Paste(); }
   void OnEditUndo();

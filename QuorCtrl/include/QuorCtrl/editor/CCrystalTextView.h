@@ -20,6 +20,7 @@
 #include "QuorCtrl/QuorCtrlExport.h"
 #include "QuorCtrl/editor/CCrystalTextBuffer.h"
 
+class QLabel;
 class QPainter;
 class QTimer;
 class QPixmap;
@@ -353,6 +354,10 @@ class QUORCTRL_EXPORT CCrystalTextView : public QAbstractScrollArea {
                           int nCount);
   // Writes the caret position to the owning frame's status bar, if it has one.
   void WriteStatusText(const std::string& text);
+  // The pane of that name in the owning frame's status bar; null without one.
+  QLabel* StatusPane(const char* name) const;
+  // The view took the keyboard: its state goes to the frame's status panes.
+  virtual void ShowStatusPanes() {}
   // The row and column of this view in its splitters; false outside a splitter.
   bool SplitterPane(int& nRow, int& nCol) const;
   void FinishMove(bool bSelect, bool bKeepIdeal);

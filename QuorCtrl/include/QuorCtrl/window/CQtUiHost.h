@@ -2,10 +2,14 @@
 // The Qt form of the platform's UI hooks: Qt's clipboard, message boxes, input and file
 // dialogs and a progress dialog. Calls from threads other than the interface thread
 // get the headless answers.
+#include <functional>
+#include <string>
+
 #include "QuorCtrl/QuorCtrlExport.h"
 #include "platform/UiHooks.h"
 
 class QProgressDialog;
+class QWidget;
 
 class QUORCTRL_EXPORT CQtUiHost : public plat::HeadlessUiHost {
  public:
@@ -24,6 +28,12 @@ class QUORCTRL_EXPORT CQtUiHost : public plat::HeadlessUiHost {
 
   // The one host of the process.
   static CQtUiHost& Instance();
+
+  // The dialog that asks for a line of text, as a window library provides it (the suite's
+  // own text-input dialog); without one, Qt's input dialog. True with the text on OK.
+  using PromptDialog = std::function<bool(QWidget* parent, const std::string& prompt,
+                                          const std::string& caption, std::string& value)>;
+  static void SetPromptDialog(PromptDialog dialog);
 
  private:
   bool OnGuiThread() const;

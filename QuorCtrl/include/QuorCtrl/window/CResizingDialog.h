@@ -7,6 +7,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,5 +72,14 @@ class QUORCTRL_EXPORT CResizingDialog : public QDialog {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // Where a control stood at a client size; its place at another size is worked out
+  // from there, so that a size it could not take (a pane squeezed below nothing while its
+  // tab is in the back) leaves no drift behind. Taken again when something else moved it.
+  struct Anchor {
+    QRect base;
+    QSize baseClient;
+    QRect left;  // where the last layout left it
+  };
+  std::map<int, Anchor> m_anchors;
   bool m_bInitialised = false;
 };

@@ -29,7 +29,7 @@ class CRegWnd;
 class QUORFRAME_EXPORT CRunningScript {
  public:
   // Progress-window title and caption, and the prefix of system progress texts.
-  static const char* const kProgressTitle;    // "执行 QuorvidQuorcode..."
+  static const char* const kProgressTitle;    // "执行 Quorcode..."
   static const char* const kProgressCaption;  // "Progress"
   static const char* const kSysInfoFormat;    // "执行...%s"
 

@@ -14,7 +14,7 @@
 #include "platform/DateTime.h"
 #include "runstate/MessagePump.h"
 
-const char* const CRunningScript::kProgressTitle = "执行 QuorvidQuorcode...";
+const char* const CRunningScript::kProgressTitle = "执行 Quorcode...";
 const char* const CRunningScript::kProgressCaption = "Progress";
 const char* const CRunningScript::kSysInfoFormat = "执行...%s";
 

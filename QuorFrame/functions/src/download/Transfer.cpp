@@ -11,6 +11,8 @@
 #include <mutex>
 #include <random>
 
+#include "platform/Folders.h"
+
 namespace fs = std::filesystem;
 
 namespace qcdownload {
@@ -222,19 +224,9 @@ std::chrono::milliseconds RetryDelay(int attempt) {
 }
 
 int OpenPart(const std::string& target, std::string& temp, std::string& error) {
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  const fs::path path(target);
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    char suffix[40];
-    std::snprintf(suffix, sizeof suffix, ".part-%012llx",
-                  static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
-    temp = (path.parent_path() / ("." + path.filename().string() + suffix)).string();
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) break;
-  }
-  error = "the target folder cannot be written";
-  return -1;
+  const int fd = plat::OpenTempBeside(target, temp);
+  if (fd < 0) error = "the target folder cannot be written";
+  return fd;
 }
 
 void ClosePart(int fd, const std::string& temp, const std::string& target, bool& ok,

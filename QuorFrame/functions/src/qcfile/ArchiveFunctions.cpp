@@ -53,8 +53,12 @@ void CRunJImage::ZipFile() {
 
   // A folder that is not there is a failure, not an empty archive.
   std::error_code ec;
-  if (source.empty() || !fs::is_directory(source, ec) ||
-      CLuaRestricted::RefuseWrite("QC_ZipFile", archive)) {
+  if (CLuaRestricted::RefuseWrite("QC_ZipFile", archive)) {
+    Answer("0");
+    return;
+  }
+  if (source.empty() || !fs::is_directory(source, ec)) {
+    plat::Ui().Diagnostic("ZipFile: the folder " + source + " to pack is not there; no archive was written");
     Answer("0");
     return;
   }
@@ -93,14 +97,21 @@ void CRunJImage::UnZipFile() {
   std::string target = qcfile::GivenPath(Param(1));
   while (target.size() > 1 && target.back() == '/') target.pop_back();
   std::error_code ec;
-  if (target.empty() || !fs::is_directory(target, ec) ||
-      CLuaRestricted::RefuseWrite("QC_UnZipFile", target)) {
+  const std::string archive = qcfile::GivenPath(Param(0));
+  if (CLuaRestricted::RefuseWrite("QC_UnZipFile", target)) {
     Answer("0");
     return;
   }
-  const std::string archive = qcfile::GivenPath(Param(0));
+  // The target folder is the caller's to make: unpacking never creates where it goes.
+  if (target.empty() || !fs::is_directory(target, ec)) {
+    plat::Ui().Diagnostic("UnZipFile: the target folder " + target + " is not there; nothing of " + archive +
+                          " was written");
+    Answer("0");
+    return;
+  }
   HZIP zip = OpenZipU(archive, 0, ZIP_FILENAME);
   if (!zip) {
+    plat::Ui().Diagnostic("UnZipFile: " + archive + " is no archive that can be read; nothing was written");
     Answer("0");
     return;
   }

@@ -46,8 +46,10 @@ class QUORFRAME_EXPORT CScriptParamCore : public CGridOwner {
   static constexpr const char* kCaption = "Quorvid软件";
   static constexpr int kMinWidth = 180;
   static constexpr int kMinHeight = 190;
-  // Return code of a window-setup action that hands over to a script window.
+  // Return codes of a window-setup action that hand over to a script window (0 is what
+  // the suite's scripts return when they describe their window; 10 says so as well).
   static constexpr int kSetupScriptWindow = 10;
+  static constexpr int kSetupWantsWindow = 0;
 
   CScriptParamCore();
   CScriptParamCore(const CScriptParamCore&) = delete;

@@ -623,7 +623,7 @@ int CScriptParamCore::RunSetupAction(int editState, bool& replaced) {
     if (m_pFrame) m_pFrame->ShowFrame(true);
     return 1;
   }
-  if (code == kSetupScriptWindow) {
+  if (code == kSetupScriptWindow || code == kSetupWantsWindow) {
     if (m_pFrame)
       replaced = m_pFrame->NewDlgScriptWindow(m_script, out) != 0;
     else
@@ -665,7 +665,20 @@ int CScriptParamCore::SetEditScript(const JScript& script, const std::string& pa
   const bool mayRun = !autoRun || MayAutoRun();
   if (setup && mayRun) {
     bool replaced = false;
-    if (!RunSetupAction(m_nEditState, replaced)) return 0;
+    if (!RunSetupAction(m_nEditState, replaced)) {
+      // A pop-up dialog of its own is gone. One that stays (embedded in a frame, which
+      // comes back when the script window closes or no window opened) shows the script
+      // it now holds: an empty grid, or another script's cells read back into this
+      // script, would be what the person sees and saves.
+      if (!m_pFrame && m_bPopup) return 0;
+      const int noAutoRun = m_bNoAutoRun;
+      m_bNoAutoRun = 1;
+      Refill(0, -1);
+      m_bNoAutoRun = noAutoRun;
+      if (m_pGrid) m_pGrid->ResetDo();
+      m_scriptOrig = m_script;
+      return 0;
+    }
   }
 
   // The fill previews the current action when auto-preview is on (and allowed above).

@@ -20,7 +20,7 @@ class QUORFRAME_EXPORT CFrameParam {
   // Window-registry kind of run frames; the second key part is the frame's number.
   static constexpr const char* kKind = "CFrameParam";
   static constexpr const char* kSection = "FrameParam";
-  static constexpr const char* kCaption = "QuorvidQuorcode QuorScript —— [Quorvid软件]";
+  static constexpr const char* kCaption = "预览窗口";
   static constexpr const char* kLastFile = "LASTFILE";
   static constexpr const char* kNoScriptText = "请选择一个Quorcode文件！";
   static constexpr const char* kNotScriptText = "该文件不存在窗口！请确定为Quorcode(*.qcf)文件！";

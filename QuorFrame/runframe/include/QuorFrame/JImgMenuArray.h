@@ -23,6 +23,11 @@ class QUORFRAME_EXPORT JImgMenuArray : public std::vector<JImgMenuItem> {
   static constexpr const char* kTooManyText =
       "Menu file %s holds more than a menu may: only its first %d groups, %d buttons of a "
       "group and %d buttons in all were read.";
+  // What the writer says when a menu holds more than the reader would read back.
+  static constexpr const char* kCutText =
+      "Menu file %s was written with what a menu may hold, its first %d groups, %d buttons "
+      "of a group and %d buttons in all: %d buttons and %d whole groups beyond them were left "
+      "out.";
 
   JImgMenuArray() = default;
   JImgMenuArray(const JImgMenuArray&) = default;
@@ -49,14 +54,17 @@ class QUORFRAME_EXPORT JImgMenuArray : public std::vector<JImgMenuItem> {
   // read or written.
   int LoadToolbarLines(const std::vector<std::string>& lines, const std::string& path,
                        int bResolve, int bPreview);
-  // The file's text: header, comment block, then each group line with its buttons.
+  // The file's text: header, comment block, then each group line with its buttons, up
+  // to the bounds above (what a reader reads back).
   std::string ToText() const;
   // Writes the menu (code page 936, CR LF lines; UTF-8 when a text cannot be held in
-  // that code page, so nothing is lost), atomically. 1 written, 0 not.
+  // that code page, so nothing is lost), atomically. Groups and buttons beyond the
+  // bounds are left out and the writer says how many. 1 written, 0 not.
   int SaveToolbarFile(const std::string& path) const;
   // Writes the current group and each group's current button into the existing file,
-  // leaving every other line as it was. Writes nothing when the file cannot be read or
-  // nothing changed. 1 when the file holds the position afterwards.
+  // leaving every other line and every line end byte for byte as it was (its encoding
+  // too). Writes nothing when the file cannot be read or nothing changed. 1 when the
+  // file holds the position afterwards.
   int SaveToolbarPostion(const std::string& path) const;
   // Pictures of every group (JImgMenuItem::GetAllPreview).
   void GetAllPreview(int reread);

@@ -1,5 +1,6 @@
 #include "QuorFrame/JImgMenuArray.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -13,7 +14,9 @@
 
 namespace {
 
-enum class Enc { kGbk, kUtf8, kUtf16 };
+// How a file came: code page 936 (or plain ASCII), UTF-8 without or with its mark, or
+// UTF-16 little-endian with its mark.
+enum class Enc { kGbk, kUtf8, kUtf8Bom, kUtf16 };
 
 std::string Format(const char* format, const std::string& s) {
   std::string out;
@@ -22,30 +25,14 @@ std::string Format(const char* format, const std::string& s) {
   return out;
 }
 
-// Splits text at CR LF, LF or a lone CR; a final line end adds no empty line.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string cur;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(cur);
-      cur.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) lines.push_back(cur);
-  return lines;
-}
-
-// The lines of a text one at a time, split as SplitLines splits them, so a file of
-// millions of short lines is never held as millions of strings.
+// The one line splitter of menu files: the lines of a text one at a time, ended by
+// CR LF, LF or a lone CR (a final line end adds no empty line), so a file of millions
+// of short lines is never held as millions of strings. Each line's own end is handed
+// out too, so a rewrite can keep the bytes of every line it does not change.
 class LineCursor {
  public:
   explicit LineCursor(std::string_view text) : text_(text) {}
-  bool operator()(std::string_view& line) {
+  bool operator()(std::string_view& line, std::string_view* ending = nullptr) {
     if (at_ >= text_.size()) return false;
     std::size_t end = at_;
     while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
@@ -55,6 +42,7 @@ class LineCursor {
       if (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ++at_;
       ++at_;
     }
+    if (ending) *ending = text_.substr(end, at_ - end);
     return true;
   }
 
@@ -77,10 +65,11 @@ bool Decode(const std::string& bytes, std::string& text, Enc& enc) {
     enc = Enc::kUtf16;
   } else {
     std::string_view v(bytes);
-    if (v.size() >= 3 && v.substr(0, 3) == "\xEF\xBB\xBF") v.remove_prefix(3);
+    const bool marked = v.size() >= 3 && v.substr(0, 3) == "\xEF\xBB\xBF";
+    if (marked) v.remove_prefix(3);
     if (plat::IsValidUtf8(v)) {
       text = std::string(v);
-      enc = plat::IsAscii(v) ? Enc::kGbk : Enc::kUtf8;
+      enc = marked ? Enc::kUtf8Bom : plat::IsAscii(v) ? Enc::kGbk : Enc::kUtf8;
     } else {
       if (!plat::ConvertEncoding(v, "GBK", "UTF-8", text)) return false;
       enc = Enc::kGbk;
@@ -100,9 +89,18 @@ std::string Encode(const std::string& text, Enc enc) {
     if (ok && !marked(gbk)) return gbk;
     if (ok) return kBom + text;
   }
-  // A file read as UTF-8 (or UTF-16) is written back as UTF-8: nothing can be lost. A
-  // text that itself begins with the mark's character keeps it behind a mark of its own.
-  return marked(text) ? kBom + text : text;
+  if (enc == Enc::kUtf16) {
+    std::string out = "\xFF\xFE";
+    for (char16_t c : plat::Utf8ToUtf16(text)) {
+      out += static_cast<char>(c & 0xFF);
+      out += static_cast<char>(c >> 8);
+    }
+    return out;
+  }
+  // A file read as UTF-8 is written back as UTF-8, with its mark when it had one: nothing
+  // can be lost. A text that itself begins with the mark's character keeps it behind a
+  // mark of its own.
+  return enc == Enc::kUtf8Bom || marked(text) ? kBom + text : text;
 }
 
 std::string JoinCrLf(const std::vector<std::string>& lines) {
@@ -175,18 +173,26 @@ int JImgMenuArray::LoadToolbarFile(const std::string& path, int bResolve, int bP
   clear();
   std::error_code ec;
   const auto bytes = std::filesystem::file_size(path, ec);
+  if (ec || !std::filesystem::is_regular_file(path, ec)) {
+    plat::Ui().MessageBox(Format(kOpenFailText, path), "", plat::MB_OK | plat::MB_ICONERROR);
+    return 0;
+  }
+  // The size is known before a byte is read: a file of gigabytes is refused unread.
+  const auto damaged = [&] {
+    plat::Ui().MessageBox(std::string(kLoadFailText) + "\n" + path, "",
+                          plat::MB_OK | plat::MB_ICONERROR);
+    return 0;
+  };
+  if (bytes > kMaxFileBytes) return damaged();
   std::string data;
-  if (ec || !std::filesystem::is_regular_file(path, ec) || !plat::ReadWholeFile(path, data)) {
+  if (!plat::ReadFileHead(path, data, kMaxFileBytes + 1)) {
     plat::Ui().MessageBox(Format(kOpenFailText, path), "", plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
   std::string text;
   Enc enc = Enc::kGbk;
-  if (bytes > kMaxFileBytes || !Decode(data, text, enc)) {
-    plat::Ui().MessageBox(std::string(kLoadFailText) + "\n" + path, "",
-                          plat::MB_OK | plat::MB_ICONERROR);
-    return 0;
-  }
+  // A file that grew past the bound since it was measured is as damaged.
+  if (data.size() > kMaxFileBytes || !Decode(data, text, enc)) return damaged();
   if (text.empty()) {
     m_sMenuName = CStringOpr::getNameWithoutPath(path);
     // Only the menu file itself is written, and only while it is empty.
@@ -291,54 +297,102 @@ int JImgMenuArray::LoadToolbarLines(const std::vector<std::string>& lines,
   return ParseMenu(*this, next, path, bResolve, bPreview);
 }
 
-std::string JImgMenuArray::ToText() const {
-  std::string t = m_sMenuName + "," + std::to_string(m_nCurGroup) + "\r\n";
+namespace {
+
+// The file's text with what the reader keeps of the menu: no more groups, buttons of a
+// group or buttons in all than it reads, so a menu read back is the menu written. What
+// is left out is counted into the non-null counts.
+std::string MenuText(const JImgMenuArray& menu, std::size_t* groupsLeft, std::size_t* buttonsLeft) {
+  std::string t = menu.m_sMenuName + "," + std::to_string(menu.m_nCurGroup) + "\r\n";
   t += "\r\n";
   t += "//说明\r\n";
   t += "//文件第一行表示菜单窗口名称，上次选择的分组\r\n";
   t += "//***分组名称|分组提示文字|行数|列数|行宽|列高|当前选择项|白底0\\黑底1|黑白0\\彩色1|显示提示\r\n";
   t += "//文件路径（可为菜单文件的相对路径，如：..\\例子\\x.qcf）|文件提示文字|运行第几个动作[默认1]|是否直接运行|是否关闭菜单\r\n";
   t += "\r\n";
-  for (const JImgMenuItem& g : *this) {
+  std::size_t groups = 0, buttons = 0, groupsOut = 0, buttonsOut = 0;
+  for (const JImgMenuItem& g : menu) {
+    if (groups >= JImgMenuArray::kMaxGroups || buttons >= JImgMenuArray::kMaxButtons) {
+      ++groupsOut;
+      buttonsOut += g.m_aButtons.size();
+      continue;
+    }
+    ++groups;
     t += "***" + g.GetString() + "\r\n";
-    for (const CJButtonParam& b : g.m_aButtons) t += JImgMenuItem::ButtonLine(b) + "\r\n";
+    const std::size_t room = std::min(JImgMenuArray::kMaxGroupButtons, JImgMenuArray::kMaxButtons - buttons);
+    const std::size_t n = std::min(room, g.m_aButtons.size());
+    for (std::size_t i = 0; i < n; ++i) t += JImgMenuItem::ButtonLine(g.m_aButtons[i]) + "\r\n";
+    buttons += n;
+    buttonsOut += g.m_aButtons.size() - n;
     t += "\r\n";
   }
+  if (groupsLeft) *groupsLeft = groupsOut;
+  if (buttonsLeft) *buttonsLeft = buttonsOut;
   return t;
 }
 
+}  // namespace
+
+std::string JImgMenuArray::ToText() const { return MenuText(*this, nullptr, nullptr); }
+
 int JImgMenuArray::SaveToolbarFile(const std::string& path) const {
-  return plat::WriteFileAtomic(path, Encode(ToText(), Enc::kGbk)) ? 1 : 0;
+  std::size_t groups = 0, buttons = 0;
+  const std::string text = MenuText(*this, &groups, &buttons);
+  if (!plat::WriteFileAtomic(path, Encode(text, Enc::kGbk))) return 0;
+  if (groups || buttons)
+    plat::Ui().MessageBox(plat::CFormat(kCutText, path.c_str(), static_cast<int>(kMaxGroups),
+                                        static_cast<int>(kMaxGroupButtons), static_cast<int>(kMaxButtons),
+                                        static_cast<int>(buttons), static_cast<int>(groups)),
+                          "", plat::MB_OK | plat::MB_ICONWARNING);
+  return 1;
 }
 
 int JImgMenuArray::SaveToolbarPostion(const std::string& path) const {
   std::string data;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec) ||
-      std::filesystem::file_size(path, ec) > kMaxFileBytes || !plat::ReadWholeFile(path, data))
+      std::filesystem::file_size(path, ec) > kMaxFileBytes ||
+      !plat::ReadFileHead(path, data, kMaxFileBytes + 1) || data.size() > kMaxFileBytes)
     return 0;
   std::string text;
   Enc enc = Enc::kGbk;
   if (!Decode(data, text, enc)) return 0;
-  std::vector<std::string> lines = SplitLines(text);
-  if (lines.empty()) return 0;
+  // Lines as the reader splits them, each written back with its own line end; only the
+  // header and the group lines whose position changed are rewritten.
+  LineCursor next(text);
+  std::string_view line, ending;
+  if (!next(line, &ending)) return 0;
+  std::string out;
+  out.reserve(text.size() + 64);
   std::string name;
-  ParseHeader(lines[0], name, nullptr);
-  lines[0] = name + "," + std::to_string(m_nCurGroup);
+  int fileGroup = 0;
+  ParseHeader(std::string(line), name, &fileGroup);
+  const bool headerHasGroup = line.find(',') != std::string_view::npos;
+  if (headerHasGroup && fileGroup == m_nCurGroup)
+    out += line;
+  else
+    out += name + "," + std::to_string(m_nCurGroup);
+  out += ending;
   int g = 0;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    if (!IsGroupLine(lines[i])) continue;
-    JImgMenuItem parsed;
-    parsed.SetString(lines[i].substr(3));
-    if (g >= 0 && g < GetSize() && (*this)[g].m_sGroupName == parsed.m_sGroupName) {
-      parsed.m_nCurSel = (*this)[g].m_nCurSel;
-      lines[i] = "***" + parsed.GetString();
+  while (next(line, &ending)) {
+    if (IsGroupLine(line)) {
+      JImgMenuItem parsed;
+      parsed.SetString(std::string(line.substr(3)));
+      const bool ours = g < GetSize() && (*this)[g].m_sGroupName == parsed.m_sGroupName;
+      ++g;
+      if (ours && parsed.m_nCurSel != (*this)[g - 1].m_nCurSel) {
+        parsed.m_nCurSel = (*this)[g - 1].m_nCurSel;
+        out += "***" + parsed.GetString();
+        out += ending;
+        continue;
+      }
     }
-    ++g;
+    out += line;
+    out += ending;
   }
-  const std::string out = Encode(JoinCrLf(lines), enc);
-  if (out == data) return 1;
-  return plat::WriteFileAtomic(path, out) ? 1 : 0;
+  const std::string bytes = Encode(out, enc);
+  if (bytes == data) return 1;
+  return plat::WriteFileAtomic(path, bytes) ? 1 : 0;
 }
 
 void JImgMenuArray::GetAllPreview(int reread) {

@@ -13,6 +13,9 @@ class QUORFRAME_EXPORT IScriptDocViews {
   virtual ~IScriptDocViews();
   // Shows the script; bCode also replaces the text of every code page.
   virtual void ShowScript(JScript& script, int bCode) = 0;
+  // Shows the file's version taken in place of the document's edits: a code page that
+  // stays keeps what it held as a step that undo takes back.
+  virtual void ShowReloaded(JScript& script) { ShowScript(script, 1); }
   // Copies the views into the script; bCode also takes the code pages. Marks the
   // document changed (CScriptDoc::m_bModified) when the views differ.
   virtual void ReadViews(JScript& script, int bCode) = 0;
@@ -94,11 +97,15 @@ class QUORFRAME_EXPORT CScriptDoc {
   }
   // A script without a valid current action (as many files have) starts on its first
   // page, so that merely showing it does not count as a change.
-  void ShowDocument() {
+  void ShowDocument(bool reloaded = false) {
     const int n = m_script.m_actions.GetSize();
     if (m_script.m_nCurAction < 0 || m_script.m_nCurAction >= n)
       m_script.m_nCurAction = n > 0 ? 0 : -1;
-    if (m_pViews) m_pViews->ShowScript(m_script, 1);
+    if (!m_pViews) return;
+    if (reloaded)
+      m_pViews->ShowReloaded(m_script);
+    else
+      m_pViews->ShowScript(m_script, 1);
   }
   // Reads a file by its kind into the document; 0 when it could not be read.
   int ReadFile(const std::string& path);

@@ -333,7 +333,11 @@ bool JScript::PackScriptText(const std::string& text, std::string& bytes) {
 }
 
 bool JScript::UnpackScriptText(const std::string& bytes, std::string& text) {
-  if (UnzipFirstEntryInMemory(bytes, text, kMaxUnzippedBytes) != ZR_OK) return false;
+  const ZRESULT zr = UnzipFirstEntryInMemory(bytes, text, kMaxUnzippedBytes);
+  if (zr == ZR_TOOLARGE)
+    plat::Ui().Diagnostic(plat::CFormat("脚本文件内的压缩条目超过 %llu MiB，不予读取",
+                                        static_cast<unsigned long long>(kMaxUnzippedBytes >> 20)));
+  if (zr != ZR_OK) return false;
   // A text file of one line: its lines are joined without a separator. The text is
   // usually one line already, so nothing moves until a line break is found.
   const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
@@ -522,9 +526,10 @@ int JScript::CheckModify(const JScript* other) {
   if (other->m_nSaveStamp == m_nSaveStamp && sameContent) return 0;
   // Reloading drops this document's edits and overwriting the other window's: without a
   // person neither happens, the file keeps the other save and this document its edits.
+  // Enter alone does the same: the default button is Cancel.
   const int answer = plat::Ui().Question(
       "此文件已经被其它窗口编辑过，是否重新加载！\n是：重新加载（放弃本窗口的修改）\n否：覆盖文件\n取消：不保存",
-      kProduct, plat::MB_YESNOCANCEL | plat::MB_ICONWARNING, plat::IDCANCEL);
+      kProduct, plat::MB_YESNOCANCEL | plat::MB_ICONWARNING | plat::MB_DEFBUTTON3, plat::IDCANCEL);
   if (answer == plat::IDNO) return 0;
   if (answer != plat::IDYES) return -1;
   *this = *other;

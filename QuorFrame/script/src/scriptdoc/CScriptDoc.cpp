@@ -226,7 +226,7 @@ int CScriptDoc::WriteFile() {
     if (saved == JScript::kSaveCancelled) return 0;
     if (saved == JScript::kSaveReloaded) {
       m_script.m_sFilePath = m_sFilePath;
-      ShowDocument();
+      ShowDocument(true);
       if (m_pViews) m_pViews->ClearViewsModified();
       return 1;
     }

@@ -139,6 +139,8 @@ int CTurnTextArray::ReadFile(const std::string& path, int& kind, std::string* er
     }
     int32_t count = 0;
     ar >> count;
+    // No writer stores a negative count: such a file is damaged, not an empty list.
+    if (count < 0) return fail("词库文件已损坏：" + path);
     if (count > kMaxEntries) return fail("词库文件的词条过多：" + path);
     const uint64_t fileBytes = std::filesystem::file_size(resolved, ec);
     if (count > kFreeEntries && (ec || static_cast<uint64_t>(count) * sizeof(CTurnText) >

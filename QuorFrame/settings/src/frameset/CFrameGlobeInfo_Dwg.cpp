@@ -50,39 +50,36 @@ struct SectionRule {
 const SectionRule kLayerRule{"LAYER", {2, 4}};
 const SectionRule kFontRule{"FONT", {4, 5, 6}};
 
-// Looks through the section of the file for entries the loader would misread. Each is
-// reported with the file and line through the diagnostic hook; the file is never
+// Looks through the section of the file for entries the loader would misread. The
+// first is reported with the file and line through the diagnostic hook, with the count
+// of the others: a damaged file is said once, not once a line. The file is never
 // changed. True when the section is sound (or absent).
 bool CheckSection(const std::string& file, const std::string& section, const SectionRule& rule) {
-  // The lines the settings calls read, from their cache: the file is read once however
-  // many sections are checked.
-  std::vector<std::string> lines;
-  if (!plat::ProfileLines(file, lines)) return true;
-
-  bool sound = true;
   bool inside = false;
-  int lineNo = 0;
+  int lineNo = 0, faults = 0;
+  std::string first;
   auto report = [&](const std::string& what) {
+    if (faults++ > 0) return;
     char head[64];
     std::snprintf(head, sizeof head, ":%d: ", lineNo);
-    plat::Ui().Diagnostic(file + head + "[" + section + "] " + what +
-                          "; the section was not read and the file is left as it was");
-    sound = false;
+    first = file + head + "[" + section + "] " + what;
   };
-  for (const std::string& raw : lines) {
-    const std::string line = TrimDwgField(raw);
+  // The lines the settings calls read, from their cache: the file is read once however
+  // many sections are checked, and no copy of its lines is made.
+  const bool read = plat::VisitProfileLines(file, [&](std::string_view view) {
     ++lineNo;
+    const std::string line = TrimDwgField(std::string(view));
     if (!line.empty() && line[0] == '[') {
       const size_t close = line.find(']');
       inside = close != std::string::npos &&
                plat::EqualsNoCase(TrimDwgField(line.substr(1, close - 1)), section);
-      continue;
+      return;
     }
-    if (!inside || line.empty() || line[0] == ';') continue;
+    if (!inside || line.empty() || line[0] == ';') return;
     const size_t eq = line.find('=');
     if (eq == std::string::npos) {
-      report("line without a key: \"" + line + "\"");
-      continue;
+      report("line without a key: \"" + line.substr(0, 200) + "\"");
+      return;
     }
     const std::string key = TrimDwgField(line.substr(0, eq));
     const std::string value = TrimDwgField(line.substr(eq + 1));
@@ -90,15 +87,15 @@ bool CheckSection(const std::string& file, const std::string& section, const Sec
       if (!plat::EqualsNoCase(key, "Name") && !plat::EqualsNoCase(key, "blk") &&
           !IsNumberText(value))
         report("\"" + key + "\" is no number: \"" + value + "\"");
-      continue;
+      return;
     }
     if (plat::EqualsNoCase(key, "Count")) {
       if (!IsCountText(value)) report("record count is no count: \"" + value + "\"");
-      continue;
+      return;
     }
     const std::string word = std::string(rule.word) + "_";
     if (key.size() <= word.size() || !plat::EqualsNoCase(key.substr(0, word.size()), word))
-      continue;
+      return;
     std::vector<std::string> fields;
     CStringOpr::SpliteStrToAry(value, "|", fields);
     for (int f : rule.numberFields)
@@ -107,8 +104,11 @@ bool CheckSection(const std::string& file, const std::string& section, const Sec
                "\"");
         break;
       }
-  }
-  return sound;
+  });
+  if (!read || faults == 0) return true;
+  if (faults > 1) first += plat::CFormat(" (and %d more lines of the section like it)", faults - 1);
+  plat::Ui().Diagnostic(first + "; the section was not read and the file is left as it was");
+  return false;
 }
 
 bool HasList(const std::string& file, const char* section) {

@@ -32,10 +32,15 @@ class QUORFRAME_EXPORT ScriptWndDesc {
   // parents that comes back on itself belongs to no window: -1.
   static int SearchDlgID(const std::vector<std::string>& arDlg, int nIndex);
   // What is wrong with a description, one text a fault: kinds no window knows, tab
-  // cycles, parents that are no container. Such lines make nothing or fall back.
+  // cycles, parents that are no container. Such lines make nothing or fall back. Linear
+  // in the description, as LinesOfWindow.
   static std::vector<std::string> Problems(const std::vector<std::string>& arDlg);
   // Whether line nIndex is built by the window of description index nDlgID.
   static bool LineBelongsTo(const std::vector<std::string>& arDlg, int nIndex, int nDlgID);
+  // The lines the window of description index nDlgID builds, in order: LineBelongsTo of
+  // every line, in time linear in the description (a chain of "tab" lines is followed
+  // once, not once a line).
+  static std::vector<int> LinesOfWindow(const std::vector<std::string>& arDlg, int nDlgID);
 
   // The leading integers of a rectangle text split at "," (at most seven).
   static std::vector<int> RectNumbers(const std::string& sRect);

@@ -40,6 +40,85 @@ std::vector<std::string> ScriptWndDesc::SplitLine(const std::string& sLine) {
   return fields;
 }
 
+namespace {
+
+// What the ownership rules read of a line: its kind and its parent field.
+struct LineRole {
+  enum Kind { kNone, kShort, kWindow, kTab, kOther } kind = kNone;  // kNone: an empty line
+  int parent = 0;
+  bool container = false;  // first field "window" or "tab", however many fields follow
+};
+
+std::vector<LineRole> Roles(const std::vector<std::string>& arDlg) {
+  std::vector<LineRole> roles(arDlg.size());
+  for (std::size_t i = 0; i < arDlg.size(); ++i) {
+    const std::vector<std::string> f = ScriptWndDesc::SplitLine(arDlg[i]);
+    LineRole& r = roles[i];
+    if (f.empty()) continue;
+    r.container = NoCase(f[0], "window") || NoCase(f[0], "tab");
+    if (f.size() < 5) {
+      r.kind = LineRole::kShort;
+      continue;
+    }
+    r.kind = NoCase(f[0], "window") ? LineRole::kWindow : NoCase(f[0], "tab") ? LineRole::kTab : LineRole::kOther;
+    r.parent = plat::CLeadingInt(f[4]);
+  }
+  return roles;
+}
+
+// SearchDlgID of every line at once: each chain of "tab" parents is walked once, and
+// every line on it takes the chain's answer, so a long chain costs its length and not
+// its length squared.
+std::vector<int> WindowOfEach(const std::vector<LineRole>& roles) {
+  const int n = static_cast<int>(roles.size());
+  constexpr int kUnknown = -2, kOnPath = -3;
+  std::vector<int> owner(roles.size(), kUnknown);
+  std::vector<int> path;
+  for (int start = 0; start < n; ++start) {
+    if (owner[static_cast<size_t>(start)] != kUnknown) continue;
+    path.clear();
+    int at = start, answer = 0;
+    for (;;) {
+      if (at < 0 || at >= n) {
+        answer = 0;
+        break;
+      }
+      int& known = owner[static_cast<size_t>(at)];
+      if (known == kOnPath) {
+        answer = -1;  // back on this walk: a cycle
+        break;
+      }
+      if (known != kUnknown) {
+        answer = known;
+        break;
+      }
+      const LineRole& r = roles[static_cast<size_t>(at)];
+      if (r.kind == LineRole::kWindow) {
+        answer = at;
+        known = at;
+        break;
+      }
+      if (r.kind != LineRole::kTab) {
+        answer = 0;
+        known = 0;
+        break;
+      }
+      known = kOnPath;
+      path.push_back(at);
+      at = r.parent;
+    }
+    for (int i : path) owner[static_cast<size_t>(i)] = answer;
+  }
+  return owner;
+}
+
+// The owner of the line whose parent field is parent: SearchDlgID(parent).
+int OwnerOfParent(const std::vector<int>& owner, int parent) {
+  return parent >= 0 && parent < static_cast<int>(owner.size()) ? owner[static_cast<size_t>(parent)] : 0;
+}
+
+}  // namespace
+
 int ScriptWndDesc::SearchDlgID(const std::vector<std::string>& arDlg, int nIndex) {
   // Follows "tab" parents; a line seen twice closes a cycle, which has no window.
   std::set<int> seen;
@@ -56,28 +135,30 @@ int ScriptWndDesc::SearchDlgID(const std::vector<std::string>& arDlg, int nIndex
 
 std::vector<std::string> ScriptWndDesc::Problems(const std::vector<std::string>& arDlg) {
   std::vector<std::string> out;
+  const std::vector<LineRole> roles = Roles(arDlg);
+  const std::vector<int> owner = WindowOfEach(roles);
   char buf[256];
   for (int i = 0; i < static_cast<int>(arDlg.size()); ++i) {
-    const std::vector<std::string> f = SplitLine(arDlg[static_cast<size_t>(i)]);
-    if (f.empty()) continue;
-    if (!FindKind(f[0])) {
-      std::snprintf(buf, sizeof buf, "第%d行：未知的窗口类型“%.120s”", i, f[0].c_str());
-      out.emplace_back(buf);
-      continue;
+    const LineRole& r = roles[static_cast<size_t>(i)];
+    if (r.kind == LineRole::kNone) continue;
+    if (r.kind == LineRole::kOther || r.kind == LineRole::kShort) {
+      const std::vector<std::string> f = SplitLine(arDlg[static_cast<size_t>(i)]);
+      if (!FindKind(f[0])) {
+        std::snprintf(buf, sizeof buf, "第%d行：未知的窗口类型“%.120s”", i, f[0].c_str());
+        out.emplace_back(buf);
+        continue;
+      }
     }
-    if (f.size() < 5 || NoCase(f[0], "window")) continue;
-    const int parent = plat::CLeadingInt(f[4]);
-    if (SearchDlgID(arDlg, parent) < 0) {
+    if (r.kind == LineRole::kShort || r.kind == LineRole::kWindow) continue;
+    const int parent = r.parent;
+    if (OwnerOfParent(owner, parent) < 0) {
       std::snprintf(buf, sizeof buf, "第%d行：上级%d的\"tab\"行循环引用，该行不属于任何窗口", i,
                     parent);
       out.emplace_back(buf);
       continue;
     }
-    bool container = false;
-    if (parent >= 0 && parent < static_cast<int>(arDlg.size())) {
-      const std::vector<std::string> p = SplitLine(arDlg[static_cast<size_t>(parent)]);
-      container = !p.empty() && (NoCase(p[0], "window") || NoCase(p[0], "tab"));
-    }
+    const bool container =
+        parent >= 0 && parent < static_cast<int>(roles.size()) && roles[static_cast<size_t>(parent)].container;
     if (!container && parent != -1) {
       std::snprintf(buf, sizeof buf, "第%d行：上级%d不是\"window\"或\"tab\"行，按主窗口处理", i,
                     parent);
@@ -94,6 +175,21 @@ bool ScriptWndDesc::LineBelongsTo(const std::vector<std::string>& arDlg, int nIn
   if (f.size() < 5) return nDlgID == 0;
   const int owner = NoCase(f[0], "window") ? nIndex : SearchDlgID(arDlg, plat::CLeadingInt(f[4]));
   return owner == nDlgID;
+}
+
+std::vector<int> ScriptWndDesc::LinesOfWindow(const std::vector<std::string>& arDlg, int nDlgID) {
+  const std::vector<LineRole> roles = Roles(arDlg);
+  const std::vector<int> owner = WindowOfEach(roles);
+  std::vector<int> lines;
+  for (int i = 0; i < static_cast<int>(roles.size()); ++i) {
+    const LineRole& r = roles[static_cast<size_t>(i)];
+    const bool built = r.kind == LineRole::kNone    ? false
+                       : r.kind == LineRole::kShort  ? nDlgID == 0
+                       : r.kind == LineRole::kWindow ? i == nDlgID
+                                                     : OwnerOfParent(owner, r.parent) == nDlgID;
+    if (built) lines.push_back(i);
+  }
+  return lines;
 }
 
 std::vector<int> ScriptWndDesc::RectNumbers(const std::string& sRect) {

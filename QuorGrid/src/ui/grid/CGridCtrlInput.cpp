@@ -2,6 +2,10 @@
 // start edits and drags; keys move the focus; the in-place editor and the title tips
 // are child widgets.
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimerEvent>
@@ -124,6 +128,21 @@ bool CGridCtrl::SelectionIsFocusBlock() const {
   if (m_bListMode) return sel.GetMinRow() >= block.GetMinRow() && sel.GetMaxRow() <= block.GetMaxRow();
   return block.InRange(sel.GetMinRow(), sel.GetMinCol()) && block.InRange(sel.GetMaxRow(), sel.GetMaxCol());
 }
+
+namespace {
+
+void SelectEditorText(QWidget* editor) {
+  if (auto* line = qobject_cast<QLineEdit*>(editor))
+    line->selectAll();
+  else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
+    plain->selectAll();
+  else if (auto* rich = qobject_cast<QTextEdit*>(editor))
+    rich->selectAll();
+  else if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit())
+    combo->lineEdit()->selectAll();
+}
+
+}  // namespace
 
 void CGridCtrl::OnLButtonDown(bool bShift, bool bCtrl, QPoint point) {
   HideTitleTip();
@@ -267,6 +286,9 @@ void CGridCtrl::OnLButtonDown(bool bShift, bool bCtrl, QPoint point) {
   } else {
     m_nMouseMode = m_bListMode ? MOUSE_SELECT_ROW : MOUSE_SELECT_CELLS;
     OnSelecting(m_LeftClickDownCell);
+    // A list selects the whole row and its focus would be the row's last cell: the cell
+    // clicked is the current one, so that the next click on it edits it.
+    if (m_bListMode && IsCellSelected(m_LeftClickDownCell)) SetFocusCell(m_LeftClickDownCell);
     m_AutoScroll.start(m_nTimerInterval, this);
   }
   m_LastMousePoint = point;
@@ -373,6 +395,10 @@ void CGridCtrl::OnLButtonUp(QPoint point) {
   switch (m_nMouseMode) {
     case MOUSE_PREPARE_EDIT:
       OnEditCell(focus.row, focus.col, pt, VK_LBUTTON);
+      // A click on the current cell opens it with its text chosen, so that typing
+      // replaces it as typing after the first click does; a click in the editor then
+      // places the caret for a change inside the text.
+      SelectEditorText(GetInPlaceEditor());
       if (pictureType(focus)) SendMessageToParent(focus.row, focus.col, NM_CLICK);
       break;
     case MOUSE_PREPARE_DRAG:

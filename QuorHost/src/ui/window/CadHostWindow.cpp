@@ -221,7 +221,7 @@ CadHostWindow::CadHostWindow(Host& host, QWidget* parent) : QMainWindow(parent),
   view_ = new DrawingView(host_, this);
   setCentralWidget(view_);
 
-  auto* dock = commandDock_ = new QDockWidget("Command line", this);
+  auto* dock = commandDock_ = new QDockWidget(QString::fromUtf8("命令行"), this);
   dock->setObjectName("CommandLine");
   dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   auto* box = new QWidget(dock);

@@ -20,7 +20,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   icon->setPixmap(appIcon.pixmap(32, 32));
   icon->setAlignment(Qt::AlignTop);
 
-  auto* version = new QLabel(QStringLiteral("QuorvidQuorcode Quorcode 2.0 版"), this);
+  auto* version = new QLabel(QStringLiteral("Quorcode 2.0 版"), this);
   version->setObjectName(QStringLiteral("version"));
   auto* second = new QLabel(QStringLiteral("Quorcode 参数化脚本的编辑与运行程序"), this);
   second->setObjectName(QStringLiteral("second"));

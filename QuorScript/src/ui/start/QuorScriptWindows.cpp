@@ -81,6 +81,15 @@ QWidget* OpenStartWindow(StartKind kind, const std::string& path) {
       }
       frame->setEnabled(true);
       main = frame;
+      // A script that has a window of its own shows that window instead; the program
+      // ends with it.
+      if (QWidget* own = frame->StandInWindow()) {
+        frame->SetClosesWithStandIn(true);
+        own->show();
+        own->raise();
+        own->activateWindow();
+        return own;
+      }
       break;
     }
   }

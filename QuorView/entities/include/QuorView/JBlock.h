@@ -91,8 +91,9 @@ class QUORVIEW_EXPORT JBlock : public JImage {
 
  private:
   // Placed copies of the definition's parts; false when there is no definition, a
-  // cycle or too deep a nesting (reported).
-  bool PlaceParts(JBlockTable* def, JImageArray& parts);
+  // cycle or too deep a nesting (reported). Copies to be drawn take the reference's
+  // drawn layer, colour and line type where they defer to the block's.
+  bool PlaceParts(JBlockTable* def, JImageArray& parts, bool drawing = false);
   void RefreshExtent(JImageArray& parts);
   // Carries insertion point, angle and factors through m and drops the display list;
   // transformBy adds the platform's hook, the moves of grips and MoveTo do not.

@@ -27,6 +27,10 @@ class QUORVIEW_EXPORT JSolid : public JImage {
  public:
   // Record version written by ESerialize; 0 to this one are read.
   static constexpr int kRecordVersion = 4;
+  // The display mode "网格" alone (no texture, no material): the plan view draws the
+  // edges of the faces instead of filling them, as drawings show their 3-D faces.
+  static constexpr int kMeshOnly = 0x100;
+  static constexpr int kMeshOnlyMask = 0x111;
 
   JSolid();
   explicit JSolid(const JFace3dArray& faces);

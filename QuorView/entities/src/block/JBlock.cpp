@@ -16,6 +16,7 @@
 #include "QuorView/JCircle.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JEntityType.h"
+#include "QuorView/JLineType.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JRenderer.h"
 #include "QuorView/JText.h"
@@ -266,16 +267,23 @@ void PlacePart(JImage* e, const JMatrix& m, JImageArray& out) {
 
 }  // namespace
 
-bool JBlock::PlaceParts(JBlockTable* def, JImageArray& parts) {
+bool JBlock::PlaceParts(JBlockTable* def, JImageArray& parts, bool drawing) {
   JImageArray copies = def->m_images;
   m_ptBase = def->m_ptBase;
   const JMatrix m = GetPlacement();
   parts.Reset();
+  // Parts drawn take what the reference is drawn with: its layer for those on layer 0,
+  // its colour and line type (its layer's, when by layer) for those by block.
+  const int colour = drawing ? JDrawingStyles::ColourOf(*this) : m_nColor;
+  const std::string lineType = drawing ? JDrawingStyles::LineTypeOf(*this) : m_sLineType;
   for (int i = 0; i < copies.GetSize(); ++i) {
     if (JImage* e = copies.GetAt(i)) {
       copies[i] = nullptr;
-      // A by-block part is drawn in the reference's line type.
-      if (strcasecmp(e->m_sLineType.c_str(), "BYBLOCK") == 0) e->m_sLineType = m_sLineType;
+      if (strcasecmp(e->m_sLineType.c_str(), "BYBLOCK") == 0) e->m_sLineType = lineType;
+      if (drawing) {
+        if (e->m_sLayer == "0") e->m_sLayer = m_sLayer;
+        if (e->m_nColor == 0) e->m_nColor = colour;
+      }
       PlacePart(e, m, parts);
     }
   }
@@ -311,7 +319,7 @@ int JBlock::DrawBlock(plat::CDC* dc, JPoint3d origin, JImageArray* list, double 
   ExpandScope scope(def, m_sBlockName);
   if (!scope.ok()) return 0;
   JImageArray parts;
-  if (!PlaceParts(def, parts)) return 0;
+  if (!PlaceParts(def, parts, true)) return 0;
   RefreshExtent(parts);
   parts.Draw(dc, origin, m_Rect, scale, colourOption, nullptr);
   return 1;

@@ -1,7 +1,9 @@
+#include "QuorView/JLineType.h"
 #include "QuorView/JArc.h"
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -206,16 +208,31 @@ JPoint3dArray JArc::GetSmoothPoint(double count, double length) {
 
 int JArc::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   if (!dc) return 0;
-  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(m_nColor, colourOption));
+  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(JDrawingStyles::ColourOf(*this), colourOption));
   const PenScope pen(dc, colour, Dev(m_dWidth * scale));
 
   double a = 0, b = 0;
   GetClockwiseAngle(a, b);
-  double da = G::GetAngle(m_ptCenter, getPoint(a), 1);
-  double db = G::GetAngle(m_ptCenter, getPoint(b), 1);
-  G::ValidAngle(da, db);
   const double X = Dev((m_ptCenter.x - origin.x) * scale);
   const double Y = Dev((m_ptCenter.y - origin.y) * scale);
+  const int facing = PlanFacing(m_Normal);
+  if (facing == 0) {
+    // A plane leaning out of the plan shows the arc as a piece of an ellipse.
+    G::ValidAngle(a, b);
+    const auto path = PlanePath(X, Y, m_Normal, m_dRadius, a, b, scale);
+    const auto& s = path.front();
+    const auto& e = path.back();
+    if (Dev(s.first + 0.5) == Dev(e.first + 0.5) && Dev(s.second + 0.5) == Dev(e.second + 0.5) &&
+        b - a <= kPi)
+      return 0;
+    DrawPath(dc, path, *this, scale);
+    return 1;
+  }
+  double da = G::GetAngle(m_ptCenter, getPoint(a), 1);
+  double db = G::GetAngle(m_ptCenter, getPoint(b), 1);
+  // Seen from below the arc runs clockwise on the plan: counter-clockwise from its end.
+  if (facing < 0) std::swap(da, db);
+  G::ValidAngle(da, db);
   const double rho = m_dRadius * scale;
   const double xs = Dev(X + rho * std::cos(da) + 0.5), ys = Dev(Y + rho * std::sin(da) + 0.5);
   const double xe = Dev(X + rho * std::cos(db) + 0.5), ye = Dev(Y + rho * std::sin(db) + 0.5);
@@ -223,7 +240,7 @@ int JArc::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   // Coinciding device ends mean an arc too small to show, unless it sweeps (nearly) a
   // whole turn, which is drawn as the full circle it is.
   if (xs != xe || ys != ye || db - da > kPi) {
-    if (const JLinePattern* pattern = JLineTypes::Find(m_sLineType))
+    if (const JLinePattern* pattern = JDrawingStyles::PatternOf(*this))
       StrokeLineType(dc, ArcPath(X, Y, rho, da, db - da), *this, scale, pattern);
     else
       dc->Arc(X, Y, rho, da, db - da);

@@ -1,3 +1,4 @@
+#include "QuorView/JLineType.h"
 #include "QuorView/JCircle.h"
 
 #include <cmath>
@@ -111,11 +112,16 @@ JPoint3dArray JCircle::GetSmoothPoint(double count, double length) {
 
 int JCircle::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   if (!dc) return 0;
-  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(m_nColor, colourOption));
+  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(JDrawingStyles::ColourOf(*this), colourOption));
   const PenScope pen(dc, colour, 0);
   const double X = Dev((m_ptCenter.x - origin.x) * scale);
   const double Y = Dev((m_ptCenter.y - origin.y) * scale);
-  if (const JLinePattern* pattern = JLineTypes::Find(m_sLineType))
+  if (PlanFacing(m_ptCircleNormal) == 0) {
+    // A plane leaning out of the plan shows the circle as an ellipse.
+    DrawPath(dc, PlanePath(X, Y, m_ptCircleNormal, m_dRadius, 0, k2Pi, scale), *this, scale);
+    return 1;
+  }
+  if (const JLinePattern* pattern = JDrawingStyles::PatternOf(*this))
     StrokeLineType(dc, ArcPath(X, Y, m_dRadius * scale, 0, k2Pi), *this, scale, pattern);
   else
     dc->Arc(X, Y, m_dRadius * scale, 0, k2Pi);

@@ -1,3 +1,4 @@
+#include "QuorView/JLineType.h"
 #include "QuorView/JLine.h"
 
 #include <cmath>
@@ -303,7 +304,7 @@ int JLine::Intersects(const JRect& r) {
 
 int JLine::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   if (!dc) return 0;
-  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(m_nColor, colourOption));
+  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(JDrawingStyles::ColourOf(*this), colourOption));
   const PenScope pen(dc, colour, 0);
   StrokeLineType(dc, {{Dev((m_StartPoint.x - origin.x) * scale), Dev((m_StartPoint.y - origin.y) * scale)},
                       {Dev((m_EndPoint.x - origin.x) * scale), Dev((m_EndPoint.y - origin.y) * scale)}},

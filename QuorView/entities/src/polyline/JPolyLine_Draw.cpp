@@ -73,7 +73,7 @@ void AppendSegment(std::vector<std::pair<double, double>>& out, const JPoint3d& 
 bool JPolyLine::IsFilledArea() const { return m_bFill != 0; }
 
 int JPolyLine::Draw(plat::CDC* dc, JPoint3d base, double scale, int colourOption) {
-  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(m_nColor, colourOption));
+  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(JDrawingStyles::ColourOf(*this), colourOption));
   JPoint3dArray points = m_Points;
   points -= base;
   if (points.GetSize() < 2) return 1;
@@ -98,7 +98,7 @@ int JPolyLine::Draw(plat::CDC* dc, JPoint3d base, double scale, int colourOption
   } else if (const JLinePattern* pattern = (m_bFill || m_dWidth >= 1e-5 || AnyWide(m_StartWidths) ||
                                              AnyWide(m_EndWidths))
                                                 ? nullptr
-                                                : JLineTypes::Find(m_sLineType)) {
+                                                : JDrawingStyles::PatternOf(*this)) {
     // A thin patterned outline is dashed as one path, so the pattern runs on through
     // the vertices.
     if (m_bClosed) points.Add(points.first());
@@ -107,9 +107,7 @@ int JPolyLine::Draw(plat::CDC* dc, JPoint3d base, double scale, int colourOption
     path.emplace_back(d0.x, d0.y);
     for (int i = 1; i < points.GetSize(); ++i)
       AppendSegment(path, points[i - 1], points[i], getBulgeAt(i - 1), scale);
-    const double lts =
-        m_dLineTypeScale > 0 && std::isfinite(m_dLineTypeScale) ? m_dLineTypeScale : 1.0;
-    StrokePattern(dc, path, pattern, scale * lts * JLineTypeScaleScope::Current(), 1.0);
+    StrokePattern(dc, path, pattern, scale * JDrawingStyles::PatternScaleOf(*this), 1.0);
   } else {
     if (m_bClosed || m_bFill) points.Add(points.first());
     const JPoint3d origin(0, 0, 0);
@@ -130,7 +128,7 @@ int JPolyLine::Draw(plat::CDC* dc, JPoint3d base, double scale, int colourOption
         arc.m_Normal = normal;
         arc.m_dWidth = m_dWidth >= 1e-5 ? m_dWidth : 0.0;
         if (wideEnds) arc.m_dWidth = std::min(sw, ew);
-        arc.m_nColor = m_nColor;
+        arc.m_nColor = JDrawingStyles::ColourOf(*this);
         arc.Draw(dc, origin, scale, colourOption);
       } else if (!m_bFill && wideEnds) {
         const double a = CGeometry3D::GetAngle(p1, p2, 1);
@@ -142,7 +140,7 @@ int JPolyLine::Draw(plat::CDC* dc, JPoint3d base, double scale, int colourOption
         JPolyLine quad;
         quad.m_Points = JPoint3dArray(A, B, D, C);
         quad.m_bFill = 1;
-        quad.m_nColor = m_nColor;
+        quad.m_nColor = JDrawingStyles::ColourOf(*this);
         quad.Draw(dc, origin, scale, colourOption);
       } else {
         const plat::DrawPoint d1 = Dev(p1, scale), d2 = Dev(p2, scale);

@@ -64,12 +64,20 @@ JImageArray JPolyLine::explodeSegments(int arcs, std::vector<int>* segments) con
 
 JImageArray JPolyLine::explode(int arcs) const { return explodeSegments(arcs, nullptr); }
 
+namespace {
+
+// The constant width a polyline is drawn with: a width of 0 or below (the -1 of a
+// "by layer" line weight) is no width.
+double ConstantWidth(double w) { return std::isfinite(w) && w > 0 ? w : 0.0; }
+
+}  // namespace
+
 JImageArray JPolyLine::widthOutline() {
   CDoubleArray starts = m_StartWidths, ends = m_EndWidths;
   auto* left = new JPolyLine(*this);
   auto* right = new JPolyLine(*this);
-  left->Offset(starts, ends, 0.5, m_dWidth);
-  right->Offset(starts, ends, -0.5, m_dWidth);
+  left->Offset(starts, ends, 0.5, ConstantWidth(m_dWidth));
+  right->Offset(starts, ends, -0.5, ConstantWidth(m_dWidth));
   left->setWidth(0.0);
   right->setWidth(0.0);
   const bool open = !isClosed() && left->isValid() && right->isValid();
@@ -89,7 +97,7 @@ JImageArray JPolyLine::widthOutline() {
 }
 
 int JPolyLine::explodeWidth(JDatabase& db, int withFill) {
-  bool thin = m_StartWidths.isZero() && m_EndWidths.isZero() && std::fabs(m_dWidth) < 1e-10;
+  bool thin = m_StartWidths.isZero() && m_EndWidths.isZero() && ConstantWidth(m_dWidth) < 1e-10;
   if (thin) {
     if (m_bFill && withFill) {
       JTessellator tess(m_dSmooth, m_dSmoothLen);
@@ -167,7 +175,7 @@ JBoundingBox JPolyLine::centreLineBox() const {
 
 // What explodeWidth(db, 0) leaves in m_Box and m_Rect.
 void JPolyLine::measureExtent() {
-  const bool thin = m_StartWidths.isZero() && m_EndWidths.isZero() && std::fabs(m_dWidth) < 1e-10;
+  const bool thin = m_StartWidths.isZero() && m_EndWidths.isZero() && ConstantWidth(m_dWidth) < 1e-10;
   JBoundingBox box;
   box.clear();
   if (thin) {

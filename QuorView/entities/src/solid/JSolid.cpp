@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "QuorStd/ColorIndexTable.h"
@@ -11,6 +12,7 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/JEntityType.h"
 #include "QuorView/JGLOpr.h"
+#include "QuorView/JLineType.h"
 #include "QuorView/ViewGraphics.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JRenderer.h"
@@ -156,7 +158,9 @@ JRect JSolid::GetRect() {
 
 int JSolid::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   if (!dc) return 0;
-  const std::uint32_t colour = static_cast<std::uint32_t>(GetRGBByIndex(GetColorIndex(), colourOption));
+  const int index = JDrawingStyles::ColourOf(*this);
+  const std::uint32_t colour =
+      static_cast<std::uint32_t>(GetRGBByIndex(index == 256 ? GetColorIndex() : index, colourOption));
   plat::DrawPen pen;
   pen.color = colour;
   pen.width = std::isfinite(m_dWidth * scale) ? std::trunc(m_dWidth * scale) : 0.0;
@@ -165,6 +169,26 @@ int JSolid::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption)
   brush.hollow = false;
   const plat::DrawPen oldPen = dc->SelectPen(pen);
   const plat::DrawBrush oldBrush = dc->SelectBrush(brush);
+  // Shown as its mesh alone (a drawing's 3-D faces): the edges of its faces, in the
+  // solid's line type, which cover nothing drawn beneath them.
+  if ((m_nDisplayMode & kMeshOnlyMask) == kMeshOnly) {
+    const JLinePattern* pattern = JDrawingStyles::PatternOf(*this);
+    const double unit = scale * JDrawingStyles::PatternScaleOf(*this);
+    std::vector<std::pair<double, double>> ring;
+    for (int f = 0; f < m_Faces.GetSize(); ++f) {
+      const JVertexArray& verts = m_Faces[f].m_aVertex;
+      if (verts.GetSize() < 2) continue;
+      ring.clear();
+      for (int v = 0; v <= verts.GetSize(); ++v) {
+        const JPoint3d& p = verts[v % verts.GetSize()].m_ptPos;
+        ring.emplace_back(std::trunc((p.x - origin.x) * scale), std::trunc((p.y - origin.y) * scale));
+      }
+      StrokePattern(dc, ring, pattern, unit, 1.0);
+    }
+    dc->SelectBrush(oldBrush);
+    dc->SelectPen(oldPen);
+    return 1;
+  }
   std::vector<plat::DrawPoint> pts;
   for (int f = 0; f < m_Faces.GetSize(); ++f) {
     const JVertexArray& verts = m_Faces[f].m_aVertex;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QuorStd/ColorIndexTable.h"
+#include "QuorView/JLineType.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/IShxDraw.h"
 #include "QuorView/JGLOpr.h"
@@ -57,6 +58,14 @@ unsigned AlignFlags(int h, int v) {
   else
     flags |= plat::TA_LEFT;
   return flags;
+}
+
+// Whether a plane of this normal is the plan seen from above, where a device font writes
+// the text as it lies (a normal of no direction counts as the plan's own).
+bool FacesUp(const JPoint3d& n) {
+  const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  if (!(len > 0) || !std::isfinite(len)) return true;
+  return n.z > 0 && std::fabs(n.x) <= 1e-9 * len && std::fabs(n.y) <= 1e-9 * len;
 }
 
 // Turns the cache from the XY plane into the text's plane and onto its insertion point.
@@ -144,7 +153,7 @@ bool JText::DrawMirroredGlyphs(plat::CDC* dc, const std::string& face, JPoint3d 
 
 int JText::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   if (std::fabs(m_dHeight) < kLeastHeight) return 0;
-  const std::uint32_t colour = static_cast<std::uint32_t>(GetRGBByIndex(m_nColor, colourOption));
+  const std::uint32_t colour = static_cast<std::uint32_t>(GetRGBByIndex(JDrawingStyles::ColourOf(*this), colourOption));
 
   JFont f = m_Font;
   if (f.TextTag.empty() && f.BigFontName.empty()) {
@@ -171,7 +180,7 @@ int JText::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) 
       }
     }
     if (m_Outlines.GetSize() > 0) {
-      m_Outlines.SetColor(m_nColor);
+      m_Outlines.SetColor(JDrawingStyles::ColourOf(*this));
       if (dc) {
         for (int i = 0; i < m_Outlines.GetSize(); ++i) {
           JImage* e = m_Outlines[i];
@@ -186,7 +195,7 @@ int JText::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) 
 
   if (!dc) return 1;
 
-  if ((m_nMirror & 6) || m_Normal.z < 0) {
+  if ((m_nMirror & 6) || !FacesUp(m_Normal)) {
     const std::string face = standIn.empty() ? m_Font.FontName : standIn;
     if (DrawMirroredGlyphs(dc, face, origin, scale, colour)) return 1;
   }

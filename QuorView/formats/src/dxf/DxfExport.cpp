@@ -27,6 +27,7 @@
 #include "QuorView/JBlockTable.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JLineType.h"
 #include "QuorView/JDatabaseDxf.h"
 #include "QuorView/JDimLinear.h"
 #include "QuorView/JFace3d.h"
@@ -38,6 +39,7 @@
 #include "QuorView/MeshTriangles.h"
 #include "core/AngleConst.h"
 #include "platform/Encoding.h"
+#include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
 #include "point/PointMath.h"
@@ -137,6 +139,7 @@ class DxfExporter {
   void Extrusion(const JPoint3d& n);
   void WriteEntity(JImage* e, unsigned long owner);
   void WritePolyline(JPolyLine* p, unsigned long owner);
+  void WriteFill(JPolyLine* p, unsigned long owner, const std::string& pattern);
   void WriteText(JText* t, unsigned long owner);
   void WriteDimension(JDimLinear* d, unsigned long owner);
   void WriteSolid(JSolid* s, unsigned long owner);
@@ -470,7 +473,7 @@ void DxfExporter::WriteHeader() {
 
 void DxfExporter::WriteLinetypes() {
   m_w.table("LTYPE", static_cast<int>(m_linetypes.size()) + 3, 5);
-  auto record = [&](const std::string& name, const std::string& text) {
+  auto record = [&](const std::string& name, const std::string& text, const JLinePattern* pattern) {
     m_w.dxfString(0, "LTYPE");
     m_w.Handle(5, m_w.Take());
     m_w.dxfString(100, "AcDbSymbolTableRecord");
@@ -479,17 +482,27 @@ void DxfExporter::WriteLinetypes() {
     m_w.dxfInt(70, 0);
     m_w.dxfString(3, text);
     m_w.dxfInt(72, 65);
-    m_w.dxfInt(73, 0);
-    m_w.dxfReal(40, 0.0);
+    const std::size_t n = pattern ? pattern->elements.size() : 0;
+    m_w.dxfInt(73, static_cast<int>(n));
+    m_w.dxfReal(40, pattern ? pattern->Length() : 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+      m_w.dxfReal(49, pattern->elements[i]);
+      m_w.dxfInt(74, 0);
+    }
   };
-  record("BYBLOCK", "");
-  record("BYLAYER", "");
-  record("CONTINUOUS", "Solid line");
+  record("BYBLOCK", "", nullptr);
+  record("BYLAYER", "", nullptr);
+  record("CONTINUOUS", "Solid line", nullptr);
   for (const std::string& name : m_linetypes) {
     std::string view;
     for (const JLayer& l : m_db.m_LayerArray)
       if (NameKey(TableName(EncodeText(l.LineType))) == NameKey(name)) view = l.LineView;
-    record(name, EncodeText(view));
+    // The dashes go with the name, so the file draws as the drawing does: the drawing's
+    // own type, else the suite's.
+    bool own = false;
+    const JLinePattern* pattern = m_db.m_LineTypes.Find(name, own);
+    if (!own) pattern = JLineTypes::Find(name);
+    record(name, EncodeText(view), pattern);
   }
   m_w.tableEnd();
 }
@@ -747,6 +760,50 @@ void DxfExporter::WriteEntity(JImage* e, unsigned long owner) {
   // Other kinds (definitions, images, shapes, ...) have no DXF form here.
 }
 
+// A filled polyline's fill: a HATCH whose one boundary is the polyline's outline, closed,
+// with its arcs; a pattern keeps its angle (the model's radians, the file's degrees) and
+// scale.
+void DxfExporter::WriteFill(JPolyLine* p, unsigned long owner, const std::string& pattern) {
+  const int n = p->m_Points.GetSize();
+  const JPoint3d normal = p->m_Normal;
+  const JPoint3d first = WcsToOcs(p->m_Points[0], normal);
+  const bool solid = pattern == "SOLID";
+  bool bulged = false;
+  for (int i = 0; i < n && !bulged; ++i) bulged = std::fabs(p->getBulgeAt(i)) > 0;
+  Head("HATCH", p, owner);
+  m_w.dxfString(100, "AcDbHatch");
+  m_w.coord(10, 0.0, 0.0, first.z);
+  m_w.coord(210, normal.x, normal.y, normal.z);
+  m_w.dxfString(2, pattern);
+  m_w.dxfInt(70, solid ? 1 : 0);
+  m_w.dxfInt(71, 0);
+  m_w.dxfInt(91, 1);
+  m_w.dxfInt(92, 3);  // an outer boundary given as a polyline
+  m_w.dxfInt(72, bulged ? 1 : 0);
+  m_w.dxfInt(73, 1);
+  m_w.dxfInt(93, n);
+  for (int i = 0; i < n; ++i) {
+    const JPoint3d o = WcsToOcs(p->m_Points[i], normal);
+    m_w.dxfReal(10, o.x);
+    m_w.dxfReal(20, o.y);
+    if (bulged) {
+      const double b = p->getBulgeAt(i);
+      m_w.dxfReal(42, std::isfinite(b) ? b : 0.0);
+    }
+  }
+  m_w.dxfInt(97, 0);
+  m_w.dxfInt(75, 0);
+  m_w.dxfInt(76, 1);
+  if (!solid) {
+    const double angle = p->GetPatternAngle(), scale = p->GetPatternScale();
+    m_w.dxfReal(52, std::isfinite(angle) ? angle * 180.0 / kPi : 0.0);
+    m_w.dxfReal(41, std::isfinite(scale) && scale > 0 ? scale : 1.0);
+    m_w.dxfInt(77, 0);
+    m_w.dxfInt(78, 0);
+  }
+  m_w.dxfInt(98, 0);
+}
+
 void DxfExporter::WritePolyline(JPolyLine* p, unsigned long owner) {
   const int n = p->m_Points.GetSize();
   if (n < 1) return;
@@ -765,6 +822,9 @@ void DxfExporter::WritePolyline(JPolyLine* p, unsigned long owner) {
     return (std::isfinite(w) && w > 0) ? w : 0.0;
   };
   if (flat) {
+    // The fill first, so the outline is drawn over it, as the drawing shows them. An
+    // image fill has no DXF form.
+    if (p->m_bFill && p->m_nEdge != 3 && n >= 3) WriteFill(p, owner, hatched ? p->m_sHatch : "SOLID");
     Head("LWPOLYLINE", p, owner);
     m_w.dxfString(100, "AcDbPolyline");
     m_w.dxfInt(90, n);
@@ -832,7 +892,8 @@ void DxfExporter::WriteText(JText* t, unsigned long owner) {
   m_w.coord(10, p10.x, p10.y, p10.z);
   m_w.dxfReal(40, t->m_dHeight > 0 ? t->m_dHeight : 1.0);
   m_w.dxfString(1, EncodeText(t->m_sText));
-  m_w.dxfReal(50, t->m_dAngle * 180.0 / kPi);
+  // Measured from the arbitrary-axis rule's x axis, as the reader takes it back.
+  m_w.dxfReal(50, (t->m_dAngle - OcsAngleOffset(n)) * 180.0 / kPi);
   m_w.dxfReal(41, t->m_dWidthFactor > 0 ? t->m_dWidthFactor : 1.0);
   m_w.dxfString(7, StyleOf(t));
   m_w.dxfInt(71, t->m_nMirror & 6);
@@ -952,19 +1013,16 @@ int JDatabaseDxf::SaveDxf(JDatabase& db, const std::string& path, const CIntArra
   std::string dir = ".";
   const std::size_t slash = path.rfind('/');
   if (slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
-  std::string temp = path + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
+  std::string temp;
+  const int fd = plat::OpenTempBeside(path, temp);
   std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
   if (!f) {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) plat::AbandonTempBeside(fd, temp);
     plat::Ui().MessageBox(
         plat::CFormat("无法打开 %s 文件，请检查文件是否被其它应用占用！", path.c_str()),
         "Quorvid", plat::MB_OK);
     return 0;
   }
-  temp.assign(name.data());
   std::vector<char> buffer(1 << 16);
   std::setvbuf(f, buffer.data(), _IOFBF, buffer.size());
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <locale>
 #include <map>
 #include <sstream>
@@ -120,6 +121,10 @@ struct RawGroups {
   std::vector<Widths> widths;
   bool lightweight = false;
   bool polyline = false;
+  // The dash lengths of an LTYPE record (group 49), and every pair of a HATCH, which
+  // dxflib does not hand over whole (polyline boundaries, the loops' order).
+  std::vector<double> dashes;
+  std::vector<std::pair<int, std::string>> pairs;
 };
 
 // Corners of one face without repeats; fewer than three give no face.
@@ -148,6 +153,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
 
   int Recognised() const { return m_nRecognised; }
   void Finish() {
+    FinishRecord(m_Cur);
     FlushPending();
     NoteLeftOut(m_Done);
     NoteLeftOut(m_Cur);
@@ -171,8 +177,14 @@ class JDxf_CreationClass : public DL_CreationAdapter {
 
   void processCodeValuePair(unsigned int code, const std::string& value) override {
     NoteLayoutGroup(code, value);
+    if (code != 0 && m_Cur.type == "HATCH") m_Cur.pairs.emplace_back(static_cast<int>(code), value);
+    if (code == 49 && m_Cur.type == "LTYPE") {
+      const double v = plat::CAtof(value.c_str());
+      if (std::isfinite(v)) m_Cur.dashes.push_back(v);
+    }
     switch (code) {
       case 0: {
+        FinishRecord(m_Cur);
         NoteLeftOut(m_Done);
         m_Done = std::move(m_Cur);
         m_Cur = RawGroups();
@@ -373,6 +385,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     if (d.flags & (16 | 64)) {
       // A polygon or polyface mesh becomes a solid when its sequence ends.
       auto* s = new JSolid();
+      s->m_nDisplayMode = JSolid::kMeshOnly;
       m_PendingRaw = m_Done;
       SetPending(s, false);
       m_bMesh = true;
@@ -468,6 +481,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
       delete s;
       return;
     }
+    s->m_nDisplayMode = JSolid::kMeshOnly;  // a plan shows the edges of 3-D faces
     m_PendingRaw = m_Done;
     SetPending(s, false);
     m_bFaceRun = true;
@@ -514,13 +528,15 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     if (d.height > 0) t->m_dHeight = d.height;
     // The direction vector, when there is one, decides the rotation; the normal
     // stays the extrusion. Both are taken from the groups themselves: what dxflib
-    // hands over for group 50 depends on state of its own.
+    // hands over for group 50 depends on state of its own. The model measures the
+    // angle in the plane +Z turned onto the normal, the file from the x axis the
+    // arbitrary-axis rule gives that plane.
     const double* v = m_Done.dir;
     if (std::fabs(v[0]) > 1e-12 || std::fabs(v[1]) > 1e-12) {
       const JPoint3d dir = quordxf::WcsToOcs(JPoint3d(v[0], v[1], v[2]), n);
-      t->m_dAngle = std::atan2(dir.y, dir.x);
+      t->m_dAngle = std::atan2(dir.y, dir.x) + quordxf::OcsAngleOffset(n);
     } else {
-      t->m_dAngle = m_Done.hasAngle ? m_Done.angle * kPi / 180.0 : 0.0;
+      t->m_dAngle = (m_Done.hasAngle ? m_Done.angle * kPi / 180.0 : 0.0) + quordxf::OcsAngleOffset(n);
     }
     t->m_sText = quordxf::DecodeMText(m_sChunks + d.text, m_nVersion, m_sCodePage);
     m_sChunks.clear();
@@ -664,7 +680,9 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     t->m_dHeight = d.height;
     t->m_dWidthFactor = d.xScaleFactor > 0 ? d.xScaleFactor : 1.0;
     t->m_sText = Text(d.text);
-    t->m_dAngle = d.angle;
+    // In the model the angle is measured in the plane +Z turned onto the normal (as an
+    // arc's), in the file from the axis of the arbitrary-axis rule.
+    t->m_dAngle = d.angle + quordxf::OcsAngleOffset(n);
     t->m_nMirror = d.textGenerationFlags & 6;
   }
 
@@ -967,6 +985,240 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     const auto& h = d[static_cast<std::size_t>(deg)];
     const double w = h[3] != 0 ? h[3] : 1.0;
     return JPoint3d(h[0] / w, h[1] / w, h[2] / w);
+  }
+
+  // A record whose groups are all in: a line type of the drawing's table, or a hatch.
+  void FinishRecord(RawGroups& g) {
+    if (g.type == "LTYPE" && g.section == "TABLES") {
+      const std::string name = Name(g.name);
+      const std::string key = plat::AsciiLower(name);
+      if (!name.empty() && key != "bylayer" && key != "byblock") {
+        JLinePattern pattern;
+        pattern.elements = g.dashes;
+        m_pDatabase->m_LineTypes.Set(name, pattern);
+      }
+    } else if (g.type == "HATCH" && (g.section == "ENTITIES" || g.section == "BLOCKS")) {
+      AddHatch(g);
+    }
+  }
+
+  // One boundary loop of a hatch, in the hatch's object coordinates.
+  // Bulges are cut into points: a filled polyline draws its segments as chords.
+  struct HatchLoop {
+    std::vector<JPoint3d> pts;
+    int flags = 0;
+  };
+
+  // The points after p1 on the segment p1-p2 of bulge b, up to p2.
+  static void BulgePoints(std::vector<JPoint3d>& out, const JPoint3d& p1, const JPoint3d& p2,
+                          double b) {
+    const double dx = p2.x - p1.x, dy = p2.y - p1.y, len = std::hypot(dx, dy);
+    if (std::fabs(b) > 1e-9 && len > 0 && std::isfinite(b)) {
+      const double f = (1 - b * b) / (4 * b);
+      const double cx = (p1.x + p2.x) / 2 - dy * f, cy = (p1.y + p2.y) / 2 + dx * f;
+      const double r = std::hypot(p1.x - cx, p1.y - cy), a0 = std::atan2(p1.y - cy, p1.x - cx);
+      const double sweep = 4 * std::atan(b);
+      const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 36))), 2, 72);
+      for (int i = 1; i < n; ++i) {
+        const double t = a0 + sweep * i / n;
+        out.push_back(JPoint3d(cx + r * std::cos(t), cy + r * std::sin(t), 0));
+      }
+    }
+    out.push_back(p2);
+  }
+
+  // The points of an arc or elliptic arc of a boundary, from its start to its end in
+  // the loop's direction. Angles are in degrees, as the file stores them: a clockwise
+  // edge keeps its angles measured the other way round.
+  static void EdgeCurve(std::vector<JPoint3d>& out, double cx, double cy, double ax, double ay,
+                        double ratio, double a0, double a1, bool ccw) {
+    double sweep = std::fmod(a1 - a0, 360.0);
+    if (!(sweep > 1e-9)) sweep += 360.0;
+    if (!std::isfinite(sweep) || sweep > 360.0) sweep = 360.0;
+    const double start = (ccw ? a0 : -a0) * kPi / 180.0;
+    const double turn = (ccw ? sweep : -sweep) * kPi / 180.0;
+    // Minor axis: the major one turned a quarter, times the ratio.
+    const double bx = -ay * ratio, by = ax * ratio;
+    const int n = std::clamp(static_cast<int>(std::ceil(sweep / 5.0)), 2, 72);
+    for (int i = 0; i <= n; ++i) {
+      const double t = start + turn * i / n;
+      out.push_back(JPoint3d(cx + ax * std::cos(t) + bx * std::sin(t),
+                             cy + ay * std::cos(t) + by * std::sin(t), 0));
+    }
+  }
+
+  // Reads a hatch from its pairs: the boundary loops (polylines or edges), the fill.
+  void AddHatch(RawGroups& g) {
+    const auto& pr = g.pairs;
+    std::size_t k = 0;
+    auto num = [&](std::size_t i) { return plat::CAtof(pr[i].second.c_str()); };
+    auto integer = [&](std::size_t i) {
+      long v = 0;
+      return ParseInt(pr[i].second, v) ? v : 0L;
+    };
+    DL_Attributes a;
+    a.setLayer("0");
+    a.setColor(256);
+    a.setColor24(-1);
+    a.setLinetype("BYLAYER");
+    a.setLinetypeScale(1.0);
+    JPoint3d normal(0, 0, 1);
+    double elevation = 0;
+    std::string pattern;
+    bool solid = false;
+    long loops = -1;
+    // Attributes and the hatch's own groups up to the loop count.
+    for (; k < pr.size() && loops < 0; ++k) {
+      switch (pr[k].first) {
+        case 8: a.setLayer(pr[k].second); break;
+        case 62: a.setColor(static_cast<int>(integer(k))); break;
+        case 420: a.setColor24(static_cast<int>(integer(k))); break;
+        case 6: a.setLinetype(Trim(pr[k].second)); break;
+        case 48: a.setLinetypeScale(num(k)); break;
+        case 67: a.setInPaperSpace(integer(k) != 0); break;
+        case 30: elevation = num(k); break;
+        case 210: normal.x = num(k); break;
+        case 220: normal.y = num(k); break;
+        case 230: normal.z = num(k); break;
+        case 2: pattern = Name(Trim(pr[k].second)); break;
+        case 70: solid = integer(k) & 1; break;
+        case 91: loops = integer(k); break;
+        default: break;
+      }
+    }
+    const double nl = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+    normal = (nl > 1e-12 && std::isfinite(nl)) ? JPoint3d(normal.x / nl, normal.y / nl, normal.z / nl)
+                                               : JPoint3d(0, 0, 1);
+    auto at = [&](int code) { return k < pr.size() && pr[k].first == code; };
+    // The value of the next group when it has that code (consumed), else fallback.
+    auto take = [&](int code, double fallback) {
+      if (!at(code)) return fallback;
+      return num(k++);
+    };
+    std::vector<HatchLoop> rings;
+    for (long l = 0; l < loops && k < pr.size(); ++l) {
+      while (k < pr.size() && pr[k].first != 92) ++k;
+      if (k >= pr.size()) break;
+      HatchLoop ring;
+      ring.flags = static_cast<int>(integer(k++));
+      if (ring.flags & 2) {
+        const bool hasBulge = take(72, 0) != 0;
+        take(73, 1);
+        const long nv = static_cast<long>(take(93, 0));
+        std::vector<JPoint3d> corners;
+        std::vector<double> bulges;
+        for (long v = 0; v < nv && at(10); ++v) {
+          const double x = take(10, 0), y = take(20, 0);
+          corners.push_back(JPoint3d(x, y, 0));
+          bulges.push_back(hasBulge ? take(42, 0) : 0);
+        }
+        for (std::size_t v = 0; v < corners.size(); ++v) {
+          if (v == 0) ring.pts.push_back(corners[0]);
+          BulgePoints(ring.pts, corners[v], corners[(v + 1) % corners.size()], bulges[v]);
+        }
+      } else {
+        const long ne = static_cast<long>(take(93, 0));
+        for (long e = 0; e < ne && at(72); ++e) {
+          const int type = static_cast<int>(take(72, 0));
+          std::vector<JPoint3d> piece;
+          if (type == 1) {
+            const double x1 = take(10, 0), y1 = take(20, 0), x2 = take(11, 0), y2 = take(21, 0);
+            piece = {JPoint3d(x1, y1, 0), JPoint3d(x2, y2, 0)};
+          } else if (type == 2 || type == 3) {
+            const double cx = take(10, 0), cy = take(20, 0);
+            double ax = 0, ay = 0, ratio = 1;
+            if (type == 2) {
+              ax = take(40, 0);
+            } else {
+              ax = take(11, 0);
+              ay = take(21, 0);
+              ratio = take(40, 1);
+            }
+            const double a0 = take(50, 0), a1 = take(51, 360);
+            const bool ccw = take(73, 1) != 0;
+            EdgeCurve(piece, cx, cy, ax, ay, ratio, a0, a1, ccw);
+          } else {
+            // A spline edge: its fit points, else its control points, stand in for it.
+            std::vector<JPoint3d> control, fit;
+            while (k < pr.size() && pr[k].first != 72 && pr[k].first != 97 && pr[k].first != 92) {
+              const int c = pr[k].first;
+              if ((c == 10 || c == 11) && k + 1 < pr.size() && pr[k + 1].first == c + 10)
+                (c == 10 ? control : fit).push_back(JPoint3d(num(k), num(k + 1), 0)), ++k;
+              ++k;
+            }
+            piece = fit.size() >= 2 ? fit : control;
+          }
+          for (const JPoint3d& q : piece)
+            if (ring.pts.empty() || !SamePoint(ring.pts.back(), q)) ring.pts.push_back(q);
+        }
+      }
+      while (ring.pts.size() > 1 && SamePoint(ring.pts.front(), ring.pts.back())) ring.pts.pop_back();
+      bool finite = true;
+      for (const JPoint3d& q : ring.pts) finite = finite && std::isfinite(q.x) && std::isfinite(q.y);
+      if (finite && ring.pts.size() >= 3) rings.push_back(std::move(ring));
+    }
+    double angle = 0, scale = 1;
+    for (; k < pr.size(); ++k) {
+      if (pr[k].first == 52) angle = num(k);
+      if (pr[k].first == 41) scale = num(k);
+      if (pr[k].first == 78) break;  // the pattern's own lines follow
+    }
+    g.taken = true;
+    if (rings.empty()) {
+      ++m_LeftOut["HATCH (without a boundary)"];
+      return;
+    }
+    FlushPending();
+    auto add = [&](std::vector<const HatchLoop*> parts) {
+      auto* p = new JPolyLine();
+      // A solid fill of several loops is one outline running through them all: its
+      // even-odd fill leaves the holes open, each doubled join cancelling out. A loop
+      // joins the outline where the two come nearest, so no join crosses an open hole.
+      std::vector<JPoint3d> outline = parts.front()->pts;
+      for (std::size_t r = 1; r < parts.size(); ++r) {
+        const std::vector<JPoint3d>& ring = parts[r]->pts;
+        std::size_t at = 0, from = 0;
+        double best = std::numeric_limits<double>::infinity();
+        // Past this the nearest pair costs too much to look for; the first vertices do.
+        if (outline.size() * ring.size() <= 4000000) {
+          for (std::size_t i = 0; i < outline.size(); ++i)
+            for (std::size_t j = 0; j < ring.size(); ++j) {
+              const double d = std::hypot(outline[i].x - ring[j].x, outline[i].y - ring[j].y);
+              if (d < best) best = d, at = i, from = j;
+            }
+        }
+        std::vector<JPoint3d> joined(outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+        for (std::size_t j = 0; j <= ring.size(); ++j) joined.push_back(ring[(from + j) % ring.size()]);
+        joined.insert(joined.end(), outline.begin() + static_cast<std::ptrdiff_t>(at), outline.end());
+        outline = std::move(joined);
+      }
+      for (JPoint3d q : outline) {
+        q.z = elevation;
+        p->addVertexAt(quordxf::OcsToWcs(q, normal), 0.0);
+      }
+      p->m_bClosed = 1;
+      p->m_Normal = normal;
+      p->m_bFill = 1;
+      p->m_sHatch = solid || pattern.empty() ? "SOLID" : pattern;
+      if (!solid) {
+        // A hatched fill keeps its pattern angle (radians) and scale in the first widths.
+        p->m_StartWidths.assign(1, std::isfinite(angle) ? angle * kPi / 180.0 : 0.0);
+        p->m_EndWidths.assign(1, std::isfinite(scale) && scale > 0 ? scale : 1.0);
+      }
+      ++m_nRecognised;
+      const RawGroups saved = m_Done;
+      m_Done = g;
+      m_pList->AddImgToDb(p, m_pDatabase, m_pIndexing);
+      ApplyRaw(p, a, false);
+      m_Done = saved;
+    };
+    if (solid && rings.size() > 1) {
+      std::vector<const HatchLoop*> all;
+      for (const HatchLoop& r : rings) all.push_back(&r);
+      add(all);
+    } else {
+      for (const HatchLoop& r : rings) add({&r});
+    }
   }
 
   static bool Structural(const std::string& type) {
@@ -1306,6 +1558,7 @@ int JDatabaseDxf::ReadDxf(JDatabase& db, const std::string& path) {
   db.m_mapBlock = std::move(fresh.m_mapBlock);
   db.m_sPaperLayout = paperLayout;
   db.m_dLineTypeScale = fresh.m_dLineTypeScale;
+  db.m_LineTypes = std::move(fresh.m_LineTypes);
   if (!leftOut.empty()) {
     std::string list;
     for (const auto& [kind, n] : leftOut)

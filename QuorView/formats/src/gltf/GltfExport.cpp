@@ -469,21 +469,10 @@ void AddLines(tinygltf::Model& model, std::vector<unsigned char>& buffer, const 
 // plat::WriteFileAtomic does for a text in memory: a terrain's buffer runs to hundreds
 // of megabytes, and a text of the whole file would hold it twice more.
 bool WriteStreamAtomic(const std::string& path, const std::function<bool(std::ostream&)>& write) {
-  const std::filesystem::path target(path);
-  std::filesystem::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(tmp.data());
+  // Made new beside path, with the mode of the file being replaced.
+  std::string tmp;
+  const int fd = plat::OpenTempBeside(path, tmp);
   if (fd < 0) return false;
-  // Keep the mode of the file being replaced; new files get the usual 0666 & ~umask.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    fchmod(fd, st.st_mode & 07777);
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-  }
   ::close(fd);
   bool ok = false;
   {

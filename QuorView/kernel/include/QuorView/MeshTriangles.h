@@ -13,12 +13,13 @@ namespace quor {
 
 using CornerTriangle = std::array<int, 3>;
 
-// Corner-index triangles of one face, appended to out. A face whose vertex count is a
-// multiple of three is a list of triangles of consecutive corners; any other face of
-// three or more corners is one polygon, cut by ear clipping in its own plane; corners
-// lying on an edge give no empty triangle. Fewer than three corners, or corners without
-// a plane (collinear, not finite), give nothing. Returns the
-// number of triangles appended.
+// Corner-index triangles of one face, appended to out. A face is one polygon, cut by ear
+// clipping in its own plane, unless it says it is a list of triangles: six or more
+// corners, a multiple of three, each triple of consecutive corners sharing an edge (two
+// corners at the same places) with another triple, as the triangles of a cut surface
+// do; those triples are its triangles. Corners lying on an edge give no empty triangle.
+// Fewer than three corners, or corners without a plane (collinear, not finite), give
+// nothing. Returns the number of triangles appended.
 QUORVIEW_EXPORT int FaceTriangles(const JFace3d& face, std::vector<CornerTriangle>& out);
 QUORVIEW_EXPORT int FaceTriangles(const JVertexArray& corners, std::vector<CornerTriangle>& out);
 

@@ -1,6 +1,9 @@
 #include "QuorView/MeshTriangles.h"
 
 #include <cmath>
+#include <functional>
+#include <unordered_map>
+#include <utility>
 
 #include "QuorView/JFace3d.h"
 #include "QuorView/JVertexArray.h"
@@ -22,13 +25,62 @@ bool Inside(const P2& a, const P2& b, const P2& c, const P2& p) {
   return Cross(a, b, p) > 0 && Cross(b, c, p) > 0 && Cross(c, a, p) > 0;
 }
 
+// A corner's position as a key: equal positions, equal keys (0 and -0 alike).
+struct PosKey {
+  double x, y, z;
+  bool operator==(const PosKey& o) const { return x == o.x && y == o.y && z == o.z; }
+  bool operator<(const PosKey& o) const {
+    return x != o.x ? x < o.x : y != o.y ? y < o.y : z < o.z;
+  }
+};
+
+PosKey KeyOf(const JPoint3d& p) { return {p.x + 0.0, p.y + 0.0, p.z + 0.0}; }
+
+struct EdgeKey {
+  PosKey a, b;  // a < b
+  bool operator==(const EdgeKey& o) const { return a == o.a && b == o.b; }
+};
+
+struct EdgeHash {
+  std::size_t operator()(const EdgeKey& e) const {
+    std::size_t h = 0;
+    for (double d : {e.a.x, e.a.y, e.a.z, e.b.x, e.b.y, e.b.z}) h = h * 1000003u ^ std::hash<double>()(d);
+    return h;
+  }
+};
+
+// Whether a face of 3k corners says it is a list of k triangles: each triple of
+// consecutive corners shares an edge (two corners at the same places) with another, as
+// the triangles of a cut surface do. The corners of one polygon never lie twice at one
+// place, so a hexagon, a 9-gon or a bridged outline with a hole reads as the polygon
+// it is.
+bool IsTriangleList(const JVertexArray& v) {
+  const int n = v.GetSize();
+  if (n < 6 || n % 3 != 0) return false;
+  std::unordered_map<EdgeKey, int, EdgeHash> owner;  // edge -> the first triple that has it
+  std::vector<char> shared(static_cast<std::size_t>(n / 3), 0);
+  owner.reserve(static_cast<std::size_t>(n));
+  for (int t = 0; t < n / 3; ++t) {
+    for (int k = 0; k < 3; ++k) {
+      PosKey a = KeyOf(v[3 * t + k].m_ptPos), b = KeyOf(v[3 * t + (k + 1) % 3].m_ptPos);
+      if (a == b) continue;
+      if (b < a) std::swap(a, b);
+      auto [it, fresh] = owner.try_emplace(EdgeKey{a, b}, t);
+      if (!fresh && it->second != t) shared[static_cast<std::size_t>(t)] = shared[static_cast<std::size_t>(it->second)] = 1;
+    }
+  }
+  for (char c : shared)
+    if (!c) return false;
+  return true;
+}
+
 }  // namespace
 
 int FaceTriangles(const JVertexArray& v, std::vector<CornerTriangle>& out) {
   const int n = v.GetSize();
   const std::size_t before = out.size();
   if (n < 3) return 0;
-  if (n % 3 == 0) {
+  if (IsTriangleList(v)) {
     for (int i = 0; i < n; i += 3) out.push_back({i, i + 1, i + 2});
     return static_cast<int>(out.size() - before);
   }

@@ -7,6 +7,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JMaterial.h"
 #include "QuorView/ModelFiles.h"
+#include "platform/Folders.h"
 #include "platform/NumText.h"
 
 namespace {
@@ -71,25 +72,7 @@ const Preset& PresetOf(int preset) {
 // Writes bytes to path through a temporary file renamed over it, so a failed write
 // leaves no half image and keeps an older file.
 bool WriteBytesAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string tmp = path + ".~part";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+  return plat::WriteFileAtomic(path, std::string(bytes.begin(), bytes.end()));
 }
 
 }  // namespace

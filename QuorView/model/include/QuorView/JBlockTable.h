@@ -36,6 +36,10 @@ class QUORVIEW_EXPORT JBlockTable : public JImage {
   std::string GetDataToString() override;
   int SetDataByString(const std::string& text) override;
   // A definition is not placed anywhere itself: moving it changes nothing.
+  // The parts belong to the definition's drawing too: a copy moved into another
+  // drawing (or out of every drawing) must not keep pointing into the old one.
+  void SetDatabase(JDatabase* db) override;
+
   void MoveTo(const JRect& r) override;
   void MoveHandleTo(int i, JPoint3d p) override;
 

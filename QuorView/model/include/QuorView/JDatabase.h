@@ -14,6 +14,7 @@
 #include "QuorView/JDimStyle.h"
 #include "QuorView/JGuidMap.h"
 #include "QuorView/JImageArray.h"
+#include "QuorView/JLineType.h"
 #include "QuorView/JMaterial.h"
 #include "QuorView/JXRef.h"
 #include "QuorView/QuorViewExport.h"
@@ -147,6 +148,9 @@ class QUORVIEW_EXPORT JDatabase {
   // The drawing-wide line-type scale, on top of each entity's own (a drawing file's
   // $LTSCALE; 1 when none was read).
   double m_dLineTypeScale = 1.0;
+  // The line types the drawing defines itself (from a drawing file); the native file
+  // has no place for them, so they live as long as the database.
+  JLineTypeTable m_LineTypes;
 
  private:
   // Takes every member of a database just read (entities re-pointed to this one).

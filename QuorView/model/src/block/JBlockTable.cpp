@@ -114,3 +114,9 @@ namespace {
 const JEntityType g_blockTableEntityType(JBlockTable::desc(), &JBlockTable::RxInit);
 
 }  // namespace
+
+void JBlockTable::SetDatabase(JDatabase* db) {
+  JImage::SetDatabase(db);
+  for (JImage* e : m_images)
+    if (e) e->SetDatabase(db);
+}

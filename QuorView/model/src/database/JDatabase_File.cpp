@@ -2,10 +2,7 @@
 // plain or as the single entry of a zip archive, and the record as archive text.
 // Reading never writes and changes the database only when the whole file came in;
 // saving goes to a temporary name that replaces the file only when complete.
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
@@ -140,38 +137,48 @@ int JDatabase::SaveFile(const std::string& path, int zipped) {
 
 namespace {
 
-// A file's bytes mapped for reading: a drawing of a million entities is read in place,
-// without copying hundreds of megabytes through a buffer. Empty when it cannot be mapped.
-class MappedFile {
+// Memory for a whole file's bytes, its pages given at once (one call, where a page at a
+// time would cost a fault each), and not cleared first: the read fills them.
+class ReadBuffer {
  public:
-  MappedFile(const std::string& path, bool whole) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-      // A header-only read touches the first pages only; a whole read wants them all.
-      const int flags = MAP_PRIVATE | (whole ? MAP_POPULATE : 0);
-      void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, flags, fd, 0);
-      if (p != MAP_FAILED) {
-        data_ = p;
-        size_ = static_cast<std::size_t>(st.st_size);
-        ::madvise(p, size_, MADV_SEQUENTIAL);
-      }
-    }
-    ::close(fd);
+  explicit ReadBuffer(std::size_t size) {
+    if (size == 0) return;
+    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    data_ = static_cast<char*>(p);
+    capacity_ = size;
   }
-  ~MappedFile() {
-    if (data_) ::munmap(data_, size_);
+  ~ReadBuffer() {
+    if (data_) ::munmap(data_, capacity_);
   }
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-  const void* data() const { return data_; }
+  ReadBuffer(const ReadBuffer&) = delete;
+  ReadBuffer& operator=(const ReadBuffer&) = delete;
+  char* data() { return data_; }
   std::size_t size() const { return size_; }
+  void resize(std::size_t n) { size_ = n; }
+  std::size_t capacity() const { return capacity_; }
 
  private:
-  void* data_ = nullptr;
-  std::size_t size_ = 0;
+  char* data_ = nullptr;
+  std::size_t size_ = 0, capacity_ = 0;
 };
+
+// The file's bytes, read in one go from its start; a drawing of a million entities is
+// then read in place from memory. (A mapping of the file would spare the copy, but a
+// file cut short by another program while it is read would end the process with a
+// bus error and every unsaved drawing with it; read bytes cannot go away.) A file that
+// shrank meanwhile gives fewer bytes, which its reader finds cut short.
+template <class Buffer>
+void ReadAll(plat::CFile& file, Buffer& bytes) {
+  file.SeekToBegin();
+  std::size_t have = 0;
+  while (have < bytes.size()) {
+    const std::size_t n = file.Read(bytes.data() + have, bytes.size() - have);
+    if (n == 0) break;
+    have += n;
+  }
+  bytes.resize(have);
+}
 
 // Reads the plain form from the archive into db; 0 with the reason reported on any failure.
 int ReadPlain(JDatabase& db, plat::CArchive& ar, const std::string& path, int headerOnly) {
@@ -231,16 +238,8 @@ int JDatabase::ReadFile(const std::string& path, const std::string& referenceFol
       const std::size_t got = file.Read(head, sizeof head);
       if (StartsWithZipSignature(head, got)) {
         // Unpacked in memory, never beside the file, and only up to the cap.
-        const uint64_t length = file.GetLength();
-        std::string zip(static_cast<std::size_t>(length), '\0');
-        file.SeekToBegin();
-        std::size_t have = 0;
-        while (have < zip.size()) {
-          const std::size_t n = file.Read(zip.data() + have, zip.size() - have);
-          if (n == 0) break;
-          have += n;
-        }
-        zip.resize(have);
+        std::string zip(static_cast<std::size_t>(file.GetLength()), '\0');
+        ReadAll(file, zip);
         file.Close();
         std::string plain;
         const ZRESULT r = UnzipFirstEntryInMemory(zip, plain, MaxUnzippedBytes());
@@ -255,22 +254,25 @@ int JDatabase::ReadFile(const std::string& path, const std::string& referenceFol
           plat::CArchive ar(plain.data(), plain.size());
           ok = ReadPlain(*this, ar, path, 0);  // a zipped file is always read whole
         }
+      } else if (headerOnly) {
+        // The header alone: through the archive's buffer, which reads no further.
+        file.SeekToBegin();
+        plat::CArchive ar(&file, plat::CArchive::load, std::size_t{1} << 20);
+        ok = ReadPlain(*this, ar, path, headerOnly);
       } else {
-        const MappedFile mapped(resolved, headerOnly == 0);
-        if (mapped.data()) {
-          file.Close();
-          plat::CArchive ar(mapped.data(), mapped.size());
-          ok = ReadPlain(*this, ar, path, headerOnly);
-        } else {
-          // Not mappable (an empty file, say): read through the archive's buffer.
-          file.SeekToBegin();
-          plat::CArchive ar(&file, plat::CArchive::load, std::size_t{1} << 20);
-          ok = ReadPlain(*this, ar, path, headerOnly);
-        }
+        ReadBuffer bytes(static_cast<std::size_t>(file.GetLength()));
+        bytes.resize(bytes.capacity());
+        ReadAll(file, bytes);
+        file.Close();
+        plat::CArchive ar(bytes.data(), bytes.size());
+        ok = ReadPlain(*this, ar, path, 0);
       }
     }
   } catch (const plat::CException& e) {
     Report(plat::CFormat("文件 %s 已损坏或不完整，未读取：%s", path.c_str(), e.what()));
+    ok = 0;
+  } catch (const std::bad_alloc&) {
+    Report(plat::CFormat("文件 %s 太大，内存不足以读取，未读取。", path.c_str()));
     ok = 0;
   }
   if (!ok) m_XRefArray.m_sFolder = oldFolder;

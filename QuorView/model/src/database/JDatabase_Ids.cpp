@@ -22,6 +22,7 @@ CIntArray JDatabase::AddImgToDb(JDatabase& other) {
   }
   m_LayerArray.AddValue(other.m_LayerArray);
   m_FontArray.AddValue(other.m_FontArray);
+  m_LineTypes.AddValue(other.m_LineTypes);
   m_DimScaleArray.AddValue(other.m_DimScaleArray);
   SetDimStyle(other.m_DimStyle);
   for (const JMaterial& m : other.m_MaterialArray) m_MaterialArray.AddByName(m);

@@ -108,4 +108,5 @@ void JDatabase::TakeOver(JDatabase& read) {
   m_sText2.clear();
   m_sPaperLayout = std::move(read.m_sPaperLayout);
   m_dLineTypeScale = read.m_dLineTypeScale;
+  m_LineTypes = std::move(read.m_LineTypes);
 }

@@ -65,6 +65,7 @@ int JDatabase::clone(const JDatabase& other, int withEntities) {
   m_sText2 = other.m_sText2;
   m_sPaperLayout = other.m_sPaperLayout;
   m_dLineTypeScale = other.m_dLineTypeScale;
+  m_LineTypes = other.m_LineTypes;
   m_sGUID = other.m_sGUID;
   m_nHeaderA = other.m_nHeaderA;
   m_nHeaderB = other.m_nHeaderB;
@@ -98,6 +99,7 @@ void JDatabase::Reset() {
   m_sText2.clear();
   m_sPaperLayout.clear();
   m_dLineTypeScale = 1.0;
+  m_LineTypes.clear();
   m_mapGuid.clear();
   m_mapBlock.clear();
 }

@@ -11,6 +11,10 @@
 #include <sstream>
 
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/JLayer.h"
+#include "QuorStd/JLayerArray.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JImage.h"
 #include "platform/DrawDevice.h"
 
 namespace {
@@ -187,14 +191,88 @@ int StrokePattern(plat::CDC* dc, const std::vector<std::pair<double, double>>& p
   return 1;
 }
 
-namespace {
-thread_local double g_drawingLineTypeScale = 1.0;
-}  // namespace
-
-JLineTypeScaleScope::JLineTypeScaleScope(double scale) : prev_(g_drawingLineTypeScale) {
-  g_drawingLineTypeScale = scale > 0 && std::isfinite(scale) ? scale : 1.0;
+void JLineTypeTable::Set(const std::string& name, const JLinePattern& pattern) {
+  const std::string key = Upper(Trim(name));
+  if (!key.empty()) patterns_[key] = pattern;
 }
 
-JLineTypeScaleScope::~JLineTypeScaleScope() { g_drawingLineTypeScale = prev_; }
+const JLinePattern* JLineTypeTable::Find(const std::string& name, bool& defined) const {
+  const auto it = patterns_.find(Upper(Trim(name)));
+  defined = it != patterns_.end();
+  if (!defined) return nullptr;
+  bool gap = false;
+  for (double e : it->second.elements) gap = gap || e < 0;
+  return gap && it->second.Length() > 0 ? &it->second : nullptr;
+}
 
-double JLineTypeScaleScope::Current() { return g_drawingLineTypeScale; }
+void JLineTypeTable::AddValue(const JLineTypeTable& other) {
+  for (const auto& [name, p] : other.patterns_) patterns_[name] = p;
+}
+
+namespace {
+
+const JDrawingStyles kNoStyles{};
+thread_local const JDrawingStyles* g_styles = &kNoStyles;
+
+bool Is(const std::string& s, const char* word) { return strcasecmp(Trim(s).c_str(), word) == 0; }
+
+const JLayer* LayerOf(const JImage& e) {
+  const JLayerArray* layers = g_styles->layers;
+  if (!layers) return nullptr;
+  for (const JLayer& l : *layers)
+    if (strcasecmp(l.LayerTag.c_str(), e.m_sLayer.c_str()) == 0) return &l;
+  return nullptr;
+}
+
+}  // namespace
+
+JDrawingStyles JDrawingStyles::Of(const JDatabase& db) {
+  JDrawingStyles s;
+  s.layers = &db.m_LayerArray;
+  s.lineTypes = &db.m_LineTypes;
+  s.lineTypeScale = db.m_dLineTypeScale;
+  return s;
+}
+
+const JDrawingStyles& JDrawingStyles::Current() { return *g_styles; }
+
+int JDrawingStyles::ColourOf(const JImage& e) {
+  if (e.m_nColor != 256) return e.m_nColor;
+  const JLayer* l = LayerOf(e);
+  return l ? l->Color : e.m_nColor;
+}
+
+std::string JDrawingStyles::LineTypeOf(const JImage& e) {
+  std::string name = e.m_sLineType;
+  if (Trim(name).empty() || Is(name, "BYLAYER")) {
+    const JLayer* l = LayerOf(e);
+    name = l ? l->LineType : std::string();
+  }
+  // A layer names no by-layer or by-block type; by block outside a block is solid.
+  if (Trim(name).empty() || Is(name, "BYLAYER") || Is(name, "BYBLOCK")) return "CONTINUOUS";
+  return name;
+}
+
+const JLinePattern* JDrawingStyles::PatternOf(const JImage& e) {
+  const std::string name = LineTypeOf(e);
+  if (Is(name, "CONTINUOUS")) return nullptr;
+  if (const JLineTypeTable* own = g_styles->lineTypes) {
+    bool defined = false;
+    const JLinePattern* p = own->Find(name, defined);
+    if (defined) return p;
+  }
+  return JLineTypes::Find(name);
+}
+
+double JDrawingStyles::PatternScaleOf(const JImage& e) {
+  const double lts = e.m_dLineTypeScale > 0 && std::isfinite(e.m_dLineTypeScale) ? e.m_dLineTypeScale : 1.0;
+  const double drawing = g_styles->lineTypeScale;
+  return lts * (drawing > 0 && std::isfinite(drawing) ? drawing : 1.0);
+}
+
+JDrawingStylesScope::JDrawingStylesScope(const JDrawingStyles& styles)
+    : styles_(styles), prev_(g_styles) {
+  g_styles = &styles_;
+}
+
+JDrawingStylesScope::~JDrawingStylesScope() { g_styles = prev_; }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/JEntityType.h"
 #include "QuorView/JImageArray.h"
+#include "QuorView/JLineType.h"
 #include "QuorView/JRenderer.h"
 #include "QuorView/ViewGlobeInfo.h"
 #include "platform/DrawDevice.h"
@@ -177,12 +179,16 @@ int JImageArray::Draw(plat::CDC* dc, JPoint3d origin, JRect view, double scale, 
       ++left;
       continue;
     }
+    // An entity of a drawing takes its by-layer colour and line type, and its line
+    // types, from that drawing; one without keeps what the caller's scope gives.
+    std::optional<JDrawingStylesScope> styles;
+    if (const JDatabase* db = e->GetDatabase()) styles.emplace(JDrawingStyles::Of(*db));
     const JRect r = e->GetRect();
     const bool measured = r.isValid(0) != 0;
     bool visible = true;
     if (measured && !r.IsIntersect(view)) visible = false;
     if (visible && measured && IsTiny(view, r)) {
-      DrawDiagonal(dc, r, e->m_nColor, origin, scale, colourOption);
+      DrawDiagonal(dc, r, JDrawingStyles::ColourOf(*e), origin, scale, colourOption);
       visible = false;
     }
     if (unmeasured && *unmeasured == 0 && !measured) {

@@ -13,6 +13,7 @@
 #include "QuorView/IFormulaEditView.h"
 #include "QuorView/QuorViewModule.h"
 #include "platform/Encoding.h"
+#include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
@@ -163,22 +164,7 @@ int CFormulaLibFile::SaveFormulaToFile(const std::string& path, const std::vecto
   }
   if (plat::CanEncodeGbk(crlf)) crlf = plat::Utf8ToGbk(crlf);
   // A new file beside the old one, renamed over it once complete.
-  const std::string tmp = path + ".tmp~";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return 0;
-    f.write(crlf.data(), static_cast<std::streamsize>(crlf.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      std::remove(tmp.c_str());
-      return 0;
-    }
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return 0;
-  }
+  if (!plat::WriteFileAtomic(path, crlf)) return 0;
   return 1;
 }
 

@@ -29,12 +29,15 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include "QuorFrame/ui/CDlgScriptWindow.h"
+#include "QuorFrame/ui/CFrameLib.h"
+#include "QuorFrame/ui/CFrameWord.h"
 #include "QuorFrame/ui/CViewDirTree.h"
 #include "QuorFrame/ui/CWndSliderView.h"
 #include "QuorStd/CDataFile.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "app/QuorvidCore.h"
+#include "platform/Encoding.h"
 #include "platform/Folders.h"
 #include "platform/Opener.h"
 #include "platform/UiHooks.h"
@@ -81,7 +84,7 @@ void ShowAbout(QWidget* parent) {
   }
   QDialog dlg(parent);
   dlg.setObjectName(QStringLiteral("AboutQuorvid"));
-  dlg.setWindowTitle(QStringLiteral("About Quorvid"));
+  dlg.setWindowTitle(QStringLiteral("关于 Quorvid"));
   auto* lay = new QVBoxLayout(&dlg);
   auto* label = new QLabel(html, &dlg);
   label->setObjectName(QStringLiteral("body"));
@@ -217,6 +220,9 @@ CMainFrame::CMainFrame(QWidget* parent) : JTabMDIFrameWnd(parent) {
 
 CMainFrame::~CMainFrame() {
   SetDocumentOpener(nullptr);
+  // The windows opened from the menu hold a pointer into this frame: they go first.
+  delete m_pFrameWord;
+  delete m_pFrameLib;
   for (CQuorvidDoc* d : m_docs) delete d;
   if (g_main == this) g_main = nullptr;
 }
@@ -269,6 +275,12 @@ void CMainFrame::BuildMenus() {
       [] { STDGlobeInfo()->RunFunction("QC_OpenQcStore", "", "", "", "", "", ""); });
   add(edit, "选项(&O)...", "ID_OPTIONS", QKeySequence(),
       [] { STDGlobeInfo()->RunFunction("QR_OPTION"); });
+  edit->addSeparator();
+  // The suite's own document and drawing-library windows (the document window's tools
+  // lead on to the dictionary).
+  add(edit, "Quordoc 文档(&W)", "ID_FRAME_WORD", QKeySequence(),
+      [this] { CFrameWord::CreateFrame(m_pFrameWord, nullptr); });
+  add(edit, "图库(&L)", "ID_FRAME_LIB", QKeySequence(), [this] { CFrameLib::CreateFrame(m_pFrameLib, nullptr); });
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
   QAction* aStatus = add(view, "状态栏(&S)", "ID_VIEW_STATUS_BAR", QKeySequence(),
@@ -335,6 +347,7 @@ CQuorvidView* CMainFrame::NewDocument() {
   doc->savedText = ScriptText(doc->script);
   m_docs.push_back(doc);
   CQuorvidView* view = AddDocView(this, MdiClient(), doc);
+  LabelTabs();
   view->OpenWindow();
   doc->savedText = ScriptText(view->CurrentScript());
   return view;
@@ -354,9 +367,14 @@ CQuorvidView* CMainFrame::OpenDocumentFile(const std::string& path) {
   auto* doc = new CQuorvidDoc;
   // A file this version cannot read is not opened: saving an empty document over it
   // would destroy it.
-  if (!std::filesystem::is_regular_file(abs, ec) || !doc->script.ReadFile(abs, 0)) {
+  if (!std::filesystem::is_regular_file(abs, ec)) {
     delete doc;
     plat::Ui().MessageBox("无法打开文件" + abs + "!", kCaption, plat::MB_OK | plat::MB_ICONERROR);
+    return nullptr;
+  }
+  // The reader has said why a file it cannot read is refused: one box is enough.
+  if (!doc->script.ReadFile(abs, 0)) {
+    delete doc;
     return nullptr;
   }
   doc->path = abs;
@@ -365,6 +383,7 @@ CQuorvidView* CMainFrame::OpenDocumentFile(const std::string& path) {
   doc->savedText = ScriptText(doc->script);
   m_docs.push_back(doc);
   CQuorvidView* view = AddDocView(this, MdiClient(), doc);
+  LabelTabs();
   view->OpenWindow();
   // What the window shows at first counts as unchanged.
   doc->savedText = ScriptText(view->CurrentScript());
@@ -436,9 +455,7 @@ bool CMainFrame::SaveDocument(CQuorvidView* view, std::string path) {
   // Writing the file moves counters in the written copy only: what counts as unchanged is
   // the window's script as it is now, the same thing a later change check reads.
   doc->savedText = ScriptText(view->CurrentScript());
-  for (int i = 0; i < m_wndTabCtrl->GetItemCount(); ++i)
-    if (GetView(i) == view) m_wndTabCtrl->SetItemText(i, doc->title);
-  if (QMdiSubWindow* sub = ParentFrameOf(view)) sub->setWindowTitle(Q(doc->title));
+  LabelTabs();
   AddRecentFile(path);
   return true;
 }
@@ -461,9 +478,60 @@ bool CMainFrame::CloseDocument(CQuorvidView* view) {
     view->deleteLater();
   }
   m_docs.erase(std::remove(m_docs.begin(), m_docs.end(), doc), m_docs.end());
+  LabelTabs();
   // The script window may still refer to the document's script until it is gone.
   QObject::connect(sub ? static_cast<QObject*>(sub) : view, &QObject::destroyed, [doc] { delete doc; });
   return true;
+}
+
+namespace {
+
+// The last n folders above the file, joined by "/".
+std::string TrailingFolders(const std::filesystem::path& file, int n) {
+  std::vector<std::string> parts;
+  for (std::filesystem::path p = file.parent_path(); n > 0 && p.has_filename(); p = p.parent_path(), --n)
+    parts.insert(parts.begin(), p.filename().string());
+  std::string joined;
+  for (const std::string& part : parts) joined += (joined.empty() ? "" : "/") + part;
+  return joined;
+}
+
+}  // namespace
+
+void CMainFrame::LabelTabs() {
+  const std::vector<CQuorvidView*> views = Views();
+  for (int i = 0; i < m_wndTabCtrl->GetItemCount(); ++i) {
+    auto* view = dynamic_cast<CQuorvidView*>(GetView(i));
+    if (!view) continue;
+    const CQuorvidDoc* doc = view->Doc();
+    std::string label = doc->title;
+    if (!doc->path.empty()) {
+      const std::filesystem::path mine(doc->path);
+      std::vector<std::filesystem::path> namesakes;
+      for (CQuorvidView* other : views)
+        if (other != view && !other->Doc()->path.empty() &&
+            plat::CompareNoCase(FileName(other->Doc()->path), FileName(doc->path)) == 0)
+          namesakes.emplace_back(other->Doc()->path);
+      // As few folders as tell this file from its namesakes.
+      for (int n = 1; !namesakes.empty() && n <= 64; ++n) {
+        const std::string folders = TrailingFolders(mine, n);
+        const bool apart = std::none_of(namesakes.begin(), namesakes.end(), [&](const auto& other) {
+          return plat::CompareNoCase(TrailingFolders(other, n), folders) == 0;
+        });
+        if (apart || TrailingFolders(mine, n + 1) == folders) {
+          label += " (" + folders + ")";
+          break;
+        }
+      }
+    }
+    m_wndTabCtrl->SetItemText(i, label);
+    m_wndTabCtrl->SetItemTooltipText(i, doc->path.empty() ? label : doc->path);
+    if (QMdiSubWindow* sub = ParentFrameOf(view)) {
+      sub->setWindowTitle(Q(label));
+      if (sub == MdiClient()->activeSubWindow())
+        setWindowTitle(QString::fromUtf8(kCaption) + QStringLiteral(" - [") + Q(label) + "]");
+    }
+  }
 }
 
 void CMainFrame::OnOpen() {

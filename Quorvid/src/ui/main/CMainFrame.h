@@ -15,12 +15,15 @@ class QMenu;
 class CWndSliderView;
 class CViewDirTree;
 
+class CFrameLib;
+class CFrameWord;
+
 namespace quorvid {
 
 class CMainFrame;
 
 // The caption of the program's windows and messages.
-inline constexpr const char* kCaption = "Quorvid软件";
+inline constexpr const char* kCaption = "Quorvid";
 
 // A script document: the script, the file it came from (empty for a new one) and its
 // tab title.
@@ -127,6 +130,9 @@ class CMainFrame : public JTabMDIFrameWnd {
   void LoadRecentFiles();
   void SaveRecentFiles() const;
   void OnOpen();
+  // Names each tab (and document window) after its file; files of one name from different
+  // folders also carry the folder that tells them apart. The tip gives the whole path.
+  void LabelTabs();
 
   std::vector<CQuorvidDoc*> m_docs;
   std::vector<std::string> m_recent;
@@ -134,6 +140,10 @@ class CMainFrame : public JTabMDIFrameWnd {
   QDockWidget* m_projBar = nullptr;
   CProjFrame* m_projFrame = nullptr;
   bool m_layoutSaved = false;
+  // The document and drawing-library windows opened from the menu (each clears its
+  // pointer when it goes).
+  CFrameWord* m_pFrameWord = nullptr;
+  CFrameLib* m_pFrameLib = nullptr;
 };
 
 // The about box.

@@ -1,6 +1,7 @@
 // The project bar's frame: tool bars over a slider of directory tabs that the user
 // chooses; the tab list lives in section "ProjFrame" of the frame settings file.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -274,6 +275,19 @@ void CProjFrame::FillCmdGroup(bool atCreation) {
       view->OnInitialUpdate();
     }
   }
+  if (m_cmdGroup->GetViewCount() == 0) {
+    // No tool-bar groups to show: the pane says where they come from instead of
+    // standing empty.
+    auto* note = new QLabel(QString::fromStdString("没有可用的CAD命令。\n工具栏文件放在\n" +
+                                                   STDGlobeInfo()->GetMenuPath() +
+                                                   "\n放入后按“刷新”读取。"));
+    note->setObjectName(QStringLiteral("AcCmdGroupNote"));
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note->setMargin(6);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_cmdGroup->CreateView("CAD命令", note, 0);
+  }
   int active = remembered;
   if (atCreation) active = CDataFile(FrameGlobeInfo()->GetSettFile()).GetData(kSection, "AcCmdVIEW_CurView", remembered);
   if (active >= 0 && active < m_cmdGroup->GetViewCount()) m_cmdGroup->SetActiveView(active);
@@ -320,6 +334,9 @@ void CProjFrame::LoadProjState() {
         if (e.is_directory(ec)) folders.push_back(e.path().string());
     std::sort(folders.begin(), folders.end());
     for (const std::string& f : folders) AddDirView(TitleOf(f), f, true);
+    // The installation's samples, so that a first start reaches them from the bar.
+    const std::string samples = STDGlobeInfo()->m_sRootPath + "samples";
+    if (IsFolder(samples)) AddDirView("示例", samples, true);
     if (folders.empty()) AddDirView("桌面", std::string(), true);
   }
   if (cur >= 0 && cur < m_slider->GetViewCount()) m_slider->SetActiveView(cur);

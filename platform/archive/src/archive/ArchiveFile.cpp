@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "platform/Encoding.h"
+#include "platform/Folders.h"
 
 namespace plat {
 
@@ -343,13 +344,7 @@ CAtomicFile::~CAtomicFile() { Abort(); }
 bool CAtomicFile::Open(const std::string& fileName, unsigned flags, CFileException* error) {
   Abort();
   target_ = ResolvePath(fileName);
-  std::string dir, base = target_;
-  if (auto slash = target_.rfind('/'); slash != std::string::npos) {
-    dir = target_.substr(0, slash + 1);
-    base = target_.substr(slash + 1);
-  }
-  temp_ = dir + "." + base + ".XXXXXX";
-  fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+  fd_ = OpenTempBeside(target_, temp_);
   if (fd_ < 0) {
     int err = errno;
     if (error) *error = CFileException(CFileException::CauseFromErrno(err), err, target_);

@@ -22,7 +22,7 @@ class QFont;
 
 namespace plat {
 
-class CPainterDC : public CDC {
+class PLATFORM_EXPORT CPainterDC : public CDC {
  public:
   // Draws onto painter, which must be active and outlive this device. dpiY 0 takes the
   // resolution of the painter's device.

@@ -6,13 +6,15 @@
 #include <memory>
 #include <vector>
 
+#include "platform/PlatformExport.h"
+
 class QOffscreenSurface;
 class QOpenGLContext;
 class QOpenGLFramebufferObject;
 
 namespace plat {
 
-class CQtOffscreenGL {
+class PLATFORM_EXPORT CQtOffscreenGL {
  public:
   CQtOffscreenGL();
   ~CQtOffscreenGL();

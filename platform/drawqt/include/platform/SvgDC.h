@@ -11,7 +11,7 @@ namespace plat {
 
 // Writes what is drawn into an SVG file of the given size in pixels. The file is
 // complete once Finish() is called (or the device is destroyed).
-class CSvgDC : public CPainterDC {
+class PLATFORM_EXPORT CSvgDC : public CPainterDC {
  public:
   CSvgDC(const std::string& path, int width, int height, const std::string& title = {});
   ~CSvgDC() override;

@@ -12,11 +12,20 @@
 // temporary file renamed over the old one. A parsed file is cached and reused until
 // the file changes on disk.
 //
+// A settings file costs a small multiple of its size to read however it is made (a file
+// of millions of empty lines or sections included), and one larger than any settings
+// file (16 MB) is not read at all: its reads give their defaults and writes fail,
+// leaving it as it was; so do writes to a file in no encoding above, whose bytes a
+// rewrite would not keep. A file that is damaged (bytes no text holds, or in no encoding
+// above) or too large is said once a process through the diagnostic hook.
+//
 // A file name without a folder refers to the per-user settings folder. Names and
 // values that would break the line structure (line breaks; "=" or a leading "[" or
 // ";" in a key) are refused.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -72,6 +81,9 @@ PLATFORM_EXPORT std::vector<std::string> ProfileKeyNames(const std::string& file
 // from the same cached parse: a reader checking a file's lines reads it no more often
 // than its values. False (lines empty) when the file is absent or cannot be read.
 PLATFORM_EXPORT bool ProfileLines(const std::string& file, std::vector<std::string>& lines);
+// The same lines handed to visit one at a time, without a copy of the file's text.
+PLATFORM_EXPORT bool VisitProfileLines(const std::string& file,
+                                       const std::function<void(std::string_view)>& visit);
 
 // Sets several keys of one section with a single rewrite of the file. Same results as
 // WritePrivateProfileString.

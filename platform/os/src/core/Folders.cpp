@@ -2,9 +2,11 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -147,45 +149,92 @@ int OpenTempBeside(const std::string& path, std::string& temp) {
   fs::path target(path);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
-  temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    fchmod(fd, st.st_mode & 07777);
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+  // Room for the suffix within the 255 bytes of a file name.
+  std::string base = target.filename().string().substr(0, 200);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    // An unguessable name, taken from the system's source, never from the fixable one
+    // tests set (a fixed name would meet its own leftovers).
+    uint64_t r = 0;
+    if (getrandom(&r, sizeof r, 0) != static_cast<ssize_t>(sizeof r)) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".part-%016llx", static_cast<unsigned long long>(r));
+    temp = (dir / ("." + base + suffix)).string();
+    // Made new or not at all: a name planted beforehand (a file, a link to one) fails
+    // the call instead of being written through.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+      fchmod(fd, st.st_mode & 07777);
+    } else {
+      mode_t mask = umask(0);
+      umask(mask);
+      fchmod(fd, 0666 & ~mask);
+    }
+    return fd;
   }
-  return fd;
+  errno = EEXIST;
+  return -1;
+}
+
+bool WriteAllTo(int fd, const char* p, size_t left) {
+  while (left > 0) {
+    const ssize_t w = ::write(fd, p, left);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (w == 0) {
+      errno = EIO;
+      return false;
+    }
+    p += w;
+    left -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+bool CommitTempBeside(int fd, const std::string& temp, const std::string& path) {
+  int err = 0;
+  if (::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  // rename replaces the name itself: a link there is replaced, its target untouched.
+  if (err == 0 && std::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err == 0) return true;
+  ::unlink(temp.c_str());
+  errno = err;
+  return false;
+}
+
+void AbandonTempBeside(int fd, const std::string& temp) {
+  const int err = errno;
+  if (fd >= 0) ::close(fd);
+  ::unlink(temp.c_str());
+  errno = err;
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& data) {
   std::string tmp;
   const int fd = OpenTempBeside(path, tmp);
   if (fd < 0) return false;
-  const char* p = data.data();
-  size_t left = data.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    p += w;
-    left -= static_cast<size_t>(w);
+  if (!WriteAllTo(fd, data.data(), data.size())) {
+    AbandonTempBeside(fd, tmp);
+    return false;
   }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  return CommitTempBeside(fd, tmp, path);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& data) {
+  return ReadFileHead(path, data, std::string().max_size());
+}
+
+bool ReadFileHead(const std::string& path, std::string& data, std::size_t maxBytes) {
   data.clear();
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
@@ -196,7 +245,9 @@ bool ReadWholeFile(const std::string& path, std::string& data) {
   }
   char buf[65536];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  while (data.size() < maxBytes &&
+         (n = std::fread(buf, 1, std::min(sizeof buf, maxBytes - data.size()), f)) > 0)
+    data.append(buf, n);
   bool ok = !std::ferror(f);
   std::fclose(f);
   return ok;

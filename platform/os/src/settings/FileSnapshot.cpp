@@ -50,7 +50,8 @@ void FileSnapshot::Take(const struct stat& st, const std::string& bytes, std::in
     bytes_.clear();
 }
 
-FileSnapshot::State FileSnapshot::Refresh(const std::string& path, std::string& bytes) {
+FileSnapshot::State FileSnapshot::Refresh(const std::string& path, std::string& bytes,
+                                          std::size_t maxBytes) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     valid_ = false;
@@ -66,6 +67,11 @@ FileSnapshot::State FileSnapshot::Refresh(const std::string& path, std::string& 
   }
   bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
   bytes.clear();
+  if (ok && static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    valid_ = false;
+    return State::TooLarge;
+  }
   char buf[65536];
   while (ok) {
     ssize_t n = ::read(fd, buf, sizeof buf);
@@ -73,6 +79,13 @@ FileSnapshot::State FileSnapshot::Refresh(const std::string& path, std::string& 
     if (n < 0) ok = false;
     if (n <= 0) break;
     bytes.append(buf, static_cast<size_t>(n));
+    // A file that grows while it is read stops at the bound as well.
+    if (bytes.size() > maxBytes) {
+      ::close(fd);
+      bytes.clear();
+      valid_ = false;
+      return State::TooLarge;
+    }
   }
   ::close(fd);
   if (!ok) {

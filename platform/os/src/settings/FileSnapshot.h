@@ -14,11 +14,13 @@ namespace plat::detail {
 
 class FileSnapshot {
  public:
-  enum class State { Missing, Unreadable, Same, Changed };
+  enum class State { Missing, Unreadable, TooLarge, Same, Changed };
 
   // Checks the file against the snapshot. On Changed, bytes holds the new content and
-  // the snapshot is updated; on Same nothing is read unless the snapshot is racy.
-  State Refresh(const std::string& path, std::string& bytes);
+  // the snapshot is updated; on Same nothing is read unless the snapshot is racy. A file
+  // of more than maxBytes is TooLarge and is not read.
+  State Refresh(const std::string& path, std::string& bytes,
+                std::size_t maxBytes = static_cast<std::size_t>(-1));
   // Records content this process just wrote to path (a new file renamed into place).
   void Record(const std::string& path, const std::string& bytes);
   void Reset() { valid_ = false; }

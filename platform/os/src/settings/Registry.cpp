@@ -250,6 +250,7 @@ std::int32_t LoadLocked() {
       g_db = std::make_unique<Db>();
       return ERROR_SUCCESS;
     case detail::FileSnapshot::State::Unreadable:
+    case detail::FileSnapshot::State::TooLarge:  // no bound is given here
       g_db.reset();
       return ERROR_ACCESS_DENIED;
     case detail::FileSnapshot::State::Same:

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
+#include "QuorFullDisk.h"
 #include "QuorTestUtil.h"
 
 namespace {
@@ -130,6 +132,57 @@ TEST(Folders, AtomicWriteReplacesWholeOrNothing) {
   // A folder that does not exist: the call fails and nothing is left behind.
   EXPECT_FALSE(plat::WriteFileAtomic(dir + "/missing/b.ini", "x"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+// Temporary files are made new beside their target under unguessable names with the
+// target's mode; a link at the target is replaced, never written through; a write that
+// fails (a full disk, a file size limit) says why and leaves the target as it was.
+TEST(Folders, TemporaryFilesAreMadeNewBesideTheTargetAndLinksAreReplaced) {
+  namespace fs = std::filesystem;
+  const std::string dir = quortest::FreshDir("tempbeside"), elsewhere = quortest::FreshDir("tempbeside-victim");
+  const std::string target = dir + "/a.dxf";
+  ASSERT_TRUE(plat::WriteFileAtomic(target, "old"));
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  std::string t1, t2;
+  const int f1 = plat::OpenTempBeside(target, t1), f2 = plat::OpenTempBeside(target, t2);
+  ASSERT_GE(f1, 0);
+  ASSERT_GE(f2, 0);
+  EXPECT_NE(t1, t2);
+  for (const std::string& t : {t1, t2}) {
+    EXPECT_EQ(fs::path(t).parent_path(), fs::path(dir));
+    EXPECT_EQ(fs::path(t).filename().string().rfind(".a.dxf.part-", 0), 0u) << t;
+    EXPECT_EQ(fs::path(t).filename().string().size(), std::string(".a.dxf.part-").size() + 16) << t;
+  }
+  struct stat st {};
+  ASSERT_EQ(::fstat(f1, &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_nlink, 1u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  plat::AbandonTempBeside(f1, t1);
+  plat::AbandonTempBeside(f2, t2);
+  EXPECT_FALSE(fs::exists(t1));
+  EXPECT_FALSE(fs::exists(t2));
+
+  // A link where the file goes: the link is replaced, the file it named keeps its bytes.
+  ASSERT_TRUE(plat::WriteFileAtomic(elsewhere + "/victim", "precious"));
+  fs::create_symlink(elsewhere + "/victim", dir + "/b.dxf");
+  ASSERT_TRUE(plat::WriteFileAtomic(dir + "/b.dxf", "new"));
+  EXPECT_FALSE(fs::is_symlink(dir + "/b.dxf"));
+  std::string data;
+  ASSERT_TRUE(plat::ReadWholeFile(dir + "/b.dxf", data));
+  EXPECT_EQ(data, "new");
+  ASSERT_TRUE(plat::ReadWholeFile(elsewhere + "/victim", data));
+  EXPECT_EQ(data, "precious");
+
+  // A file that cannot grow: false with the reason, the old file as it was, nothing left.
+  const int why = quortest::RunWithFileSizeLimit(16, [&] {
+    if (plat::WriteFileAtomic(target, std::string(4096, 'x'))) return 0;
+    return errno == EFBIG ? 1 : 2;
+  });
+  EXPECT_EQ(why, 1);
+  ASSERT_TRUE(plat::ReadWholeFile(target, data));
+  EXPECT_EQ(data, "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2);
 }
 
 TEST(Entropy, FixedSeedRepeats) {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "QuorBoundedRun.h"
 #include "QuorTestUtil.h"
+#include "UiRecorder.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
@@ -439,3 +441,123 @@ TEST(Profile, BareNameLivesInTheSettingsFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Settings files no program of the suite writes, each about 7 MB: millions of empty
+// lines, half a million sections, two million empty sections, millions of entries of
+// one section and half a million distinct keys.
+struct Hostile {
+  const char* what;
+  std::string text;
+  std::string section, key, value;  // an entry near the end that must be found
+};
+
+std::vector<Hostile> HostileFiles() {
+  std::vector<Hostile> files;
+  auto add = [&](const char* what, std::size_t n, auto line, std::string tail, const char* section,
+                 const char* key, const char* value) {
+    std::string t;
+    t.reserve(7u << 20);
+    for (std::size_t i = 0; i < n; ++i) line(t, i);
+    files.push_back({what, t + tail, section, key, value});
+  };
+  add("empty lines", 7000000, [](std::string& t, std::size_t) { t += '\n'; }, "[end]\nk=v\n", "end", "k", "v");
+  add("sections", 500000, [](std::string& t, std::size_t i) { t += "[sect" + std::to_string(1000000 + i) + "]\r\n"; },
+      "", "sect1499999", "", "");
+  add("empty sections", 2300000, [](std::string& t, std::size_t) { t += "[]\n"; }, "[last]\nk=v\n", "last", "k", "v");
+  add("entries", 3500000, [](std::string& t, std::size_t i) { t += i == 0 ? "[a]\n=\n" : "=\n"; }, "z=1\n", "a", "z",
+      "1");
+  add("keys", 500000, [](std::string& t, std::size_t i) { t += (i ? "" : "[a]\n") + std::to_string(i) + "=v\n"; },
+      "", "a", "499999", "v");
+  return files;
+}
+
+}  // namespace
+
+// Each hostile file is read, listed, written to and read again for at most 100 times its
+// size in memory and a second of processor time per megabyte (the work runs in a child
+// process under that limit), and gives the right answers.
+TEST(Profile, HostileFilesCostASmallMultipleOfTheirSize) {
+  const std::string dir = quortest::FreshDir("profile-hostile");
+  for (const Hostile& h : HostileFiles()) {
+    SCOPED_TRACE(h.what);
+    const std::string path = dir + "/hostile.ini";
+    WriteFile(path, h.text);
+    const double megabytes = h.text.size() / 1048576.0;
+    const int code = quortest::RunWithCpuLimit(static_cast<rlim_t>(megabytes) + 1, [&] {
+      std::string value, again;
+      std::size_t sections = 0;
+      int wrote = 0;
+      const long long grew = quortest::PeakGrowth([&] {
+        if (!plat::ReadProfileString(path, h.section, h.key, value)) value = "(absent)";
+        sections = plat::ProfileSectionNames(path).size();
+        wrote = plat::WritePrivateProfileString("added", "k", "new", path.c_str());
+        plat::ReadProfileString(path, "added", "k", again);
+      });
+      if (grew < 0) return 9;
+      if (value != (h.key.empty() ? "(absent)" : h.value)) return 1;
+      if (sections == 0 || !wrote || again != "new") return 2;
+      const long long bound = 100 * static_cast<long long>(h.text.size());
+      if (grew > bound + quortest::AllocatorSlack(bound)) return 3;
+      return 0;
+    });
+    EXPECT_EQ(code, 0) << "1: wrong value, 2: wrong list or write, 3: memory, -2: time, 9: no figure";
+  }
+}
+
+// Binary bytes in a settings file are said once however often the file is read, and
+// what can be read of it is still used; a file larger than any settings file is said
+// once too, is not read (its reads give the defaults) and is never written.
+TEST(Profile, DamagedAndOversizedFilesAreSaidOnceAndNeverGrow) {
+  const std::string dir = quortest::FreshDir("profile-damaged");
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  const std::string damaged = dir + "/damaged.ini";
+  std::string bytes = "[Main]\r\nWidth=12\r\n";
+  std::uint32_t seed = 7;
+  for (int i = 0; i < 100000; ++i) bytes += static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+  bytes += "\r\n[Tail]\r\nKey=last\r\n";
+  WriteFile(damaged, bytes);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Get("Main", "Width", "", damaged), "12");
+    EXPECT_EQ(Get("Tail", "Key", "", damaged), "last");
+  }
+  ASSERT_EQ(ui.diagnostics.size(), 1u) << ::testing::PrintToString(ui.diagnostics);
+  EXPECT_EQ(ui.diagnostics[0].rfind("Settings file " + damaged + " is damaged", 0), 0u) << ui.diagnostics[0];
+  // Bytes in no encoding would not survive a rewrite: the file is not written.
+  EXPECT_EQ(plat::WritePrivateProfileString("Main", "Width", "13", damaged.c_str()), 0);
+  EXPECT_EQ(plat::WritePrivateProfileString("Main", nullptr, nullptr, damaged.c_str()), 0);
+  EXPECT_EQ(ReadFile(damaged), bytes);
+  EXPECT_EQ(ui.diagnostics.size(), 1u);
+  // Text with control bytes in it is read and written keeping every byte.
+  const std::string nul = dir + "/nul.ini";
+  const std::string withNul = std::string("[Main]\r\nWidth=12\r\nx\0\x01y\r\n", 24);
+  WriteFile(nul, withNul);
+  ASSERT_EQ(plat::WritePrivateProfileString("Main", "Width", "13", nul.c_str()), 1);
+  EXPECT_EQ(ReadFile(nul), std::string("[Main]\r\nWidth=13\r\nx\0\x01y\r\n", 24));
+  ASSERT_EQ(ui.diagnostics.size(), 2u);
+  EXPECT_EQ(ui.diagnostics[1], "Settings file " + nul + " is damaged: line 3 holds bytes no settings file holds; "
+                               "what can be read of it is used");
+
+  ui.diagnostics.clear();
+  const std::string huge = dir + "/huge.ini";
+  WriteFile(huge, "[Main]\r\nWidth=12\r\n");
+  std::filesystem::resize_file(huge, (16u << 20) + 1);
+  for (int i = 0; i < 3; ++i) {
+    long long grew = quortest::PeakGrowth([&] { EXPECT_EQ(Get("Main", "Width", "def", huge), "def"); });
+    EXPECT_LT(grew, 8ll << 20);
+    EXPECT_EQ(plat::WritePrivateProfileString("Main", "Width", "13", huge.c_str()), 0);
+    EXPECT_EQ(plat::ProfileSectionNames(huge).size(), 0u);
+  }
+  EXPECT_EQ(std::filesystem::file_size(huge), (16u << 20) + 1);
+  ASSERT_EQ(ui.diagnostics.size(), 1u) << ::testing::PrintToString(ui.diagnostics);
+  EXPECT_EQ(ui.diagnostics[0].rfind("Settings file " + huge + " is larger than any settings file", 0), 0u)
+      << ui.diagnostics[0];
+
+  // A sound file says nothing.
+  ui.diagnostics.clear();
+  WriteFile(dir + "/sound.ini", kSample);
+  EXPECT_EQ(Get("Main", "Width", "", dir + "/sound.ini"), "12");
+  EXPECT_TRUE(ui.diagnostics.empty());
+}

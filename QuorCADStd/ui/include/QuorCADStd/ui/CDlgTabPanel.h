@@ -13,6 +13,8 @@ class QListWidget;
 class QTabWidget;
 
 class QUORCADSTD_EXPORT CDlgTabPanel : public QDockWidget, public CTabPanelBase {
+  Q_OBJECT
+
  public:
   explicit CDlgTabPanel(QWidget* parent = nullptr);
   ~CDlgTabPanel() override;

@@ -22,6 +22,8 @@ class CTitleTip;
 class CDlgNumOpr;
 
 class QUORGRIDUI_EXPORT CGridCtrl : public QAbstractScrollArea, public CGridModel {
+  Q_OBJECT
+
  public:
   explicit CGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0,
                      QWidget* pParent = nullptr);

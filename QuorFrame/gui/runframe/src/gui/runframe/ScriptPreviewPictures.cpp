@@ -32,17 +32,13 @@ namespace fs = std::filesystem;
 namespace {
 
 bool SaveImageAtomic(const QImage& image, const std::string& path) {
-  const std::string temp = path + ".part" + std::to_string(::getpid());
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   // A light compression: the pictures are small, and the default level costs more time
   // than a menu's first opening can spare for a few bytes less.
-  if (!image.save(QString::fromStdString(temp), "PNG", 60)) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) std::remove(temp.c_str());
-  return !ec;
+  if (!image.save(&buffer, "PNG", 60)) return false;
+  return plat::WriteFileAtomic(path, bytes.toStdString());
 }
 
 // Writes new pictures into the cache on a thread of its own, so that a menu opening for
@@ -118,12 +114,13 @@ void FlagsOfState(int state, int& colour, int& black) {
 // The script's drawing in plan (a name card of its file name when it has none); null when
 // it could not be drawn.
 QImage DrawPlan(JScript& script, const std::string& scriptPath, int width, int height,
-                int viewState, const std::string& out) {
+                int viewState) {
   // The drawing takes its background and colours from the view state.
   if (viewState >= 0) script.m_preview.m_sLayer = std::to_string(viewState);
   if (script.m_preview.m_Database.m_ImageArray.GetSize() == 0)
     CFrameParam::DrawNullName(script, CStringOpr::getNameWithoutPath(scriptPath));
-  const std::string bmp = out + ".bmp" + std::to_string(::getpid());
+  // The bitmap is an intermediate: it lives in the process's private folder.
+  const std::string bmp = plat::UniqueTempPath("preview", ".bmp");
   QImage picture;
   if (JImageOpr::SaveBitmapToFile(script.m_preview, bmp, width, height))
     picture.load(QString::fromStdString(bmp));
@@ -185,7 +182,7 @@ Found Produce(const std::string& scriptPath, int width, int height, int viewStat
     out = stem + ".png";
     if (fs::is_regular_file(out)) return Found::kCached;
   }
-  picture = DrawPlan(script, scriptPath, width, height, viewState, out);
+  picture = DrawPlan(script, scriptPath, width, height, viewState);
   return picture.isNull() ? Found::kNone : Found::kMade;
 }
 

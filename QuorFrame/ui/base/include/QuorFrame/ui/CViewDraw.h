@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "QuorFrame/ui/CViewDrawBase.h"
+#include "QuorStd/JLayerArray.h"
+#include "QuorView/JLineType.h"
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JRect.h"
 
@@ -175,7 +177,11 @@ class QUORFRAMEUI_EXPORT CViewDraw : public CViewDrawBase {
 
   std::unordered_set<const JImage*> m_selected;  // members of m_selection
   double m_dExtent = 1.0;                        // size of the drawing last fitted (zoom limits)
-  double m_dLineTypeScale = 1.0;                 // the drawing's, from the database shown
+  // The tables of the database shown that its entities draw with (by-layer colours and
+  // line types, the drawing's own line types and line-type scale).
+  double m_dLineTypeScale = 1.0;
+  JLayerArray m_drawLayers;
+  JLineTypeTable m_drawLineTypes;
   bool m_bCapture = false;
   QRect m_rcBand;
 };

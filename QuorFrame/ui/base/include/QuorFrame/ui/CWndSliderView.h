@@ -17,6 +17,8 @@ class CSliderButton;
 class CTitleTip;
 
 class QUORFRAMEUI_EXPORT CWndSliderView : public QWidget {
+  Q_OBJECT
+
  public:
   // Pane style bits.
   enum : uint32_t { kVertical = 1, kKeepHeight = 2, kAnimate = 4, kCheckBoxes = 8 };

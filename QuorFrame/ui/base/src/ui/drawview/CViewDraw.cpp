@@ -1,7 +1,6 @@
 // The plan view: mapping, zoom, pan, painting, hit testing and selection.
 #include "QuorFrame/ui/CViewDraw.h"
 
-#include <strings.h>
 
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -57,13 +56,6 @@ unsigned KeyFlags(const QMouseEvent* e) {
   return f;
 }
 
-// A by-layer line type draws in its layer's; the view's copy has no database to ask.
-void ResolveLineType(JImage& e, JDatabase& db) {
-  if (!e.m_sLineType.empty() && strcasecmp(e.m_sLineType.c_str(), "BYLAYER") != 0) return;
-  const int at = db.m_LayerArray.FindStyleBySymbol(e.m_sLayer, 0);
-  if (at >= 0) e.m_sLineType = db.m_LayerArray[static_cast<std::size_t>(at)].LineType;
-}
-
 CDrawTool* CurrentTool() { return CDrawTool::FindTool(CDrawTool::c_drawShape); }
 
 }  // namespace
@@ -105,6 +97,7 @@ void CViewDraw::GetImages(JDatabase& db) {
   db.Reset();
   db.m_ImageArray.Reset();
   db.m_dLineTypeScale = m_dLineTypeScale;
+  db.m_LineTypes = m_drawLineTypes;
   for (JImage* e : m_objects)
     if (e) db.m_ImageArray.Add(e->clone());
 }
@@ -128,15 +121,14 @@ void CViewDraw::Add(JImageArray& a) {
 }
 
 void CViewDraw::Add(JDatabase& db) {
+  // The copies draw with the drawing's tables, which the view keeps for them: by-layer
+  // colours and line types are resolved as they are drawn, inside blocks too.
   m_dLineTypeScale = db.m_dLineTypeScale;
+  m_drawLayers = db.m_LayerArray;
+  m_drawLineTypes = db.m_LineTypes;
   for (JImage* e : db.m_ImageArray) {
     if (!e) continue;
     JImage* c = db.ViewForDatabase(e, 0);
-    ResolveLineType(*c, db);
-    // A block's parts are drawn from the copy of its definition, away from the layers.
-    if (c->IsA() == JBlockTable::desc())
-      for (JImage* part : static_cast<JBlockTable*>(c)->m_images)
-        if (part) ResolveLineType(*part, db);
     c->SetDatabase(nullptr);
     m_objects.push_back(c);
   }
@@ -273,7 +265,11 @@ void CViewDraw::Draw(plat::CDC* pDC) {
   }
   m_dScale = 1.0 / z;
   {
-    const JLineTypeScaleScope drawingScale(m_dLineTypeScale);
+    JDrawingStyles styles;
+    styles.layers = &m_drawLayers;
+    styles.lineTypes = &m_drawLineTypes;
+    styles.lineTypeScale = m_dLineTypeScale;
+    const JDrawingStylesScope drawing(styles);
     BorrowedList borrowed(m_objects);
     const JRect client(CRect(0, 0, w, h), 0);
     int again = 0;

@@ -28,7 +28,7 @@ class QUORFRAMEUI_EXPORT CDlgBuildProgress : public QDialog, public CBatchProgre
     IDC_FIND = 4,
   };
   static const char* const kReportTitle;  // "报告"
-  static const char* const kFindTitle;    // "查找 - Quorvid软件"
+  static const char* const kFindTitle;    // "查找"
 
   explicit CDlgBuildProgress(QWidget* parent = nullptr);
   ~CDlgBuildProgress() override;

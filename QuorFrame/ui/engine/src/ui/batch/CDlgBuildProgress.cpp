@@ -26,7 +26,7 @@
 #include "ui/FrameUiShared.h"
 
 const char* const CDlgBuildProgress::kReportTitle = "报告";
-const char* const CDlgBuildProgress::kFindTitle = "查找 - Quorvid软件";
+const char* const CDlgBuildProgress::kFindTitle = "查找";
 
 namespace {
 

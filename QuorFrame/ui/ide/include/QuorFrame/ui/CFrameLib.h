@@ -19,7 +19,7 @@ class ST_SplitterWnd;
 
 class QUORFRAMEUI_EXPORT CFrameLib : public QMainWindow {
  public:
-  static constexpr const char* kTitle = "图库 - [Quorvid软件]";
+  static constexpr const char* kTitle = "图库";
   static constexpr const char* kPlaceName = "FrameLib";
   static constexpr const char* kSplitterName = "Framelib_SplitterWnd";
   enum Command {

@@ -54,8 +54,7 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   static constexpr const char* kLibKind = "CFrameScriptLib";
   static constexpr const char* kSection = "FrameScript";
   static constexpr const char* kLibSection = "FrameScriptLibDirs";
-  static constexpr const char* kTitle =
-      "Quorcode编辑器 - QuorvidQuorcode QuorScript —— [Quorvid软件]";
+  static constexpr const char* kTitle = "Quorcode编辑器";
   static constexpr const char* kRunRefused = "正在运行，请按 ESC 停止后或稍后退出！";
   static constexpr const char* kEmptyPage = "空";
 
@@ -192,6 +191,7 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
 
   // ---- IScriptDocViews ----
   void ShowScript(JScript& script, int bCode) override { UpdateViewFromData(script, bCode); }
+  void ShowReloaded(JScript& script) override;
   void ReadViews(JScript& script, int bCode) override { UpdateDataFromView(script, bCode); }
   void ClearViewsModified() override;
   void ShowWindowText(const std::string& text) override { SetWindowTitle(text); }
@@ -269,6 +269,9 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   int OnCreate();
   bool OnDeleteActiveView() override { return m_bRemovingPages; }
   void closeEvent(QCloseEvent* e) override;
+  // A command key that reached the frame as a plain key press (the window was not the
+  // active one by Qt's account, so no shortcut took it) still runs its command.
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   bool LoadFrame(QWidget* parent);
@@ -291,6 +294,8 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   bool m_bHasWindow = false;
   bool m_bRegistered = false;
   bool m_bRemovingPages = false;
+  // The code goes into the pages as an edit that undo takes back.
+  bool m_bUndoableCode = false;
   QLabel* m_pPaneText = nullptr;
 };
 

@@ -25,6 +25,8 @@ class QStandardItemModel;
 class QTreeView;
 
 class QUORFRAMEUI_EXPORT CViewBmp : public QWidget {
+  Q_OBJECT
+
  public:
   // List styles, as the two low style bits of a list give them.
   enum { LVS_ICON = 0, LVS_REPORT = 1, LVS_SMALLICON = 2, LVS_LIST = 3 };

@@ -19,6 +19,8 @@ class QUORFRAMEUI_EXPORT CViewScript : public CCrystalEditView {
   int GetScript(std::vector<std::string>& lines);
   // Replaces the text; the caret goes to the start and the page counts as unedited.
   int SetScript(const std::vector<std::string>& lines);
+  // Replaces the text as one edit, which undo takes back (the lines it held return).
+  int ReplaceScript(const std::vector<std::string>& lines);
   // Every line followed by "\r\n".
   std::string GetString();
   // Replaces the text from GetString's form, so that SetString(GetString()) keeps the text.

@@ -1,9 +1,11 @@
 #include "QuorFrame/ui/CFrameScript.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +18,7 @@
 #include <QToolBar>
 #include <filesystem>
 
+#include "QuorCtrl/window/CKeyIndicators.h"
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
 #include "QuorCtrl/frame/CJTabView.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
@@ -217,8 +220,19 @@ int CFrameScript::OnCreate() {
   m_wndProgress->setFixedWidth(100);
   m_wndProgress->setTextVisible(false);
   m_wndStatusBar->addWidget(m_wndProgress);
-  for (const char* indicator : {"CAP", "NUM", "OVR"})
-    m_wndStatusBar->addPermanentWidget(new QLabel(QString::fromUtf8(indicator), m_wndStatusBar));
+  // The caret's place, then the lock keys and the overwrite mode, each shown only while
+  // it holds.
+  auto* position = new QLabel(m_wndStatusBar);
+  position->setObjectName(QStringLiteral("indicatorPosition"));
+  position->setFixedWidth(100);
+  m_wndStatusBar->addPermanentWidget(position);
+  CKeyIndicators::Instance().AddPane(m_wndStatusBar, CKeyIndicators::kCaps);
+  CKeyIndicators::Instance().AddPane(m_wndStatusBar, CKeyIndicators::kNum);
+  auto* overwrite = new QLabel(m_wndStatusBar);
+  overwrite->setObjectName(QStringLiteral("indicatorOVR"));
+  overwrite->setMinimumWidth(QFontMetrics(overwrite->font()).horizontalAdvance(QStringLiteral("OVR")) + 8);
+  overwrite->setAlignment(Qt::AlignCenter);
+  m_wndStatusBar->addPermanentWidget(overwrite);
   setStatusBar(m_wndStatusBar);
 
   BuildBars();
@@ -515,6 +529,21 @@ void CFrameScript::UpdateExplorerCommand() {
     if (QAction* button = m_wndToolBar->GetButton(ID_SCRIPT_EXPLORER)) button->setEnabled(there);
 }
 
+void CFrameScript::keyPressEvent(QKeyEvent* e) {
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  const QKeySequence key(QKeyCombination(mods, static_cast<Qt::Key>(e->key())));
+  if (!e->isAutoRepeat() && !key.isEmpty()) {
+    for (QAction* a : findChildren<QAction*>()) {
+      if (!a->isEnabled() || a->shortcutContext() != Qt::WindowShortcut) continue;
+      if (!a->shortcuts().contains(key)) continue;
+      a->trigger();
+      e->accept();
+      return;
+    }
+  }
+  CTabSDIFrameWnd::keyPressEvent(e);
+}
+
 QMenu* CFrameScript::Menu(const std::string& title) const {
   if (!m_pMenus) return nullptr;
   const QString t = QString::fromStdString(title);
@@ -660,7 +689,12 @@ void CFrameScript::UpdateViewFromData(JScript& script, int bCode) {
     CViewScript* view = i < PageCount() ? GetCodeView(i) : AddNewView(label, label);
     if (!view) continue;
     m_wndTabCtrl->SetItemText(i, label);
-    if (bCode) view->SetScript(script.m_actions[i].m_asCode);
+    if (bCode) {
+      if (m_bUndoableCode)
+        view->ReplaceScript(script.m_actions[i].m_asCode);
+      else
+        view->SetScript(script.m_actions[i].m_asCode);
+    }
     view->update();
   }
   SetCurView(script.m_nCurAction >= 0 ? script.m_nCurAction : 0);
@@ -678,6 +712,12 @@ void CFrameScript::UpdateViewFromData(JScript& script, int bCode) {
     m_pViewLayer->m_arLayer = script.m_layers;
     m_pViewLayer->UpdateViewFromData(m_pViewLayer->m_arLayer, -1, 1);
   }
+}
+
+void CFrameScript::ShowReloaded(JScript& script) {
+  m_bUndoableCode = true;
+  UpdateViewFromData(script, 1);
+  m_bUndoableCode = false;
 }
 
 void CFrameScript::UpdateDataFromView(JScript& script, int bCode) {

@@ -176,6 +176,33 @@ int CViewScript::SetScript(const std::vector<std::string>& lines) {
   return 1;
 }
 
+int CViewScript::ReplaceScript(const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) text += "\r\n";
+    text += lines[i];
+  }
+  const int last = m_TextBuffer.GetLineCount() - 1;
+  if (last < 0) return SetScript(lines);
+  std::string now;
+  m_TextBuffer.GetText(0, 0, last, m_TextBuffer.GetLineLength(last), now, "\r\n");
+  if (now == text) return 1;
+  m_TextBuffer.BeginUndoGroup(false);
+  m_TextBuffer.DeleteText(this, 0, 0, last, m_TextBuffer.GetLineLength(last),
+                          CCrystalTextBuffer::ACTION_REPLACE);
+  int endLine = 0, endChar = 0;
+  if (!text.empty())
+    m_TextBuffer.InsertText(this, 0, 0, text.c_str(), endLine, endChar, CCrystalTextBuffer::ACTION_REPLACE);
+  m_TextBuffer.FlushUndoGroup(this);
+  const QPoint start(0, 0);
+  SetAnchor(start);
+  SetSelection(start, start);
+  SetCursorPos(start);
+  EnsureVisible(start);
+  UpdateCaret();
+  return 1;
+}
+
 std::string CViewScript::GetString() {
   std::string text;
   for (int i = 0; i < m_TextBuffer.GetLineCount(); ++i) {

@@ -17,7 +17,7 @@ class QUORFRAMEUI_EXPORT CFrameImage : public CRegTabFrame {
   static constexpr const char* kClassKey = "CFrameImage";
   static constexpr const char* kPlaceKey = "FrameImage";
   static constexpr const char* kBarStateKey = "IMAGE.BarState";
-  static constexpr const char* kTitleFormat = "Quorsketch Quorsketch %s [%s]";
+  static constexpr const char* kTitleFormat = "Quorsketch - %s";
   enum {
     IDR_MENU = 237,
     IDR_TOOLBAR = 1067,

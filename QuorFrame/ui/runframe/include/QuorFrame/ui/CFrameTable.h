@@ -19,7 +19,7 @@ class QUORFRAMEUI_EXPORT CFrameTable : public CRegTabFrame {
   static constexpr const char* kClassKey = "CFrameTable";
   static constexpr const char* kPlaceKey = "FrameTable";
   static constexpr const char* kBarStateKey = "TABLE.BarState";
-  static constexpr const char* kTitleFormat = "Quorsheet Quorsheet %s [%s] %s";
+  static constexpr const char* kTitleFormat = "Quorsheet - %s";
   static constexpr const char* kWebAddress = "https://www.quorvid.com";
   static constexpr const char* kUnsavedQuestion = "该表格还未保存，是否保存？";
   enum : int {

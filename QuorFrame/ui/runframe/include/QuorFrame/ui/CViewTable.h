@@ -108,6 +108,9 @@ class QUORFRAMEUI_EXPORT CViewTable : public QWidget, public CQRViewHooks, publi
   void OnSelectViewZoomed();
   void OnSelectViewZooming();
   void InsertLines(bool bRows, bool bAfter);
+  // Asks for the height of the selected rows or the width of the selected columns, in
+  // millimetres, and gives it to all of them in one step.
+  void AskLineSize(bool bRows);
   void DeleteLines(bool bRows);
   void Flip(bool bHorizontal);
   void SetKind(int id);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "QuorCtrl/window/CKeyIndicators.h"
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorCtrl/frame/CQRDocument.h"
@@ -45,7 +46,7 @@ void CFrameImage::CreateFrame(CFrameImage*& pFrame, QWidget* pParent, const std:
 int CFrameImage::LoadInitFrame(CFrameImage*& pFrame, QWidget* pParent) {
   if (!WidgetApplication()) return 0;
   if (!pFrame) pFrame = new CFrameImage;
-  pFrame->m_sWindowTitle = Formatted(kTitleFormat, pFrame->m_sTitle, "Quorvid软件");
+  pFrame->m_sWindowTitle = Formatted(kTitleFormat, pFrame->m_sTitle, std::string());
   if (!pFrame->LoadFrame(pParent)) return 0;
   CWndOpr::LoadWindowPlace(pFrame, kPlaceKey, FrameGlobeInfo()->GetSettFile(), 1);
   pFrame->show();
@@ -106,8 +107,9 @@ int CFrameImage::OnCreate() {
   m_wndStatusBar = new QStatusBar(this);
   m_wndStatusBar->setObjectName(QStringLiteral("statusbar%1").arg(int(kStatusBarId)));
   m_wndStatusBar->setProperty("BarID", int(kStatusBarId));
-  for (const char* indicator : {"CAP", "NUM", "SCRL"})
-    m_wndStatusBar->addPermanentWidget(new QLabel(QString::fromUtf8(indicator), m_wndStatusBar));
+  // Each lock pane shows its text only while the lock is on.
+  for (CKeyIndicators::Lock lock : {CKeyIndicators::kCaps, CKeyIndicators::kNum, CKeyIndicators::kScroll})
+    CKeyIndicators::Instance().AddPane(m_wndStatusBar, lock);
   setStatusBar(m_wndStatusBar);
 
   for (QToolBar* bar : {m_wndMenuBar, static_cast<QToolBar*>(m_wndToolBar)}) {

@@ -166,12 +166,9 @@ bool IsViewCommand(int id) {
 
 std::string Title(const std::string& name) {
   const char* fmt = CFrameTable::kTitleFormat;
-  const int n =
-      std::snprintf(nullptr, 0, fmt, name.c_str(), "Quorvid软件", CFrameTable::kWebAddress);
+  const int n = std::snprintf(nullptr, 0, fmt, name.c_str());
   std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0)
-    std::snprintf(out.data(), out.size() + 1, fmt, name.c_str(), "Quorvid软件",
-                  CFrameTable::kWebAddress);
+  if (n > 0) std::snprintf(out.data(), out.size() + 1, fmt, name.c_str());
   return out;
 }
 

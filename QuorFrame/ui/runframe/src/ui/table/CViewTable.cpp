@@ -13,6 +13,7 @@
 #include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorCtrl/window/CWndOpr.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/ui/CDlgSetupRowCol.h"
 #include "QuorFrame/ui/CFrameTable.h"
 #include "QuorGrid/CTableCompose.h"
 #include "QuorGrid/CTableOffice.h"
@@ -170,6 +171,43 @@ void CViewTable::MarkSaved(CTableParam&& saved) {
   m_pGrid->SetModified(false, -1, -1);
   m_bHasSavedState = true;
   m_bAskOnDestroy = true;
+}
+
+void CViewTable::AskLineSize(bool bRows) {
+  if (!m_pGrid) return;
+  CCellRange sel = m_pGrid->GetSelectedCellRange();
+  if (!sel.IsValid()) {
+    const CCellID focus = m_pGrid->GetFocusCell();
+    if (!m_pGrid->IsValid(focus)) {
+      plat::Ui().MessageBox(bRows ? "请先选择要设置行高的行。" : "请先选择要设置列宽的列。", "Quorvid",
+                            plat::MB_OK | plat::MB_ICONINFORMATION);
+      return;
+    }
+    sel = CCellRange(focus.row, focus.col, focus.row, focus.col);
+  }
+  const int first = bRows ? sel.GetMinRow() : sel.GetMinCol();
+  const int last = bRows ? sel.GetMaxRow() : sel.GetMaxCol();
+  CDlgSetupRowCol dlg(this);
+  dlg.m_nMode = bRows ? 0 : 1;
+  dlg.m_sLabel = bRows ? "输入行高:" : "输入列宽:";
+  // The size shown now, in millimetres at the table's scale.
+  const double perHundred = std::max(1, m_pGrid->DrawingToPixels(100.0)) / 100.0;
+  const int shown = bRows ? m_pGrid->GetRowHeight(first) : m_pGrid->GetColumnWidth(first);
+  dlg.m_nValue = std::max(1, static_cast<int>(std::lround(shown / perHundred)));
+  if (dlg.exec() != QDialog::Accepted) return;
+  const int px = m_pGrid->DrawingToPixels(std::max(1, dlg.m_nValue));
+  {
+    GridDoing step(m_pGrid, sel);
+    for (int i = first; i <= last; ++i) {
+      if (bRows)
+        m_pGrid->SetRowHeight(i, px);
+      else
+        m_pGrid->SetColumnWidth(i, px);
+    }
+  }
+  m_pGrid->SetModified(true, -1, -1);
+  m_pGrid->ResetScrollBars();
+  m_pGrid->Refresh();
 }
 
 void CViewTable::UpdateCellPreviewImage(ImageSetup& item) {
@@ -607,8 +645,10 @@ bool CViewTable::OnCommand(int id) {
       SetAlignment(-1, 2);
       return true;
     case ID_ROW_HEIGHT:
+      AskLineSize(true);
+      return true;
     case ID_COL_WIDTH:
-      if (m_pGrid) GridDoing step(m_pGrid);
+      AskLineSize(false);
       return true;
     case ID_INSERT_ROW_ABOVE:
       InsertLines(true, false);

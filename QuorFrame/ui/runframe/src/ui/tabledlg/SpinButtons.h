@@ -6,9 +6,14 @@
 #include <QWidget>
 #include <functional>
 
+#include "QuorFrame/ui/QuorFrameUiExport.h"
+
 namespace tabledlg {
 
-class SpinButtons : public QWidget {
+// Exported for the tests, which find it by its type.
+class QUORFRAMEUI_EXPORT SpinButtons : public QWidget {
+  Q_OBJECT
+
  public:
   explicit SpinButtons(QWidget* parent = nullptr) : QWidget(parent) {
     auto* box = new QVBoxLayout(this);

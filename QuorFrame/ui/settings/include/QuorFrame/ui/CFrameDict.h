@@ -14,7 +14,7 @@ class ST_SplitterWnd;
 
 class QUORFRAMEUI_EXPORT CFrameDict : public QMainWindow {
  public:
-  static constexpr const char* kTitle = "词库 —— [Quorvid软件]";
+  static constexpr const char* kTitle = "词库";
   static constexpr const char* kPlaceName = "FrameDict";
   static constexpr const char* kSplitterName = "FrameDict_SplitterWnd";
   static constexpr const char* kBarState = "Dict.BarState";

@@ -20,7 +20,7 @@ class ST_SplitterWnd;
 
 class QUORFRAMEUI_EXPORT CFrameOptions : public CTabSDIFrameWnd {
  public:
-  static constexpr const char* kTitle = "初始设置[图层、字体、标注样式请使用院标] —— [Quorvid软件]";
+  static constexpr const char* kTitle = "初始设置[图层、字体、标注样式请使用院标]";
   static constexpr const char* kSelectFunction = "*QROptionsTreeSelectOk";
   static constexpr int kMinWidth = 600;
 

@@ -16,6 +16,8 @@ class QContextMenuEvent;
 class QMenu;
 
 class QUORFRAMEUI_EXPORT CViewDict : public QWidget, public CQRViewHooks, public CGridOwner {
+  Q_OBJECT
+
  public:
   static constexpr int kGridId = 50868;
   static constexpr const char* kNewItem = "(新建词)";

@@ -194,8 +194,8 @@ int CDlgOptionsOpr::SavePagesTo(const std::string& sTarget) {
   const std::string dir = slash == std::string::npos ? std::string(".") : file.substr(0, slash);
   const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
   if (!plat::MakeDirs(dir)) return 0;
-  std::string tmp = dir + "/." + base + ".XXXXXX";
-  const int fd = mkstemp(tmp.data());
+  std::string tmp;
+  const int fd = plat::OpenTempBeside(file, tmp);
   if (fd < 0) return 0;
   std::string old;
   struct stat st {};

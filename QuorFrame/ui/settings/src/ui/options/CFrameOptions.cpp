@@ -1,6 +1,8 @@
 #include "QuorFrame/ui/CFrameOptions.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QShortcut>
 #include <QScreen>
 #include <QScrollBar>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include "QuorFrame/ui/CViewCmdTree.h"
 #include "QuorFrame/ui/CViewOptions.h"
 #include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorGrid/ui/CInPlaceEdit.h"
 #include "QuorStd/CDataFile.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/Encoding.h"
@@ -120,6 +123,18 @@ int CFrameOptions::OnCreate() {
     m_pDlgOpr->m_pFrame = this;
     m_pReBar->layout()->addWidget(m_pDlgOpr);
   }
+  // Esc anywhere in the frame is the bar's Cancel, but while a cell is being edited the
+  // key is the editor's: it ends that edit only.
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(esc, &QShortcut::activated, this, [this] {
+    if (m_pDlgOpr) m_pDlgOpr->OnCancel();
+  });
+  connect(qApp, &QApplication::focusChanged, esc, [esc](QWidget*, QWidget* now) {
+    bool editing = false;
+    for (QWidget* w = now; w && !editing; w = w->parentWidget())
+      editing = w->property(kCellEditorProperty).toBool();
+    esc->setEnabled(!editing);
+  });
   return 0;
 }
 

@@ -69,10 +69,12 @@ CDlgDimStyle::CDlgDimStyle(QWidget* pParent) : CDlgOptions(kTemplate, pParent) {
   m_wndPreview->setGeometry(DU(190, 3, 116, 121));
   SetDlgCtrlID(m_wndPreview, 245);
   auto* group = new QGroupBox(this);
-  group->setGeometry(DU(190, 125, 116, 175));
+  group->setGeometry(DU(190, 125, 116, 180));
   SetDlgCtrlID(group, 252);
 
-  auto scaleRow = [this](const char* text, int labelId, int editId, int spinId, int y,
+  // Both halves of a spinner carry ids, so that both follow the panel when the page is
+  // wider or narrower than its template.
+  auto scaleRow = [this](const char* text, int labelId, int editId, int spinId, int downId, int y,
                          QLineEdit*& edit, QToolButton*& up, QToolButton*& down) {
     Label(this, text, labelId, DU(196, y + 2, 52, 10));
     edit = new QLineEdit(this);
@@ -85,9 +87,10 @@ CDlgDimStyle::CDlgDimStyle(QWidget* pParent) : CDlgOptions(kTemplate, pParent) {
     down = new QToolButton(this);
     down->setArrowType(Qt::DownArrow);
     down->setGeometry(DX(291), DY(y) + DY(13) / 2, DX(10), DY(13) - DY(13) / 2);
+    SetDlgCtrlID(down, downId);
   };
-  scaleRow("图戳比例  1:", 224, 202, 205, 134, m_editDrawScale, m_spinDrawUp, m_spinDrawDown);
-  scaleRow("打印比例  1:", 223, 201, 204, 151, m_editPlotScale, m_spinPlotUp, m_spinPlotDown);
+  scaleRow("图戳比例  1:", 224, 202, 205, 207, 134, m_editDrawScale, m_spinDrawUp, m_spinDrawDown);
+  scaleRow("打印比例  1:", 223, 201, 204, 206, 151, m_editPlotScale, m_spinPlotUp, m_spinPlotDown);
   Label(this, "尺寸单位", 253, DU(196, 170, 40, 10));
   m_cbUnit = new QComboBox(this);
   m_cbUnit->setGeometry(DU(236, 168, 65, 14));
@@ -96,23 +99,24 @@ CDlgDimStyle::CDlgDimStyle(QWidget* pParent) : CDlgOptions(kTemplate, pParent) {
   m_sampleOnly = Label(this, kSampleOnly, 256, DU(196, 185, 105, 20));
   m_sampleOnly->setWordWrap(true);
   m_btnPick = new QPushButton(QString::fromUtf8("选择图中标注确定样式"), this);
-  m_btnPick->setGeometry(DU(196, 207, 105, 14));
+  m_btnPick->setGeometry(DU(196, 206, 105, 14));
   SetDlgCtrlID(m_btnPick, 472);
-  Label(this, "标注样式名", 254, DU(196, 226, 50, 10));
+  Label(this, "标注样式名", 254, DU(196, 223, 50, 10));
   m_editStyleName = new QLineEdit(this);
-  m_editStyleName->setGeometry(DU(196, 237, 105, 13));
+  m_editStyleName->setGeometry(DU(196, 233, 105, 13));
   SetDlgCtrlID(m_editStyleName, 251);
   m_checkAddScale = new QCheckBox(QString::fromUtf8("比例后缀[多比例图纸]"), this);
-  m_checkAddScale->setGeometry(DU(196, 253, 105, 10));
+  m_checkAddScale->setGeometry(DU(196, 249, 105, 10));
   SetDlgCtrlID(m_checkAddScale, 232);
   m_checkAddUnit = new QCheckBox(QString::fromUtf8("单位后缀[多单位图纸]"), this);
-  m_checkAddUnit->setGeometry(DU(196, 265, 105, 10));
+  m_checkAddUnit->setGeometry(DU(196, 260, 105, 10));
   SetDlgCtrlID(m_checkAddUnit, 233);
+  // One above the other: side by side the panel is too narrow for both captions.
   m_btnCreate = new QPushButton(QString::fromUtf8("在当前图纸创建"), this);
-  m_btnCreate->setGeometry(DU(196, 280, 51, 14));
+  m_btnCreate->setGeometry(DU(196, 273, 105, 14));
   SetDlgCtrlID(m_btnCreate, 498);
   m_btnReplace = new QPushButton(QString::fromUtf8("强制替换当前图纸"), this);
-  m_btnReplace->setGeometry(DU(249, 280, 52, 14));
+  m_btnReplace->setGeometry(DU(196, 288, 105, 14));
   SetDlgCtrlID(m_btnReplace, 499);
   for (QPushButton* b : {m_btnPick, m_btnCreate, m_btnReplace}) b->setAutoDefault(false);
 
@@ -158,7 +162,7 @@ int CDlgDimStyle::OnInitDialog() {
   SetControlInfo(245, kMoveX);
   SetControlInfo(252, kMoveX | kSizeY);
   for (uint16_t id :
-       {224, 202, 205, 223, 201, 204, 253, 222, 256, 472, 254, 251, 232, 233, 498, 499})
+       {224, 202, 205, 207, 223, 201, 204, 206, 253, 222, 256, 472, 254, 251, 232, 233, 498, 499})
     SetControlInfo(id, kMoveX);
   UpdateData(false);
   return 1;

@@ -27,6 +27,8 @@ class CRunJScriptOut;
 class CViewDrawBase;
 
 class QUORFRAMEUI_EXPORT CDlgScriptWindow : public CDlgScriptWnd, public IScriptWindow {
+  Q_OBJECT
+
  public:
   // Control id of the first pane; pane i (in m_arWnd) has kFirstPaneId + i.
   static constexpr int kFirstPaneId = 52002;

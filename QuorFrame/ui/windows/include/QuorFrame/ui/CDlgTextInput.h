@@ -13,7 +13,7 @@ class QPushButton;
 class QUORFRAMEUI_EXPORT CDlgTextInput : public QDialog {
  public:
   enum : int { IDD = 1205, IDC_PROMPT = 2090, IDC_TEXT = 2091, IDC_OK = 1, IDC_CANCEL = 2 };
-  static constexpr const char* kDefaultTitle = "QuorvidQuorcode输入";
+  static constexpr const char* kDefaultTitle = "Quorcode输入";
 
   explicit CDlgTextInput(QWidget* parent = nullptr);
   ~CDlgTextInput() override;

@@ -106,6 +106,11 @@ class QUORFRAMEUI_EXPORT CFrameParamWnd : public QMainWindow,
 
   CJTabView* GetTabView() override { return m_pTabView; }
   void ShowFrame(bool show) override { setVisible(show); }
+  // The script window that took the dialog's place, while it is open: the frame stays
+  // hidden meanwhile. When it closes the frame comes back, or closes with it when the
+  // frame was opened for that script alone (a program start, an image menu's card).
+  QWidget* StandInWindow() const { return m_pStandIn.data(); }
+  void SetClosesWithStandIn(bool closes) { m_bClosesWithStandIn = closes; }
   void OnSetupDeclined(int code) override;
   std::string GetWndName() const override { return m_sWndKey; }
   void OnHelpInfo() override;
@@ -160,7 +165,11 @@ class QUORFRAMEUI_EXPORT CFrameParamWnd : public QMainWindow,
   bool HoldsTemporary() const;
   void NoteShownFile();
 
+  void OnStandInGone();
+
   bool m_bDestroyed = false;
+  QPointer<QWidget> m_pStandIn;
+  bool m_bClosesWithStandIn = false;
   // The temporary copy bound last, "" for none.
   std::string m_sTemporaryFile;
 };

@@ -149,7 +149,8 @@ int CFrameParamWnd::LoadInitFrame(CFrameParamWnd*& frame, QWidget* parent, const
   if (!file.empty() && fs::exists(file, ec)) {
     JScript script;
     if (script.ReadFile(file, 0) && !frame->SetEditScript(script, file, 0)) {
-      frame->show();
+      // A script window that stands in the frame's place is what the person sees.
+      if (!frame->StandInWindow()) frame->show();
       return 0;
     }
   }
@@ -584,7 +585,22 @@ int CFrameParamWnd::NewDlgScriptWindow(JScript& script, CRunJScriptOut& out) {
     return 0;
   }
   STDGlobeInfo()->WndSetAt(wnd->m_sWndName, wnd);
+  m_pStandIn = wnd;
+  connect(wnd, &QObject::destroyed, this, [this](QObject* gone) {
+    // A widget tells it goes before its guarded pointers hear of it.
+    if (m_pStandIn.data() == gone) m_pStandIn.clear();
+    OnStandInGone();
+  });
   return 1;
+}
+
+void CFrameParamWnd::OnStandInGone() {
+  // Another script window may stand in by now; a frame shown meanwhile stays as it is.
+  if (m_bDestroyed || m_pStandIn || isVisible()) return;
+  if (m_bClosesWithStandIn)
+    close();
+  else
+    show();
 }
 
 void CFrameParamWnd::OnSetupDeclined(int code) { (void)code; }

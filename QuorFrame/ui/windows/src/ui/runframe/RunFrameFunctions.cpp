@@ -1,4 +1,6 @@
 // The run frame as the core opens it by name in a window session.
+#include <QWidget>
+
 #include "QuorFrame/FrameOpeners.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/ui/CFrameParamWnd.h"
@@ -26,8 +28,14 @@ void OpenRunFrame() {
     frame->SetTitle(file);
   }
   if (req) req->bOpened = 1;
-  frame->raise();
-  frame->activateWindow();
+  // Opened for this script: when its own window stands in, the frame goes with it.
+  QWidget* front = frame;
+  if (QWidget* own = frame->StandInWindow()) {
+    frame->SetClosesWithStandIn(true);
+    front = own;
+  }
+  front->raise();
+  front->activateWindow();
   g->SetResult("1");
 }
 

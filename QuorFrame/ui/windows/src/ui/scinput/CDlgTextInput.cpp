@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <cstdio>
 
+#include "QuorCtrl/window/CQtUiHost.h"
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorCtrl/window/CWndOpr.h"
 #include "platform/UiHooks.h"
@@ -101,3 +102,21 @@ void CDlgTextInput::OnOK() {
   }
   QDialog::accept();
 }
+
+namespace {
+
+// In a window session the text asked for through the platform's prompt (a new file's or
+// folder's name in a folder tree) is asked in this dialog.
+struct TextInputAsPrompt {
+  TextInputAsPrompt() {
+    CQtUiHost::SetPromptDialog([](QWidget* parent, const std::string& prompt, const std::string& caption,
+                                  std::string& value) {
+      CDlgTextInput dlg(parent);
+      if (dlg.OpenDlgDoModal(value, caption, prompt) != plat::IDOK) return false;
+      value = dlg.GetText();
+      return true;
+    });
+  }
+} g_textInputAsPrompt;
+
+}  // namespace

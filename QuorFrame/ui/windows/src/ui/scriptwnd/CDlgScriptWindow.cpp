@@ -121,8 +121,7 @@ int CDlgScriptWindow::OnInitDialog() {
 
 CIntArray CDlgScriptWindow::AddWnd() {
   CIntArray ids;
-  for (int i = 0; i < static_cast<int>(m_arDlg.size()); ++i) {
-    if (!ScriptWndDesc::LineBelongsTo(m_arDlg, i, m_nDlgID)) continue;
+  for (const int i : ScriptWndDesc::LinesOfWindow(m_arDlg, m_nDlgID)) {
     uint16_t id = static_cast<uint16_t>(i);
     CDlgScriptWnd* pane = AddWnd(m_arDlg[static_cast<size_t>(i)], &id);
     if (id != kNoPane) ids.push_back(id);
