@@ -331,9 +331,16 @@ void SplitEdges(Mesh& m, double tol, const EdgeCount* rest) {
   auto both = [rest](const EdgeCount& count, int a, int b) {
     return CountOf(count, a, b) + (rest ? CountOf(*rest, a, b) : 0);
   };
+  // The edges are counted once; a round changes only the polygons it split, so the next
+  // one updates their counts. Only an edge open before or between corners of a split
+  // polygon can be open in the next round: the others kept their counts and were closed.
+  EdgeCount count = DirectedEdges(m.polygons);
+  std::vector<char> touched;
   for (int round = 0; round < 4; ++round) {
-    const auto count = DirectedEdges(m.polygons);
     auto open = [&](int a, int b) { return both(count, a, b) > both(count, b, a); };
+    auto mayOpen = [&](int a, int b) {
+      return round == 0 || (touched[static_cast<std::size_t>(a)] && touched[static_cast<std::size_t>(b)]);
+    };
     // A vertex in the middle of an edge is an end of the open edges on the other side.
     std::vector<int> ends;
     double total = 0;
@@ -344,7 +351,7 @@ void SplitEdges(Mesh& m, double tol, const EdgeCount* rest) {
     for (const auto& p : m.polygons)
       for (std::size_t i = 0; i < p.size(); ++i) {
         const int a = p[i], b = p[(i + 1) % p.size()];
-        if (!open(a, b)) continue;
+        if (!mayOpen(a, b) || !open(a, b)) continue;
         const std::size_t at = static_cast<std::size_t>(&p - m.polygons.data());
         if (atOpen.empty() || atOpen.back() != at) atOpen.push_back(at);
         ++nOpen;
@@ -363,6 +370,8 @@ void SplitEdges(Mesh& m, double tol, const EdgeCount* rest) {
 
     bool inserted = false;
     std::vector<std::pair<double, int>> along;
+    std::vector<std::size_t> changed;
+    std::vector<std::vector<int>> before;
     for (const std::size_t at : atOpen) {
       std::vector<int>& p = m.polygons[at];
       std::vector<int> next;
@@ -397,9 +406,24 @@ void SplitEdges(Mesh& m, double tol, const EdgeCount* rest) {
         for (const auto& [t, v] : along) next.push_back(v);
         inserted = inserted || !along.empty();
       }
+      if (next.size() != p.size()) changed.push_back(at);
       p.swap(next);
+      if (next.size() != p.size()) before.push_back(std::move(next));
     }
     if (!inserted) return;
+    // The split polygons' old edges out of the count, their new ones in; their corners
+    // are where the next round looks.
+    touched.assign(m.points.size(), 0);
+    for (int v : ends) touched[static_cast<std::size_t>(v)] = 1;
+    for (std::size_t k = 0; k < changed.size(); ++k) {
+      const std::vector<int>& old = before[k];
+      const std::vector<int>& now = m.polygons[changed[k]];
+      for (std::size_t i = 0; i < old.size(); ++i) --count.Get(EdgeKey(old[i], old[(i + 1) % old.size()]), 0);
+      for (std::size_t i = 0; i < now.size(); ++i) {
+        ++count.Get(EdgeKey(now[i], now[(i + 1) % now.size()]), 0);
+        touched[static_cast<std::size_t>(now[i])] = 1;
+      }
+    }
   }
 }
 
