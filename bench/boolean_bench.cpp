@@ -1,13 +1,14 @@
 // Booleans of mesh solids: two overlapping meshed spheres of about 1e4 and 1e5
 // triangles each, a terrain slab of about 1e5 triangles cut by box solids, and a box
 // with a through-cylinder whose caps lie in the box's faces (its result's triangles and
-// the thinnest of them, beside the peer's). Each
-// run builds the operands afresh (the operation replaces the first one's faces); the
-// faces of the result are reported as a counter. With QUOR_BENCH_PEERS the same
-// operands go through CGAL's corefinement on a Surface_mesh, for the ratio.
+// the thinnest of them). Each run builds the operands afresh (the operation replaces the
+// first one's faces). With QUOR_BENCH_PEERS the same operands go through CGAL's
+// corefinement on a Surface_mesh in the same run: the suite and the peer take turns,
+// several rounds, and the counters give the medians of both (suite_ms, peer_ms, suite_MB,
+// peer_MB), their ratios (ratio, mem_ratio) and each result's volume and faces.
 //
 // Each run happens in a forked child, so that time and memory are the operation's
-// own: the time is taken around the operation alone (manual time), and "peak MB" is
+// own: the time is taken around the operation alone (manual time), and the memory is
 // the child's highest resident size during the operation less its size before it
 // (free memory is handed back and the high-water mark reset just before the operation
 // starts).
@@ -22,8 +23,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #ifdef QUOR_BENCH_PEERS
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -102,15 +105,50 @@ Outcome InChild(Setup&& setup) {
   return r;
 }
 
-void Report(benchmark::State& state, const Outcome& o) {
-  if (!o.ok) state.SkipWithError(o.why[0] ? o.why : "failed");
-  state.SetIterationTime(o.seconds);
-  state.counters["volume"] = o.volume;
-  state.counters["result faces"] = o.faces;
-  state.counters["peak MB"] = o.peakMb;
-  if (o.thinnest > 0) {
-    state.counters["area"] = o.area;
-    state.counters["thinnest um"] = o.thinnest;
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
+}
+
+constexpr int kRounds = 5;
+
+// Runs suite and, when given, peer (each a run in a child) in turns, and reports the
+// medians; the iteration's time is the suite's median.
+void Besides(benchmark::State& state, const std::function<Outcome()>& suite, const std::function<Outcome()>& peer) {
+  for (auto _ : state) {
+    std::vector<double> ms[2], mb[2];
+    Outcome last[2];
+    for (int round = 0; round < kRounds; ++round) {
+      for (int who = 0; who < (peer ? 2 : 1); ++who) {
+        const Outcome o = who == 0 ? suite() : peer();
+        if (!o.ok) {
+          state.SkipWithError(o.why[0] ? o.why : who == 0 ? "the suite failed" : "the peer failed");
+          return;
+        }
+        ms[who].push_back(o.seconds * 1e3);
+        mb[who].push_back(o.peakMb);
+        last[who] = o;
+      }
+    }
+    const double sMs = Median(ms[0]), sMb = Median(mb[0]);
+    state.SetIterationTime(sMs / 1e3);
+    state.counters["suite_ms"] = sMs;
+    state.counters["suite_MB"] = sMb;
+    state.counters["volume"] = last[0].volume;
+    state.counters["faces"] = last[0].faces;
+    if (last[0].thinnest > 0) {
+      state.counters["area"] = last[0].area;
+      state.counters["thinnest_um"] = last[0].thinnest;
+    }
+    if (!peer) continue;
+    const double pMs = Median(ms[1]), pMb = Median(mb[1]);
+    state.counters["peer_ms"] = pMs;
+    state.counters["peer_MB"] = pMb;
+    state.counters["ratio"] = pMs > 0 ? sMs / pMs : 0;
+    state.counters["mem_ratio"] = pMb > 0 ? sMb / pMb : 0;
+    state.counters["peer_volume"] = last[1].volume;
+    state.counters["peer_faces"] = last[1].faces;
+    if (last[1].thinnest > 0) state.counters["peer_thinnest_um"] = last[1].thinnest;
   }
 }
 
@@ -212,56 +250,6 @@ double Volume(const JSolid& s) {
   return v / 6;
 }
 
-void BM_Spheres(benchmark::State& state) {
-  const auto method = static_cast<BspTree::Method>(state.range(0));
-  const int rings = static_cast<int>(state.range(1));
-  const int segments = 2 * rings;
-  for (auto _ : state) {
-    const Outcome o = InChild([&] {
-      std::shared_ptr<JSolid> a = Sphere(0, 0, 0, 1, rings, segments);
-      std::shared_ptr<JSolid> b = Sphere(0.6, 0.3, 0.2, 0.9, rings, segments);
-      return [a, b, method](Outcome& r) {
-        std::string why;
-        r.ok = BoolOperator::booleanOper(method, a.get(), b.get(), &why);
-        std::snprintf(r.why, sizeof r.why, "%s", why.c_str());
-        r.faces = a->m_Faces.GetSize();
-        r.volume = Volume(*a);
-      };
-    });
-    Report(state, o);
-  }
-  state.counters["input faces"] = 2.0 * rings * segments - 2 * segments;
-}
-// About 1e4 and 1e5 triangles per sphere.
-BENCHMARK(BM_Spheres)
-    ->ArgsProduct({{0, 1, 2}, {50, 158}})
-    ->ArgNames({"method", "rings"})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseManualTime();
-
-void BM_TerrainBoxes(benchmark::State& state) {
-  const auto method = static_cast<BspTree::Method>(state.range(0));
-  for (auto _ : state) {
-    const Outcome o = InChild([&] {
-      std::shared_ptr<JSolid> slab = Terrain(224);  // 100352 triangles on top
-      std::shared_ptr<JSolid> pit = Box(20, 20, -8, 45, 40, 12);
-      std::shared_ptr<JSolid> mound = Box(60, 55, -3, 90, 75, 15);
-      return [slab, pit, mound, method](Outcome& r) {
-        std::string why;
-        r.ok = BoolOperator::booleanOper(method, slab.get(), pit.get(), &why);
-        if (method != BspTree::Intersection)
-          r.ok = r.ok && BoolOperator::booleanOper(method, slab.get(), mound.get(), &why);
-        std::snprintf(r.why, sizeof r.why, "%s", why.c_str());
-        r.faces = slab->m_Faces.GetSize();
-        r.volume = Volume(*slab);
-      };
-    });
-    Report(state, o);
-  }
-}
-BENCHMARK(BM_TerrainBoxes)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
-
 // A 10 m box and a cylinder of radius 3 through it, its caps in the box's top and
 // bottom, at the origin and at 4e7 m: arguments method, sides of the cylinder, far.
 std::unique_ptr<JSolid> Cylinder(double cx, double cy, double z0, double z1, double r, int n) {
@@ -281,52 +269,6 @@ std::unique_ptr<JSolid> Cylinder(double cx, double cy, double z0, double z1, dou
   return s;
 }
 JPoint3d CapsOrigin(bool far) { return far ? JPoint3d(3.95e7, 4.0e6, 120) : JPoint3d(0, 0, 0); }
-
-void BM_CoplanarCaps(benchmark::State& state) {
-  const auto method = static_cast<BspTree::Method>(state.range(0));
-  const int n = static_cast<int>(state.range(1));
-  const JPoint3d o = CapsOrigin(state.range(2) != 0);
-  for (auto _ : state) {
-    const Outcome r = InChild([&] {
-      std::shared_ptr<JSolid> box = Box(o.x, o.y, o.z, o.x + 10, o.y + 10, o.z + 10);
-      std::shared_ptr<JSolid> drill = Cylinder(o.x + 5, o.y + 5, o.z, o.z + 10, 3, n);
-      return [box, drill, method, o](Outcome& out) {
-        std::string why;
-        out.ok = BoolOperator::booleanOper(method, box.get(), drill.get(), &why);
-        std::snprintf(out.why, sizeof out.why, "%s", why.c_str());
-        out.faces = box->m_Faces.GetSize();
-        TriangleStats t;
-        for (int f = 0; f < box->m_Faces.GetSize(); ++f) {
-          const JVertexArray& v = box->m_Faces[f].m_aVertex;
-          double c[3][3];
-          for (int k = 0; k < 3; ++k) {
-            const JPoint3d& p = v[k].m_ptPos;
-            c[k][0] = p.x - o.x;
-            c[k][1] = p.y - o.y;
-            c[k][2] = p.z - o.z;
-          }
-          t.Add(c[0], c[1], c[2]);
-        }
-        out.area = t.area;
-        out.thinnest = t.thinnest * 1e6;
-        double v = 0;
-        for (int f = 0; f < box->m_Faces.GetSize(); ++f) {
-          const JVertexArray& c = box->m_Faces[f].m_aVertex;
-          const JPoint3d a = c[0].m_ptPos - o, b = c[1].m_ptPos - o, d = c[2].m_ptPos - o;
-          v += a.x * (b.y * d.z - b.z * d.y) + a.y * (b.z * d.x - b.x * d.z) + a.z * (b.x * d.y - b.y * d.x);
-        }
-        out.volume = v / 6;
-      };
-    });
-    Report(state, r);
-  }
-}
-BENCHMARK(BM_CoplanarCaps)
-    ->ArgsProduct({{1, 2}, {34, 64}, {0, 1}})
-    ->ArgNames({"method", "sides", "far"})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseManualTime();
 
 #ifdef QUOR_BENCH_PEERS
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -367,95 +309,169 @@ bool PeerBoolean(BspTree::Method method, Surface& a, Surface& b, Surface& out) {
   }
 }
 
-void BM_Spheres_Peer(benchmark::State& state) {
+#endif
+
+// Outcomes of the three cases, the suite's and the peer's, each a run in a child.
+Outcome SuiteSpheres(BspTree::Method method, int rings) {
+  return InChild([&] {
+    std::shared_ptr<JSolid> a = Sphere(0, 0, 0, 1, rings, 2 * rings);
+    std::shared_ptr<JSolid> b = Sphere(0.6, 0.3, 0.2, 0.9, rings, 2 * rings);
+    return [a, b, method](Outcome& r) {
+      std::string why;
+      r.ok = BoolOperator::booleanOper(method, a.get(), b.get(), &why);
+      std::snprintf(r.why, sizeof r.why, "%s", why.c_str());
+      r.faces = a->m_Faces.GetSize();
+      r.volume = Volume(*a);
+    };
+  });
+}
+
+Outcome SuiteTerrain(BspTree::Method method) {
+  return InChild([&] {
+    std::shared_ptr<JSolid> slab = Terrain(224);  // 100352 triangles on top
+    std::shared_ptr<JSolid> pit = Box(20, 20, -8, 45, 40, 12);
+    std::shared_ptr<JSolid> mound = Box(60, 55, -3, 90, 75, 15);
+    return [slab, pit, mound, method](Outcome& r) {
+      std::string why;
+      r.ok = BoolOperator::booleanOper(method, slab.get(), pit.get(), &why);
+      if (method != BspTree::Intersection)
+        r.ok = r.ok && BoolOperator::booleanOper(method, slab.get(), mound.get(), &why);
+      std::snprintf(r.why, sizeof r.why, "%s", why.c_str());
+      r.faces = slab->m_Faces.GetSize();
+      r.volume = Volume(*slab);
+    };
+  });
+}
+
+Outcome SuiteCaps(BspTree::Method method, int n, const JPoint3d& o) {
+  return InChild([&] {
+    std::shared_ptr<JSolid> box = Box(o.x, o.y, o.z, o.x + 10, o.y + 10, o.z + 10);
+    std::shared_ptr<JSolid> drill = Cylinder(o.x + 5, o.y + 5, o.z, o.z + 10, 3, n);
+    return [box, drill, method, o](Outcome& out) {
+      std::string why;
+      out.ok = BoolOperator::booleanOper(method, box.get(), drill.get(), &why);
+      std::snprintf(out.why, sizeof out.why, "%s", why.c_str());
+      out.faces = box->m_Faces.GetSize();
+      TriangleStats t;
+      double v = 0;
+      for (int f = 0; f < box->m_Faces.GetSize(); ++f) {
+        const JVertexArray& c = box->m_Faces[f].m_aVertex;
+        double p[3][3];
+        for (int k = 0; k < 3; ++k) {
+          const JPoint3d q = c[k].m_ptPos - o;
+          p[k][0] = q.x;
+          p[k][1] = q.y;
+          p[k][2] = q.z;
+        }
+        t.Add(p[0], p[1], p[2]);
+        v += p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) + p[0][1] * (p[1][2] * p[2][0] - p[1][0] * p[2][2]) +
+             p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0]);
+      }
+      out.area = t.area;
+      out.thinnest = t.thinnest * 1e6;
+      out.volume = v / 6;
+    };
+  });
+}
+
+#ifdef QUOR_BENCH_PEERS
+Outcome PeerSpheres(BspTree::Method method, int rings) {
+  return InChild([&] {
+    auto a = std::make_shared<Surface>(ToSurface(*Sphere(0, 0, 0, 1, rings, 2 * rings)));
+    auto b = std::make_shared<Surface>(ToSurface(*Sphere(0.6, 0.3, 0.2, 0.9, rings, 2 * rings)));
+    return [a, b, method](Outcome& r) {
+      Surface out;
+      r.ok = PeerBoolean(method, *a, *b, out);
+      r.faces = static_cast<double>(out.number_of_faces());
+      r.volume = CGAL::to_double(PMP::volume(out));
+    };
+  });
+}
+
+Outcome PeerTerrain(BspTree::Method method) {
+  return InChild([&] {
+    auto slab = std::make_shared<Surface>(ToSurface(*Terrain(224)));
+    auto pit = std::make_shared<Surface>(ToSurface(*Box(20, 20, -8, 45, 40, 12)));
+    auto mound = std::make_shared<Surface>(ToSurface(*Box(60, 55, -3, 90, 75, 15)));
+    return [slab, pit, mound, method](Outcome& r) {
+      Surface out, out2;
+      r.ok = PeerBoolean(method, *slab, *pit, out);
+      if (method != BspTree::Intersection) r.ok = r.ok && PeerBoolean(method, out, *mound, out2);
+      const Surface& res = method != BspTree::Intersection ? out2 : out;
+      r.faces = static_cast<double>(res.number_of_faces());
+      r.volume = CGAL::to_double(PMP::volume(res));
+    };
+  });
+}
+
+Outcome PeerCaps(BspTree::Method method, int n, const JPoint3d& o) {
+  return InChild([&] {
+    auto box = std::make_shared<Surface>(ToSurface(*Box(o.x, o.y, o.z, o.x + 10, o.y + 10, o.z + 10)));
+    auto drill = std::make_shared<Surface>(ToSurface(*Cylinder(o.x + 5, o.y + 5, o.z, o.z + 10, 3, n)));
+    return [box, drill, method, o](Outcome& out) {
+      Surface res;
+      out.ok = PeerBoolean(method, *box, *drill, res);
+      out.faces = static_cast<double>(res.number_of_faces());
+      TriangleStats t;
+      double v = 0;
+      for (auto f : res.faces()) {
+        double c[3][3];
+        int k = 0;
+        for (auto h : CGAL::halfedges_around_face(res.halfedge(f), res)) {
+          const auto& p = res.point(res.target(h));
+          if (k < 3) {
+            c[k][0] = CGAL::to_double(p.x()) - o.x;
+            c[k][1] = CGAL::to_double(p.y()) - o.y;
+            c[k][2] = CGAL::to_double(p.z()) - o.z;
+          }
+          ++k;
+        }
+        t.Add(c[0], c[1], c[2]);
+        v += c[0][0] * (c[1][1] * c[2][2] - c[1][2] * c[2][1]) + c[0][1] * (c[1][2] * c[2][0] - c[1][0] * c[2][2]) +
+             c[0][2] * (c[1][0] * c[2][1] - c[1][1] * c[2][0]);
+      }
+      out.area = t.area;
+      out.thinnest = t.thinnest * 1e6;
+      out.volume = v / 6;
+    };
+  });
+}
+#define QUOR_PEER(call) [&] { return call; }
+#else
+#define QUOR_PEER(call) std::function<Outcome()>()
+#endif
+
+void BM_Spheres(benchmark::State& state) {
   const auto method = static_cast<BspTree::Method>(state.range(0));
   const int rings = static_cast<int>(state.range(1));
-  for (auto _ : state) {
-    const Outcome o = InChild([&] {
-      auto a = std::make_shared<Surface>(ToSurface(*Sphere(0, 0, 0, 1, rings, 2 * rings)));
-      auto b = std::make_shared<Surface>(ToSurface(*Sphere(0.6, 0.3, 0.2, 0.9, rings, 2 * rings)));
-      return [a, b, method](Outcome& r) {
-        Surface out;
-        r.ok = PeerBoolean(method, *a, *b, out);
-        r.faces = static_cast<double>(out.number_of_faces());
-        r.volume = CGAL::to_double(PMP::volume(out));
-      };
-    });
-    Report(state, o);
-  }
+  Besides(state, [&] { return SuiteSpheres(method, rings); }, QUOR_PEER(PeerSpheres(method, rings)));
+  state.counters["input faces"] = 2.0 * rings * (2 * rings) - 2 * (2 * rings);
 }
-BENCHMARK(BM_Spheres_Peer)
+// About 1e4 and 1e5 triangles per sphere.
+BENCHMARK(BM_Spheres)
     ->ArgsProduct({{0, 1, 2}, {50, 158}})
     ->ArgNames({"method", "rings"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseManualTime();
 
-void BM_TerrainBoxes_Peer(benchmark::State& state) {
+void BM_TerrainBoxes(benchmark::State& state) {
   const auto method = static_cast<BspTree::Method>(state.range(0));
-  for (auto _ : state) {
-    const Outcome o = InChild([&] {
-      auto slab = std::make_shared<Surface>(ToSurface(*Terrain(224)));
-      auto pit = std::make_shared<Surface>(ToSurface(*Box(20, 20, -8, 45, 40, 12)));
-      auto mound = std::make_shared<Surface>(ToSurface(*Box(60, 55, -3, 90, 75, 15)));
-      return [slab, pit, mound, method](Outcome& r) {
-        Surface out, out2;
-        r.ok = PeerBoolean(method, *slab, *pit, out);
-        if (method != BspTree::Intersection) r.ok = r.ok && PeerBoolean(method, out, *mound, out2);
-        const Surface& res = method != BspTree::Intersection ? out2 : out;
-        r.faces = static_cast<double>(res.number_of_faces());
-        r.volume = CGAL::to_double(PMP::volume(res));
-      };
-    });
-    Report(state, o);
-  }
+  Besides(state, [&] { return SuiteTerrain(method); }, QUOR_PEER(PeerTerrain(method)));
 }
-BENCHMARK(BM_TerrainBoxes_Peer)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_TerrainBoxes)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
-void BM_CoplanarCaps_Peer(benchmark::State& state) {
+void BM_CoplanarCaps(benchmark::State& state) {
   const auto method = static_cast<BspTree::Method>(state.range(0));
   const int n = static_cast<int>(state.range(1));
   const JPoint3d o = CapsOrigin(state.range(2) != 0);
-  for (auto _ : state) {
-    const Outcome r = InChild([&] {
-      auto box = std::make_shared<Surface>(ToSurface(*Box(o.x, o.y, o.z, o.x + 10, o.y + 10, o.z + 10)));
-      auto drill = std::make_shared<Surface>(ToSurface(*Cylinder(o.x + 5, o.y + 5, o.z, o.z + 10, 3, n)));
-      return [box, drill, method, o](Outcome& out) {
-        Surface res;
-        out.ok = PeerBoolean(method, *box, *drill, res);
-        out.faces = static_cast<double>(res.number_of_faces());
-        TriangleStats t;
-        double v = 0;
-        for (auto f : res.faces()) {
-          double c[3][3];
-          int k = 0;
-          for (auto h : CGAL::halfedges_around_face(res.halfedge(f), res)) {
-            const auto& p = res.point(res.target(h));
-            if (k < 3) {
-              c[k][0] = CGAL::to_double(p.x()) - o.x;
-              c[k][1] = CGAL::to_double(p.y()) - o.y;
-              c[k][2] = CGAL::to_double(p.z()) - o.z;
-            }
-            ++k;
-          }
-          t.Add(c[0], c[1], c[2]);
-          v += c[0][0] * (c[1][1] * c[2][2] - c[1][2] * c[2][1]) + c[0][1] * (c[1][2] * c[2][0] - c[1][0] * c[2][2]) +
-               c[0][2] * (c[1][0] * c[2][1] - c[1][1] * c[2][0]);
-        }
-        out.area = t.area;
-        out.thinnest = t.thinnest * 1e6;
-        out.volume = v / 6;
-      };
-    });
-    Report(state, r);
-  }
+  Besides(state, [&] { return SuiteCaps(method, n, o); }, QUOR_PEER(PeerCaps(method, n, o)));
 }
-BENCHMARK(BM_CoplanarCaps_Peer)
+BENCHMARK(BM_CoplanarCaps)
     ->ArgsProduct({{1, 2}, {34, 64}, {0, 1}})
     ->ArgNames({"method", "sides", "far"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseManualTime();
-#endif
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "SurveyHill.h"
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -69,48 +70,68 @@ void BM_SiteSampleRun(benchmark::State& state) {
 BENCHMARK(BM_SiteSampleRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
-// The children's processor time so far, user and system.
-double ChildrenCpu() {
-  rusage ru{};
-  getrusage(RUSAGE_CHILDREN, &ru);
-  return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-         static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
+struct RunFigures {
+  bool ok = false;
+  double wall = 0, cpu = 0, peakMb = 0;
+};
+
+// One run of the sample from a forked child that starts it and waits for it alone, so
+// that the child's figure for its children's peak memory is this run's own.
+RunFigures RunMeasured(const fs::path& dir) {
+  RunFigures r;
+  int fd[2];
+  if (pipe(fd) != 0) return r;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fd[0]);
+    RunFigures o;
+    std::string text;
+    const auto t0 = std::chrono::steady_clock::now();
+    o.ok = RunSample(dir, dir, text);
+    o.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    rusage ru{};
+    getrusage(RUSAGE_CHILDREN, &ru);
+    o.cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+            static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
+    o.peakMb = static_cast<double>(ru.ru_maxrss) / 1024.0;
+    const ssize_t w = write(fd[1], &o, sizeof o);
+    _exit(w == static_cast<ssize_t>(sizeof o) ? 0 : 1);
+  }
+  close(fd[1]);
+  if (pid < 0 || read(fd[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r = RunFigures();
+  close(fd[0]);
+  if (pid > 0) waitpid(pid, nullptr, 0);
+  return r;
 }
 
-// The sample on a large survey: wall time, processor time (a loaded machine stretches
-// the wall time only) and the run's peak resident memory. The children's peak is the
-// largest of any child waited for so far, so the cases run from small to large.
+// The sample on a large survey, scattered (grid 0) or surveyed row by row on a regular
+// grid (grid 1): wall time, processor time (a loaded machine stretches the wall time
+// only) and the run's peak resident memory.
 void BM_SiteSampleSurvey(benchmark::State& state) {
   const fs::path dir = FreshDir();
-  if (dir.empty() || !quorbench::WriteHill(dir / "hill.xyz", state.range(0))) {
+  const bool grid = state.range(1) != 0;
+  if (dir.empty() || !(grid ? quorbench::WriteHillGrid(dir / "hill.xyz", state.range(0))
+                            : quorbench::WriteHill(dir / "hill.xyz", state.range(0)))) {
     state.SkipWithError("the survey points could not be written");
     return;
   }
-  double wall = 0, cpu = 0;
+  RunFigures f;
   for (auto _ : state) {
-    std::string text;
-    const double cpu0 = ChildrenCpu();
-    const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = RunSample(dir, dir, text);
-    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    cpu = ChildrenCpu() - cpu0;
-    if (!ok) {
+    f = RunMeasured(dir);
+    if (!f.ok) {
       state.SkipWithError("the sample run failed");
       break;
     }
-    benchmark::DoNotOptimize(text);
   }
-  rusage ru{};
-  getrusage(RUSAGE_CHILDREN, &ru);
-  state.counters["wall_s"] = wall;
-  state.counters["cpu_s"] = cpu;
-  state.counters["peak_rss_MB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
+  state.counters["wall_s"] = f.wall;
+  state.counters["cpu_s"] = f.cpu;
+  state.counters["peak_rss_MB"] = f.peakMb;
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_SiteSampleSurvey)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->ArgNames({"points", "grid"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -33,6 +33,7 @@ struct Curl {
   CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
   CURLMcode (*multi_perform)(CURLM*, int*);
   CURLMcode (*multi_poll)(CURLM*, struct curl_waitfd*, unsigned, int, int*);
+  CURLMcode (*multi_wakeup)(CURLM*);
   CURLMsg* (*multi_info_read)(CURLM*, int*);
   CURLMcode (*multi_setopt)(CURLM*, CURLMoption, ...);
   CURLSH* (*share_init)();
@@ -74,6 +75,7 @@ const Curl* Lib() {
          Bind(lib, "curl_multi_remove_handle", c.multi_remove_handle) &&
          Bind(lib, "curl_multi_perform", c.multi_perform) &&
          Bind(lib, "curl_multi_poll", c.multi_poll) &&
+         Bind(lib, "curl_multi_wakeup", c.multi_wakeup) &&
          Bind(lib, "curl_multi_info_read", c.multi_info_read) &&
          Bind(lib, "curl_multi_setopt", c.multi_setopt) &&
          Bind(lib, "curl_share_init", c.share_init) &&
@@ -179,6 +181,10 @@ QUOR_CURL_API CURLMcode curl_multi_poll(CURLM* m, struct curl_waitfd* fds, unsig
                                         int* ready) {
   const Curl* c = Lib();
   return c ? c->multi_poll(m, fds, n, ms, ready) : CURLM_BAD_HANDLE;
+}
+QUOR_CURL_API CURLMcode curl_multi_wakeup(CURLM* m) {
+  const Curl* c = Lib();
+  return c ? c->multi_wakeup(m) : CURLM_BAD_HANDLE;
 }
 QUOR_CURL_API CURLMsg* curl_multi_info_read(CURLM* m, int* left) {
   const Curl* c = Lib();

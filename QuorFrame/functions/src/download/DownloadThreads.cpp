@@ -113,10 +113,13 @@ class Batch {
   // The lowest free slot when another transfer may start now; -1 otherwise.
   int FreeSlot() const {
     if (Running() >= allowed_) return -1;
-    // Few requests wait for their answer at once: a connection this side sees standing
-    // may still wait in the server's listen queue, and a burst of them overflows it.
+    // Few requests on new connections wait for their answer at once: a connection this
+    // side sees standing may still wait in the server's listen queue, and a burst of
+    // them overflows it. A request on a kept connection, which the server has taken
+    // already, risks nothing of the kind.
     int waiting = 0;
-    for (const Job* j : slots_) waiting += j && !j->sink.answered;
+    for (const Job* j : slots_)
+      waiting += j && !j->sink.answered && (j->sink.newConnection || !j->sink.connected);
     if (waiting >= waitingLimit_) return -1;
     for (size_t i = 0; i < slots_.size(); ++i)
       if (!slots_[i]) return static_cast<int>(i);
@@ -306,9 +309,14 @@ class Batch {
       qcdownload::ClosePart(j.fd, j.temp, j.target, ok, o.result.error);
       o.result.ok = ok;
       delete &j;
-      std::lock_guard<std::mutex> lock(mu_);
-      outcomes_.push_back(std::move(o));
-      --finishing_;
+      {
+        std::lock_guard<std::mutex> lock(mu_);
+        outcomes_.push_back(std::move(o));
+        --finishing_;
+      }
+      // The calling thread may be waiting for the last files only: it looks again now
+      // rather than when its wait runs out.
+      curl_multi_wakeup(multi_);
     }
   }
 

@@ -89,6 +89,12 @@ size_t OnHeader(char*, size_t size, size_t count, void* user) {
   return size * count;
 }
 
+// Called only for a socket of a new connection; one taken from the pool calls nothing.
+int OnSocket(void* user, curl_socket_t, curlsocktype purpose) {
+  if (purpose == CURLSOCKTYPE_IPCXN) static_cast<Sink*>(user)->newConnection = true;
+  return CURL_SOCKOPT_OK;
+}
+
 bool StartsWithNoCase(const std::string& s, const char* prefix) {
   const size_t n = std::strlen(prefix);
   return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;
@@ -153,6 +159,8 @@ bool SetUp(CURL* e, const DownloadOptions& o, const std::string& address, Sink& 
   curl_easy_setopt(e, CURLOPT_PREREQDATA, &sink);
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, &sink);
+  curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, OnSocket);
+  curl_easy_setopt(e, CURLOPT_SOCKOPTDATA, &sink);
   curl_easy_setopt(e, CURLOPT_USERAGENT, "Quorvid");
   // Error answers are not bodies: nothing of a 404 page lands in a file.
   curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
@@ -223,7 +231,15 @@ int OpenPart(const std::string& target, std::string& temp, std::string& error) {
 
 void ClosePart(int fd, const std::string& temp, const std::string& target, bool& ok,
                std::string& error) {
-  if (ok && ::fdatasync(fd) != 0) {
+  // The body is on the disk before the name goes over to it, so that a crash cannot
+  // leave an empty file under the target's name: the journal writes the rename after
+  // the blocks it has seen allocated. Writing the pages out, rather than a full sync of
+  // each file, spares every file of a batch a journal commit and a flush of the disk's
+  // cache of its own.
+  if (ok && ::sync_file_range(fd, 0, 0,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                  SYNC_FILE_RANGE_WAIT_AFTER) != 0 &&
+      ::fdatasync(fd) != 0) {
     error = "the file could not be written";
     ok = false;
   }

@@ -29,6 +29,7 @@ struct Sink {
   bool cancelled = false;
   bool connected = false;
   bool answered = false;
+  bool newConnection = false;  // a connection of its own was opened, not one kept
   const std::atomic<bool>* cancel = nullptr;
   const std::function<bool(std::int64_t, std::int64_t)>* progress = nullptr;
   std::function<void()> onConnected;  // once, when the connection stands

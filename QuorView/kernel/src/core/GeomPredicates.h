@@ -67,7 +67,58 @@ inline double InCircle(double ax, double ay, double bx, double by, double cx, do
   return detail::InCircleExact(ax, ay, bx, by, cx, cy, dx, dy);
 }
 
-// Whether a coordinate lies where the two predicates above are exact.
+// Orient2d of a, b and c for two sets of a and b at once (element 0 and 1 of each array;
+// c is shared), in the two lanes of a vector, with the same signs as Orient2d.
+inline void Orient2d2(const double ax[2], const double ay[2], const double bx[2], const double by[2], double cx,
+                      double cy, double out[2]) {
+  typedef double V __attribute__((vector_size(16)));
+  typedef long long M __attribute__((vector_size(16)));
+  const V vcx = {cx, cx}, vcy = {cy, cy};
+  const V left = (V{ax[0], ax[1]} - vcx) * (V{by[0], by[1]} - vcy);
+  const V right = (V{ay[0], ay[1]} - vcy) * (V{bx[0], bx[1]} - vcx);
+  const V det = left - right;
+  const M noSign = {0x7FFFFFFFFFFFFFFFLL, 0x7FFFFFFFFFFFFFFFLL};
+  auto abs = [&](V v) { return reinterpret_cast<V>(reinterpret_cast<M>(v) & noSign); };
+  // Where left and right differ in sign, or one is 0, the rounded difference is its
+  // sum's size and passes this bound, as Orient2d returns it at once.
+  const V bound = V{detail::kOrientBound, detail::kOrientBound} * (abs(left) + abs(right));
+  for (int k = 0; k < 2; ++k) {
+    out[k] = det[k];
+    if (!(det[k] >= bound[k] || -det[k] >= bound[k]))
+      out[k] = detail::Orient2dExact(ax[k], ay[k], bx[k], by[k], cx, cy);
+  }
+}
+
+// InCircle of a, b, c and d for two sets of a, b, c at once (element 0 and 1 of each
+// array; d is shared), in the two lanes of a vector: the same operations in the same
+// order, so the same signs, for about the cost of one.
+inline void InCircle2(const double ax[2], const double ay[2], const double bx[2], const double by[2],
+                      const double cx[2], const double cy[2], double dx, double dy, double out[2]) {
+  typedef double V __attribute__((vector_size(16)));
+  typedef long long M __attribute__((vector_size(16)));
+  const V vdx = {dx, dx}, vdy = {dy, dy};
+  const V adx = V{ax[0], ax[1]} - vdx, bdx = V{bx[0], bx[1]} - vdx, cdx = V{cx[0], cx[1]} - vdx;
+  const V ady = V{ay[0], ay[1]} - vdy, bdy = V{by[0], by[1]} - vdy, cdy = V{cy[0], cy[1]} - vdy;
+  const V bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
+  const V cdxady = cdx * ady, adxcdy = adx * cdy;
+  const V adxbdy = adx * bdy, bdxady = bdx * ady;
+  const V alift = adx * adx + ady * ady;
+  const V blift = bdx * bdx + bdy * bdy;
+  const V clift = cdx * cdx + cdy * cdy;
+  const V det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
+  const M noSign = {0x7FFFFFFFFFFFFFFFLL, 0x7FFFFFFFFFFFFFFFLL};
+  auto abs = [&](V v) { return reinterpret_cast<V>(reinterpret_cast<M>(v) & noSign); };
+  const V permanent = (abs(bdxcdy) + abs(cdxbdy)) * alift + (abs(cdxady) + abs(adxcdy)) * blift +
+                      (abs(adxbdy) + abs(bdxady)) * clift;
+  const V bound = V{detail::kCircleBound, detail::kCircleBound} * permanent;
+  for (int k = 0; k < 2; ++k) {
+    out[k] = det[k];
+    if (!(det[k] > bound[k] || -det[k] > bound[k]))
+      out[k] = detail::InCircleExact(ax[k], ay[k], bx[k], by[k], cx[k], cy[k], dx, dy);
+  }
+}
+
+// Whether a coordinate lies where the predicates above are exact.
 bool InPredicateRange(double v);
 
 }  // namespace quorview

@@ -116,12 +116,15 @@ class Bvh {
     const int n = static_cast<int>(m.tris.size());
     m_boxes.resize(static_cast<std::size_t>(n));
     m_order.resize(static_cast<std::size_t>(n));
+    m_twice.resize(static_cast<std::size_t>(n));
     for (int t = 0; t < n; ++t) {
-      m_boxes[static_cast<std::size_t>(t)] = TriBox(m, t);
+      const Box3& b = m_boxes[static_cast<std::size_t>(t)] = TriBox(m, t);
       m_order[static_cast<std::size_t>(t)] = t;
+      for (int i = 0; i < 3; ++i) m_twice[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)] = b.lo[i] + b.hi[i];
     }
     m_nodes.reserve(static_cast<std::size_t>(n / 2 + 1));
     if (n > 0) Build(0, n);
+    m_twice = std::vector<std::array<double, 3>>();
   }
 
   // Calls f(t) for every triangle whose box meets q grown by pad.
@@ -199,11 +202,12 @@ class Bvh {
     double clo[3], chi[3];
     for (int i = 0; i < 3; ++i) clo[i] = chi[i] = (box.lo[i] + box.hi[i]) / 2;
     for (int k = lo; k < hi; ++k) {
-      const Box3& b = m_boxes[static_cast<std::size_t>(m_order[static_cast<std::size_t>(k)])];
+      const std::size_t t = static_cast<std::size_t>(m_order[static_cast<std::size_t>(k)]);
+      const Box3& b = m_boxes[t];
       for (int i = 0; i < 3; ++i) {
         box.lo[i] = std::min(box.lo[i], b.lo[i]);
         box.hi[i] = std::max(box.hi[i], b.hi[i]);
-        const double c = (b.lo[i] + b.hi[i]) / 2;
+        const double c = m_twice[t][static_cast<std::size_t>(i)] / 2;
         clo[i] = std::min(clo[i], c);
         chi[i] = std::max(chi[i], c);
       }
@@ -219,10 +223,9 @@ class Bvh {
     for (int i = 1; i < 3; ++i)
       if (chi[i] - clo[i] > chi[axis] - clo[axis]) axis = i;
     const int mid = lo + (hi - lo) / 2;
+    const std::size_t ax = static_cast<std::size_t>(axis);
     std::nth_element(m_order.begin() + lo, m_order.begin() + mid, m_order.begin() + hi, [&](int x, int y) {
-      const Box3& bx = m_boxes[static_cast<std::size_t>(x)];
-      const Box3& by = m_boxes[static_cast<std::size_t>(y)];
-      return bx.lo[axis] + bx.hi[axis] < by.lo[axis] + by.hi[axis];
+      return m_twice[static_cast<std::size_t>(x)][ax] < m_twice[static_cast<std::size_t>(y)][ax];
     });
     Build(lo, mid);
     const int right = static_cast<int>(m_nodes.size());
@@ -263,6 +266,9 @@ class Bvh {
   const FlatMesh& m_mesh;
   std::vector<Box3> m_boxes;
   std::vector<int> m_order;
+  // Twice each box's centre (its corners' sums), which the build splits by: one look
+  // at a compact array where the boxes would take two.
+  std::vector<std::array<double, 3>> m_twice;
   std::vector<Node> m_nodes;
 };
 
@@ -412,23 +418,35 @@ bool Classify(const FlatMesh& x, const FlatMesh& y, const Bvh& yTree, const std:
   };
   auto apart = [&](int t) { return nearFirst[static_cast<std::size_t>(t)] == nearFirst[static_cast<std::size_t>(t) + 1]; };
   {
-    std::vector<std::pair<std::uint64_t, int>> edges;
-    edges.reserve(static_cast<std::size_t>(n) * 3);
+    // The faces at each corner, to find those across each edge.
+    const std::size_t nv = x.pts.size();
+    std::vector<int> starFirst(nv + 1, 0), star;
+    for (int t = 0; t < n; ++t)
+      if (apart(t))
+        for (int k : x.tris[static_cast<std::size_t>(t)]) ++starFirst[static_cast<std::size_t>(k) + 1];
+    for (std::size_t v = 0; v < nv; ++v) starFirst[v + 1] += starFirst[v];
+    star.resize(static_cast<std::size_t>(starFirst[nv]));
+    {
+      std::vector<int> fill(starFirst.begin(), starFirst.end() - 1);
+      for (int t = 0; t < n; ++t)
+        if (apart(t))
+          for (int k : x.tris[static_cast<std::size_t>(t)]) star[static_cast<std::size_t>(fill[static_cast<std::size_t>(k)]++)] = t;
+    }
     for (int t = 0; t < n; ++t) {
       if (!apart(t)) continue;
       const auto& c = x.tris[static_cast<std::size_t>(t)];
       for (int k = 0; k < 3; ++k) {
-        const auto a = static_cast<std::uint32_t>(c[static_cast<std::size_t>(k)]);
-        const auto b = static_cast<std::uint32_t>(c[static_cast<std::size_t>((k + 1) % 3)]);
-        edges.emplace_back((static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b), t);
+        const int a = c[static_cast<std::size_t>(k)], b = c[static_cast<std::size_t>((k + 1) % 3)];
+        for (int j = starFirst[static_cast<std::size_t>(a)]; j < starFirst[static_cast<std::size_t>(a) + 1]; ++j) {
+          const int u = star[static_cast<std::size_t>(j)];
+          if (u <= t) continue;
+          const auto& d = x.tris[static_cast<std::size_t>(u)];
+          if (d[0] != b && d[1] != b && d[2] != b) continue;
+          const int r1 = find(t), r2 = find(u);
+          if (r1 != r2) lead[static_cast<std::size_t>(std::max(r1, r2))] = std::min(r1, r2);
+        }
       }
     }
-    std::sort(edges.begin(), edges.end());
-    for (std::size_t i = 1; i < edges.size(); ++i)
-      if (edges[i].first == edges[i - 1].first) {
-        const int r1 = find(edges[i].second), r2 = find(edges[i - 1].second);
-        if (r1 != r2) lead[static_cast<std::size_t>(std::max(r1, r2))] = std::min(r1, r2);
-      }
   }
   // Each region's answer, from its first face whose test does not graze.
   std::vector<signed char> regionCls(static_cast<std::size_t>(n), -1);
@@ -766,7 +784,9 @@ bool BoolOperator::output(JSolid* result) {
   // The operands' own corners are exact; cut points near one are that corner.
   std::vector<JPoint3d> corners(A->pts);
   corners.insert(corners.end(), B->pts.begin(), B->pts.end());
-  meshseal::Mesh mesh = meshseal::Weld(pieces, pieceFirst, kWeld, corners);
+  std::size_t seedPoints = 0;
+  meshseal::Mesh mesh = meshseal::Weld(pieces, pieceFirst, kWeld, corners, &seedPoints);
+  const std::size_t weldPoints = mesh.points.size();
   pieces = std::vector<double>();
   pieceFirst = std::vector<int>();
   meshseal::SplitEdgesAtVertices(mesh, kWeld);
@@ -787,10 +807,16 @@ bool BoolOperator::output(JSolid* result) {
     auto before = [](const JPoint3d& p, const JPoint3d& q) {
       return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : p.z < q.z;
     };
-    std::sort(corners.begin(), corners.end(), before);
+    // The weld's first points are corners; the pieces' points it added after them are
+    // not, as a corner met again takes its corner's point. Only points made later need
+    // a look.
     std::vector<char> fixed(mesh.points.size());
-    for (std::size_t i = 0; i < mesh.points.size(); ++i)
-      fixed[i] = std::binary_search(corners.begin(), corners.end(), mesh.points[i], before);
+    for (std::size_t i = 0; i < seedPoints; ++i) fixed[i] = 1;
+    if (mesh.points.size() > weldPoints) {
+      std::sort(corners.begin(), corners.end(), before);
+      for (std::size_t i = weldPoints; i < mesh.points.size(); ++i)
+        fixed[i] = std::binary_search(corners.begin(), corners.end(), mesh.points[i], before);
+    }
     corners = std::vector<JPoint3d>();
     // Flat within the corners' weld.
     meshseal::MergeCoplanar(mesh, tris, fixed, kWeld);

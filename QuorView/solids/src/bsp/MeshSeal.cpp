@@ -249,7 +249,7 @@ struct BitsHash {
 };
 
 template <class Each>
-Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds) {
+Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds, std::size_t* seedPoints = nullptr) {
   Mesh m;
   Grid grid(2 * tol);
   const double tol2 = tol * tol;
@@ -286,6 +286,7 @@ Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds) {
     return known;
   };
   for (const JPoint3d& p : seeds) idOf(p);
+  if (seedPoints) *seedPoints = m.points.size();
   each([&](std::size_t n, auto&& corner) {
     std::vector<int> ids;
     ids.reserve(n);
@@ -309,7 +310,7 @@ Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
 }
 
 Mesh Weld(const std::vector<double>& xyz, const std::vector<int>& first, double tol,
-          const std::vector<JPoint3d>& seeds) {
+          const std::vector<JPoint3d>& seeds, std::size_t* seedPoints) {
   return WeldPolygons(
       [&](auto&& add) {
         for (std::size_t i = 0; i + 1 < first.size(); ++i) {
@@ -320,7 +321,7 @@ Mesh Weld(const std::vector<double>& xyz, const std::vector<int>& first, double 
           });
         }
       },
-      tol, seeds);
+      tol, seeds, seedPoints);
 }
 
 namespace {
@@ -330,9 +331,16 @@ void SplitEdges(Mesh& m, double tol, const EdgeCount* rest) {
   auto both = [rest](const EdgeCount& count, int a, int b) {
     return CountOf(count, a, b) + (rest ? CountOf(*rest, a, b) : 0);
   };
+  // The edges are counted once; a round changes only the polygons it split, so the next
+  // one updates their counts. Only an edge open before or between corners of a split
+  // polygon can be open in the next round: the others kept their counts and were closed.
+  EdgeCount count = DirectedEdges(m.polygons);
+  std::vector<char> touched;
   for (int round = 0; round < 4; ++round) {
-    const auto count = DirectedEdges(m.polygons);
     auto open = [&](int a, int b) { return both(count, a, b) > both(count, b, a); };
+    auto mayOpen = [&](int a, int b) {
+      return round == 0 || (touched[static_cast<std::size_t>(a)] && touched[static_cast<std::size_t>(b)]);
+    };
     // A vertex in the middle of an edge is an end of the open edges on the other side.
     std::vector<int> ends;
     double total = 0;
@@ -343,7 +351,7 @@ void SplitEdges(Mesh& m, double tol, const EdgeCount* rest) {
     for (const auto& p : m.polygons)
       for (std::size_t i = 0; i < p.size(); ++i) {
         const int a = p[i], b = p[(i + 1) % p.size()];
-        if (!open(a, b)) continue;
+        if (!mayOpen(a, b) || !open(a, b)) continue;
         const std::size_t at = static_cast<std::size_t>(&p - m.polygons.data());
         if (atOpen.empty() || atOpen.back() != at) atOpen.push_back(at);
         ++nOpen;
@@ -362,6 +370,8 @@ void SplitEdges(Mesh& m, double tol, const EdgeCount* rest) {
 
     bool inserted = false;
     std::vector<std::pair<double, int>> along;
+    std::vector<std::size_t> changed;
+    std::vector<std::vector<int>> before;
     for (const std::size_t at : atOpen) {
       std::vector<int>& p = m.polygons[at];
       std::vector<int> next;
@@ -396,9 +406,24 @@ void SplitEdges(Mesh& m, double tol, const EdgeCount* rest) {
         for (const auto& [t, v] : along) next.push_back(v);
         inserted = inserted || !along.empty();
       }
+      if (next.size() != p.size()) changed.push_back(at);
       p.swap(next);
+      if (next.size() != p.size()) before.push_back(std::move(next));
     }
     if (!inserted) return;
+    // The split polygons' old edges out of the count, their new ones in; their corners
+    // are where the next round looks.
+    touched.assign(m.points.size(), 0);
+    for (int v : ends) touched[static_cast<std::size_t>(v)] = 1;
+    for (std::size_t k = 0; k < changed.size(); ++k) {
+      const std::vector<int>& old = before[k];
+      const std::vector<int>& now = m.polygons[changed[k]];
+      for (std::size_t i = 0; i < old.size(); ++i) --count.Get(EdgeKey(old[i], old[(i + 1) % old.size()]), 0);
+      for (std::size_t i = 0; i < now.size(); ++i) {
+        ++count.Get(EdgeKey(now[i], now[(i + 1) % now.size()]), 0);
+        touched[static_cast<std::size_t>(now[i])] = 1;
+      }
+    }
   }
 }
 
@@ -742,10 +767,20 @@ double Area(const Mesh& m) {
   return a;
 }
 
-std::size_t MergeCoplanar(const Mesh& m, std::vector<std::array<int, 3>>& tris, const std::vector<char>& fixed,
-                          double tol) {
+namespace {
+
+// MergeCoplanar over the triangles given; from, when given, receives for each triangle
+// of the result the position of the given triangle it stands for (a remade group's at
+// its first member's).
+std::size_t MergeCoplanarOn(const Mesh& m, std::vector<std::array<int, 3>>& tris, const std::vector<char>& fixed,
+                            double tol, std::vector<int>* from) {
   const std::size_t nt = tris.size();
+  if (from) {
+    from->resize(nt);
+    for (std::size_t t = 0; t < nt; ++t) (*from)[t] = static_cast<int>(t);
+  }
   if (nt < 2) return 0;
+  std::vector<int> outFrom;
   auto P = [&m](int i) { return Of(m.points[static_cast<std::size_t>(i)]); };
   // The triangle on each directed edge; an edge met twice has no one neighbour.
   EdgeCount onEdge(3 * nt);
@@ -1018,16 +1053,19 @@ std::size_t MergeCoplanar(const Mesh& m, std::vector<std::array<int, 3>>& tris, 
   }
   out.clear();
   out.reserve(nt);
+  outFrom.clear();
   std::vector<char> done(ng, 0);
   for (std::size_t t = 0; t < nt; ++t) {
     const auto g = static_cast<std::size_t>(group[t]);
     if (!remake[g]) {
       out.push_back(tris[t]);
+      outFrom.push_back(static_cast<int>(t));
       continue;
     }
     if (done[g]) continue;
     done[g] = 1;
     out.insert(out.end(), made[g].begin(), made[g].end());
+    outFrom.insert(outFrom.end(), made[g].size(), static_cast<int>(t));
   }
   // Two remade groups that wrap round each other can both cut along one diagonal:
   // those that meet at an edge left unmatched keep their triangles, and the rest
@@ -1062,12 +1100,119 @@ std::size_t MergeCoplanar(const Mesh& m, std::vector<std::array<int, 3>>& tris, 
         if (atOpen[static_cast<std::size_t>(k)]) remake[g] = 0;
   if (attempt == 7) {
     out = tris;
+    outFrom.resize(nt);
+    for (std::size_t t = 0; t < nt; ++t) outFrom[t] = static_cast<int>(t);
     break;
   }
   }
   const std::size_t fewer = nt - out.size();
   tris.swap(out);
+  if (from) from->swap(outFrom);
   return fewer;
+}
+
+}  // namespace
+
+std::size_t MergeCoplanar(const Mesh& m, std::vector<std::array<int, 3>>& tris, const std::vector<char>& fixed,
+                          double tol) {
+  const std::size_t nt = tris.size();
+  if (nt < 2) return 0;
+  auto P = [&m](int i) { return Of(m.points[static_cast<std::size_t>(i)]); };
+  // Only a group holding a corner that cutting made is remade, and a group grows only
+  // across edges where two triangles lie within tol of one plane. So the triangles that
+  // can change are those reached from such a corner's triangles across edges where the
+  // two could lie in one plane (a wider test than the growing's); everything else keeps
+  // its triangles and its place. The work is done on those and on every triangle that
+  // shares a corner with them (which tell the groups at each corner and the triangles
+  // across each edge), in their order, and the rest is left as it stands.
+  const std::size_t nv = m.points.size();
+  std::vector<int> starFirst(nv + 1, 0), star(3 * nt);
+  for (const auto& t : tris)
+    for (int k : t) ++starFirst[static_cast<std::size_t>(k) + 1];
+  for (std::size_t v = 0; v < nv; ++v) starFirst[v + 1] += starFirst[v];
+  {
+    std::vector<int> fill(starFirst.begin(), starFirst.end() - 1);
+    for (std::size_t t = 0; t < nt; ++t)
+      for (int k : tris[t]) star[static_cast<std::size_t>(fill[static_cast<std::size_t>(k)]++)] = static_cast<int>(t);
+  }
+  std::vector<char> active(nt, 0);
+  std::vector<int> work;
+  for (std::size_t t = 0; t < nt; ++t)
+    for (int k : tris[t])
+      if (!fixed[static_cast<std::size_t>(k)] && !active[t]) {
+        active[t] = 1;
+        work.push_back(static_cast<int>(t));
+      }
+  if (work.empty()) return 0;
+  auto area2 = [&](V3 a, V3 b, V3 c) { return Len(Cross(Sub(b, a), Sub(c, a))); };
+  // Four corners within tol of one plane lie in a slab 2 tol wide, and a tetrahedron in
+  // such a slab has at most the slab's width times its shadow on it, which is at most
+  // half the sum of its faces: six times its volume is the determinant below.
+  auto couldShare = [&](int a, int b, int c, int z) {
+    const V3 pa = P(a), pb = P(b), pc = P(c), pz = P(z);
+    const V3 ab = Sub(pb, pa), ac = Sub(pc, pa), az = Sub(pz, pa);
+    const double det = std::fabs(Dot(ab, Cross(ac, az)));
+    const double faces = area2(pa, pb, pc) + area2(pa, pb, pz) + area2(pa, pc, pz) + area2(pb, pc, pz);
+    return det <= 6 * (2.1 * tol) * (faces / 4) + 1e-9 * Len(ab) * Len(ac) * Len(az);
+  };
+  while (!work.empty()) {
+    const int t = work.back();
+    work.pop_back();
+    const auto& c = tris[static_cast<std::size_t>(t)];
+    for (std::size_t i = 0; i < 3; ++i) {
+      const int a = c[i], b = c[(i + 1) % 3], w = c[(i + 2) % 3];
+      for (int k = starFirst[static_cast<std::size_t>(a)]; k < starFirst[static_cast<std::size_t>(a) + 1]; ++k) {
+        const int u = star[static_cast<std::size_t>(k)];
+        if (active[static_cast<std::size_t>(u)]) continue;
+        const auto& d = tris[static_cast<std::size_t>(u)];
+        if (d[0] != b && d[1] != b && d[2] != b) continue;
+        const int z = d[0] != a && d[0] != b ? d[0] : d[1] != a && d[1] != b ? d[1] : d[2];
+        if (!couldShare(a, b, w, z)) continue;
+        active[static_cast<std::size_t>(u)] = 1;
+        work.push_back(u);
+      }
+    }
+  }
+  // The part worked on, in order.
+  std::vector<char> inPart(nt, 0);
+  for (std::size_t t = 0; t < nt; ++t) {
+    if (!active[t]) continue;
+    for (int k : tris[t])
+      for (int j = starFirst[static_cast<std::size_t>(k)]; j < starFirst[static_cast<std::size_t>(k) + 1]; ++j)
+        inPart[static_cast<std::size_t>(star[static_cast<std::size_t>(j)])] = 1;
+  }
+  std::vector<int> partOf;
+  std::vector<std::array<int, 3>> part;
+  for (std::size_t t = 0; t < nt; ++t)
+    if (inPart[t]) {
+      partOf.push_back(static_cast<int>(t));
+      part.push_back(tris[t]);
+    }
+  star = std::vector<int>();
+  starFirst = std::vector<int>();
+  std::vector<int> from;
+  const std::size_t fewer = MergeCoplanarOn(m, part, fixed, tol, &from);
+  if (fewer == 0 && part.size() == partOf.size()) {
+    bool same = true;
+    for (std::size_t i = 0; i < from.size() && same; ++i) same = from[i] == static_cast<int>(i);
+    if (same) {
+      for (std::size_t i = 0; i < part.size(); ++i) tris[static_cast<std::size_t>(partOf[i])] = part[i];
+      return 0;
+    }
+  }
+  std::vector<std::array<int, 3>> out;
+  out.reserve(nt);
+  std::size_t next = 0;
+  for (std::size_t t = 0, p = 0; t < nt; ++t) {
+    if (!inPart[t]) {
+      out.push_back(tris[t]);
+      continue;
+    }
+    while (next < part.size() && from[next] == static_cast<int>(p)) out.push_back(part[next++]);
+    ++p;
+  }
+  tris.swap(out);
+  return nt - tris.size();
 }
 
 }  // namespace meshseal

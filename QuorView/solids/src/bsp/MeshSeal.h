@@ -23,9 +23,10 @@ struct Mesh {
 Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
           const std::vector<JPoint3d>& seeds = {});
 // The same for polygons kept flat: polygon i has the corners first[i] to
-// first[i + 1] - 1, corner k at xyz[3 k] to xyz[3 k + 2].
+// first[i + 1] - 1, corner k at xyz[3 k] to xyz[3 k + 2]. seedPoints, when given,
+// receives how many points the seeds became: the mesh's first ones.
 Mesh Weld(const std::vector<double>& xyz, const std::vector<int>& first, double tol,
-          const std::vector<JPoint3d>& seeds = {});
+          const std::vector<JPoint3d>& seeds = {}, std::size_t* seedPoints = nullptr);
 void SplitEdgesAtVertices(Mesh& m, double tol);
 
 // Cuts every polygon into triangles (convex pieces with corners along their edges);

@@ -3,6 +3,7 @@
 #include "QuorView/TerrainMesh.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,41 @@ constexpr double kSamePoint = 0.00001;
 
 template <class T>
 using BigVector = std::vector<T, quorview::HugePageAllocator<T>>;
+
+// A growable array whose push and pop stay inline in the insertion's loops, which run
+// a hundred times a point on the rows of a grid.
+template <class T, class Alloc = std::allocator<T>>
+class Stack {
+ public:
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  void clear() { n_ = 0; }
+  T* begin() { return d_; }
+  T* end() { return d_ + n_; }
+  const T* begin() const { return d_; }
+  const T* end() const { return d_ + n_; }
+  T& operator[](size_t i) { return d_[i]; }
+  const T& operator[](size_t i) const { return d_[i]; }
+  T& back() { return d_[n_ - 1]; }
+  [[gnu::always_inline]] void push_back(const T& x) {
+    if (n_ == cap_) Grow(2 * cap_);
+    d_[n_++] = x;
+  }
+  void pop_back() { --n_; }
+  void reserve(size_t n) {
+    if (cap_ < n) Grow(n);
+  }
+
+ private:
+  [[gnu::noinline]] void Grow(size_t n) {
+    v_.resize(std::max<size_t>(16, n));
+    d_ = v_.data();
+    cap_ = v_.size();
+  }
+  std::vector<T, Alloc> v_;
+  T* d_ = nullptr;
+  size_t n_ = 0, cap_ = 0;
+};
 
 class Mesher {
  public:
@@ -54,15 +90,23 @@ class Mesher {
     // reused before new records are made.
     F_.reserve(2 * static_cast<size_t>(nv) + 64);
     slot_.reserve(2 * static_cast<size_t>(nv) + 64);
-    slot_.assign(1, -1);
+    slot_.clear();
+    slot_.push_back(-1);
     slotTri_.reserve(2 * static_cast<size_t>(nv) + 64);
-    slotTri_.assign(1, Tri());
+    slotTri_.clear();
+    slotTri_.push_back(Tri());
     const int first = NewFace(fa, fb, fc);
+    vface_[fb - 1] = vface_[fc - 1] = first;
     Place(first);
     lastFace_ = first;
     for (int i = 1; i <= n_; ++i) {
       if (progress && !progress(i)) break;
-      Ahead(i);
+      // Points that fall into the cavity of the one before (rows of a grid, lines of a
+      // survey) start there; walks run ahead only while they do not.
+      if (seeded_)
+        walk_[static_cast<size_t>(i + kWalks) & kRingMask].face = -1;
+      else
+        Ahead(i);
       Insert(i, walk_[static_cast<size_t>(i) & kRingMask].face);
       if (failed_) return -1;
     }
@@ -87,6 +131,8 @@ class Mesher {
   struct alignas(32) FaceRec {
     int32_t p[3] = {0, 0, 0};
     int32_t nb[3] = {-1, -1, -1};
+    // The insertion that last looked at the face (above four bits); for a face taken
+    // out, bit 3 and, below it, which of its edges stay (the face across stays).
     uint32_t mark = 0;
     int32_t pos = -1;  // slot of a live face; -1 once taken out
   };
@@ -130,7 +176,9 @@ class Mesher {
     rec.p[1] = b;
     rec.p[2] = c;
     rec.nb[0] = rec.nb[1] = rec.nb[2] = -1;
-    vface_[a - 1] = vface_[b - 1] = vface_[c - 1] = f;
+    // Each corner of a cavity's outline starts one new face, so the faces made for an
+    // insertion renew every corner's entry with one write each.
+    vface_[a - 1] = f;
     return f;
   }
 
@@ -149,6 +197,19 @@ class Mesher {
     const FaceRec& r = F_[f];
     return quorview::InCircle(X(r.p[0]), Y(r.p[0]), X(r.p[1]), Y(r.p[1]), X(r.p[2]), Y(r.p[2]),
                               px, py) < 0;
+  }
+
+  // Bad for two faces at once.
+  void Bad2(int f, int g, double px, double py, bool& bf, bool& bg) const {
+    const int32_t* p = F_[f].p;
+    const int32_t* q = F_[g].p;
+    const double ax[2] = {X(p[0]), X(q[0])}, ay[2] = {Y(p[0]), Y(q[0])};
+    const double bx[2] = {X(p[1]), X(q[1])}, by[2] = {Y(p[1]), Y(q[1])};
+    const double cx[2] = {X(p[2]), X(q[2])}, cy[2] = {Y(p[2]), Y(q[2])};
+    double in[2];
+    quorview::InCircle2(ax, ay, bx, by, cx, cy, px, py, in);
+    bf = in[0] < 0;
+    bg = in[1] < 0;
   }
 
   // Grids of the last point placed per plan cell, finest first, each level four times
@@ -314,83 +375,164 @@ class Mesher {
 
   struct Edge {
     int u, v, outer;
-    bool live;
   };
+
+  // The (slot, face) pairs of the bad faces in slot order. Most bad slots lie near the
+  // end (the faces made lately), where marking them in a window and reading the window
+  // in order beats sorting; the few before the window are sorted.
+  void SortedSlots(const Stack<int>& bad, Stack<uint64_t>& bp) {
+    const size_t k = bad.size();
+    const int last = static_cast<int>(slot_.size()) - 1;
+    const int base = std::max(0, last + 1 - static_cast<int>(8 * k + 64));
+    const size_t words = (static_cast<size_t>(last - base) >> 6) + 1;
+    if (window_.size() < words) window_.resize(words);
+    size_t far = 0;
+    for (int f : bad) {
+      const int s = F_[f].pos;
+      if (s >= base) {
+        const int o = s - base;
+        window_[static_cast<size_t>(o) >> 6] |= uint64_t{1} << (o & 63);
+      } else {
+        bp.push_back(static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(f));
+        ++far;
+      }
+    }
+    if (far > 1) std::sort(bp.begin(), bp.end());
+    for (size_t w = 0; w < words; ++w) {
+      uint64_t bits = window_[w];
+      window_[w] = 0;
+      while (bits) {
+        const int s = base + static_cast<int>(w * 64) + std::countr_zero(bits);
+        bits &= bits - 1;
+        bp.push_back(static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(slot_[static_cast<size_t>(s)]));
+      }
+    }
+  }
+
+  // A stamp per insertion for the marks; when the stamps run out every mark is
+  // cleared and they start again.
+  void NextStamp() {
+    if (++stamp_ < (1u << 28)) return;
+    for (FaceRec& r : F_) r.mark = 0;
+    stamp_ = 1;
+  }
 
   // hint: a face to start the walk from, or -1.
   void Insert(int i, int hint) {
     const double px = X(i), py = Y(i);
-    const int seed = Locate(px, py, hint);
+    // Any face whose circle holds the point will do to spread from, and the newest face
+    // of the point before often is one: in the rows of a grid each point takes out the
+    // fan its neighbour made, which a walk from elsewhere crosses face by face. Only when
+    // it is not does the walk find the face that holds the point.
+    int seed = lastFace_ >= 0 && Alive(lastFace_) && Bad(lastFace_, px, py) ? lastFace_ : -1;
+    seeded_ = seed >= 0;
     if (seed < 0) {
-      failed_ = true;
-      return;
+      seed = Locate(px, py, hint);
+      if (seed < 0) {
+        failed_ = true;
+        return;
+      }
+      // A point in its face but not strictly inside the face's circle is one of the
+      // face's corners: nothing to add.
+      if (!Bad(seed, px, py)) return;
     }
-    // A point in its face but not strictly inside the face's circle is one of the
-    // face's corners: nothing to add.
-    if (!Bad(seed, px, py)) return;
     // With exact tests the faces whose circle holds the point are connected: spread
-    // from the one that holds it.
-    ++stamp_;
-    std::vector<int>& bad = badIds_;
+    // from the one found. Each face's neighbours are fetched together and, on scattered
+    // points, their corners asked for before the first circle test, so that the misses
+    // overlap instead of queueing; a face taken out notes which of its edges stay.
+    NextStamp();
+    const uint32_t seen = stamp_ << 4, taken = seen | 8;
+    Stack<int>& bad = badIds_;
     bad.clear();
     bad.push_back(seed);
-    F_[seed].mark = stamp_;
-    // Each face's neighbours are fetched together and their corners asked for before
-    // the first circle test, so that the misses overlap instead of queueing.
+    F_[seed].mark = taken;
     for (size_t q = 0; q < bad.size(); ++q) {
       const int f = bad[q];
       int next[3];
       for (int k = 0; k < 3; ++k) {
         next[k] = F_[f].nb[k];
-        if (next[k] >= 0) __builtin_prefetch(&F_[static_cast<size_t>(next[k])]);
+        if (!seeded_ && next[k] >= 0) __builtin_prefetch(&F_[static_cast<size_t>(next[k])]);
       }
+      uint32_t keep = 0;
       for (int k = 0; k < 3; ++k) {
         const int g = next[k];
-        if (g < 0 || F_[g].mark == stamp_ || !Alive(g)) {
-          next[k] = -1;
+        next[k] = -1;
+        if (g < 0) {
+          keep |= 1u << k;
           continue;
         }
-        F_[g].mark = stamp_;
-        for (int m = 0; m < 3; ++m)
-          __builtin_prefetch(&xy_[2 * (static_cast<size_t>(F_[g].p[m]) - 1)]);
+        const uint32_t m = F_[g].mark;
+        if ((m & ~7u) == seen) keep |= 1u << k;
+        if ((m & ~15u) == seen || !Alive(g)) continue;
+        next[k] = g;
+        F_[g].mark = seen;
+        if (!seeded_)
+          for (int c = 0; c < 3; ++c)
+            __builtin_prefetch(&xy_[2 * (static_cast<size_t>(F_[g].p[c]) - 1)]);
       }
+      // The circle tests two at a time.
+      int cand[3], ck[3], c = 0;
       for (int k = 0; k < 3; ++k)
-        if (next[k] >= 0 && Bad(next[k], px, py)) bad.push_back(next[k]);
+        if (next[k] >= 0) {
+          ck[c] = k;
+          cand[c++] = next[k];
+        }
+      bool in[3] = {false, false, false};
+      if (c >= 2) {
+        Bad2(cand[0], cand[1], px, py, in[0], in[1]);
+        if (c == 3) in[2] = Bad(cand[2], px, py);
+      } else if (c == 1) {
+        in[0] = Bad(cand[0], px, py);
+      }
+      for (int t = 0; t < c; ++t) {
+        if (in[t]) {
+          F_[cand[t]].mark = taken;
+          bad.push_back(cand[t]);
+        } else {
+          keep |= 1u << ck[t];
+        }
+      }
+      F_[f].mark = taken | keep;
     }
     // A point within kSamePoint of one placed already would only add faces without
     // area. The nearest placed point is a neighbour of the new one in the mesh it would
-    // make, so it is a corner of a face taken out: only those corners need a look.
-    for (int f : bad)
+    // make, so it lies on the cavity's outline: each outline corner starts one edge
+    // that stays, and only those corners need a look.
+    for (int f : bad) {
+      const uint32_t keep = F_[f].mark & 7;
       for (int k = 0; k < 3; ++k) {
         const int v = F_[f].p[k];
-        if (v > n_) continue;
+        if (!(keep >> k & 1) || v > n_) continue;
         const double dx = X(v) - px, dy = Y(v) - py;
         // hypot is at least the larger of the two, so most corners need no call.
         if (std::fabs(dx) < kSamePoint && std::fabs(dy) < kSamePoint &&
             std::hypot(dx, dy) < kSamePoint)
           return;
       }
+    }
 
     // Replay the scan: the lowest bad slot is taken, the last face moves into it.
     // (slot, face) of the bad faces in slot order; a bad face moved into a slot takes
     // the place of the slot's entry. Each pair is one integer, the slot in its high
-    // half: slots are distinct, so the integers sort as the pairs would, and faster on
-    // the large cavities of grid rows.
-    std::vector<uint64_t>& bp = bpos_;
+    // half.
+    Stack<uint64_t>& bp = bpos_;
     bp.clear();
-    for (int f : bad)
-      bp.push_back(static_cast<uint64_t>(F_[f].pos) << 32 | static_cast<uint32_t>(f));
-    std::sort(bp.begin(), bp.end());
+    SortedSlots(bad, bp);
     auto slotOf = [](uint64_t e) { return static_cast<int>(e >> 32); };
     auto faceOf = [](uint64_t e) { return static_cast<int>(e & 0xFFFFFFFFu); };
-    std::vector<Edge>& edges = edges_;
+    Stack<Edge>& edges = edges_;
     edges.clear();
     size_t head = 0;
     while (head < bp.size()) {
       const int j = slotOf(bp[head]);
       const int f = faceOf(bp[head]);
+      // Reversed pairs cancel. In a cavity of a proper mesh each directed pair occurs
+      // once and its reverse, if any, belongs to the face across it; so a pair dies
+      // exactly when that face was taken out too, as the pairwise scan would find:
+      // only the edges that stay go into the buffer.
+      const uint32_t keep = F_[f].mark & 7;
       for (int k = 0; k < 3; ++k)
-        edges.push_back(Edge{F_[f].p[k], F_[f].p[(k + 1) % 3], F_[f].nb[k], true});
+        if (keep >> k & 1) edges.push_back(Edge{F_[f].p[k], F_[f].p[(k + 1) % 3], F_[f].nb[k]});
       const int last = static_cast<int>(slot_.size()) - 1;
       if (last == j) {
         slot_.pop_back();
@@ -414,25 +556,28 @@ class Mesher {
     }
     for (int f : bad) F_[f].pos = -1;
 
-    // Cancel reversed pairs. In a cavity of a proper mesh each directed pair occurs
-    // once and its reverse, if any, belongs to the face across it; so a pair dies
-    // exactly when that face was taken out too, as the pairwise scan would find.
-    for (Edge& e : edges) e.live = e.outer < 0 || Alive(e.outer);
-
     // New faces in buffer order, then their links.
-    std::vector<std::pair<int, int>>& made = made_;  // (first vertex, face)
+    Stack<std::pair<int, int>>& made = made_;  // (first vertex, face)
     made.clear();
-    for (const Edge& e : edges) {
-      if (!e.live) continue;
-      // The point sees every edge of a proper cavity from inside, so each new face
-      // runs clockwise like the rest; anything else means the mesh is broken.
-      if (!(Orient(e.u, e.v, px, py) < 0)) {
+    // The point sees every edge of a proper cavity from inside, so each new face runs
+    // clockwise like the rest; anything else means the mesh is broken. Two edges at a
+    // time.
+    for (size_t k = 0; k < edges.size(); k += 2) {
+      const Edge& e = edges[k];
+      const Edge& g = edges[k + 1 < edges.size() ? k + 1 : k];
+      const double ax[2] = {X(e.u), X(g.u)}, ay[2] = {Y(e.u), Y(g.u)};
+      const double bx[2] = {X(e.v), X(g.v)}, by[2] = {Y(e.v), Y(g.v)};
+      double o[2];
+      quorview::Orient2d2(ax, ay, bx, by, px, py, o);
+      if (!(o[0] < 0 && o[1] < 0)) {
         failed_ = true;
         return;
       }
+    }
+    for (const Edge& e : edges) {
       const int f = NewFace(e.u, e.v, i);
       Place(f);
-      made.emplace_back(e.u, f);
+      made.push_back({e.u, f});
       int g = e.outer;
       if (g >= 0 && Alive(g)) {
         F_[f].nb[0] = g;
@@ -469,7 +614,10 @@ class Mesher {
       }
     }
     for (int f : bad) free_.push_back(f);
-    if (!made.empty()) lastFace_ = made.back().second;
+    if (!made.empty()) {
+      lastFace_ = made.back().second;
+      vface_[i - 1] = lastFace_;
+    }
     for (Level& l : levels_) l.cell[CellOf(l, px, py)] = i;
   }
 
@@ -477,19 +625,22 @@ class Mesher {
   const double* xy_;
   int n_;
   BigVector<FaceRec> F_;
-  BigVector<int> slot_, vface_;
-  BigVector<Tri> slotTri_;
-  std::vector<int> free_;
+  BigVector<int> vface_;
+  Stack<int, quorview::HugePageAllocator<int>> slot_;
+  Stack<Tri, quorview::HugePageAllocator<Tri>> slotTri_;
+  Stack<int> free_;
   uint32_t stamp_ = 0;
   int lastFace_ = -1;
   bool failed_ = false;
+  bool seeded_ = false;
   std::vector<Level> levels_;
   double gx0_ = 0, gy0_ = 0;
-  std::vector<int> badIds_;
+  Stack<int> badIds_;
   Walk walk_[kRingMask + 1];
-  std::vector<uint64_t> bpos_;
-  std::vector<Edge> edges_;
-  std::vector<std::pair<int, int>> made_;
+  Stack<uint64_t> bpos_;
+  std::vector<uint64_t> window_;
+  Stack<Edge> edges_;
+  Stack<std::pair<int, int>> made_;
   std::vector<int> firstKey_, firstOf_;
 };
 
