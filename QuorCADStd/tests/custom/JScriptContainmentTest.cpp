@@ -168,6 +168,39 @@ TEST_F(ScriptContainment, AKeptScriptReadsNothingOutsideAndSendsNothing) {
   EXPECT_EQ(Count(said, "httpGet " + url), 1u) << said;
 }
 
+// The clipboard holds what the person copied from other programs: a kept script reads
+// none of it and puts nothing on it, each refusal said once although tried twice, while
+// the person's own scripts before and after use it as ever.
+TEST_F(ScriptContainment, AKeptScriptNeitherReadsNorFillsTheClipboard) {
+  std::vector<std::string> kept = {"if n == 4 then"};
+  for (int i = 0; i < 2; ++i) {
+    kept.push_back("qc('AcadPrintf', '\\nclip: [' .. qc('GetClipBoard') .. ']\\n')");
+    kept.push_back("qc('AcadPrintf', '\\nset: ' .. qc('SetClipBoard', 'PLANTED') .. '\\n')");
+  }
+  kept.push_back("end");
+  const std::string site = Placed("clip", kept);
+  auto own = [&](const std::string& name, const std::string& code) {
+    const std::string qcf = dir + "/" + name + ".qcf";
+    JScript s = quortest::MakeScript(qcf, {{quortest::kQcPrelude, code}});
+    EXPECT_EQ(s.SaveFile(qcf, 0), 1);
+    return "QR_FUNCSRUN\n\"" + qcf + "\"\n";
+  };
+  ProgramResult r = Host("ARX\nLoad\n\"" + std::string(CADSTD_TEST_MODULE_DIR) + "/FuncsCommands.arx\"\n" +
+                             own("copy", "qc('SetClipBoard', 'COPIED-BY-ME')") + "JSSET\nn\n4\n" +
+                             own("paste", "qc('AcadPrintf', '\\npasted: [' .. qc('GetClipBoard') .. ']\\n')"),
+                         site);
+  const std::string said = r.out + r.err;
+  EXPECT_EQ(r.status, 0) << said;
+  EXPECT_NE(r.out.find("re-run: 4 kept"), std::string::npos) << said;
+  EXPECT_EQ(Count(said, "clip: []"), 2u) << said;
+  EXPECT_EQ(Count(said, "set: 0"), 2u) << said;
+  EXPECT_NE(said.find("pasted: [COPIED-BY-ME]"), std::string::npos) << said;
+  EXPECT_EQ(Count(said, "clipboard: reading the clipboard is not allowed in a script kept in a drawing"), 1u) << said;
+  EXPECT_EQ(Count(said, "clipboard: putting something on the clipboard is not allowed in a script kept in a drawing"),
+            1u)
+      << said;
+}
+
 // A received drawing's script entity brought into a trusted drawing is refused there
 // (headless) as it is in its own drawing, and still after the trusted drawing is saved
 // and opened again; one from another trusted drawing runs.
