@@ -308,7 +308,11 @@ bool CadHostWindow::WaitForInput() {
   QEventLoop loop;
   QEventLoop* const outer = wait_;
   wait_ = &loop;
-  loop.exec();
+  {
+    // A prompt of a script that runs waits for the person, as any prompt does.
+    const BusyPause waiting;
+    loop.exec();
+  }
   wait_ = outer;
   return !closing_;
 }
