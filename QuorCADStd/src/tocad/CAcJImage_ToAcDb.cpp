@@ -52,6 +52,25 @@ constexpr double kTol = 1e-5;
 
 AcGePoint3d Ac(const JPoint3d& p) { return CAcGeo3D::PointJ2AcGe(p); }
 
+// A model curve or text in a leaning plane: the model turns +Z onto its normal by the
+// shortest rotation, a drawing's plane takes its axes by the arbitrary-axis rule, so an
+// angle is carried over as the world direction it names. A normal of no direction, or
+// straight up, is the plan's own and is left to the entity's defaults.
+bool Leans(const JPoint3d& n) {
+  const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  if (!(len > 0) || !std::isfinite(len)) return false;
+  return !(std::fabs(n.x) <= 1e-9 * len && std::fabs(n.y) <= 1e-9 * len && n.z > 0);
+}
+
+AcGeVector3d AcNormal(const JPoint3d& n) { return AcGeVector3d(n.x, n.y, n.z).normal(); }
+
+// The angle of a world direction in the drawing plane of normal n.
+double PlaneAngle(const AcGeVector3d& n, const AcGeVector3d& dir) {
+  AcGeVector3d v = dir;
+  v.transformBy(AcGeMatrix3d::worldToPlane(n));
+  return std::atan2(v.y, v.x);
+}
+
 double Entry(const CDoubleArray& list, int i, double otherwise) {
   return i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : otherwise;
 }
@@ -177,8 +196,18 @@ AcDbEntity* FromText(JText* text, AcDbDatabase* db) {
   out->setHorizontalMode(static_cast<AcDb::TextHorzMode>(text->m_nHorzAlign));
   out->setVerticalMode(static_cast<AcDb::TextVertMode>(3 - text->m_nVertAlign));
   out->setAlignmentPoint(Ac(text->m_InsertPoint));
+  double rotation = text->m_dAngle;
+  if (Leans(text->m_Normal)) {
+    JMatrix turn;
+    turn.Rotating(JVector(0, 0, 1, 0), JVector(text->m_Normal));
+    JVector along;
+    turn.Transform(JVector(std::cos(rotation), std::sin(rotation), 0, 0), along);
+    const AcGeVector3d n = AcNormal(text->m_Normal);
+    out->setNormal(n);
+    rotation = PlaneAngle(n, AcGeVector3d(along.x, along.y, along.z));
+  }
   out->adjustAlignment(db);
-  out->setRotation(text->m_dAngle);
+  out->setRotation(rotation);
   return out;
 }
 
@@ -186,7 +215,12 @@ AcDbEntity* FromArc(JArc* arc) {
   if (std::fabs(arc->m_dStartAngle - arc->m_dEndAngle) <= kTol) return nullptr;
   double a = 0, b = 0;
   arc->GetClockwiseAngle(a, b);
-  return new AcDbArc(Ac(arc->m_ptCenter), arc->m_dRadius, a, b);
+  if (!Leans(arc->m_Normal)) return new AcDbArc(Ac(arc->m_ptCenter), arc->m_dRadius, a, b);
+  // The sweep's ends as points, their angles read again in the drawing's plane.
+  const AcGeVector3d n = AcNormal(arc->m_Normal);
+  const AcGePoint3d centre = Ac(arc->m_ptCenter);
+  return new AcDbArc(centre, n, arc->m_dRadius, PlaneAngle(n, Ac(arc->getPoint(a)) - centre),
+                     PlaneAngle(n, Ac(arc->getPoint(b)) - centre));
 }
 
 AcDbEntity* FromCircle(JCircle* circle) {

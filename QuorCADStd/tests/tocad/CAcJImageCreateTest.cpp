@@ -334,6 +334,57 @@ TEST(CAcJImageCreate, ArcsCirclesPointsAndDegenerateOnes) {
   }
 }
 
+// Arcs and texts in leaning planes (about x, about y, a slope, facing down) lie in the
+// drawing where the model shows them: the same normal, the same ends, the same baseline.
+TEST(CAcJImageCreate, LeaningArcsAndTextsKeepTheirPlane) {
+  WorkingDrawing w;
+  const JPoint3d normals[] = {JPoint3d(0, -1, 0), JPoint3d(1, 0, 0), JPoint3d(0.3, -0.4, 0.866),
+                              JPoint3d(0, 0, -1)};
+  auto near = [](const AcGePoint3d& a, const AcGePoint3d& b, double size) {
+    return a.distanceTo(b) <= 1e-12 * size;
+  };
+  for (const JPoint3d& at : kSites)
+    for (const JPoint3d& normal : normals) {
+      const double size = std::max(1.0, std::fabs(at.x) + std::fabs(at.y));
+      const AcGeVector3d n = AcGeVector3d(normal.x, normal.y, normal.z).normal();
+      for (int reverse : {0, 1}) {
+        JArc model(At(at, 3, 4, 2), 5, 0.4, 2.1, reverse, "");
+        model.m_Normal = normal;
+        auto got = Convert(model, w.db());
+        auto* arc = AcDbArc::cast(got.get());
+        ASSERT_NE(arc, nullptr);
+        EXPECT_TRUE(arc->normal().isEqualTo(n));
+        double a = 0, b = 0;
+        model.GetClockwiseAngle(a, b);
+        AcGePoint3d first, last;
+        ASSERT_EQ(arc->getStartPoint(first), Acad::eOk);
+        ASSERT_EQ(arc->getEndPoint(last), Acad::eOk);
+        EXPECT_TRUE(near(first, CAcGeo3D::PointJ2AcGe(model.getPoint(a)), size))
+            << "normal " << normal.x << "," << normal.y << "," << normal.z << " reverse " << reverse;
+        EXPECT_TRUE(near(last, CAcGeo3D::PointJ2AcGe(model.getPoint(b)), size));
+        EXPECT_NEAR(arc->radius(), 5, 1e-12);
+      }
+      JText text(At(at, 5, 6, 1), "K0+100", 0, 3, "", 2.5, 1);
+      text.m_Normal = normal;
+      text.m_dAngle = 0.3;
+      auto got = Convert(text, w.db());
+      auto* placed = AcDbText::cast(got.get());
+      ASSERT_NE(placed, nullptr);
+      EXPECT_TRUE(placed->normal().isEqualTo(n));
+      EXPECT_EQ(placed->position(), CAcGeo3D::PointJ2AcGe(At(at, 5, 6, 1)));
+      // The baseline in the world: the model's along its own plane, the drawing's along
+      // the arbitrary-axis plane of the normal.
+      JMatrix turn;
+      turn.Rotating(JVector(0, 0, 1, 0), JVector(normal));
+      JVector along;
+      turn.Transform(JVector(std::cos(0.3), std::sin(0.3), 0, 0), along);
+      AcGeVector3d base(std::cos(placed->rotation()), std::sin(placed->rotation()), 0);
+      base.transformBy(AcGeMatrix3d::planeToWorld(n));
+      EXPECT_LE((base - AcGeVector3d(along.x, along.y, along.z)).length(), 1e-12)
+          << "normal " << normal.x << "," << normal.y << "," << normal.z;
+    }
+}
+
 TEST(CAcJImageCreate, DimensionsByKind) {
   WorkingDrawing w;
   for (const JPoint3d& at : kSites) {

@@ -29,3 +29,6 @@ CADHOST_EXPORT std::uint32_t GetTickCount();
 // much time has passed); the number called. Timers running now (to find leaks).
 CADHOST_EXPORT int cadhostRunDueTimers();
 CADHOST_EXPORT int cadhostRunningTimers();
+// Stops the timers whose procedure lies in the loaded object at base (a module being
+// unloaded, whose code goes away); the number stopped.
+CADHOST_EXPORT int cadhostKillTimersOfObject(const void* base);

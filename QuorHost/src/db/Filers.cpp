@@ -7,16 +7,23 @@
 #include "cadhost/AcDbDxfFiler.h"
 #include "cadhost/AcDbObject.h"
 
+namespace {
+// A filer's error text from its printf form.
+std::string FormatError(const ACHAR* format, va_list ap) {
+  char buf[1024];
+  std::vsnprintf(buf, sizeof buf, format ? format : "", ap);
+  return buf;
+}
+}  // namespace
+
 // ---- binary filer items ----
 
 void AcDbDwgFiler::setError(Acad::ErrorStatus es, const ACHAR* format, ...) {
   m_status = es;
-  char buf[1024];
   va_list ap;
   va_start(ap, format);
-  std::vsnprintf(buf, sizeof buf, format, ap);
+  m_error = FormatError(format, ap);
   va_end(ap);
-  m_error = buf;
 }
 
 Acad::ErrorStatus AcDbDwgFiler::readCount(uint32_t* count, uint32_t minItemBytes) {
@@ -197,12 +204,10 @@ AcDbDxfFiler::AcDbDxfFiler(AcDbDatabase* db, std::vector<AcDbDxfGroup> groups) :
 
 void AcDbDxfFiler::setError(Acad::ErrorStatus es, const ACHAR* format, ...) {
   m_status = es;
-  char buf[1024];
   va_list ap;
   va_start(ap, format);
-  std::vsnprintf(buf, sizeof buf, format, ap);
+  m_error = FormatError(format, ap);
   va_end(ap);
-  m_error = buf;
 }
 
 Acad::ErrorStatus AcDbDxfFiler::readItem(AcDbDxfGroup& out) {

@@ -41,19 +41,24 @@ int DxfVersionOf(AcDb::AcDbDwgVersion v) {
   }
 }
 
+// Before a save over file: a file someone else saved meanwhile is neither backed up nor
+// replaced, and the old drawing is kept before it is replaced (no backup, no save).
+Acad::ErrorStatus ReadyToReplace(AcDbDatabase& db, const std::string& file, bool backup) {
+  std::string why;
+  if (db.cadhostChangedOnDisk(file, why)) {
+    db.setLastFileError("cannot write " + file + ": " + why);
+    return Acad::eFileSharingViolation;
+  }
+  if (backup && IsRegularFile(file) && !CopyFile(file, BackupName(file))) return Acad::eFileAccessErr;
+  return Acad::eOk;
+}
+
 }  // namespace
 
 Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* path, bool bBakAndRename) {
   if (!path || !*path) return Acad::eInvalidInput;
   const std::string file(path);
-  // A file someone else saved meanwhile is neither backed up nor replaced.
-  std::string why;
-  if (cadhostChangedOnDisk(file, why)) {
-    setLastFileError("cannot write " + file + ": " + why);
-    return Acad::eFileSharingViolation;
-  }
-  // The old drawing is kept before it is replaced; no backup, no save.
-  if (bBakAndRename && IsRegularFile(file) && !CopyFile(file, BackupName(file))) return Acad::eFileAccessErr;
+  if (const Acad::ErrorStatus ready = ReadyToReplace(*this, file, bBakAndRename); ready != Acad::eOk) return ready;
   Acad::ErrorStatus es = dxfOut(path);
   if (es == Acad::eOk) {
     m_filename = file;
@@ -69,14 +74,7 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* path, bool bBakAndRename, Ac
   if (!dxfVersion) return Acad::eInvalidDwgVersion;
   if (security) return Acad::eNotApplicable;
   const std::string file(path);
-  // A file someone else saved meanwhile is neither backed up nor replaced.
-  std::string why;
-  if (cadhostChangedOnDisk(file, why)) {
-    setLastFileError("cannot write " + file + ": " + why);
-    return Acad::eFileSharingViolation;
-  }
-  // The old drawing is kept before it is replaced; no backup, no save.
-  if (bBakAndRename && IsRegularFile(file) && !CopyFile(file, BackupName(file))) return Acad::eFileAccessErr;
+  if (const Acad::ErrorStatus ready = ReadyToReplace(*this, file, bBakAndRename); ready != Acad::eOk) return ready;
   std::string error;
   const Acad::ErrorStatus es = cadhostWriteDxf(this, file, error, dxfVersion);
   m_fileError = es == Acad::eOk ? std::string() : error;

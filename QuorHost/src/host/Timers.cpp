@@ -1,4 +1,6 @@
 // Timers of the command thread.
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -73,3 +75,13 @@ int cadhostRunDueTimers() {
 }
 
 int cadhostRunningTimers() { return static_cast<int>(Timers().size()); }
+
+int cadhostKillTimersOfObject(const void* base) {
+  if (!base) return 0;
+  const std::size_t before = Timers().size();
+  std::erase_if(Timers(), [base](const Timer& t) {
+    Dl_info info{};
+    return ::dladdr(reinterpret_cast<const void*>(t.proc), &info) && info.dli_fbase == base;
+  });
+  return static_cast<int>(before - Timers().size());
+}

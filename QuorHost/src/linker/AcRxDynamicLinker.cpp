@@ -17,6 +17,7 @@
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcEditorReactor.h"
+#include "cadhost/HostTimers.h"
 #include "cadhost/AcRxClass.h"
 #include "cadhost/CadHost.h"
 #include "linker/WindowModules.h"
@@ -393,6 +394,12 @@ bool AcRxDynamicLinker::Unload(std::size_t index) {
                                      (left == 1 ? " reactor" : " reactors") +
                                      " attached when it unloaded; the host took " + (left == 1 ? "it" : "them") +
                                      " away.");
+  // A timer it left running would call into unmapped code between the next commands.
+  if (const int timers = cadhostKillTimersOfObject(base))
+    cadhost::Host::Current().Message(m->appName + " left " + std::to_string(timers) +
+                                     (timers == 1 ? " timer" : " timers") +
+                                     " running when it unloaded; the host stopped " + (timers == 1 ? "it" : "them") +
+                                     ".");
   // Classes the module did not remove would make objects from unmapped code.
   for (AcRxClass* c : acrxClassDictionary->classes())
     if (c->isCustom() && c->creator() && base && ObjectBase(reinterpret_cast<const void*>(c->creator())) == base)

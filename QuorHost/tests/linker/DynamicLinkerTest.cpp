@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,7 +9,9 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/HostTimers.h"
 #include "cadhost/acedads.h"
+#include "platform/Entropy.h"
 
 namespace {
 
@@ -48,6 +51,36 @@ TEST_F(LinkerTest, ArxNamesLoadTheModuleFileAndItsCommandsGoWithIt) {
   EXPECT_EQ(host.Commands().lookupGlobalCmd("FORGOTTEN"), nullptr) << "the host removes what the module left";
   EXPECT_FALSE(l.isLoaded("HostTestPlugin.arx"));
   EXPECT_FALSE(acrxUnloadModule("HostTestPlugin.arx")) << "not loaded any more";
+}
+
+// A module's timer goes with it: stopped by the module itself, or by the host when the
+// module forgot it (its procedure would run in unmapped code between the next commands).
+TEST_F(LinkerTest, TimersAModuleLeavesStopWhenItUnloads) {
+  host.Linker().searchPath = {kModules};
+  const auto start = std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 50));
+  plat::FixClock(start);
+  for (const std::string module : {"HostTestReactors.arx", "HostTestReactorsLeft.arx"}) {
+    const int before = cadhostRunningTimers();
+    ASSERT_TRUE(acrxLoadModule(module.c_str(), false)) << module;
+    host.Input().AddScriptLines({"BLINK"});
+    host.RunUntilIdle();
+    EXPECT_EQ(cadhostRunningTimers(), before + 1) << module;
+    plat::FixClock(start + std::chrono::seconds(1));
+    EXPECT_EQ(cadhostRunDueTimers(), 1) << module;
+    EXPECT_NE(host.Output().find("blink"), std::string::npos) << host.Output();
+    ASSERT_TRUE(acrxUnloadModule(module.c_str())) << module;
+    EXPECT_EQ(cadhostRunningTimers(), before) << module;
+    plat::FixClock(start + std::chrono::seconds(2));
+    EXPECT_EQ(cadhostRunDueTimers(), 0) << module;
+    plat::FixClock(start);
+  }
+  plat::UnfixClock();
+  bool said = false;
+  for (const std::string& m : host.Messages())
+    said = said || m == "HostTestReactorsLeft.arx left 1 timer running when it unloaded; the host stopped it.";
+  EXPECT_TRUE(said) << (host.Messages().empty() ? "" : host.Messages().back());
+  for (const std::string& m : host.Messages())
+    EXPECT_EQ(m.find("HostTestReactors.arx left"), std::string::npos) << "it stopped its own: " << m;
 }
 
 TEST_F(LinkerTest, ModulesHearOfEveryDrawingWithItCurrent) {

@@ -12,6 +12,7 @@
 #include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcEditorReactor.h"
 #include "cadhost/AcRxDynamicLinker.h"
+#include "cadhost/HostTimers.h"
 #include "cadhost/acedads.h"
 #include "cadhost/acedhost.h"
 
@@ -39,6 +40,21 @@ class LineReactor : public AcDbObjectReactor {
 
 ViewReactor* gView = nullptr;
 LineReactor* gLine = nullptr;
+
+#ifdef HOSTTEST_LEAVES_REACTORS
+// The forgetful module never frees its reactors, so they live in its own storage: the
+// host's taking them away is what is tested, not a leak the module makes on purpose.
+template <class R>
+R* NewReactor() {
+  static R r;
+  return &r;
+}
+#else
+template <class R>
+R* NewReactor() {
+  return new R;
+}
+#endif
 AcDbObjectId gWatched;
 
 AcDbDatabase* Db() { return acdbHostApplicationServices()->workingDatabase(); }
@@ -59,7 +75,7 @@ AcDbObjectId FirstLine() {
 
 void WatchView() {
   if (!gView) {
-    gView = new ViewReactor;
+    gView = NewReactor<ViewReactor>();
     acedEditor->addReactor(gView);
   }
 }
@@ -68,7 +84,7 @@ void WatchLine() {
   gWatched = FirstLine();
   AcDbObject* obj = nullptr;
   if (acdbOpenObject(obj, gWatched, AcDb::kForRead) != Acad::eOk) return;
-  if (!gLine) gLine = new LineReactor;
+  if (!gLine) gLine = NewReactor<LineReactor>();
   obj->addReactor(gLine);
   obj->close();
   acutPrintf("watching %s\n", gWatched.handle().asString().c_str());
@@ -80,6 +96,11 @@ void MoveLine() {
   l->setEndPoint(l->endPoint() + AcGeVector3d(5, 0, 0));
   l->close();
 }
+
+// A timer that says so each time it runs (as a plug-in makes entities blink).
+plat::UINT_PTR gBlink = 0;
+void BlinkProc(plat::HWND, unsigned, plat::UINT_PTR, std::uint32_t) { acutPrintf("blink\n"); }
+void Blink() { gBlink = plat::SetTimer(nullptr, gBlink, 50, BlinkProc); }
 
 void SetSiteView() {
   AcDbViewTableRecord view;
@@ -150,6 +171,7 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acedRegCmds->addCommand("HOSTTEST_REACTORS", "MOVELINE", "MOVELINE", ACRX_CMD_MODAL, MoveLine);
       acedRegCmds->addCommand("HOSTTEST_REACTORS", "SITEVIEW", "SITEVIEW", ACRX_CMD_MODAL, SetSiteView);
       acedRegCmds->addCommand("HOSTTEST_REACTORS", "RENUMBER", "RENUMBER", ACRX_CMD_MODAL, Renumber);
+      acedRegCmds->addCommand("HOSTTEST_REACTORS", "BLINK", "BLINK", ACRX_CMD_MODAL, Blink);
       break;
     case AcRx::kUnloadAppMsg: {
       acedRegCmds->removeGroup("HOSTTEST_REACTORS");
@@ -158,6 +180,8 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acutPrintf("reactors forgotten\n");
       break;
 #endif
+      if (gBlink) plat::KillTimer(nullptr, gBlink);
+      gBlink = 0;
       if (gView) acedEditor->removeReactor(gView);
       delete gView;
       gView = nullptr;

@@ -95,3 +95,32 @@ TEST(DxfDimStyle, OneRecordPerNameScaledAndPointingAtRealRecords) {
     for (int code = 341; code <= 344; ++code) EXPECT_EQ(r.Get(code), blockRecords["_ArchTick"]);
   }
 }
+
+TEST(DxfDimStyle, TextColourIsAnIndexEvenForATrueColour) {
+  struct Case {
+    int model;
+    const char* written;
+  } cases[] = {
+      {3, "3"},                     // an index stays itself
+      {256, "256"},                 // by layer
+      {0, "0"},                     // by block
+      {257 + 0x0000FF, "1"},        // pure red (red in the lowest byte): its nearest index
+      {257 + 0x00FF00, "3"},        // pure green
+      {257 + 0xFEFEFE, "7"},        // near white
+  };
+  for (const Case& c : cases) {
+    JDatabase db;
+    db.m_DimStyle.m_nColor = c.model;  // every record takes the drawing's style
+    JDimScale scale = DimScaleNamed("A", 1, 100, 1);
+    db.m_DimScaleArray.Add(scale);
+    const std::string path = dxftest::Scratch("dimstyle-colour.dxf");
+    ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
+    std::map<int, std::string> head;
+    std::vector<DimStyleRecord> records;
+    std::map<std::string, std::string> blockRecords;
+    ReadTable(path, head, records, blockRecords);
+    ASSERT_EQ(records.size(), 2u);
+    for (const DimStyleRecord& r : records)
+      EXPECT_EQ(r.Get(178), c.written) << "model colour " << c.model << " in " << r.Get(2);
+  }
+}

@@ -99,7 +99,10 @@ int WriteDimStyleRecord(const DxfOut& w, JDimScale& s, unsigned long textStyleHa
   w.dxfInt(175, s.m_nOxd);
   w.dxfInt(176, 0);
   w.dxfInt(177, 0);
-  w.dxfInt(178, s.m_nColor);
+  // The record has only an index for its text colour: a true colour goes as its nearest.
+  int textIndex = 0, textTrue = -1;
+  ColourToDxf(s.m_nColor, textIndex, textTrue);
+  w.dxfInt(178, textIndex);
   w.dxfInt(179, s.m_nAdec);
   w.dxfInt(271, s.m_nDec);
   w.dxfInt(272, 2);

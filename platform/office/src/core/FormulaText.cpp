@@ -7,6 +7,7 @@
 #include <locale.h>
 
 #include "ExcelObjects.h"
+#include "platform/Encoding.h"
 
 namespace plat::office::xl {
 
@@ -51,21 +52,7 @@ std::string SheetKey(const std::string& name) {
     } else if (utf8) {
       cp = static_cast<uint32_t>(towlower_l(static_cast<wint_t>(cp), utf8));
     }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    plat::AppendUtf8(out, cp);
   }
   return out;
 }

@@ -19,6 +19,7 @@
 #include "ExcelData.h"
 #include "FormulaText.h"
 #include "OoxmlPackage.h"
+#include "platform/Encoding.h"
 #include "platform/NumText.h"
 
 namespace plat::office::xl {
@@ -310,21 +311,7 @@ void AppendXmlText(std::string& out, std::string_view in) {
       out += ch;
       continue;
     }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    plat::AppendUtf8(out, cp);
     i = semi;
   }
 }
