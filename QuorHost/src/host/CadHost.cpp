@@ -9,6 +9,7 @@
 
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcEditorReactor.h"
+#include "cadhost/GraphicsModified.h"
 #include "cadhost/HostProfile.h"
 #include "cadhost/SessionSettings.h"
 #include "cadhost/acedads.h"
@@ -197,7 +198,11 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
   active_.pop_back();
   activeApps_.pop_back();
   activeCancelled_.pop_back();
-  if (active_.empty()) cadhostCloseDeferredFrames();
+  if (active_.empty()) {
+    cadhostCloseDeferredFrames();
+    // Nothing a command undrew stays away after it.
+    if (cadhost::ShowHiddenEntities()) cadhost::RedrawDrawing(acdbHostApplicationServices()->workingDatabase());
+  }
   if (transparent) {
     initFlags = savedFlags;
     initKeywords = savedKw;
