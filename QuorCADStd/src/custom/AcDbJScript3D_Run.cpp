@@ -16,7 +16,7 @@
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/CallJScript.h"
-#include "DrawingScriptRun.h"
+#include "QuorCADStd/DrawingScriptRun.h"
 #include "QuorView/JDimLinear.h"
 #include "ScriptOutToHost.h"
 #include "cadhost/AcDbCircle.h"

@@ -1,4 +1,4 @@
-#include "DrawingScriptRun.h"
+#include "QuorCADStd/DrawingScriptRun.h"
 
 namespace cadstdcustom {
 

@@ -8,6 +8,7 @@
 #include "QuorCADStd/CAcLayerOpr.h"
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorCADStd/CCADSTDGlobeInfo.h"
+#include "QuorCADStd/DrawingScriptRun.h"
 #include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"
@@ -78,7 +79,14 @@ void AcJScript::OnACADViewChanged() {
   AddOnlyACADScript(run.m_asRunLines1);
   run.m_nRun2 = 0;
   CRunJScriptOut out(run);
-  if (CLuaScript::ExecuteScript(out.m_script, out)) return;
+  bool ran = false;
+  {
+    // Run on every view change, a script that does not end must not hold the window:
+    // it paints and answers meanwhile, and Esc stops the run (which switches it off).
+    const cadstdcustom::DrawingScriptRun responsive;
+    ran = CLuaScript::ExecuteScript(out.m_script, out);
+  }
+  if (ran) return;
   const std::string file = kept->m_sFilePath;
   ViewScriptOff();
   plat::Ui().MessageBox("\n视口联动脚本运行失败，请修改相关QuorvidQuorcode文件！\n" + file, "", 0);

@@ -13,6 +13,7 @@
 #include "QuorView/JSolid.h"
 #include "QuorView/JText.h"
 #include "QuorView/JVector.h"
+#include "QuorView/MeshTriangles.h"
 #include "ToCadParts.h"
 #include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDbCurve.h"
@@ -20,6 +21,7 @@
 #include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcDbSubDMesh.h"
 #include "cadhost/AcDbSurface.h"
+#include "cadhost/acedads.h"
 
 namespace {
 AcGePoint3d TcSolidPt(const JPoint3d& p) { return CAcGeo3D::PointJ2AcGe(p); }
@@ -39,18 +41,27 @@ double TcAreaOf(const AcDbRegion* r) {
 AcArray<void*> CAcJImage::JSolid2AcFace(JSolid* solid, AcDbDatabase* db) {
   AcArray<void*> out;
   if (!solid) return out;
-  for (int f = 0; f < solid->m_Faces.GetSize(); ++f) {
-    const JVertexArray& v = solid->m_Faces[f].m_aVertex;
-    AcDbFace* face = nullptr;
-    if (v.GetSize() == 3)
-      face = new AcDbFace(TcSolidPt(v[0].m_ptPos), TcSolidPt(v[1].m_ptPos), TcSolidPt(v[2].m_ptPos),
-                          true, true, true, true);
-    else if (v.GetSize() == 4)
-      face = new AcDbFace(TcSolidPt(v[0].m_ptPos), TcSolidPt(v[1].m_ptPos), TcSolidPt(v[2].m_ptPos),
-                          TcSolidPt(v[3].m_ptPos), true, true, true, true);
-    if (!face) continue;
+  auto add = [&](AcDbFace* face) {
     TcOnSolidLayer(face, solid, db);
     out.append(face);
+  };
+  std::vector<quor::CornerTriangle> tris;
+  for (int f = 0; f < solid->m_Faces.GetSize(); ++f) {
+    const JVertexArray& v = solid->m_Faces[f].m_aVertex;
+    if (v.GetSize() == 3) {
+      add(new AcDbFace(TcSolidPt(v[0].m_ptPos), TcSolidPt(v[1].m_ptPos), TcSolidPt(v[2].m_ptPos), true,
+                       true, true, true));
+    } else if (v.GetSize() == 4) {
+      add(new AcDbFace(TcSolidPt(v[0].m_ptPos), TcSolidPt(v[1].m_ptPos), TcSolidPt(v[2].m_ptPos),
+                       TcSolidPt(v[3].m_ptPos), true, true, true, true));
+    } else {
+      // A larger face as the triangles every mesh export cuts it into.
+      tris.clear();
+      quor::FaceTriangles(v, tris);
+      for (const quor::CornerTriangle& t : tris)
+        add(new AcDbFace(TcSolidPt(v[t[0]].m_ptPos), TcSolidPt(v[t[1]].m_ptPos), TcSolidPt(v[t[2]].m_ptPos),
+                         true, true, true, true));
+    }
   }
   return out;
 }
@@ -61,16 +72,34 @@ AcArray<void*> CAcJImage::JSolid2AcSolid(JSolid* solid, AcDbDatabase*) {
   AcGePoint3dArray positions, textures;
   AcGeVector3dArray normals;
   AcArray<int32_t> faces;
+  auto corner = [&](const JVertex& v) {
+    faces.append(positions.length());
+    positions.append(TcSolidPt(v.m_ptPos));
+    normals.append(CAcGeo3D::PointJ2AcGeVector3d(v.m_ptNormal));
+    textures.append(TcSolidPt(v.m_ptTexture));
+  };
+  std::vector<quor::CornerTriangle> tris;
   for (int f = 0; f < solid->m_Faces.GetSize(); ++f) {
     const JVertexArray& v = solid->m_Faces[f].m_aVertex;
-    if (v.GetSize() != 3 && v.GetSize() != 4) continue;
-    faces.append(v.GetSize());
-    for (int i = 0; i < v.GetSize(); ++i) {
-      faces.append(positions.length());
-      positions.append(TcSolidPt(v[i].m_ptPos));
-      normals.append(CAcGeo3D::PointJ2AcGeVector3d(v[i].m_ptNormal));
-      textures.append(TcSolidPt(v[i].m_ptTexture));
+    if (v.GetSize() == 3 || v.GetSize() == 4) {
+      faces.append(v.GetSize());
+      for (int i = 0; i < v.GetSize(); ++i) corner(v[i]);
+      continue;
     }
+    // A larger face is one polygon (or a list of triangles): cut as every mesh export
+    // cuts it, so the drawing holds the faces the suite's files hold.
+    tris.clear();
+    quor::FaceTriangles(v, tris);
+    for (const quor::CornerTriangle& t : tris) {
+      faces.append(3);
+      for (int k : t) corner(v[k]);
+    }
+  }
+  if (positions.isEmpty()) {
+    // An empty mesh would be an entity nothing can show or select.
+    if (solid->m_sLayer.empty()) acutPrintf("\n实体没有可绘制的面，未绘制。");
+    else acutPrintf("\n图层[%s]上的实体没有可绘制的面，未绘制。", solid->m_sLayer.c_str());
+    return out;
   }
   auto* mesh = new AcDbSubDMesh;
   mesh->setSubDMesh(positions, faces, 0);

@@ -168,6 +168,39 @@ TEST_F(ScriptContainment, AKeptScriptReadsNothingOutsideAndSendsNothing) {
   EXPECT_EQ(Count(said, "httpGet " + url), 1u) << said;
 }
 
+// The clipboard holds what the person copied from other programs: a kept script reads
+// none of it and puts nothing on it, each refusal said once although tried twice, while
+// the person's own scripts before and after use it as ever.
+TEST_F(ScriptContainment, AKeptScriptNeitherReadsNorFillsTheClipboard) {
+  std::vector<std::string> kept = {"if n == 4 then"};
+  for (int i = 0; i < 2; ++i) {
+    kept.push_back("qc('AcadPrintf', '\\nclip: [' .. qc('GetClipBoard') .. ']\\n')");
+    kept.push_back("qc('AcadPrintf', '\\nset: ' .. qc('SetClipBoard', 'PLANTED') .. '\\n')");
+  }
+  kept.push_back("end");
+  const std::string site = Placed("clip", kept);
+  auto own = [&](const std::string& name, const std::string& code) {
+    const std::string qcf = dir + "/" + name + ".qcf";
+    JScript s = quortest::MakeScript(qcf, {{quortest::kQcPrelude, code}});
+    EXPECT_EQ(s.SaveFile(qcf, 0), 1);
+    return "QR_FUNCSRUN\n\"" + qcf + "\"\n";
+  };
+  ProgramResult r = Host("ARX\nLoad\n\"" + std::string(CADSTD_TEST_MODULE_DIR) + "/FuncsCommands.arx\"\n" +
+                             own("copy", "qc('SetClipBoard', 'COPIED-BY-ME')") + "JSSET\nn\n4\n" +
+                             own("paste", "qc('AcadPrintf', '\\npasted: [' .. qc('GetClipBoard') .. ']\\n')"),
+                         site);
+  const std::string said = r.out + r.err;
+  EXPECT_EQ(r.status, 0) << said;
+  EXPECT_NE(r.out.find("re-run: 4 kept"), std::string::npos) << said;
+  EXPECT_EQ(Count(said, "clip: []"), 2u) << said;
+  EXPECT_EQ(Count(said, "set: 0"), 2u) << said;
+  EXPECT_NE(said.find("pasted: [COPIED-BY-ME]"), std::string::npos) << said;
+  EXPECT_EQ(Count(said, "clipboard: reading the clipboard is not allowed in a script kept in a drawing"), 1u) << said;
+  EXPECT_EQ(Count(said, "clipboard: putting something on the clipboard is not allowed in a script kept in a drawing"),
+            1u)
+      << said;
+}
+
 // A received drawing's script entity brought into a trusted drawing is refused there
 // (headless) as it is in its own drawing, and still after the trusted drawing is saved
 // and opened again; one from another trusted drawing runs.
@@ -208,6 +241,47 @@ print(len(doc.audit().errors), [t.value for e in found for t in e.get_xdata('QUO
   ProgramResult r = Host("JSPASTE\n\"" + made + "\"\nJSSET\nn\n7\n", site);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("re-run: 7 kept"), std::string::npos) << r.out << r.err;
+}
+
+// The person's own script takes a received drawing in as a block definition
+// (QC_AcadBlockInsert) and draws a reference to it. The definition is drawn by
+// inserting that drawing's block whole, its script entity too, which keeps the received
+// drawing's trust there as a pasted one does: refused when the trusted drawing is opened
+// again.
+TEST_F(ScriptContainment, AReceivedDrawingTakenInByTheUsersBlockInsertKeepsItsTrust) {
+  fs::create_directories(dir + "/mail");
+  const std::string made = Placed("made", {});
+  // A block is read as geometry first: the received drawing holds a line beside its script.
+  ASSERT_EQ(Host("LINE\n500010,4000000\n500020,4000005\n\n", made).status, 0);
+  const std::string received = dir + "/mail/received.dxf";
+  fs::copy_file(made, received);
+  const std::string user = trusted + "/user.qcf";
+  JScript take = quortest::MakeScript(
+      user, {{quortest::kQcPrelude, "local b = qc('AcadBlockInsert', '', " + Lit(received) + ", 'RECEIVED', 0)",
+              "outputimage('BLOCK=|=' .. b .. '=|=RECEIVED=|=0,0,0=|=0=|=1,1,1=|=0=|=256=|=0')"}});
+  ASSERT_EQ(take.SaveFile(user, 0), 1);
+  const std::string site = trusted + "/site.dxf";
+  ProgramResult r = Host("ARX\nLoad\n\"" + std::string(CADSTD_TEST_MODULE_DIR) + "/FuncsCommands.arx\"\nQR_FUNCSRUN\n\"" +
+                             user + "\"\n",
+                         site);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("drawn 1"), std::string::npos) << "the reference: " << r.out;
+  std::string py;
+  ASSERT_EQ(quortest::RunPython("import sys, ezdxf\n"
+                                "doc = ezdxf.readfile(sys.argv[1])\n"
+                                "block = doc.blocks.get('RECEIVED')\n"
+                                "print(len(doc.audit().errors), sorted(e.dxftype() for e in block),\n"
+                                "      [t.value for e in block if e.has_xdata('QUORVID_SCRIPT_ORIGIN')\n"
+                                "       for t in e.get_xdata('QUORVID_SCRIPT_ORIGIN')],\n"
+                                "      [e.dxf.name for e in doc.modelspace().query('INSERT')])\n",
+                                {site}, py),
+            0)
+      << py;
+  EXPECT_EQ(py, "0 ['LINE', 'QuorvidQuorcode'] ['" + received + "'] ['RECEIVED']\n");
+  r = Host("JSSET\nn\n7\n", site);
+  EXPECT_NE(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("re-run"), std::string::npos) << r.out;
+  EXPECT_EQ(Count(r.err + r.out, "was not run: it was copied from " + received), 1u) << r.out << r.err;
 }
 
 }  // namespace jscriptcontain

@@ -88,27 +88,70 @@ TEST(CAcJImageSolids, BoxAsFacesAndAsOneClosedSolid) {
   }
 }
 
-TEST(CAcJImageSolids, FacesOfOtherCornerCountsAreLeftOut) {
-  WorkingDrawing w;
-  JSolid odd;
-  AddFace(odd, {JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(2, 1, 0), JPoint3d(1, 2, 0),
-                JPoint3d(0, 1, 0)});
-  EXPECT_EQ(CAcJImage::JSolid2AcFace(&odd, w.db()).length(), 0);
-  AcArray<void*> one = CAcJImage::JSolid2AcSolid(&odd, w.db());
-  ASSERT_EQ(one.length(), 1);
-  auto* mesh = AcDbSubDMesh::cast(static_cast<AcDbEntity*>(one[0]));
-  ASSERT_NE(mesh, nullptr) << "nothing to convert: the mesh itself";
-  int32_t count = -1;
-  mesh->numOfFaces(count);
-  EXPECT_EQ(count, 0);
-  CAcEntOpr::DeleteEntity(one);
+double TriangleArea(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c) {
+  return (b - a).crossProduct(c - a).length() / 2;
+}
 
-  JSolid open;  // one triangle: no solid, a surface
-  AddFace(open, {JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(0, 1, 0)});
-  AcArray<void*> sheet = CAcJImage::JSolid2AcSolid(&open, w.db());
-  ASSERT_EQ(sheet.length(), 1);
-  EXPECT_EQ(AcDb3dSolid::cast(static_cast<AcDbEntity*>(sheet[0])), nullptr);
-  CAcEntOpr::DeleteEntity(sheet);
+// Faces of more than four corners are one polygon each (a concave one too), or the
+// triangles they list: both members give the triangles every mesh export gives, at the
+// origin and far out. A solid with no face that covers anything gives nothing.
+TEST(CAcJImageSolids, FacesOfAnyCornerCountConvert) {
+  WorkingDrawing w;
+  struct Case {
+    const char* what;
+    std::vector<JPoint3d> corners;
+    int triangles;
+    double area;
+  };
+  const std::vector<Case> cases = {
+      {"pentagon", {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 3, 0}, {-1, 1, 0}}, 3, 7},
+      {"concave L, tilted", {{0, 0, 0}, {2, 0, 0}, {2, 1, 1}, {1, 1, 1}, {1, 2, 2}, {0, 2, 2}}, 3,
+       3 * std::sqrt(2.0)},
+      {"two triangles listed", {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}, 2, 12},
+  };
+  for (const JPoint3d& at : kSites) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (at.x ? " far out" : " at the origin"));
+      JSolid solid;
+      JFace3d f;
+      for (const JPoint3d& p : c.corners) {
+        JVertex v;
+        v.m_ptPos = At(at, p.x, p.y, p.z);
+        f.m_aVertex.Add(v);
+      }
+      solid.m_Faces.Add(f);
+
+      AcArray<void*> faces = CAcJImage::JSolid2AcFace(&solid, w.db());
+      ASSERT_EQ(faces.length(), c.triangles);
+      double area = 0;
+      for (int i = 0; i < faces.length(); ++i) {
+        AcGePoint3d p[3];
+        auto* face = AcDbFace::cast(static_cast<AcDbEntity*>(faces[i]));
+        ASSERT_NE(face, nullptr);
+        for (int k = 0; k < 3; ++k) face->getVertexAt(static_cast<uint16_t>(k), p[k]);
+        area += TriangleArea(p[0], p[1], p[2]);
+      }
+      EXPECT_NEAR(area, c.area, 1e-9 * c.area + 1e-6);
+      CAcEntOpr::DeleteEntity(faces);
+
+      AcArray<void*> one = CAcJImage::JSolid2AcSolid(&solid, w.db());
+      ASSERT_EQ(one.length(), 1);
+      auto* body = dynamic_cast<AcDbMeshBody*>(static_cast<AcDbEntity*>(one[0]));
+      ASSERT_NE(body, nullptr) << "an open sheet becomes a surface";
+      EXPECT_EQ(body->cadhostTriangles().size(), 3u * c.triangles);
+      double bodyArea = 0;
+      body->getArea(bodyArea);
+      EXPECT_NEAR(bodyArea, c.area, 1e-9 * c.area + 1e-6);
+      CAcEntOpr::DeleteEntity(one);
+    }
+  }
+
+  JSolid none;  // a face of two corners covers nothing; an empty solid neither
+  AddFace(none, {JPoint3d(0, 0, 0), JPoint3d(1, 0, 0)});
+  EXPECT_EQ(CAcJImage::JSolid2AcFace(&none, w.db()).length(), 0);
+  EXPECT_EQ(CAcJImage::JSolid2AcSolid(&none, w.db()).length(), 0) << "no empty mesh";
+  JSolid empty;
+  EXPECT_EQ(CAcJImage::JSolid2AcSolid(&empty, w.db()).length(), 0);
 }
 
 JText Text3D(const std::string& s, const JPoint3d& at) {

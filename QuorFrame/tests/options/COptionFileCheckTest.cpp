@@ -51,3 +51,28 @@ TEST(COptionFileCheckTest, NamesTheFirstDamagedLine) {
   EXPECT_EQ(line, 0);
   EXPECT_NE(msg.find("missing.ini"), std::string::npos);
 }
+
+// A chosen file larger than any settings file is refused, whatever it holds, without
+// reading it whole; one at the bound is still checked line by line.
+TEST(COptionFileCheckTest, RefusesFilesLargerThanAnySettingsFile) {
+  const std::string dir = quortest::FreshDir("optcheck-big");
+  const std::size_t bound = std::size_t{16} << 20;
+  std::string sound;
+  sound.reserve(bound + 8);
+  while (sound.size() < bound) sound += "K=1\n";
+  sound.resize(bound);
+  sound.back() = '\n';  // "K=1\n" repeats to the bound exactly
+  const std::string atBound = dir + "/at-bound.ini";
+  quortest::WriteFile(atBound, sound);
+  int line = -1;
+  std::string msg;
+  EXPECT_EQ(COptionFileCheck::Check(atBound, line, msg), 1) << msg;
+
+  const std::string over = dir + "/over.ini";
+  quortest::WriteFile(over, sound + "K=1\n");
+  line = -1;
+  EXPECT_EQ(COptionFileCheck::Check(over, line, msg), 0);
+  EXPECT_EQ(line, 0);
+  EXPECT_NE(msg.find(over), std::string::npos) << msg;
+  EXPECT_NE(msg.find("16 MB"), std::string::npos) << msg;
+}

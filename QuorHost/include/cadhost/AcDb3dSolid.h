@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 #include "cadhost/AcDbCurve.h"
+#include "cadhost/AcDbDxfFiler.h"
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbLoftOptions.h"
 
-struct AcDbDxfGroup;
 namespace cadbody {
 struct BrepData;
 
@@ -89,8 +89,18 @@ class CADHOST_EXPORT AcDbMeshBody : public AcDbEntity {
   const std::vector<int32_t>& cadhostTriangles() const { return m_triangles.get(); }
   void cadhostSetMesh(std::vector<AcGePoint3d> vertices, std::vector<int32_t> triangles) {
     m_vertices = std::move(vertices), m_triangles = std::move(triangles);
+    m_keptGroups.clear(), m_keptBinary.clear();  // new geometry replaces what was read
     meshChanged();
   }
+  // Another program's modeler data (an ACIS body), which this host neither shows nor
+  // changes: the groups of the modeler subclass as read (version, text lines or, from
+  // R2013 on, flags and id) and the binary data that R2013 and later files keep in
+  // their ACDSDATA section. Copies keep it, saves write it back as read while the host
+  // has no mesh of its own for the body; the body is not moved, turned or combined.
+  bool cadhostHasKeptModelerData() const { return !m_keptGroups.empty() || !m_keptBinary.empty(); }
+  const std::vector<AcDbDxfGroup>& cadhostKeptModelerGroups() const { return m_keptGroups; }
+  const std::vector<unsigned char>& cadhostKeptModelerBinary() const { return m_keptBinary; }
+  void cadhostSetKeptModelerBinary(std::vector<unsigned char> data) { m_keptBinary = std::move(data); }
   // Faces, loops and edges of the mesh as it is now (kept until the mesh changes).
   std::shared_ptr<const cadbody::BrepData> cadhostBrep() const;
 
@@ -127,8 +137,12 @@ class CADHOST_EXPORT AcDbMeshBody : public AcDbEntity {
 
   cadbody::StampedList<AcGePoint3d> m_vertices;
   cadbody::StampedList<int32_t> m_triangles;
+  // Whether another program's modeler data stands for the body in files.
+  bool keepsModelerData() const { return cadhostHasKeptModelerData() && m_triangles.empty(); }
 
  private:
+  std::vector<AcDbDxfGroup> m_keptGroups;
+  std::vector<unsigned char> m_keptBinary;
   mutable std::shared_ptr<const cadbody::BrepData> m_brep;
   // The stamps of the mesh m_brep was read from.
   mutable uint64_t m_brepVertices = 0, m_brepTriangles = 0;

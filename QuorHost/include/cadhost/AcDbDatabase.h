@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include "cadhost/AcArray.h"
+#include "cadhost/AcDbDxfFiler.h"
 #include "cadhost/AcDbIdMapping.h"
 #include "cadhost/AcDbSymbolTable.h"
 
@@ -257,6 +258,11 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   void cadhostSetFileFormat(int version, const std::string& codePage) {
     m_fileVersion = version, m_fileCodePage = codePage;
   }
+  // The ACDSDATA section of an R2013 or later file but for the bodies' own records (which
+  // their entities keep): its head, schemas and other records, as groups, each record
+  // after a group 0 with its type. Written back as read.
+  const std::vector<AcDbDxfGroup>& cadhostKeptAcDsData() const { return m_acdsKept; }
+  void cadhostSetKeptAcDsData(std::vector<AcDbDxfGroup> groups) { m_acdsKept = std::move(groups); }
   // Swaps the whole contents with another database (reading a file into a fresh
   // database and taking its contents only when the read succeeded).
   void cadhostSwapContents(AcDbDatabase& other);
@@ -300,6 +306,7 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   std::string m_filename, m_fileError, m_thumbnail;
   int m_fileVersion = 0;
   std::string m_fileCodePage;
+  std::vector<AcDbDxfGroup> m_acdsKept;
   struct FileMark {
     std::string path;
     bool existed = false;

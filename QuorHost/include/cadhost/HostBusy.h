@@ -22,6 +22,19 @@ CADHOST_EXPORT void SetBusyHooks(BusyHooks hooks);
 // True while some work holds a BusyScope.
 CADHOST_EXPORT bool HostIsBusy();
 
+// While the host waits for the person inside long work (a prompt of a script that runs),
+// it is not busy: the view zooms and the window's timers run as at any prompt.
+class CADHOST_EXPORT BusyPause {
+ public:
+  BusyPause();
+  ~BusyPause();
+  BusyPause(const BusyPause&) = delete;
+  BusyPause& operator=(const BusyPause&) = delete;
+
+ private:
+  int depth_;
+};
+
 class CADHOST_EXPORT BusyScope {
  public:
   BusyScope();

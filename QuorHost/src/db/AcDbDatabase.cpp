@@ -534,6 +534,7 @@ void AcDbDatabase::cadhostSwapContents(AcDbDatabase& o) {
   std::swap(m_tilemode, o.m_tilemode);
   std::swap(m_pspaceActive, o.m_pspaceActive);
   std::swap(m_thumbnail, o.m_thumbnail);
+  std::swap(m_acdsKept, o.m_acdsKept);
   std::swap(m_ltscale, o.m_ltscale);
   std::swap(m_pdmode, o.m_pdmode);
   std::swap(m_pdsize, o.m_pdsize);

@@ -15,6 +15,7 @@
 #include "cadhost/AcGiTextStyle.h"
 #include "cadhost/AcGiWorldDraw.h"
 #include "cadhost/DragGraphics.h"
+#include "cadhost/GraphicsModified.h"
 #include "cadhost/TextMetrics.h"
 
 namespace cadhost {
@@ -324,6 +325,7 @@ void DrawingDisplay::Draw(AcDbDatabase* db, plat::CDC& dc) const {
   space->close();
   PlanDraw draw(*this, dc, db);
   for (const AcDbObjectId& id : ids) {
+    if (EntityHidden(id)) continue;
     AcDbEntity* e = nullptr;
     if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
     if (e->visibility() == AcDb::kVisible) {

@@ -21,6 +21,7 @@
 #include "QuorDxf/DxfGroups.h"
 #include "QuorDxf/DxfText.h"
 #include "cadhost/AcDb2dPolyline.h"
+#include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDbPolyFaceMesh.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
@@ -87,6 +88,7 @@ class Reader {
     readBlocks();
     readEntities(m_sections["ENTITIES"], AcDbObjectId::kNull);
     readObjects();
+    readAcDsData();
     finish();
     readThumbnail();
   }
@@ -957,6 +959,61 @@ class Reader {
       if (first && AcDbDictionary::cast(obj) && h.owner.isNull()) m_db->cadhostSetNod(id);
       first = false;
     }
+  }
+
+  // ---- data sections of R2013 and later ----
+  // Each body's binary modeler data goes to its entity (which keeps it through copies
+  // and saves); the rest of the section (head, schemas, other records) is kept as read.
+  void readAcDsData() {
+    auto it = m_sections.find("ACDSDATA");
+    if (it == m_sections.end()) return;
+    std::vector<AcDbDxfGroup> kept;
+    for (const Record& r : it->second) {
+      if (r.type == "ACDSRECORD" && takeBodyData(r)) continue;
+      if (!r.type.empty()) {
+        AcDbDxfGroup t;
+        t.code = 0;
+        t.text = std::string(r.type);
+        kept.push_back(std::move(t));
+      }
+      convert(r.begin, r.end, kept);
+    }
+    m_db->cadhostSetKeptAcDsData(std::move(kept));
+  }
+
+  // A record of a body's modeler data (its "ASM_Data" part naming the body in its
+  // "AcDbDs::ID" part): the bytes go to the body. False for any other record.
+  bool takeBodyData(const Record& r) {
+    std::string_view part;
+    std::string handle;
+    std::string bytes;
+    bool data = false;
+    int64_t size = -1;
+    for (const Raw* g = r.begin; g != r.end; ++g) {
+      if (g->code == 2) {
+        part = trim(g->value);
+        data = data || part == "ASM_Data";
+      } else if (g->code == 320 && part == "AcDbDs::ID" && handle.empty()) {
+        handle = std::string(trim(g->value));
+      } else if (g->code == 94 && part == "ASM_Data") {
+        size = integer(*g);
+      } else if (g->code == 310 && part == "ASM_Data") {
+        std::string chunk;
+        if (!dxfcodec::ParseBinary(g->value, chunk)) fail(g->line, "binary group 310 does not read");
+        bytes += chunk;
+      }
+    }
+    AcDbHandle h;
+    AcDbObjectId id;
+    if (!data || !AcDbHandle::fromString(handle, h) || m_db->getAcDbObjectId(id, false, h) != Acad::eOk) return false;
+    AcDbStub* stub = id.stub();
+    auto* body = stub && stub->object ? dynamic_cast<AcDbMeshBody*>(stub->object) : nullptr;
+    if (!body) return false;
+    if (size >= 0 && static_cast<uint64_t>(size) != bytes.size())
+      fail(r.line, "the modeler data of " + handle + " holds " + std::to_string(bytes.size()) + " bytes, not " +
+                       std::to_string(size));
+    body->cadhostSetKeptModelerBinary(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    return true;
   }
 
   // ---- the preview picture ----

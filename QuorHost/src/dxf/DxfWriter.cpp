@@ -21,6 +21,7 @@
 #include "QuorDxf/DxfGroups.h"
 #include "QuorDxf/DxfText.h"
 #include "cadhost/AcDb2dPolyline.h"
+#include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDictionary.h"
@@ -35,6 +36,8 @@
 bool isKindOfDim(const AcDbObject* obj);
 
 namespace {
+// R2013 (AC1027), the first that keeps bodies' binary modeler data.
+constexpr int kVersionR2013 = 18;
 
 // Why a file could not be written, in the words a user acts on.
 std::string WriteFailure(int err) {
@@ -339,7 +342,7 @@ int fileVersion(AcDbDatabase* db, int asked) {
   struct Kind {
     const AcRxClass* cls = nullptr;
     int version = 0;
-    bool entity = false, layer = false;
+    bool entity = false, layer = false, body = false;
   } kind;
   std::unordered_map<const AcRxClass*, Kind> kinds;
   for (const AcDbStub& s : db->cadhostStubs()) {
@@ -356,10 +359,13 @@ int fileVersion(AcDbDatabase* db, int asked) {
                                                          : 0;
         k.entity = obj->isKindOf(AcDbEntity::desc());
         k.layer = obj->isKindOf(AcDbLayerTableRecord::desc());
+        k.body = dynamic_cast<const AcDbMeshBody*>(obj) != nullptr;
       }
       kind = it->second;
     }
     v = std::max(v, kind.version);
+    if (kind.body && !static_cast<const AcDbMeshBody*>(obj)->cadhostKeptModelerBinary().empty())
+      v = std::max(v, kVersionR2013);  // binary modeler data has its place from R2013 on
     if (kind.entity) {
       auto* e = static_cast<const AcDbEntity*>(obj);
       if (e->color().isByColor() || !e->transparency().isByLayer()) v = std::max(v, dxfcodec::kVersionR2004);
@@ -512,6 +518,61 @@ void appendInCodePage(std::string& out, const std::string& text, const std::stri
     copied = at + v.size();
   });
   out.append(text, copied, std::string::npos);
+}
+
+// The schemas a data section needs for bodies' modeler data, when the drawing kept no
+// section of its own (its head, then the schema records).
+const char* const kAcDsSchemas[] = {
+    "70", "2", "71", "2",
+    "0", "ACDSSCHEMA", "90", "0", "1", "AcDb3DSolid_ASM_Data", "2", "AcDbDs::ID", "280", "10", "91", "8",
+    "2", "ASM_Data", "280", "15", "91", "0", "101", "ACDSRECORD", "95", "0", "90", "2", "2",
+    "AcDbDs::TreatedAsObjectData", "280", "1", "291", "1", "101", "ACDSRECORD", "95", "0", "90", "3", "2",
+    "AcDbDs::Legacy", "280", "1", "291", "1", "101", "ACDSRECORD", "1", "AcDbDs::ID", "90", "4", "2",
+    "AcDs:Indexable", "280", "1", "291", "1", "101", "ACDSRECORD", "1", "AcDbDs::ID", "90", "5", "2",
+    "AcDbDs::HandleAttribute", "280", "7", "282", "1",
+    "0", "ACDSSCHEMA", "90", "1", "1", "AcDbDs::TreatedAsObjectDataSchema", "2", "AcDbDs::TreatedAsObjectData",
+    "280", "1", "91", "0",
+    "0", "ACDSSCHEMA", "90", "2", "1", "AcDbDs::LegacySchema", "2", "AcDbDs::Legacy", "280", "1", "91", "0",
+    "0", "ACDSSCHEMA", "90", "3", "1", "AcDbDs::IndexedPropertySchema", "2", "AcDs:Indexable", "280", "1",
+    "91", "0",
+    "0", "ACDSSCHEMA", "90", "4", "1", "AcDbDs::HandleAttributeSchema", "2", "AcDbDs::HandleAttribute", "280",
+    "7", "91", "1", "284", "1"};
+
+// The ACDSDATA section: what the drawing kept of its own, then one record for each
+// body's binary modeler data, naming the body by its handle now.
+void writeAcDsData(Out& o, AcDbDatabase* db) {
+  std::vector<const AcDbMeshBody*> bodies;
+  for (const AcDbStub& s : db->cadhostStubs()) {
+    auto* b = s.object && !s.object->isErased() ? dynamic_cast<const AcDbMeshBody*>(s.object) : nullptr;
+    if (b && b->isNull() && !b->cadhostKeptModelerBinary().empty()) bodies.push_back(b);
+  }
+  const std::vector<AcDbDxfGroup>& kept = db->cadhostKeptAcDsData();
+  if (kept.empty() && bodies.empty()) return;
+  o.str(0, "SECTION");
+  o.str(2, "ACDSDATA");
+  if (!kept.empty()) {
+    o.groups(kept);
+  } else {
+    for (size_t i = 0; i + 1 < std::size(kAcDsSchemas); i += 2) o.str(std::atoi(kAcDsSchemas[i]), kAcDsSchemas[i + 1]);
+  }
+  for (const AcDbMeshBody* b : bodies) {
+    const std::vector<unsigned char>& data = b->cadhostKeptModelerBinary();
+    o.str(0, "ACDSRECORD");
+    o.integer(90, 1);
+    o.str(2, "AcDbDs::ID");
+    o.integer(280, 10);
+    o.handle(320, b->handle());
+    o.str(2, "ASM_Data");
+    o.integer(280, 15);
+    o.integer(94, static_cast<int64_t>(data.size()));
+    for (size_t i = 0; i < data.size(); i += 127) {
+      AcDbDxfGroup g;
+      g.code = 310;
+      g.binary.assign(data.begin() + static_cast<long>(i), data.begin() + static_cast<long>(std::min(data.size(), i + 127)));
+      o.group(g);
+    }
+  }
+  o.str(0, "ENDSEC");
 }
 
 std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& page) {
@@ -790,6 +851,7 @@ std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& pag
     }
   }
   body.str(0, "ENDSEC");
+  if (body.version >= kVersionR2013) writeAcDsData(body, db);
   if (!db->thumbnailDib().empty()) {
     const std::string& dib = db->thumbnailDib();
     static const char* hex = "0123456789ABCDEF";

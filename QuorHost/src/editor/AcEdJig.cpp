@@ -262,17 +262,29 @@ int acedDragGen(const ads_name ss, const ACHAR* prompt, int, int (*scnf)(ads_poi
   const std::string keywords = h.initKeywords;
   h.initFlags = 0;
   h.initKeywords.clear();
+  std::vector<AcDbObjectId> ids;
+  for (int32_t i = 0; i < n; ++i) {
+    ads_name e;
+    AcDbObjectId id;
+    if (acedSSName(ss, i, e) == RTNORM && acdbGetObjectId(id, e) == Acad::eOk) ids.push_back(id);
+  }
+  // What the caller undrew to drag it is drawn again once the drag ends, placed or
+  // cancelled.
+  struct ShowAgain {
+    const std::vector<AcDbObjectId>& ids;
+    ~ShowAgain() {
+      bool any = false;
+      for (const AcDbObjectId& id : ids)
+        if (cadhost::EntityHidden(id)) {
+          cadhost::HideEntity(id, false);
+          any = true;
+        }
+      if (any) cadhost::RedrawDrawing(acdbHostApplicationServices()->workingDatabase());
+    }
+  } showAgain{ids};
   // The views show the set where the callback's matrix puts it.
   cadhost::DragScope shown;
-  if (scnf) {
-    std::vector<AcDbObjectId> ids;
-    for (int32_t i = 0; i < n; ++i) {
-      ads_name e;
-      AcDbObjectId id;
-      if (acedSSName(ss, i, e) == RTNORM && acdbGetObjectId(id, e) == Acad::eOk) ids.push_back(id);
-    }
-    shown.ShowSet(std::move(ids));
-  }
+  if (scnf) shown.ShowSet(ids);
   h.Prompt(prompt ? prompt : "");
   bool havePrev = false;
   double prev[3] = {0, 0, 0};
@@ -348,9 +360,19 @@ int acedXformSS(const ads_name ss, ads_matrix matrix) {
   return status;
 }
 
-// The views draw the working drawing again (an entity's own highlighting modes are not
-// kept apart: it is drawn as it is).
-int acedRedraw(const ads_name, int) {
+// The views draw the working drawing again. Mode 2 undraws the entity (a drag does so
+// with what it moves, which it shows at the pointer) and mode 1 draws it again, or every
+// undrawn one without an entity; highlighting (3, 4) is not kept apart: it is drawn as
+// it is.
+int acedRedraw(const ads_name entity, int mode) {
+  AcDbObjectId id;
+  if (entity && acdbGetObjectId(id, entity) != Acad::eOk) id = AcDbObjectId();
+  if (mode == 2 && !id.isNull())
+    cadhost::HideEntity(id, true);
+  else if (mode == 1 && !id.isNull())
+    cadhost::HideEntity(id, false);
+  else if (mode == 1 && !entity)
+    cadhost::ShowHiddenEntities();
   cadhost::RedrawDrawing(acdbHostApplicationServices()->workingDatabase());
   return RTNORM;
 }

@@ -26,6 +26,8 @@ Acad::ErrorStatus AcDbMeshBody::getArea(double& area) const {
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbMeshBody::subTransformBy(const AcGeMatrix3d& m) {
+  // Another program's body data would no longer be where the entity says.
+  if (keepsModelerData() && !m.isEqualTo(AcGeMatrix3d::kIdentity)) return Acad::eNotApplicable;
   for (AcGePoint3d& p : m_vertices) p = m * p;
   // A mirror turns every triangle inside out: put the winding back.
   if (m.det() < 0)
@@ -74,6 +76,18 @@ Acad::ErrorStatus AcDbMeshBody::dwgOutFields(AcDbDwgFiler* f) const {
   for (const AcGePoint3d& p : m_vertices) f->writePoint3d(p);
   f->writeUInt32(static_cast<uint32_t>(m_triangles.size()));
   for (int32_t i : m_triangles) f->writeInt32(i);
+  f->writeUInt32(static_cast<uint32_t>(m_keptGroups.size()));
+  for (const AcDbDxfGroup& g : m_keptGroups) {
+    f->writeInt16(static_cast<int16_t>(g.code));
+    switch (acdbGroupCodeToType(g.code)) {
+      case RTREAL: f->writeDouble(g.real); break;
+      case RT3DPOINT: f->writePoint3d(g.point); break;
+      case RTDXF0: f->writeBinary(g.binary); break;
+      case RTSHORT: case RTLONG: case RTINT64: f->writeInt64(g.integer); break;
+      default: f->writeString(g.text); break;  // texts, and handles by their text
+    }
+  }
+  f->writeBinary(m_keptBinary);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbMeshBody::dwgInFields(AcDbDwgFiler* f) {
@@ -95,6 +109,25 @@ Acad::ErrorStatus AcDbMeshBody::dwgInFields(AcDbDwgFiler* f) {
       m_triangles.clear();
       break;
     }
+  m_keptGroups.clear();
+  m_keptBinary.clear();
+  if (f->readCount(&n, 2) == Acad::eOk) {
+    for (uint32_t k = 0; k < n && f->filerStatus() == Acad::eOk; ++k) {
+      AcDbDxfGroup g;
+      int16_t code = 0;
+      f->readInt16(&code);
+      g.code = code;
+      switch (acdbGroupCodeToType(g.code)) {
+        case RTREAL: f->readDouble(&g.real); break;
+        case RT3DPOINT: f->readPoint3d(&g.point); break;
+        case RTDXF0: f->readBinary(g.binary); break;
+        case RTSHORT: case RTLONG: case RTINT64: f->readInt64(&g.integer); break;
+        default: f->readString(g.text); break;
+      }
+      m_keptGroups.push_back(std::move(g));
+    }
+    f->readBinary(m_keptBinary);
+  }
   meshChanged();
   return f->filerStatus();
 }
@@ -102,6 +135,12 @@ Acad::ErrorStatus AcDbMeshBody::dwgInFields(AcDbDwgFiler* f) {
 Acad::ErrorStatus AcDbMeshBody::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbEntity::dxfOutFields(f);
   f->writeString(100, "AcDbModelerGeometry");
+  if (keepsModelerData()) {
+    for (const AcDbDxfGroup& g : m_keptGroups) f->writeItem(g);
+    f->writeString(100, subclassName());
+    dxfOutTail(f);
+    return f->filerStatus();
+  }
   f->writeInt16(70, 1);
   char buf[128];
   f->writeString(1, "QUORMESH 1");
@@ -125,17 +164,28 @@ Acad::ErrorStatus AcDbMeshBody::dxfInFields(AcDbDxfFiler* f) {
   AcDbDxfGroup g;
   m_vertices.clear();
   m_triangles.clear();
-  bool ours = false;
+  m_keptGroups.clear();
+  bool ours = false, modeler = true;  // files without subclass markers start with it
   while (f->readItem(g) == Acad::eOk) {
+    if (g.code == 100) {
+      modeler = g.text == "AcDbModelerGeometry";
+      continue;
+    }
+    if (g.text.rfind("QUORMESH", 0) == 0 && (g.code == 1 || g.code == 3)) {
+      ours = true;
+      m_keptGroups.clear();
+      continue;
+    }
+    if (!ours && modeler) {
+      // Another program's body data: kept as read, to go back into the file.
+      m_keptGroups.push_back(g);
+      continue;
+    }
     if (g.code != 1 && g.code != 3) {
       dxfInTail(g);
       continue;
     }
-    if (g.text.rfind("QUORMESH", 0) == 0) {
-      ours = true;
-      continue;
-    }
-    if (!ours) continue;  // another program's body data: nothing this host can show
+    if (!ours) continue;
     std::istringstream in(g.text);
     char kind = 0;
     in >> kind;
@@ -151,6 +201,7 @@ Acad::ErrorStatus AcDbMeshBody::dxfInFields(AcDbDxfFiler* f) {
       meshTextIn(g.text);
     }
   }
+  if (ours) m_keptGroups.clear();
   for (int32_t i : m_triangles)
     if (i < 0 || static_cast<size_t>(i) >= m_vertices.size()) {
       f->setError(Acad::eInvalidMeshVertexIndex, "a triangle names corner %d of %zu", i, m_vertices.size());
@@ -369,6 +420,8 @@ void prism(const std::vector<AcGePoint3d>& v, const std::vector<int32_t>& t, boo
 Acad::ErrorStatus AcDbRegion::booleanOper(AcDb::BoolOperType op, AcDbRegion* other) {
   CHECK_WRITE
   if (!other || other == this) return Acad::eInvalidInput;
+  // Another program's body data has no shape here to combine.
+  if (keepsModelerData() || other->keepsModelerData()) return Acad::eNotApplicable;
   Acad::ErrorStatus es = other->assertWriteEnabled();
   if (es != Acad::eOk) return es;
   if (other->isNull()) {

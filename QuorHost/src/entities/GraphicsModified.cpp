@@ -3,6 +3,7 @@
 // its database are told, so they repaint it with its new graphics.
 #include "cadhost/GraphicsModified.h"
 
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,28 @@ std::vector<Listener>& Listeners() {
 
 int g_nextKey = 0;
 
+std::unordered_set<AcDbObjectId>& Hidden() {
+  static auto* const hidden = new std::unordered_set<AcDbObjectId>;
+  return *hidden;
+}
+
 }  // namespace
+
+void HideEntity(AcDbObjectId id, bool hidden) {
+  if (id.isNull()) return;
+  if (hidden)
+    Hidden().insert(id);
+  else
+    Hidden().erase(id);
+}
+
+bool EntityHidden(AcDbObjectId id) { return !Hidden().empty() && Hidden().count(id) > 0; }
+
+bool ShowHiddenEntities() {
+  if (Hidden().empty()) return false;
+  Hidden().clear();
+  return true;
+}
 
 int AddGraphicsListener(GraphicsListener listener) {
   if (!listener) return -1;

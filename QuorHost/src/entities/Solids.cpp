@@ -258,6 +258,8 @@ Acad::ErrorStatus AcDb3dSolid::createLoftedSolid(AcArray<AcDbEntity*>& sections,
 Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType op, AcDb3dSolid* other) {
   CHECK_WRITE
   if (!other || other == this) return Acad::eInvalidInput;
+  // Another program's body data has no shape here to combine.
+  if (keepsModelerData() || other->keepsModelerData()) return Acad::eNotApplicable;
   if (other->isNull()) return op == AcDb::kBoolIntersect ? Acad::eInvalidInput : Acad::eOk;
   Acad::ErrorStatus es = other->assertWriteEnabled();
   if (es != Acad::eOk) return es;

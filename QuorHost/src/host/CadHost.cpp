@@ -10,6 +10,7 @@
 
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcEditorReactor.h"
+#include "cadhost/GraphicsModified.h"
 #include "cadhost/HostProfile.h"
 #include "cadhost/SessionSettings.h"
 #include "cadhost/acedads.h"
@@ -198,8 +199,12 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
   active_.pop_back();
   activeApps_.pop_back();
   activeCancelled_.pop_back();
-  if (active_.empty()) cadhostCloseDeferredFrames();
-  if (active_.empty() && !deferredKeys_.empty()) input_.Type(std::exchange(deferredKeys_, std::string()));
+  if (active_.empty()) {
+    cadhostCloseDeferredFrames();
+    // Nothing a command undrew stays away after it.
+    if (cadhost::ShowHiddenEntities()) cadhost::RedrawDrawing(acdbHostApplicationServices()->workingDatabase());
+    if (!deferredKeys_.empty()) input_.Type(std::exchange(deferredKeys_, std::string()));
+  }
   if (transparent) {
     initFlags = savedFlags;
     initKeywords = savedKw;

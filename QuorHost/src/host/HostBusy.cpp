@@ -21,6 +21,10 @@ void SetBusyHooks(BusyHooks hooks) { Hooks() = std::move(hooks); }
 
 bool HostIsBusy() { return g_depth > 0; }
 
+BusyPause::BusyPause() : depth_(g_depth) { g_depth = 0; }
+
+BusyPause::~BusyPause() { g_depth = depth_; }
+
 BusyScope::BusyScope() { ++g_depth; }
 
 BusyScope::~BusyScope() {

@@ -10,7 +10,7 @@
 #include "QuorPython.h"
 #include "QuorTestUtil.h"
 
-namespace {
+namespace fileversiontest {
 
 std::string Program() { return (quortest::StageDir() / "bin" / "QuorHost").string(); }
 
@@ -175,4 +175,4 @@ INSTANTIATE_TEST_SUITE_P(Versions, FileVersion,
                                   (std::string(info.param.page) == "ANSI_1252" ? "Latin" : "");
                          });
 
-}  // namespace
+}  // namespace fileversiontest

@@ -27,6 +27,7 @@
 #include "cadhost/AcEdJig.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/DragGraphics.h"
+#include "cadhost/HostViews.h"
 #include "cadhost/acedads.h"
 #include "cadhost/ui/CadHostWindow.h"
 
@@ -102,6 +103,30 @@ void EscDragCommand() {
   acedSSFree(ss);
 }
 
+// As the plug-ins drag: each entity of the set is undrawn first, the set goes where the
+// drag ends.
+void HideDragCommand() {
+  ads_name ss;
+  if (acedSSGet("X", nullptr, nullptr, nullptr, ss) != RTNORM) {
+    g_dragSeen.status = -999;
+    return;
+  }
+  int32_t n = 0;
+  acedSSLength(ss, &n);
+  for (int32_t i = 0; i < n; ++i) {
+    ads_name e;
+    if (acedSSName(ss, i, e) == RTNORM) acedRedraw(e, 2);
+  }
+  ads_point result;
+  g_dragSeen.status = acedDragGen(ss, "\nWhere: ", 0, DragMoveBy, result);
+  if (g_dragSeen.status == RTNORM) {
+    ads_matrix m;
+    DragMoveBy(result, m);
+    acedXformSS(ss, m);
+  }
+  acedSSFree(ss);
+}
+
 AcDbObjectId DragTestLine(const AcGePoint3d& a, const AcGePoint3d& b) {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   auto* line = new AcDbLine(a, b);
@@ -133,7 +158,8 @@ class HostWindowDrag : public ::testing::TestWithParam<AcGePoint3d> {
     ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
     for (const auto& c : {std::pair<const char*, AcRxFunctionPtr>{"ESCPOINT", EscPointCommand},
                           {"ESCJIG", EscJigCommand},
-                          {"ESCDRAG", EscDragCommand}})
+                          {"ESCDRAG", EscDragCommand},
+                          {"HIDEDRAG", HideDragCommand}})
       ASSERT_EQ(acedRegCmds->addCommand("HOSTWINTEST", c.first, c.first, ACRX_CMD_MODAL, c.second), Acad::eOk);
     g_dragSeen = Seen();
     base_ = GetParam();
@@ -317,6 +343,44 @@ TEST_P(HostWindowDrag, ADraggedSetShowsWhereTheDragPutsIt) {
   EXPECT_TRUE(shot.DarkAt(to + AcGeVector3d(-2.5, 0, 0)));
   EXPECT_FALSE(shot.DarkAt(to + AcGeVector3d(0, 3, 0), 3));
   EXPECT_EQ(g_dragSeen.status, RTCAN);
+}
+
+// An undrawn set is drawn only where the drag shows it, not also at its old place; once
+// the drag ends it is drawn where it went (placed) or where it was (cancelled).
+TEST_P(HostWindowDrag, AnUndrawnSetLeavesItsOldPlaceWhileDraggedAndComesBackAfter) {
+  const AcGePoint3d to = At(-6, 9);
+  // The view set as the host's own, so the window keeps it after each command.
+  cadhost::SetPlanView(base_.x, base_.y, win().View()->height() / 10.0);
+  ASSERT_TRUE(win().View()->FollowHostView());
+  for (const bool place : {true, false}) {
+    SCOPED_TRACE(place ? "placed" : "cancelled");
+    const AcDbObjectId id = DragTestLine(At(-3, 0), At(3, 0));
+    win().View()->Invalidate();  // the line added outside any command
+    Shot before, during, after;
+    const hostwin::StepRun run = hostwin::RunSteps(
+        win(), host(),
+        {Grab(before, "hide-drag-before"), hostwin::Send(win(), host(), "HIDEDRAG\n"),
+         hostwin::WaitUntil([&] { return !host().ActiveCommands().empty(); }), Move(to),
+         hostwin::WaitUntil([&] { return cadhost::CurrentDragGraphics().moved; }), Grab(during, "hide-drag-during"),
+         place ? Click(to) : Esc(), hostwin::WaitUntil([&] { return host().ActiveCommands().empty(); }),
+         Grab(after, place ? "hide-drag-placed" : "hide-drag-cancelled")});
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_FALSE(during.img.isNull());
+    ASSERT_FALSE(after.img.isNull());
+    EXPECT_EQ(g_dragSeen.status, place ? RTNORM : RTCAN);
+    EXPECT_TRUE(before.DarkAt(At(-2.5, 0)));
+    EXPECT_TRUE(during.DarkAt(to + AcGeVector3d(2.5, 0, 0))) << "shown where the drag puts it";
+    for (const double x : {-2.5, 2.5}) {
+      EXPECT_FALSE(during.DarkAt(At(x, 0))) << "not also at its old place, at " << x;
+      EXPECT_EQ(after.DarkAt(At(x, 0)), !place) << "at its old place after, at " << x;
+      EXPECT_EQ(after.DarkAt(to + AcGeVector3d(x, 0, 0)), place) << "at the new place after, at " << x;
+    }
+    AcDbLine* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
+    EXPECT_TRUE(Near(line->startPoint(), place ? to + AcGeVector3d(-3, 0, 0) : At(-3, 0)));
+    line->erase();
+    line->close();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(OriginAndSurvey, HostWindowDrag,

@@ -1,16 +1,22 @@
 // Clipboard text and file lists. File lists travel as file:// addresses, with the cut or
-// copy marker that desktop file managers exchange beside them.
+// copy marker that desktop file managers exchange beside them. A script kept in a
+// drawing neither reads the clipboard (what the person copied from other programs)
+// nor puts anything on it for them to paste elsewhere.
 #include <filesystem>
 #include <map>
 
 #include "QuorStd/CStringOpr.h"
 #include "files/FilesInternal.h"
+#include "platform/Containment.h"
 #include "platform/Encoding.h"
 #include "platform/UiHooks.h"
 
 using namespace quorfiles;
 
 namespace {
+
+bool RefuseRead() { return plat::Containment::Refuse("clipboard", "reading the clipboard"); }
+bool RefuseWrite() { return plat::Containment::Refuse("clipboard", "putting something on the clipboard"); }
 
 std::string FileUri(const std::string& path) {
   std::string p = Slashes(path);
@@ -62,13 +68,13 @@ std::vector<std::string> Lines(const std::string& text) {
 }  // namespace
 
 int CStringOpr::SetClipBoardText(const std::string& text, void*) {
-  if (text.empty()) return 0;
+  if (text.empty() || RefuseWrite()) return 0;
   return plat::Ui().SetClipboard({{plat::kClipText, text}}) ? 1 : 0;
 }
 
 int CStringOpr::GetClipBoardText(std::string& text, void*) {
   std::string data;
-  if (!plat::Ui().GetClipboard(plat::kClipText, data)) return 0;
+  if (RefuseRead() || !plat::Ui().GetClipboard(plat::kClipText, data)) return 0;
   text = plat::MultibyteToUtf8(data);
   return 1;
 }
@@ -81,7 +87,7 @@ void CStringOpr::CutOrCopyFiles(const std::vector<std::string>& files, int copy)
     uris += u + "\r\n";
     marked += "\n" + u;
   }
-  if (uris.empty()) return;
+  if (uris.empty() || RefuseWrite()) return;
   plat::Ui().SetClipboard({{plat::kClipUriList, uris}, {plat::kClipCopiedFiles, marked}});
 }
 
@@ -101,6 +107,7 @@ void CStringOpr::CutOrCopyFiles(const char* names, unsigned length, int copy) {
 
 int CStringOpr::CheckClipboard(void*, std::vector<std::string>& files, int& copy) {
   files.clear();
+  if (RefuseRead()) return 0;
   std::string list, marked;
   bool haveList = plat::Ui().GetClipboard(plat::kClipUriList, list);
   bool haveMarker = plat::Ui().GetClipboard(plat::kClipCopiedFiles, marked);

@@ -51,6 +51,10 @@ TEST(MeshTriangles, PolygonFacesAreCutWholeAndKeepTheirWinding) {
        {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}, {0, 1, 0}},
        {0, 0, 1}, 3, 4},
       {"pentagon", {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 3, 0}, {-1, 1, 0}}, {0, 0, 1}, 7, 3},
+      // Its inner corner on the first cut: the next ear along that cut would cover the
+      // notch.
+      {"concave L of six corners",
+       {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}}, {0, 0, 1}, 3, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

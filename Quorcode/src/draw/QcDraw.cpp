@@ -13,6 +13,7 @@
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CAcOpr.h"
+#include "QuorCADStd/DrawingScriptRun.h"
 #include "QuorFrame/CLuaRestricted.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorStd/CJSysVar.h"
@@ -315,7 +316,10 @@ AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out, const AcArray<AcDbOb
     fresh.m_sText = out.m_sText;
     PointStep(fresh.m_script) = jig.m_nPointNo + 1;
     RerunFlag(fresh.m_script) = 0;
-    CLuaScript::ExecuteScript(fresh.m_script, fresh);
+    {
+      const cadstdcustom::DrawingScriptRun responsive;
+      CLuaScript::ExecuteScript(fresh.m_script, fresh);
+    }
     out = fresh;
   }
   // Redrawn in place, the drawing stays where it was: there is nothing to place.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "QuorCADStd/DrawingScriptRun.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorStd/CStringOpr.h"
 #include "Quorcode/CQcGlobeInfo.h"
@@ -92,7 +93,13 @@ void RunScriptFile(int askFiles) {
   if (act.m_bGrips == 0) {
     AddOnlyACADScript(out.m_script.m_asRunLines1);
     RunFlag(out.m_script) = 0;
-    if (!CLuaScript::ExecuteScript(out.m_script, out)) {
+    bool ran = false;
+    {
+      // The window paints meanwhile, and Esc stops a run that does not end.
+      const cadstdcustom::DrawingScriptRun responsive;
+      ran = CLuaScript::ExecuteScript(out.m_script, out);
+    }
+    if (!ran) {
       std::string msg = "\n运行失败，请修改QuorvidQuorcode源代码文件！\n" + qcfEntry;
       if (!txtUnreadable && !txtEntry.empty()) msg += "\n" + txtEntry;
       if (!out.m_sError.empty()) msg += "\n" + out.m_sError;

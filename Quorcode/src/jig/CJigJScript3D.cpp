@@ -3,6 +3,7 @@
 #include "QuorCADStd/CAcEntOpr.h"
 #include "QuorCADStd/CAcGeo3D.h"
 #include "QuorCADStd/CAcJImage.h"
+#include "QuorCADStd/DrawingScriptRun.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "Quorcode/CQcWnd.h"
@@ -40,7 +41,12 @@ AcArray<void*> CJigJScript3DEnt::Create() {
     out.m_sText = m_script.m_sFilePath;
     qc::RerunFlag(m_script) = 2;
     ++m_nRuns;
-    if (!CLuaScript::ExecuteScript(m_script, out)) return copy;
+    bool ran = false;
+    {
+      const cadstdcustom::DrawingScriptRun responsive;
+      ran = CLuaScript::ExecuteScript(m_script, out);
+    }
+    if (!ran) return copy;
     AcArray<void*> made;
     CAcJImage::DrawScriptOut(made, out.m_db, nullptr);
     CAcEntOpr::Transform(made, AcGeMatrix3d::translation(m_ptBase.asVector()));

@@ -11,6 +11,7 @@
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorCADStd/CCADSTDGlobeInfo.h"
 #include "QuorCADStd/CJsCode.h"
+#include "QuorCADStd/DrawingScriptRun.h"
 #include "QuorFrame/CFrameParam.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJImage.h"
@@ -457,7 +458,12 @@ void OpenRunScriptFunction() {
     CRunJScriptOut out(script);
     qc::AddOnlyACADScript(out.m_script.m_asRunLines1);
     qc::RunFlag(out.m_script) = 0;
-    if (!CLuaScript::ExecuteScript(out.m_script, out)) {
+    bool ran = false;
+    {
+      const cadstdcustom::DrawingScriptRun responsive;
+      ran = CLuaScript::ExecuteScript(out.m_script, out);
+    }
+    if (!ran) {
       std::string msg = "\n运行失败，请修改QuorvidQuorcode源代码文件！";
       if (read) msg += "\n" + path;
       plat::Ui().MessageBox(msg, "QuorvidQuorcode", plat::MB_OK);

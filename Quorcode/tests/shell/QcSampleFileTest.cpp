@@ -1,5 +1,5 @@
-// The sample placed into a new drawing holds meshes and surfaces, which R2000 files do
-// not have: the saved drawing is of a version that has them, and stays of it.
+// The sample placed into a new drawing holds surfaces, which R2000 files do not have: the
+// saved drawing is of a version that has them, and stays of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(QcSampleFile, TheSamplesMeshesAndSurfacesAreSavedInAVersionThatHasThem) {
+TEST(QcSampleFile, TheSamplesSurfacesAreSavedInAVersionThatHasThem) {
   namespace fs = std::filesystem;
   const std::string dir = quortest::FreshDir("samplefile"), dxf = dir + "/site-plan.dxf";
   for (const char* f : {"site.qcf", "site.lua", "hill.xyz"})
@@ -29,20 +29,19 @@ for e in audit.errors + audit.fixes:
     print('  ', e.message)
 msp = doc.modelspace()
 points = [p for e in msp.query('LINE') for p in (e.dxf.start, e.dxf.end)]
-points += [v for m in msp.query('MESH') for v in m.vertices]
 near = all(500000 <= p[0] < 501000 and 4000000 <= p[1] < 4001000 for p in points)
-print(len(msp.query('MESH')) > 0, len(msp.query('SURFACE')) > 0, len(points) > 0 and near)
+print(len(msp.query('SURFACE')) > 0, len(msp.query('3DSOLID')) > 0, len(points) > 0 and near)
 )";
   std::string out;
   ASSERT_EQ(quortest::RunPython(peer, {dxf}, out), 0) << out;
-  EXPECT_EQ(out, "AC1024 audit 0 0\nTrue True True\n");
+  EXPECT_EQ(out, "AC1021 audit 0 0\nTrue True True\n");
 
   // Opened and saved again without a change, it stays what it is.
   quortest::WriteFile(dir + "/zoom.scr", "ZOOM\nE\n");
   r = quortest::RunArgv({host, "--script", dir + "/zoom.scr", dxf}, dir);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   ASSERT_EQ(quortest::RunPython(peer, {dxf}, out), 0) << out;
-  EXPECT_EQ(out, "AC1024 audit 0 0\nTrue True True\n");
+  EXPECT_EQ(out, "AC1021 audit 0 0\nTrue True True\n");
 }
 
 }  // namespace

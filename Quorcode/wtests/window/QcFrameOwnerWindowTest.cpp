@@ -77,6 +77,51 @@ TEST_F(QcFrameOwnerWindow, TheRunFrameIsKeptOverTheHostAndClearOfItsCommandLine)
   ExpectOwnedAndClear(frame, "drawn");
 }
 
+// The run frame opened the first time stands beside the host's drawing view, not over
+// it; where the person then puts it, it opens again next time.
+TEST_F(QcFrameOwnerWindow, TheRunFrameFirstOpensBesideTheViewAndThenWhereItWasLeft) {
+  JScript s = quortest::MakeScript("/scripts/mark.qcf", {{"outputimage('LINE=|=0,0,0=|=1,0,0=|=0=|=3')"}});
+  const std::string dir = quortest::FreshDir("qcframeplace");
+  ASSERT_TRUE(s.SaveFile(dir + "/mark.qcf", 0));
+  const auto open = [&] {
+    FocusCommandLine();
+    EXPECT_TRUE(Run({
+        {[&] { return Idle(); }, [&] { TypeLine("QC_OPEN"); }},
+        {[&] { return Waiting(); }, [&] { TypeLine("\"" + dir + "/mark.qcf\""); }},
+    }));
+    CFrmParam2ACAD* frame = nullptr;
+    EXPECT_TRUE(qcwin::WaitFor([&] { return (frame = Frame()) != nullptr; }));
+    if (frame) EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
+    return frame;
+  };
+  CFrmParam2ACAD* frame = open();
+  ASSERT_NE(frame, nullptr);
+  QWidget* view = win->View();
+  const QRect seen(view->mapToGlobal(QPoint(0, 0)), view->size());
+  quortest::SaveShot(win->screen()->grabWindow(0), "qc_frame_first_place");
+  EXPECT_FALSE(frame->frameGeometry().intersects(seen))
+      << "frame " << frame->frameGeometry().x() << "," << frame->frameGeometry().y() << " "
+      << frame->frameGeometry().width() << "x" << frame->frameGeometry().height() << ", view " << seen.x() << ","
+      << seen.y() << " " << seen.width() << "x" << seen.height();
+  EXPECT_TRUE(win->screen()->availableGeometry().contains(frame->frameGeometry()));
+
+  // The person makes it smaller, moves it over the view (clear of the command line) and
+  // closes it: it opens there again.
+  const QSize size(std::max(frame->minimumSizeHint().width(), seen.width() / 2),
+                   std::max(frame->minimumSizeHint().height(), seen.height() / 2));
+  const QPoint chosen = seen.topLeft() + QPoint(20, 10);
+  frame->windowHandle()->resize(size);
+  frame->windowHandle()->setFramePosition(chosen);
+  ASSERT_TRUE(qcwin::WaitFor([&] { return frame->frameGeometry().topLeft() == chosen && frame->size() == size; }));
+  frame->windowHandle()->close();
+  ASSERT_TRUE(qcwin::WaitFor([&] { return Frame() == nullptr; }));
+  quortest::SettleRounds();
+  frame = open();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->frameGeometry().topLeft(), chosen);
+  EXPECT_EQ(frame->size(), size);
+}
+
 // A script that lays out a window of its own opens it, not the run frame.
 TEST_F(QcFrameOwnerWindow, AScriptsOwnWindowIsKeptOverTheHostAndClearOfItsCommandLine) {
   const std::string dir = quortest::FreshDir("qcscriptwindowowner");

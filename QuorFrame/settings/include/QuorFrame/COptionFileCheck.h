@@ -11,7 +11,8 @@ class QUORFRAME_EXPORT COptionFileCheck {
  public:
   // 1 when every line is blank, a comment, a "[section]" header or "key=value" text in
   // one of the suite's encodings. Otherwise 0, with the 1-based number of the first bad
-  // line in nLine (0 when the file as a whole cannot be read) and a message naming the
-  // file and the line in sMessage.
+  // line in nLine (0 when the file as a whole cannot be read, or is larger than any
+  // settings file: 16 MB, of which no more is read) and a message naming the file and
+  // the line in sMessage.
   static int Check(const std::string& sFile, int& nLine, std::string& sMessage);
 };

@@ -6,6 +6,10 @@
 
 namespace {
 
+// No settings file is this large; a larger one is not read at all (as the settings
+// readers refuse it), so a chosen device or huge file costs no more than this.
+constexpr std::size_t kMaxOptionFileBytes = std::size_t{16} << 20;
+
 std::string Decode(const std::string& bytes) {
   const auto b = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
   if (bytes.size() >= 2 && ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF))) {
@@ -43,8 +47,13 @@ int COptionFileCheck::Check(const std::string& sFile, int& nLine, std::string& s
   nLine = 0;
   sMessage.clear();
   std::string bytes;
-  if (!plat::ReadWholeFile(sFile, bytes)) {
+  if (!plat::ReadFileHead(sFile, bytes, kMaxOptionFileBytes + 1)) {
     sMessage = plat::CFormat("无法读取配置文件 %s，当前设置未改变。", sFile.c_str());
+    return 0;
+  }
+  if (bytes.size() > kMaxOptionFileBytes) {
+    sMessage = plat::CFormat("配置文件 %s 大于 %d MB，不是配置文件，当前设置未改变。", sFile.c_str(),
+                             static_cast<int>(kMaxOptionFileBytes >> 20));
     return 0;
   }
   const std::string text = Decode(bytes);

@@ -308,7 +308,11 @@ bool CadHostWindow::WaitForInput() {
   QEventLoop loop;
   QEventLoop* const outer = wait_;
   wait_ = &loop;
-  loop.exec();
+  {
+    // A prompt of a script that runs waits for the person, as any prompt does.
+    const BusyPause waiting;
+    loop.exec();
+  }
   wait_ = outer;
   return !closing_;
 }
@@ -405,9 +409,12 @@ void CadHostWindow::OwnShownWindow(QWidget* w) {
   // answer) keeps clear of the command line: it moves up above it, and gives up height
   // when there is not room enough.
   // (A window parked as an icon stays where its plug-in parks it.)
-  if (w->windowModality() != Qt::NonModal || (w->windowState() & Qt::WindowMinimized) || !commandDock_ ||
-      !commandDock_->isVisible())
-    return;
+  if (w->windowModality() != Qt::NonModal || (w->windowState() & Qt::WindowMinimized)) return;
+  // One whose place nobody chose (its plug-in, or the place it was left at last time)
+  // would open wherever the window system puts it, over the drawing: it goes beside it.
+  if (!w->testAttribute(Qt::WA_Moved) && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    PlaceBesideView(w);
+  if (!commandDock_ || !commandDock_->isVisible()) return;
   const QRect line(commandDock_->mapToGlobal(QPoint(0, 0)), commandDock_->size());
   const QRect frame = w->frameGeometry();
   if (!frame.intersects(line)) return;
@@ -420,6 +427,48 @@ void CadHostWindow::OwnShownWindow(QWidget* w) {
   const int y = line.top() - margin - height;
   if (height < w->height()) w->resize(w->width(), height);
   w->move(frame.x(), y);
+}
+
+void CadHostWindow::PlaceBesideView(QWidget* w) {
+  const QScreen* screen = this->screen();
+  if (!screen) return;
+  const QRect avail = screen->availableGeometry();
+  const QRect host = frameGeometry();
+  const QSize margin = w->frameGeometry().size() - w->size();  // the title bar and border, where there are
+  const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize()).expandedTo(QSize(1, 1));
+  // The room beside the host window on each side; the window takes the side where it
+  // keeps most of its size, given up down to its least.
+  const QRect sides[] = {
+      QRect(QPoint(host.right() + 1, avail.top()), avail.bottomRight()),
+      QRect(avail.topLeft(), QPoint(host.left() - 1, avail.bottom())),
+      QRect(QPoint(avail.left(), host.bottom() + 1), avail.bottomRight()),
+      QRect(avail.topLeft(), QPoint(avail.right(), host.top() - 1)),
+  };
+  QRect best;
+  long long bestArea = -1;
+  for (const QRect& room : sides) {
+    if (room.width() <= margin.width() || room.height() <= margin.height()) continue;
+    const QSize fit(std::min(w->width(), room.width() - margin.width()),
+                    std::min(w->height(), room.height() - margin.height()));
+    if (fit.width() < least.width() || fit.height() < least.height()) continue;
+    const long long area = 1LL * fit.width() * fit.height();
+    if (area <= bestArea) continue;
+    bestArea = area;
+    // Beside the host at its top, or under or over it at its left, as far as the room allows.
+    const int x = std::clamp(host.left(), room.left(), room.right() + 1 - fit.width() - margin.width());
+    const int y = std::clamp(host.top(), room.top(), room.bottom() + 1 - fit.height() - margin.height());
+    best = QRect(QPoint(x, y), fit);
+  }
+  if (bestArea < 0) {
+    // No room beside it: at its least size in the corner of the view away from the
+    // command line, so most of the drawing stays in sight.
+    const QPoint viewTop = view_->mapToGlobal(QPoint(view_->width(), 0));
+    const QSize fit(std::min(w->width(), std::max(least.width(), view_->width() / 3)),
+                    std::min(w->height(), std::max(least.height(), view_->height() / 3)));
+    best = QRect(QPoint(viewTop.x() - fit.width() - margin.width(), viewTop.y()), fit);
+  }
+  if (best.size() != w->size()) w->resize(best.size());
+  w->move(best.topLeft());  // the place is chosen now: a later show keeps it
 }
 
 void CadHostWindow::keyPressEvent(QKeyEvent* e) {

@@ -25,6 +25,18 @@ bool Inside(const P2& a, const P2& b, const P2& c, const P2& p) {
   return Cross(a, b, p) > 0 && Cross(b, c, p) > 0 && Cross(c, a, p) > 0;
 }
 
+// A corner p on the edge uv of an ear (between its ends) whose outline goes on into
+// the ear from there (toward w or x, its neighbours): the ear would cover that notch.
+bool EntersFromEdge(const P2& u, const P2& v, const P2& p, const P2& w, const P2& x) {
+  if (Cross(u, v, p) != 0) return false;
+  const double t = (p.x - u.x) * (v.x - u.x) + (p.y - u.y) * (v.y - u.y);
+  const double len = (v.x - u.x) * (v.x - u.x) + (v.y - u.y) * (v.y - u.y);
+  if (!(t > 0 && t < len)) return false;
+  const P2 d{v.x - u.x, v.y - u.y};
+  auto inward = [&](const P2& q) { return d.x * (q.y - p.y) - d.y * (q.x - p.x) > 0; };
+  return inward(w) || inward(x);
+}
+
 // A corner's position as a key: equal positions, equal keys (0 and -0 alike).
 struct PosKey {
   double x, y, z;
@@ -122,7 +134,9 @@ int FaceTriangles(const JVertexArray& v, std::vector<CornerTriangle>& out) {
       for (int j = 0; j < m && !blocked; ++j) {
         const int iq = ring[j];
         if (iq == ia || iq == ib || iq == ic) continue;
-        blocked = Inside(p[ia], p[ib], p[ic], p[iq]);
+        const P2 &w = p[ring[(j + m - 1) % m]], &x = p[ring[(j + 1) % m]];
+        blocked = Inside(p[ia], p[ib], p[ic], p[iq]) || EntersFromEdge(p[ia], p[ib], p[iq], w, x) ||
+                  EntersFromEdge(p[ib], p[ic], p[iq], w, x) || EntersFromEdge(p[ic], p[ia], p[iq], w, x);
       }
       if (blocked) continue;
       out.push_back({ia, ib, ic});

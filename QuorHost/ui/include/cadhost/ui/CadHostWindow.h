@@ -127,6 +127,7 @@ class CADHOSTUI_EXPORT CadHostWindow : public QMainWindow {
   // transient parent) and clear of the command line, where the next click goes.
   void InstallWindowOwnership();
   void OwnShownWindow(QWidget* w);
+  void PlaceBesideView(QWidget* w);
   bool PumpWhileBusy();
   Host& host_;
   std::function<void(const std::string&)> messageSink_;  // the one before the window's
