@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <algorithm>
 #include <functional>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -37,6 +38,23 @@ void CTreeGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, cons
   o.text = shown;
   o.textElideMode = Qt::ElideNone;
   style->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
+  // An expanded row's line down to its children starts under its own check box and icon,
+  // at the middle of its children's line column, and runs to the bottom of the row.
+  const auto* tree = qobject_cast<const CSetupTreeList*>(o.widget);
+  if (tree && index.column() == 0 && index.model()->hasChildren(index) && tree->isExpanded(index)) {
+    int below = o.rect.center().y();
+    if (o.features & QStyleOptionViewItem::HasCheckIndicator)
+      below = std::max(below, style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, o.widget).bottom());
+    if (o.features & QStyleOptionViewItem::HasDecoration)
+      below = std::max(below, style->subElementRect(QStyle::SE_ItemViewItemDecoration, &o, o.widget).bottom());
+    const int x = o.rect.left() + tree->indentation() / 2;
+    if (below < o.rect.bottom()) {
+      p->save();
+      p->setPen(QPen(CSetupTreeList::TreeLineColour(), 1, Qt::SolidLine));
+      p->drawLine(x, below + 1, x, o.rect.bottom());
+      p->restore();
+    }
+  }
   // A choice cell of the selected row shows its drop-down arrow.
   if (index.data(kChoicesRole).isValid() && (o.state & QStyle::State_Selected)) {
     QStyleOption arrow;

@@ -29,7 +29,8 @@ class CInPlaceChoiceList : public QComboBox {
 };
 
 // Draws cells with texts cut to their width ("..." at the end; a cut text is drawn
-// left-aligned) and puts choice lists over choice cells.
+// left-aligned), the line of an expanded row from under its check box down to its
+// children, and puts choice lists over choice cells.
 class CTreeGridDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:

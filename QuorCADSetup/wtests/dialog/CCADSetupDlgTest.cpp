@@ -517,6 +517,80 @@ TEST_F(SetupDialog, TheVersionListDrawsTreeLinesAndBoxes) {
   quortest::SaveShot(dlg.grab(), "CCADSetupDlg-tree");
 }
 
+// An expanded product row carries the line from below its own check box down to the
+// bottom of the row, where its profiles' lines begin; collapsed, it has none. Seen on a
+// screenshot of the dialog's window, the box clicked through that window.
+TEST_F(SetupDialog, AnExpandedRowDrawsTheConnectorUnderItsOwnIcon) {
+  CCADSetupDlg dlg(g);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  CSetupTreeList* versions = dlg.VersionList();
+  QTreeWidgetItem* product = versions->topLevelItem(0);
+  ASSERT_EQ(product->childCount(), 2);
+  // Rows taller than the check box, as a larger font makes them.
+  QFont big = versions->font();
+  big.setPixelSize(24);
+  versions->setFont(big);
+  versions->collapseItem(product);
+  ASSERT_TRUE(WaitFor([&] { return !product->isExpanded(); }));
+  ASSERT_GT(versions->visualItemRect(product).height(), 24);
+  const int indent = versions->indentation();
+  const int lx = indent + indent / 2;  // where the profiles' lines run
+  auto shot = [&] {
+    quortest::Settle(50);
+    return dlg.screen()->grabWindow(dlg.winId()).toImage();
+  };
+  // Walking up the column at lx from the bottom of the product row: how many pixels of
+  // tree line come before the check box, and whether the walk met the check box (its
+  // frame) rather than the row's background first.
+  struct Walk {
+    int lit = 0;
+    bool reachedBox = false;
+  };
+  auto walk = [&](const QImage& img, const QColor& background) {
+    const QRect row = versions->visualItemRect(product);
+    Walk w;
+    for (int y = row.bottom(); y >= row.top(); --y) {
+      const QPoint at = versions->viewport()->mapTo(&dlg, QPoint(lx, y));
+      const QColor c = img.pixelColor(int(at.x() * img.devicePixelRatio()), int(at.y() * img.devicePixelRatio()));
+      if (c == CSetupTreeList::TreeLineColour()) {
+        ++w.lit;
+        continue;
+      }
+      w.reachedBox = c != background;
+      break;
+    }
+    return w;
+  };
+  const QColor base = versions->palette().color(QPalette::Base);
+  QImage img = shot();
+  Walk w = walk(img, base);
+  EXPECT_EQ(w.lit, 0) << "collapsed: no line under the row";
+  EXPECT_FALSE(w.reachedBox) << "collapsed: the row's bottom is background";
+
+  const QRect row = versions->visualItemRect(product);
+  Click(versions->viewport(), QPoint(indent / 2, row.center().y()));
+  ASSERT_TRUE(WaitFor([&] { return product->isExpanded(); }));
+  img = shot();
+  quortest::SaveShot(img, "CCADSetupDlg-tree-connector");
+  w = walk(img, base);
+  EXPECT_GE(w.lit, 4) << "expanded: a line at the bottom of the row, where the first profile's line starts";
+  EXPECT_TRUE(w.reachedBox) << "and it runs up to the check box, with no gap";
+
+  // Selected, the row keeps it over its highlight.
+  const QRect label = versions->visualRect(versions->indexFromItem(product, 0));
+  Click(versions->viewport(), QPoint(label.right() - 5, label.center().y()));
+  ASSERT_TRUE(WaitFor([&] { return versions->currentItem() == product && product->isSelected(); }));
+  img = shot();
+  quortest::SaveShot(img, "CCADSetupDlg-tree-connector-selected");
+  const QPoint inRow = versions->viewport()->mapTo(&dlg, QPoint(label.right() - 5, row.bottom()));
+  const QColor highlight =
+      img.pixelColor(int(inRow.x() * img.devicePixelRatio()), int(inRow.y() * img.devicePixelRatio()));
+  w = walk(img, highlight);
+  EXPECT_GE(w.lit, 4) << "the selected row keeps its connector";
+  EXPECT_TRUE(w.reachedBox);
+}
+
 // Enter on a row edits its label in a box that widens as the text grows, up to the
 // list's right edge.
 TEST_F(SetupDialog, TheLabelEditBoxWidensWithItsText) {

@@ -313,7 +313,8 @@ void CAcEntOpr::MergePline(AcArray<void*>& entities, double tol) {
       pieces[static_cast<std::size_t>(j)].alive = false;
       gone[static_cast<std::size_t>(j)] = true;
     }
-    if (!chain.Changed()) chain.CloseIfMet(tol);
+    // A chain that came back to its start is a ring, whether it grew or came so.
+    chain.CloseIfMet(tol);
     chain.Write(a);
   }
   AcArray<void*> kept;

@@ -59,6 +59,13 @@ AcDbObjectId MakeOwnArrow(AcDbDatabase* db, const std::string& blockName) {
   return id;
 }
 
+// The model's colour number of a host colour: the index, or for a true colour 257 plus
+// its RGB word (red in the low byte), the number the write turns back into that colour.
+int ModelColour(const AcCmColor& c) {
+  if (!c.isByColor()) return c.colorIndex();
+  return 257 + c.red() + 256 * c.green() + 65536 * c.blue();
+}
+
 }  // namespace
 
 void CAcDimOpr::GetDimStyle(JDimStyle& style, AcDbDimStyleTableRecord* record, double scale,
@@ -67,7 +74,7 @@ void CAcDimOpr::GetDimStyle(JDimStyle& style, AcDbDimStyleTableRecord* record, d
   style.m_sName = record->name();
   if (!UsableScale(scale)) scale = 1.0;
   style.m_sBlk = record->getDimblk();
-  style.m_nColor = record->dimclrt().colorIndex();
+  style.m_nColor = ModelColour(record->dimclrt());
   style.m_dTxt = record->dimtxt() / scale;
   style.m_dAsz = record->dimasz() / scale;
   style.m_dTsz = record->dimtsz() / scale;

@@ -71,6 +71,17 @@ void TransformId(AcDbObjectId id, AcDbDatabase* db, bool toWorld) {
   e->close();
 }
 
+// The screen's width over its height from its corners; when they cannot be read (or are
+// degenerate), the proportions the host fits the view into; 0 when there are none.
+double ScreenProportions() {
+  AcGePoint3d vsMax, vsMin;
+  double aspect = 0;
+  if (ReadPoint("VSMAX", vsMax) && ReadPoint("VSMIN", vsMin) && std::fabs(vsMax.y - vsMin.y) > 0)
+    aspect = (vsMax.x - vsMin.x) / (vsMax.y - vsMin.y);
+  if (!(aspect > 0) || !std::isfinite(aspect)) aspect = cadhost::ScreenAspect();
+  return aspect > 0 && std::isfinite(aspect) ? aspect : 0;
+}
+
 }  // namespace
 
 int CAcOpr::Ucs2Wcs(double (&point)[3]) { return TransInPlace(point, 1, 0); }
@@ -146,14 +157,8 @@ int CAcOpr::GetScreenView(AcGePoint3d& lowerLeft, AcGePoint3d& upperRight) {
   double size = 0;
   AcGePoint3d centre;
   if (!ReadReal("VIEWSIZE", size) || !(size > 0) || !ReadPoint("VIEWCTR", centre)) return 0;
-  // The screen's proportions from its corners; when they cannot be read (or are
-  // degenerate), the proportions the host fits the view into.
-  AcGePoint3d vsMax, vsMin;
-  double aspect = 0;
-  if (ReadPoint("VSMAX", vsMax) && ReadPoint("VSMIN", vsMin) && std::fabs(vsMax.y - vsMin.y) > 0)
-    aspect = (vsMax.x - vsMin.x) / (vsMax.y - vsMin.y);
-  if (!(aspect > 0) || !std::isfinite(aspect)) aspect = cadhost::ScreenAspect();
-  if (!(aspect > 0) || !std::isfinite(aspect)) return 0;
+  const double aspect = ScreenProportions();
+  if (!(aspect > 0)) return 0;
   const double h = size * 0.5, w = size * aspect * 0.5;
   lowerLeft = AcGePoint3d(centre.x - w, centre.y - h, centre.z);
   upperRight = AcGePoint3d(centre.x + w, centre.y + h, centre.z);
@@ -182,8 +187,16 @@ void CAcOpr::ZoomWindow(AcGePoint3d p1, AcGePoint3d p2, AcDbViewport* viewport) 
   if (!TransPoint(lo, a, 1, 2, 0) || !TransPoint(hi, b, 1, 2, 0)) return;
   AcDbViewTableRecord view;
   view.setCenterPoint(AcGePoint2d((a.x + b.x) / 2, (a.y + b.y) / 2));
-  view.setHeight(std::fabs(b.y - a.y));
-  view.setWidth(std::fabs(b.x - a.x));
+  double height = std::fabs(b.y - a.y);
+  const double width = std::fabs(b.x - a.x);
+  // A window of no height (the extents of a line along x) shows its width across the
+  // screen; the host refuses a view of no height.
+  if (!(height > 0)) {
+    const double aspect = ScreenProportions();
+    if (aspect > 0) height = width / aspect;
+  }
+  view.setHeight(height);
+  view.setWidth(width);
   view.setViewDirection(AcGeVector3d(0, 0, 1));
   double lens = 50, twist = 0;
   if (ReadReal("LENSLENGTH", lens)) view.setLensLength(lens);
@@ -203,7 +216,6 @@ void CAcOpr::ZoomWindow(AcGePoint3d p1, AcGePoint3d p2, AcDbViewport* viewport) 
   view.setBackClipDistance(back);
   AcGePoint3d target;
   if (ReadPoint("TARGET", target) && TransPoint(target, target, 1, 0, 0)) view.setTarget(target);
-  // A window of no height (a horizontal line) is refused by the host and changes nothing.
   acedSetCurrentView(&view, viewport);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "../CadStdTestUtil.h"
@@ -194,6 +195,58 @@ TEST(CAcEntOprMerge, FreeStandingPiecesJoinInOnePass) {
   p->getPointAt(2, last);
   EXPECT_EQ(last, AcGePoint2d(2, 0));
   CAcEntOpr::DeleteEntity(ents);
+}
+
+// Free-standing pieces that chain into a ring in the one pass come back as one closed
+// polyline, its repeated start dropped; a chain whose ends stay apart stays open.
+TEST(CAcEntOprMerge, FreeStandingChainThatGrowsIntoARingIsClosed) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<V>> pieces;  // offsets from the site origin
+    std::size_t verts;
+    bool closed;
+  };
+  const Case cases[] = {
+      {"triangle in order", {{{0, 0, 0}, {10, 0, 0}}, {{10, 0, 0}, {0, 10, 0}}, {{0, 10, 0}, {0, 0, 0}}}, 3, true},
+      {"triangle, pieces turned round",
+       {{{10, 0, 0}, {0, 0, 0}}, {{10, 0, 0}, {0, 10, 0}}, {{0, 0, 0}, {0, 10, 0}}}, 3, true},
+      {"square with an arc side",
+       {{{0, 0, 0}, {8, 0, 0}}, {{8, 0, 0.4}, {8, 8, 0}}, {{0, 8, 0}, {8, 8, 0}}, {{0, 8, 0}, {0, 0, 0}}}, 4, true},
+      {"ends a metre apart", {{{0, 0, 0}, {10, 0, 0}}, {{10, 0, 0}, {0, 10, 0}}, {{0, 10, 0}, {0, 1, 0}}}, 4, false},
+  };
+  for (const double off : {0.0, 5e5}) {
+    const double x = off, y = 8 * off;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (off > 0 ? " at survey coordinates" : " at the origin"));
+      AcArray<void*> ents;
+      for (const auto& piece : c.pieces) {
+        std::vector<V> at = piece;
+        for (V& v : at) v.x += x, v.y += y;
+        ents.append(Make(at));
+      }
+      CAcEntOpr::MergePline(ents, 1e-5);
+      ASSERT_EQ(ents.length(), 1);
+      auto* p = AcDbPolyline::cast(static_cast<AcDbObject*>(ents[0]));
+      ASSERT_TRUE(p);
+      EXPECT_EQ(p->numVerts(), c.verts);
+      EXPECT_EQ(p->isClosed(), c.closed);
+      AcGePoint2d first, last;
+      p->getPointAt(0, first);
+      p->getPointAt(p->numVerts() - 1, last);
+      EXPECT_GT(first.distanceTo(last), 0.5) << "no vertex repeated at the join";
+      if (std::string(c.name) == "square with an arc side") {
+        // The arc keeps its bulge through the joins and the closing.
+        double sum = 0;
+        for (unsigned int i = 0; i < p->numVerts(); ++i) {
+          double b = 0;
+          p->getBulgeAt(i, b);
+          sum += std::fabs(b);
+        }
+        EXPECT_NEAR(sum, 0.4, 1e-12);
+      }
+      CAcEntOpr::DeleteEntity(ents);
+    }
+  }
 }
 
 // A 2-D polyline becomes one light-weight polyline by way of its pieces, made in the

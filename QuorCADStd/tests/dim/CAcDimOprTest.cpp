@@ -171,6 +171,56 @@ TEST(CAcDimOpr, ReadsARecordDividedByTheScaleAndClosesIt) {
   }
 }
 
+// The text colour goes from the host to the model and back as it was: index colours as
+// their index, true colours as the model's true-colour numbers (257 plus the RGB word).
+TEST(CAcDimOpr, TextColoursRoundTripIndexAndTrueColours) {
+  WorkingDrawing d;
+  struct Case {
+    const char* name;
+    int index;  // -1: a true colour
+    int r, g, b;
+    int model;
+  };
+  const Case cases[] = {
+      {"by layer", 256, 0, 0, 0, 256},
+      {"by block", 0, 0, 0, 0, 0},
+      {"blue by index", 5, 0, 0, 0, 5},
+      {"true red", -1, 255, 0, 0, 257 + 255},
+      {"true black", -1, 0, 0, 0, 257},
+      {"true white", -1, 255, 255, 255, 257 + 0xFFFFFF},
+      {"true ochre", -1, 204, 153, 51, 257 + 204 + 256 * 153 + 65536 * 51},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcCmColor colour;
+    if (c.index >= 0)
+      colour.setColorIndex(static_cast<int16_t>(c.index));
+    else
+      colour.setRGB(static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b));
+    AcDbObjectId from, to;
+    AcDbDimStyleTableRecord* rec = NewRecord(d.db(), (std::string("From ") + c.name).c_str(), &from);
+    rec->setDimclrt(colour);
+    rec->close();
+
+    JDimStyle s = SampleStyle();
+    CAcDimOpr::GetDimStyle(s, from, 1.0, nullptr);
+    EXPECT_EQ(s.m_nColor, c.model) << "read into the model";
+
+    rec = NewRecord(d.db(), (std::string("To ") + c.name).c_str(), &to);
+    CAcDimOpr::SetDimStyle(rec, s, 1.0, nullptr);
+    rec->close();
+    rec = OpenStyle(to);
+    const AcCmColor back = rec->dimclrt();
+    rec->close();
+    EXPECT_EQ(back.isByColor(), c.index < 0) << "written back";
+    if (c.index < 0) {
+      EXPECT_EQ(std::vector<int>({back.red(), back.green(), back.blue()}), std::vector<int>({c.r, c.g, c.b}));
+    } else {
+      EXPECT_EQ(back.colorIndex(), c.index);
+    }
+  }
+}
+
 TEST(CAcDimOpr, AnIdThatIsNoDimensionStyleChangesNothing) {
   WorkingDrawing d;
   const JDimStyle before = SampleStyle();

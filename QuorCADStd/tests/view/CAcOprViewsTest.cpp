@@ -166,6 +166,34 @@ TEST_P(Views, TheViewIsSetReadAndZoomedToAWindow) {
   EXPECT_NEAR(Real("VIEWSIZE"), std::max(14.0, 64.0 / aspect), 1e-9 * 64);
 }
 
+// A window that is a line (no height or no width, as the extents of a straight line
+// along an axis are) shows that line across the screen, centred, at the origin and at
+// survey coordinates alike.
+TEST_P(Views, AWindowOfNoHeightOrNoWidthShowsItsLine) {
+  const double aspect = Aspect();
+  struct Case {
+    const char* name;
+    AcGeVector3d from, to;
+    double shown;  // the view height expected
+  };
+  const Case cases[] = {
+      {"along x", AcGeVector3d(10, 20, 0), AcGeVector3d(110, 20, 0), 100 / aspect},
+      {"along x, given from the right", AcGeVector3d(110, 20, 0), AcGeVector3d(10, 20, 0), 100 / aspect},
+      {"along y", AcGeVector3d(10, 20, 0), AcGeVector3d(10, 90, 0), 70},
+      {"along x at another height", AcGeVector3d(10, 20, 3), AcGeVector3d(40, 20, -4), 30 / aspect},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(CAcOpr::SetCurrentView(o, o + AcGeVector3d(1000, 800, 0), nullptr), 1);  // somewhere else first
+    CAcOpr::ZoomWindow(o + c.from, o + c.to, nullptr);
+    AcGePoint3d ctr;
+    ASSERT_EQ(CAcOpr::GetVar("VIEWCTR", ctr), RTNORM);
+    const AcGeVector3d mid = (c.from + c.to) / 2;
+    ExpectNear(AcGePoint3d(ctr.x, ctr.y, 0), AcGePoint3d(o.x + mid.x, o.y + mid.y, 0), "centred on the line");
+    EXPECT_NEAR(Real("VIEWSIZE"), c.shown, 1e-9 * c.shown) << "the line fills the screen";
+  }
+}
+
 TEST_P(Views, EntitiesAreZoomedToOnlyWhenAskedAndADrawingIsOpen) {
   const AcDbObjectId id = cadstdtest::Append(db->modelSpaceId(), new AcDbLine(o, o + AcGeVector3d(400, 300, 0)));
   const double before = Real("VIEWSIZE");

@@ -39,6 +39,21 @@ class LineReactor : public AcDbObjectReactor {
 
 ViewReactor* gView = nullptr;
 LineReactor* gLine = nullptr;
+
+#ifdef HOSTTEST_LEAVES_REACTORS
+// The forgetful module never frees its reactors, so they live in its own storage: the
+// host's taking them away is what is tested, not a leak the module makes on purpose.
+template <class R>
+R* NewReactor() {
+  static R r;
+  return &r;
+}
+#else
+template <class R>
+R* NewReactor() {
+  return new R;
+}
+#endif
 AcDbObjectId gWatched;
 
 AcDbDatabase* Db() { return acdbHostApplicationServices()->workingDatabase(); }
@@ -59,7 +74,7 @@ AcDbObjectId FirstLine() {
 
 void WatchView() {
   if (!gView) {
-    gView = new ViewReactor;
+    gView = NewReactor<ViewReactor>();
     acedEditor->addReactor(gView);
   }
 }
@@ -68,7 +83,7 @@ void WatchLine() {
   gWatched = FirstLine();
   AcDbObject* obj = nullptr;
   if (acdbOpenObject(obj, gWatched, AcDb::kForRead) != Acad::eOk) return;
-  if (!gLine) gLine = new LineReactor;
+  if (!gLine) gLine = NewReactor<LineReactor>();
   obj->addReactor(gLine);
   obj->close();
   acutPrintf("watching %s\n", gWatched.handle().asString().c_str());

@@ -14,6 +14,7 @@
 #include "QuorPython.h"
 #include "QuorStd/ColorIndexTable.h"
 #include "QuorTestUtil.h"
+#include "UiRecorder.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JDatabaseDxf.h"
 #include "QuorView/JLine.h"

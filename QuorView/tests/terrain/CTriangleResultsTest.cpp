@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "QuorView/CTriangle.h"
 #include "QuorView/CTriangle3.h"
@@ -235,6 +237,30 @@ TEST(CTrianglePlatform, FacesFromASolidShareCornersAndSelectByOutline) {
   plat::CArray<JRect, JRect&> rects;
   EXPECT_EQ(CTriangle::RemoveFaceIn(all, outlines, rects), 2);
   EXPECT_EQ(all.GetSize(), 2);
+}
+
+// A face is under an outline when its corners lie inside it or within the tolerance (0.1)
+// of its edges: the same band along a 200 m edge as along a short one, so a corner a metre
+// outside the middle of the long edge leaves its face out. In x and in y, at the origin and
+// at survey coordinates.
+TEST(CTrianglePlatform, FacesBesideALongOutlineEdgeAreNotUnderIt) {
+  for (const JPoint3d& o : {JPoint3d(0, 0, 0), JPoint3d(512345.5, 4012345.25, 0)}) {
+    for (int axis = 0; axis < 2; ++axis) {
+      SCOPED_TRACE(std::string(axis ? "along y" : "along x") + (o.x > 0 ? ", survey" : ", origin"));
+      // (along the long edge, away from it into the outline)
+      auto at = [&](double u, double v) {
+        return axis == 0 ? JPoint3d(o.x + u, o.y + v, 0) : JPoint3d(o.x + v, o.y + u, 0);
+      };
+      JPoint3dArray outline;
+      for (auto [u, v] : {std::pair{0.0, 0.0}, {200.0, 0.0}, {200.0, 100.0}, {0.0, 100.0}}) outline.Add(at(u, v));
+      JFace3dArray faces;
+      faces.Add(JFace3d(at(100, 5), at(110, 5), at(105, -1)));     // a corner 1 m outside
+      faces.Add(JFace3d(at(100, 5), at(110, 5), at(105, -0.05)));  // within the tolerance
+      faces.Add(JFace3d(at(100, 5), at(110, 5), at(105, 20)));     // inside
+      JRect none;
+      EXPECT_EQ(CTriangle::FindFaceIn(faces, outline, none), (CIntArray{2, 1}));
+    }
+  }
 }
 
 TEST(CTriangle3, TrianglesBorderAndFaces) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/CTriangle.h"
@@ -72,6 +74,14 @@ TEST(CTriangleSlopes, IntersectSectionAlongAnEdge) {
       {{0, 0, 1}, {10, 0, 2}, {0, 0, 5}, {10, 0, 6}, 0, {}},
       // A slanting edge in plan: the crossing lies along the 3-D edge.
       {{0, 0, 8}, {6, 8, 0}, {0, 0, 4}, {6, 8, 4}, 1, {3, 4, 4}},
+      // An end on the graded surface is the crossing, also where the section misses it
+      // by rounding: the edge runs into that end nearly parallel to the graded line ...
+      {{0, 0, 5.00005}, {10, 0, 5}, {0, 0, 5}, {10, 0, 5}, 1, {10, 0, 5}},
+      {{0, 0, 5}, {10, 0, 5.00005}, {0, 0, 5}, {10, 0, 5}, 1, {0, 0, 5}},
+      // ... or meets it a hair beyond an end that lies within the tolerance above it.
+      {{0, 0, 5.001}, {10, 0, 5.000009}, {0, 0, 5}, {10, 0, 5}, 1, {10, 0, 5.000009}},
+      // An edge that stays clear of the graded line has no crossing still.
+      {{0, 0, 5.001}, {10, 0, 5.0001}, {0, 0, 5}, {10, 0, 5}, 0, {}},
   };
   for (const Row& r : rows) {
     JPoint3d p1 = r.p1, p2 = r.p2, q1 = r.q1, q2 = r.q2, out(-1, -1, -1);
@@ -80,6 +90,47 @@ TEST(CTriangleSlopes, IntersectSectionAlongAnEdge) {
       EXPECT_NEAR(out.x, r.at.x, 1e-9);
       EXPECT_NEAR(out.y, r.at.y, 1e-9);
       EXPECT_NEAR(out.z, r.at.z, 1e-9);
+    }
+  }
+}
+
+// A crossing face with a corner on the graded surface, whose edge towards that corner runs
+// so nearly along the surface that the section misses the crossing by rounding: the face
+// is split there and the daylight reaches the corner, in either split and either pass, at
+// the origin and at survey coordinates.
+TEST(CTriangleSlopes, CornerOnTheSurfaceEndsTheDaylightWhereTheSectionMissesIt) {
+  struct Row {
+    const char* name;
+    double z0, z1, z2;
+    int onCorner, nearCorner;  // the daylight runs from near one corner to the other
+  };
+  const Row rows[] = {
+      // One corner just above, one below, one exactly on: the one-point split.
+      {"one above", 5.00005, 4, 5, 2, 0},
+      // Two above (one of them within the tolerance), one just below: the two-point split.
+      {"two above", 6, 5.000005, 4.99995, 1, 2},
+  };
+  for (const JPoint3d& o : {JPoint3d(0, 0, 0), JPoint3d(512345.5, 4012345.25, 80)}) {
+    for (const Row& r : rows) {
+      for (int fill = 0; fill <= 1; ++fill) {
+        SCOPED_TRACE(std::string(r.name) + (fill ? ", fill" : ", cut") + (o.x > 0 ? ", survey" : ", origin"));
+        const JPoint3d c[3] = {o + JPoint3d(0, 0, r.z0), o + JPoint3d(10, 0, r.z1), o + JPoint3d(0, 10, r.z2)};
+        SlopeModel s;
+        const int f = s.Add(c[0], c[1], c[2]);
+        const double g = o.z + 5;
+        s.Queue(f, g, g, g, fill);
+        CIntArray pieces, split;
+        JImageArray lines;
+        s.Pass(pieces, split, lines, fill);
+        EXPECT_EQ(pieces.size(), 3u) << "the face is split";
+        EXPECT_EQ(split, (CIntArray{f}));
+        ASSERT_EQ(lines.GetSize(), 1) << "the daylight is not lost";
+        const JPoint3d ends[2] = {Start(lines[0]), End(lines[0])};
+        const JPoint3d& at = c[r.onCorner];
+        const bool first = (ends[0] - at).length() < (ends[1] - at).length();
+        EXPECT_LT((ends[first ? 0 : 1] - at).length(), 1e-9) << "it ends at the corner on the surface";
+        EXPECT_LT((ends[first ? 1 : 0] - c[r.nearCorner]).length(), 0.01) << "and starts where the face crosses";
+      }
     }
   }
 }

@@ -13,22 +13,23 @@ CSheetEditor::NewTable CSheetEditor::s_newTable = nullptr;
 CSheetEditor::~CSheetEditor() = default;
 
 namespace {
-std::unique_ptr<CQSGlobeInfo>& Instance() {
-  // Never destroyed with the process's statics: a host made before this module (the
-  // process's fallback host) unloads it after them, and the window module's unload still
-  // asks for the object. Unloading the module drops it.
-  static auto* p = new std::unique_ptr<CQSGlobeInfo>;
-  return *p;
-}
+// A plain pointer, not an object with a destructor: a host made before this module (the
+// process's fallback host) unloads it after the process's statics are gone, and the
+// window module's unload still asks for the object. Nothing is allocated until the
+// module loads, and its unload frees it, so an unloaded module leaves nothing behind.
+CQSGlobeInfo* g_globeInfo = nullptr;
 }  // namespace
 
-CQSGlobeInfo* QSGlobeInfo() { return Instance().get(); }
+CQSGlobeInfo* QSGlobeInfo() { return g_globeInfo; }
 
 namespace sheetcmd {
 void MakeGlobeInfo() {
-  if (!Instance()) Instance() = std::make_unique<CQSGlobeInfo>();
+  if (!g_globeInfo) g_globeInfo = new CQSGlobeInfo();
 }
-void DropGlobeInfo() { Instance().reset(); }
+void DropGlobeInfo() {
+  delete g_globeInfo;
+  g_globeInfo = nullptr;
+}
 }  // namespace sheetcmd
 
 CQSGlobeInfo::CQSGlobeInfo() = default;

@@ -745,11 +745,11 @@ class OutlineTest {
     if (!triangle_.IsEmpty()) return CGeometry3D::PtInRegion(triangle_, p, tol_);
     if (!ok_ || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return 0;
     const std::vector<int>& near = row_[static_cast<size_t>(Row(p.y))];
-    // Within the tolerance of an edge as the toolbox sees it: the sum of the distances to
-    // its ends exceeds its length by less than the tolerance.
+    // Within the tolerance of an edge as the toolbox sees it: closer to the segment (in
+    // space) than the tolerance.
     for (int k : near) {
       const JPoint3d &a = pts_[edges_[k].a], &b = pts_[edges_[k].b];
-      if (std::fabs(Len(a, p) + Len(b, p) - Len(a, b)) < tol_) return 2;
+      if (NearEdge(a, b, p)) return 2;
     }
     if (p.x < lo_x_ - tol_ || p.x > hi_x_ + tol_ || p.y < lo_y_ - tol_ || p.y > hi_y_ + tol_) return 0;
     int winding = 0;
@@ -766,15 +766,18 @@ class OutlineTest {
   struct Edge {
     int a, b;
   };
-  static double Len(const JPoint3d& a, const JPoint3d& b) {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  bool NearEdge(const JPoint3d& a, const JPoint3d& b, const JPoint3d& p) const {
+    if (!(tol_ > 0)) return false;
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    const double wx = p.x - a.x, wy = p.y - a.y, wz = p.z - a.z;
+    const double uu = ux * ux + uy * uy + uz * uz;
+    const double t = uu > 0 ? std::clamp((wx * ux + wy * uy + wz * uz) / uu, 0.0, 1.0) : 0.0;
+    const double dx = wx - t * ux, dy = wy - t * uy, dz = wz - t * uz;
+    return dx * dx + dy * dy + dz * dz < tol_ * tol_;
   }
-  // How far from its segment a point may lie and still count as on the edge: the half
-  // minor axis of the ellipse the edge test draws round it.
-  double Reach(const Edge& e) const {
-    const double ab = Len(pts_[e.a], pts_[e.b]);
-    return std::sqrt(tol_ * ab / 2 + tol_ * tol_ / 4) + tol_;
-  }
+  // How far from its segment a point may lie and still count as on the edge, with room
+  // for the rows' rounding.
+  double Reach(const Edge&) const { return 2 * tol_; }
   int Row(double y) const {
     const double r = std::floor((y - y0_) / h_);
     return static_cast<int>(std::clamp(r, 0.0, static_cast<double>(rows_ - 1)));

@@ -170,7 +170,8 @@ class QUORVIEW_EXPORT JText : public JImage {
   // The cache no longer matches the members: rebuild it and the extents, recompile.
   void MarkChanged();
   // A TrueType text that reads mirrored on the plan (its flags, or its plane seen from
-  // the back) is drawn as its filled glyph outlines: a device font cannot mirror.
+  // the back) or whose plane leans out of the plan is drawn as its filled glyph outlines
+  // seen in plan: a device font can neither mirror nor lean.
   bool DrawMirroredGlyphs(plat::CDC* dc, const std::string& face, JPoint3d origin, double scale,
                           std::uint32_t colour);
   // Builds the text cell rectangle of a device-font drawing (see Draw).

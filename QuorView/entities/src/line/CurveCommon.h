@@ -64,6 +64,34 @@ inline JMatrix ToPlane(const JPoint3d& normal) {
   return m;
 }
 
+// Whether the plane of this normal is the plan seen from above (1) or from below (-1), or
+// leans out of it (0). A normal of no direction counts as the plan's own.
+inline int PlanFacing(const JPoint3d& n) {
+  const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  if (!(len > 0) || !std::isfinite(len)) return 1;
+  if (!(std::fabs(n.x) <= 1e-9 * len && std::fabs(n.y) <= 1e-9 * len)) return 0;
+  return n.z > 0 ? 1 : -1;
+}
+
+// The device path of a circle's piece from angle a to b (counter-clockwise in its own
+// plane, whose +Z is the normal) seen in plan: an ellipse's piece for a leaning plane.
+// (X, Y) is the centre on the device; offsets are taken from the centre, so survey-size
+// coordinates keep their digits.
+inline std::vector<std::pair<double, double>> PlanePath(double X, double Y, const JPoint3d& normal, double r,
+                                                        double a, double b, double scale) {
+  const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(b - a) / (2 * M_PI) * 144)), 2, 144);
+  const JMatrix up = ToWorld(normal);
+  std::vector<std::pair<double, double>> pts;
+  pts.reserve(static_cast<std::size_t>(n) + 1);
+  for (int i = 0; i <= n; ++i) {
+    const double t = i == n ? b : a + (b - a) * i / n;
+    JVector v;
+    up.Transform(JVector(r * std::cos(t), r * std::sin(t), 0, 0), v);
+    pts.emplace_back(X + v.x * scale, Y + v.y * scale);
+  }
+  return pts;
+}
+
 // centre + up * (r cos t, r sin t, 0); the point keeps the centre's texts.
 inline JPoint3d OnCircle(const JPoint3d& centre, const JMatrix& up, double r, double t) {
   JVector v;
@@ -184,6 +212,19 @@ inline void StrokeLineType(plat::CDC* dc, const std::vector<std::pair<double, do
                            const JImage& e, double scale, const JLinePattern* pattern = nullptr) {
   if (!pattern) pattern = JDrawingStyles::PatternOf(e);
   StrokePattern(dc, pts, pattern, scale * JDrawingStyles::PatternScaleOf(e), 1.0);
+}
+
+// Draws a device path in the entity's line type, or as one solid polyline.
+inline void DrawPath(plat::CDC* dc, const std::vector<std::pair<double, double>>& path, const JImage& e,
+                     double scale) {
+  if (const JLinePattern* pattern = JDrawingStyles::PatternOf(e)) {
+    StrokeLineType(dc, path, e, scale, pattern);
+    return;
+  }
+  std::vector<plat::DrawPoint> pts;
+  pts.reserve(path.size());
+  for (const auto& p : path) pts.push_back({p.first, p.second});
+  dc->Polyline(pts);
 }
 
 // The centre, radius and plane normal of a circle or arc carried through m: the radius

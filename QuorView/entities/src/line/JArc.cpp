@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -212,11 +213,26 @@ int JArc::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
 
   double a = 0, b = 0;
   GetClockwiseAngle(a, b);
-  double da = G::GetAngle(m_ptCenter, getPoint(a), 1);
-  double db = G::GetAngle(m_ptCenter, getPoint(b), 1);
-  G::ValidAngle(da, db);
   const double X = Dev((m_ptCenter.x - origin.x) * scale);
   const double Y = Dev((m_ptCenter.y - origin.y) * scale);
+  const int facing = PlanFacing(m_Normal);
+  if (facing == 0) {
+    // A plane leaning out of the plan shows the arc as a piece of an ellipse.
+    G::ValidAngle(a, b);
+    const auto path = PlanePath(X, Y, m_Normal, m_dRadius, a, b, scale);
+    const auto& s = path.front();
+    const auto& e = path.back();
+    if (Dev(s.first + 0.5) == Dev(e.first + 0.5) && Dev(s.second + 0.5) == Dev(e.second + 0.5) &&
+        b - a <= kPi)
+      return 0;
+    DrawPath(dc, path, *this, scale);
+    return 1;
+  }
+  double da = G::GetAngle(m_ptCenter, getPoint(a), 1);
+  double db = G::GetAngle(m_ptCenter, getPoint(b), 1);
+  // Seen from below the arc runs clockwise on the plan: counter-clockwise from its end.
+  if (facing < 0) std::swap(da, db);
+  G::ValidAngle(da, db);
   const double rho = m_dRadius * scale;
   const double xs = Dev(X + rho * std::cos(da) + 0.5), ys = Dev(Y + rho * std::sin(da) + 0.5);
   const double xe = Dev(X + rho * std::cos(db) + 0.5), ye = Dev(Y + rho * std::sin(db) + 0.5);

@@ -116,6 +116,11 @@ int JCircle::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption
   const PenScope pen(dc, colour, 0);
   const double X = Dev((m_ptCenter.x - origin.x) * scale);
   const double Y = Dev((m_ptCenter.y - origin.y) * scale);
+  if (PlanFacing(m_ptCircleNormal) == 0) {
+    // A plane leaning out of the plan shows the circle as an ellipse.
+    DrawPath(dc, PlanePath(X, Y, m_ptCircleNormal, m_dRadius, 0, k2Pi, scale), *this, scale);
+    return 1;
+  }
   if (const JLinePattern* pattern = JDrawingStyles::PatternOf(*this))
     StrokeLineType(dc, ArcPath(X, Y, m_dRadius * scale, 0, k2Pi), *this, scale, pattern);
   else

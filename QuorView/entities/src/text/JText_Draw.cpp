@@ -60,6 +60,14 @@ unsigned AlignFlags(int h, int v) {
   return flags;
 }
 
+// Whether a plane of this normal is the plan seen from above, where a device font writes
+// the text as it lies (a normal of no direction counts as the plan's own).
+bool FacesUp(const JPoint3d& n) {
+  const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  if (!(len > 0) || !std::isfinite(len)) return true;
+  return n.z > 0 && std::fabs(n.x) <= 1e-9 * len && std::fabs(n.y) <= 1e-9 * len;
+}
+
 // Turns the cache from the XY plane into the text's plane and onto its insertion point.
 void PlaceOutlines(JImageArray& list, const JPoint3d& normal, const JPoint3d& insert) {
   JMatrix turn;
@@ -187,7 +195,7 @@ int JText::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) 
 
   if (!dc) return 1;
 
-  if ((m_nMirror & 6) || m_Normal.z < 0) {
+  if ((m_nMirror & 6) || !FacesUp(m_Normal)) {
     const std::string face = standIn.empty() ? m_Font.FontName : standIn;
     if (DrawMirroredGlyphs(dc, face, origin, scale, colour)) return 1;
   }

@@ -892,7 +892,8 @@ void DxfExporter::WriteText(JText* t, unsigned long owner) {
   m_w.coord(10, p10.x, p10.y, p10.z);
   m_w.dxfReal(40, t->m_dHeight > 0 ? t->m_dHeight : 1.0);
   m_w.dxfString(1, EncodeText(t->m_sText));
-  m_w.dxfReal(50, t->m_dAngle * 180.0 / kPi);
+  // Measured from the arbitrary-axis rule's x axis, as the reader takes it back.
+  m_w.dxfReal(50, (t->m_dAngle - OcsAngleOffset(n)) * 180.0 / kPi);
   m_w.dxfReal(41, t->m_dWidthFactor > 0 ? t->m_dWidthFactor : 1.0);
   m_w.dxfString(7, StyleOf(t));
   m_w.dxfInt(71, t->m_nMirror & 6);

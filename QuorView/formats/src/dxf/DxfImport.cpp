@@ -528,13 +528,15 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     if (d.height > 0) t->m_dHeight = d.height;
     // The direction vector, when there is one, decides the rotation; the normal
     // stays the extrusion. Both are taken from the groups themselves: what dxflib
-    // hands over for group 50 depends on state of its own.
+    // hands over for group 50 depends on state of its own. The model measures the
+    // angle in the plane +Z turned onto the normal, the file from the x axis the
+    // arbitrary-axis rule gives that plane.
     const double* v = m_Done.dir;
     if (std::fabs(v[0]) > 1e-12 || std::fabs(v[1]) > 1e-12) {
       const JPoint3d dir = quordxf::WcsToOcs(JPoint3d(v[0], v[1], v[2]), n);
-      t->m_dAngle = std::atan2(dir.y, dir.x);
+      t->m_dAngle = std::atan2(dir.y, dir.x) + quordxf::OcsAngleOffset(n);
     } else {
-      t->m_dAngle = m_Done.hasAngle ? m_Done.angle * kPi / 180.0 : 0.0;
+      t->m_dAngle = (m_Done.hasAngle ? m_Done.angle * kPi / 180.0 : 0.0) + quordxf::OcsAngleOffset(n);
     }
     t->m_sText = quordxf::DecodeMText(m_sChunks + d.text, m_nVersion, m_sCodePage);
     m_sChunks.clear();
@@ -678,7 +680,9 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     t->m_dHeight = d.height;
     t->m_dWidthFactor = d.xScaleFactor > 0 ? d.xScaleFactor : 1.0;
     t->m_sText = Text(d.text);
-    t->m_dAngle = d.angle;
+    // In the model the angle is measured in the plane +Z turned onto the normal (as an
+    // arc's), in the file from the axis of the arbitrary-axis rule.
+    t->m_dAngle = d.angle + quordxf::OcsAngleOffset(n);
     t->m_nMirror = d.textGenerationFlags & 6;
   }
 

@@ -132,10 +132,13 @@ class QUORVIEW_EXPORT CGeometry3D {
   // ---- end section: areas, volumes and planes ----
 
   // ---- section: point in region ----
-  // 1 inside, 2 on the boundary, 0 outside (or fewer than three points).
-  static int PtInRegion(JPoint3dArray region, JPoint3d pt, double tol);
-  static int RegionInRegion(JPoint3dArray r1, JPoint3dArray r2, double tol);
-  static int RegionInterRegion(JPoint3dArray r1, JPoint3dArray r2, double tol);
+  // 1 inside, 2 on the boundary, 0 outside (or fewer than three points). A point is on
+  // the boundary when it lies closer than tol to an edge (in space); the inside is
+  // decided in plan. A region whose last point is not its first is closed by the edge
+  // back to the first.
+  static int PtInRegion(const JPoint3dArray& region, const JPoint3d& pt, double tol);
+  static int RegionInRegion(const JPoint3dArray& r1, const JPoint3dArray& r2, double tol);
+  static int RegionInterRegion(const JPoint3dArray& r1, const JPoint3dArray& r2, double tol);
   // ---- end section: point in region ----
 
   // ---- section: arc angle ranges and on-circle tests ----

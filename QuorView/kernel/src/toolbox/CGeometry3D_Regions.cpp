@@ -21,20 +21,22 @@ double Turn(double ux, double uy, double vx, double vy) {
 
 }  // namespace
 
-int CGeometry3D::PtInRegion(JPoint3dArray region, JPoint3d pt, double tol) {
-  if (region.GetSize() < 3) return 0;
-  if (!region.IsClose(tol)) region.Add(region[0]);
-  const int n = region.GetSize();
+int CGeometry3D::PtInRegion(const JPoint3dArray& region, const JPoint3d& pt, double tol) {
+  const int size = region.GetSize();
+  if (size < 3) return 0;
+  // A region given open is closed by the edge back to its first point; the caller's
+  // list is read where it stands, not copied.
+  const int n = region.IsClose(tol) ? size : size + 1;
+  auto at = [&](int i) -> const JPoint3d& { return region[i < size ? i : 0]; };
 
   const V3 p = ToV3(pt);
   for (int i = 0; i + 1 < n; ++i)
-    if (InLine(ToV3(region[i]), ToV3(region[i + 1]), p, tol) == 1) return 2;
-  if (InLine(ToV3(region[0]), ToV3(region[n - 1]), p, tol) == 1) return 2;
+    if (NearSegment(ToV3(at(i)), ToV3(at(i + 1)), p, tol)) return 2;
 
   if (n == 4) {
     int above = 0, below = 0;
     for (int k = 0; k < 3; ++k) {
-      const double s = GetAreaFromPt3(region[k], region[k + 1], pt);
+      const double s = GetAreaFromPt3(at(k), at(k + 1), pt);
       if (s > 0) ++above;
       if (s < 0) ++below;
     }
@@ -42,7 +44,7 @@ int CGeometry3D::PtInRegion(JPoint3dArray region, JPoint3d pt, double tol) {
   }
 
   double minX = region[0].x, maxX = minX, minY = region[0].y, maxY = minY;
-  for (int i = 1; i < n; ++i) {
+  for (int i = 1; i < size; ++i) {
     minX = std::min(minX, region[i].x);
     maxX = std::max(maxX, region[i].x);
     minY = std::min(minY, region[i].y);
@@ -52,20 +54,18 @@ int CGeometry3D::PtInRegion(JPoint3dArray region, JPoint3d pt, double tol) {
 
   double sum = 0;
   for (int i = 0; i + 1 < n; ++i)
-    sum += Turn(region[i].x - pt.x, region[i].y - pt.y, region[i + 1].x - pt.x,
-                region[i + 1].y - pt.y);
-  sum += Turn(region[n - 1].x - pt.x, region[n - 1].y - pt.y, region[0].x - pt.x,
-              region[0].y - pt.y);
+    sum += Turn(at(i).x - pt.x, at(i).y - pt.y, at(i + 1).x - pt.x, at(i + 1).y - pt.y);
+  sum += Turn(at(n - 1).x - pt.x, at(n - 1).y - pt.y, at(0).x - pt.x, at(0).y - pt.y);
   return std::fabs(std::fabs(sum) - k2Pi) < 0.001 ? 1 : 0;
 }
 
-int CGeometry3D::RegionInRegion(JPoint3dArray r1, JPoint3dArray r2, double tol) {
+int CGeometry3D::RegionInRegion(const JPoint3dArray& r1, const JPoint3dArray& r2, double tol) {
   for (int i = 0; i < r2.GetSize(); ++i)
     if (PtInRegion(r1, r2[i], tol) == 1) return 1;
   return 0;
 }
 
-int CGeometry3D::RegionInterRegion(JPoint3dArray r1, JPoint3dArray r2, double tol) {
+int CGeometry3D::RegionInterRegion(const JPoint3dArray& r1, const JPoint3dArray& r2, double tol) {
   bool inside = false, outside = false;
   for (int i = 0; i < r2.GetSize(); ++i) {
     const int r = PtInRegion(r1, r2[i], tol);

@@ -101,4 +101,18 @@ inline int InLine(const V3& a, const V3& b, const V3& p, double tol) {
   return -1;
 }
 
+// Whether p lies closer than tol to the segment ab, measured in space: a band of one width
+// along the whole edge, whatever its length. Offsets are taken from a, so survey-size
+// coordinates keep their digits; coordinates that are not numbers are on no segment.
+inline bool NearSegment(const V3& a, const V3& b, const V3& p, double tol) {
+  if (!Finite(a) || !Finite(b) || !Finite(p) || !(tol > 0)) return false;
+  const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+  const double wx = p.x - a.x, wy = p.y - a.y, wz = p.z - a.z;
+  const double uu = ux * ux + uy * uy + uz * uz;
+  double t = uu > 0 ? (wx * ux + wy * uy + wz * uz) / uu : 0;
+  t = t < 0 ? 0 : t > 1 ? 1 : t;
+  const double dx = wx - t * ux, dy = wy - t * uy, dz = wz - t * uz;
+  return dx * dx + dy * dy + dz * dz < tol * tol;
+}
+
 }  // namespace toolbox

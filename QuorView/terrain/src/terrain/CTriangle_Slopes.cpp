@@ -123,7 +123,20 @@ int CTriangle::IntersectSection(JPoint3d& p1, JPoint3d& p2, JPoint3d& q1, JPoint
   const double L = PlanDist(P1, P2);
   const JPoint3d A1(0, P1.z, 0), A2(L, P2.z, 0), B1(0, Q1.z, 0), B2(L, Q2.z, 0);
   JPoint3d x;
-  if (CGeometry3D::GetLineIntersect(A1, A2, B1, B2, x) != 1) return 0;
+  if (CGeometry3D::GetLineIntersect(A1, A2, B1, B2, x) != 1) {
+    // An end on the graded surface is where the edge meets it, even where the section
+    // misses that crossing by rounding: lines that run nearly parallel into the end, or
+    // meet a hair beyond it.
+    if (std::fabs(P2.z - Q2.z) < kOnSurface) {
+      out = p2;
+      return 1;
+    }
+    if (std::fabs(P1.z - Q1.z) < kOnSurface) {
+      out = p1;
+      return 1;
+    }
+    return 0;
+  }
   const double len = (p2 - p1).length();
   if (!(len > 0)) return 0;
   const double t = std::hypot(x.x - A1.x, x.y - A1.y);
