@@ -194,7 +194,7 @@ std::string WriteMenu(const std::string& dir, std::vector<std::string>& scripts,
     box->m_ptPosition = JPoint3d(5e5 + i, 4e6 + 2 * i, 15);
     box->TransFace2Position();
     box->m_nColor = 1 + i % 7;
-    s.m_preview.m_Database.AddImgToDb(box);
+    s.m_preview.Database().AddImgToDb(box);
     s.SaveFile(dir + "/" + name, 0);
     scripts.push_back(dir + "/" + name);
     menu += std::string(name) + "|" + std::string(name, 4) + "\r\n";

@@ -42,7 +42,7 @@ ImageSetup Item(int i) {
     s->m_ptPosition = JPoint3d(5e5 + 3 * k, 4e6 + i % 7, 0);
     s->TransFace2Position();
     s->m_nColor = 1 + k;
-    item.m_Database.m_ImageArray.Add(s);
+    item.Database().m_ImageArray.Add(s);
   }
   return item;
 }

@@ -1,9 +1,9 @@
 // Placing a script's output in the CAD host beside the same script run headless: for
 // each size, QuorScript /pt runs that write the drawing and QuorHost runs of QC_RUN that
 // place the same output at the script's insertion point and save it, taken in turn.
-// Both are fresh processes on the staged tree, timed in the same run; the counters give
-// both times (wall and processor), their ratios and the growth exponent of each from
-// the size before. QUOR_BENCH_KEEP set keeps each case's folder (scripts and drawings).
+// Both are fresh processes on the staged tree, timed in the same run, taking turns; the
+// counters give the medians of both times (wall and processor), their ratios and the
+// growth exponent of each from the size before. QUOR_BENCH_KEEP set keeps each case's folder (scripts and drawings).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -92,6 +92,12 @@ bool Run(const std::vector<std::string>& argv, const fs::path& dir, Timing& t) {
   return status == 0;
 }
 
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 struct Last {
   long n = 0;
   double headless = 0, host = 0;
@@ -118,10 +124,10 @@ void BM_PlaceBesideHeadless(benchmark::State& state) {
   Write(dir / "place.scr", "ARX\nLoad\n\"" + (Stage() / "bin" / "QuorCADStd.arx").string() + "\"\nARX\nLoad\n\"" +
                                (Stage() / "bin" / "Quorcode.arx").string() +
                                "\"\nQC_RUN\n\"place.qcf\"\n\"host.lua\"\n\n");
-  // On a shared machine the quickest of a few runs of each is the figure; processor
+  // On a shared machine the median of a few runs of each is the figure; processor
   // times are given beside the wall times.
-  const int runs = n >= 1000000 ? 2 : 3;
-  Timing best[2] = {{1e300, 1e300}, {1e300, 1e300}};
+  const int runs = 3;
+  std::vector<double> wall[2], cpu[2];
   for (auto _ : state) {
     for (int r = 0; r < runs; ++r) {
       std::error_code ec;
@@ -137,19 +143,20 @@ void BM_PlaceBesideHeadless(benchmark::State& state) {
         break;
       }
       for (int k = 0; k < 2; ++k) {
-        best[k].wall = std::min(best[k].wall, t[k].wall);
-        best[k].cpu = std::min(best[k].cpu, t[k].cpu);
+        wall[k].push_back(t[k].wall);
+        cpu[k].push_back(t[k].cpu);
       }
     }
-    state.SetIterationTime(best[1].wall);
+    state.SetIterationTime(Median(wall[1]));
   }
-  const double headless = best[0].wall, host = best[1].wall;
+  const Timing mid[2] = {{Median(wall[0]), Median(cpu[0])}, {Median(wall[1]), Median(cpu[1])}};
+  const double headless = mid[0].wall, host = mid[1].wall;
   state.counters["headless_s"] = headless;
   state.counters["host_s"] = host;
   state.counters["ratio"] = headless > 0 ? host / headless : 0;
-  state.counters["headless_cpu_s"] = best[0].cpu;
-  state.counters["host_cpu_s"] = best[1].cpu;
-  state.counters["cpu_ratio"] = best[0].cpu > 0 ? best[1].cpu / best[0].cpu : 0;
+  state.counters["headless_cpu_s"] = mid[0].cpu;
+  state.counters["host_cpu_s"] = mid[1].cpu;
+  state.counters["cpu_ratio"] = mid[0].cpu > 0 ? mid[1].cpu / mid[0].cpu : 0;
   Last& before = last[texts ? 1 : 0];
   if (before.n > 0 && n > before.n) {
     const double span = std::log(static_cast<double>(n) / static_cast<double>(before.n));

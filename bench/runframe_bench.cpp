@@ -40,7 +40,7 @@ std::string Root() {
       }
       // A small drawing at survey coordinates as the picture.
       for (int k = 0; k < 20; ++k)
-        s.m_preview.m_Database.AddImgToDb(
+        s.m_preview.Database().AddImgToDb(
             new JLine(JPoint3d(5e5 + k, 4e6, 0), JPoint3d(5e5 + k, 4e6 + 10, 0), "0"));
       const std::string dir = base + "/scripts/folder" + std::to_string(i % 20);
       fs::create_directories(dir);

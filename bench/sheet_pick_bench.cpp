@@ -2,23 +2,30 @@
 // drawing: a table of N x 20 cells drawn by ezdxf (lines per border run, a centred text
 // per cell, the first two cells of every tenth row merged), read by the host. The suite's
 // figure is CPickCADTable::PickTable on the drawing's entities; the peer's is the detector
-// on ezdxf's entities of the same file, in one Python process started for each size, both
-// from loaded entities to the table. Counters: suite_ms, peer_ms and their ratio.
+// on ezdxf's entities of the same file, both from loaded entities to the table. The two
+// take turns for a few rounds (a fresh Python process each round, the median of its
+// runs) and the medians of the rounds are compared. The suite's pick is cold, as the
+// first pick after opening a drawing is (the host's kept text measures forgotten), and
+// warm, picking the same table again. Counters: suite_ms (cold), suite_warm_ms, peer_ms,
+// ratio (cold over the peer), ratio_warm and the cold pick's microseconds a cell.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "QuorGrid/CTableParam.h"
 #include "Quorsheet/CPickCADTable.h"
 #include "cadhost/AcDbSymbolTable.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/TextMetrics.h"
 #include "platform/Folders.h"
 
 namespace {
@@ -60,12 +67,15 @@ doc.saveas(path)
 )";
 
 // The peer: reads the file (not timed), then finds the grid, the merges and every cell's
-// text from the entities, several times; prints the best time in milliseconds and what it
-// found.
+// text from the entities, several times; prints the median time in milliseconds and what
+// it found.
 const char* const kPeer = R"(
-import sys, time, ezdxf, numpy as np
+import gc, sys, time, ezdxf, numpy as np
 doc = ezdxf.readfile(sys.argv[1])
 ents = list(doc.modelspace())
+# The loaded drawing is left out of the collector's passes, as a program timing its own
+# work would: they would walk every entity again and again.
+gc.freeze()
 tol = 0.01
 
 def groups(v):
@@ -125,13 +135,12 @@ def detect(ents):
             texts[c] = texts[c] + ' ' + ts[k] if c in texts else ts[k]
     return -np.diff(ys), np.diff(xs), hmerge, vmerge, texts
 
-best, got = None, None
+times, got = [], None
 for _ in range(int(sys.argv[2])):
     t = time.perf_counter()
     got = detect(ents)
-    d = time.perf_counter() - t
-    best = d if best is None else min(best, d)
-print(best * 1000.0, len(got[0]), len(got[1]), len(got[4]))
+    times.append(time.perf_counter() - t)
+print(sorted(times)[len(times) // 2] * 1000.0, len(got[0]), len(got[1]), len(got[4]))
 )";
 
 std::string Script(const char* name, const char* text) {
@@ -152,7 +161,12 @@ const std::string& Drawing(int rows) {
   return made[rows] = path;
 }
 
-// The peer's best time on the drawing, and the rows, columns and cells with texts it found.
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The peer's median time on the drawing, and the rows, columns and cells with texts it found.
 bool Peer(const std::string& dxf, int repeats, double& ms, int& rows, int& cols, int& cells) {
   const std::string cmd = "/usr/bin/python3 " + Script("sheetpick-peer", kPeer) + " " + dxf + " " + std::to_string(repeats);
   FILE* p = ::popen(cmd.c_str(), "r");
@@ -166,12 +180,6 @@ void BM_PickTableBesidePeer(benchmark::State& state) {
   const std::string& dxf = Drawing(rows);
   if (dxf.empty()) {
     state.SkipWithError("ezdxf could not draw the table (python3-ezdxf)");
-    return;
-  }
-  double peerMs = 0;
-  int peerRows = 0, peerCols = 0, peerCells = 0;
-  if (!Peer(dxf, rows >= 1000 ? 3 : 10, peerMs, peerRows, peerCols, peerCells)) {
-    state.SkipWithError("the peer did not run (python3-numpy)");
     return;
   }
   AcDbDatabase db(false, true);
@@ -192,29 +200,46 @@ void BM_PickTableBesidePeer(benchmark::State& state) {
     }
     if (bt) bt->close();
   }
-  double best = 0;
-  int got = 0, cells = 0;
+  const int rounds = rows >= 3000 ? 3 : 5;
+  std::vector<double> peerMs, coldMs, warmMs;
   for (auto _ : state) {
-    CPickCADTable pick;
-    CTableParam read;
-    const auto t0 = std::chrono::steady_clock::now();
-    got = pick.PickTable(read, ids, &db);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    best = best == 0 ? ms : std::min(best, ms);
-    cells = 0;
-    for (const RowCell& row : read)
-      for (const sCellText& c : row) cells += !c.m_sText.empty();
-    if (got != 1 || read.m_nRow != peerRows || read.m_nCol != peerCols || cells != peerCells) {
-      state.SkipWithError("the suite and the peer read different tables");
-      break;
+    for (int round = 0; round < rounds; ++round) {
+      double ms = 0;
+      int peerRows = 0, peerCols = 0, peerCells = 0;
+      if (!Peer(dxf, rows >= 1000 ? 3 : 9, ms, peerRows, peerCols, peerCells)) {
+        state.SkipWithError("the peer did not run (python3-numpy)");
+        break;
+      }
+      peerMs.push_back(ms);
+      cadhost::ForgetTextMeasures();
+      bool same = true;
+      for (std::vector<double>* into : {&coldMs, &warmMs}) {
+        CPickCADTable pick;
+        CTableParam read;
+        const auto t0 = std::chrono::steady_clock::now();
+        const int got = pick.PickTable(read, ids, &db);
+        into->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        int cells = 0;
+        for (const RowCell& row : read)
+          for (const sCellText& c : row) cells += !c.m_sText.empty();
+        same = same && got == 1 && read.m_nRow == peerRows && read.m_nCol == peerCols && cells == peerCells;
+      }
+      if (!same) {
+        state.SkipWithError("the suite and the peer read different tables");
+        break;
+      }
     }
   }
   acdbHostApplicationServices()->setWorkingDatabase(before);
-  state.counters["suite_ms"] = best;
-  state.counters["peer_ms"] = peerMs;
-  state.counters["ratio"] = peerMs > 0 ? best / peerMs : 0;
+  const double peer = Median(peerMs), cold = Median(coldMs), warm = Median(warmMs);
+  state.counters["suite_ms"] = cold;
+  state.counters["suite_warm_ms"] = warm;
+  state.counters["peer_ms"] = peer;
+  state.counters["ratio"] = peer > 0 ? cold / peer : 0;
+  state.counters["ratio_warm"] = peer > 0 ? warm / peer : 0;
+  state.counters["cold_us_per_cell"] = cold * 1000.0 / (rows * kCols);
   state.counters["entities"] = ids.length();
 }
-BENCHMARK(BM_PickTableBesidePeer)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PickTableBesidePeer)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -211,8 +211,8 @@ BENCHMARK(BM_PickRectangleManySolids)->Unit(benchmark::kMillisecond)->MinTime(2.
 void BM_Snapshot4096(benchmark::State& state) {
   EnsureApp();
   ImageSetup item;
-  AddSurface(item.m_Database.m_ImageArray, 100000, 4);
-  item.m_Database.m_ImageArray.GetBox();
+  AddSurface(item.Database().m_ImageArray, 100000, 4);
+  item.Database().m_ImageArray.GetBox();
   for (auto _ : state) {
     JRect rect(0, 0, 4096, 4096);
     if (!CQuor3DCtrl::SaveBitmap(item, "", rect, nullptr)) {

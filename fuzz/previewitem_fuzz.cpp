@@ -18,9 +18,9 @@ namespace {
 
 ImageSetup Sample() {
   ImageSetup item;
-  quorfuzz::FillEntities(item.m_Database.m_ImageArray, true);
-  for (JImage* e : item.m_Database.m_ImageArray)
-    if (e) e->SetDatabase(&item.m_Database);
+  quorfuzz::FillEntities(item.Database().m_ImageArray, true);
+  for (JImage* e : item.Database().m_ImageArray)
+    if (e) e->SetDatabase(&item.Database());
   item.m_sImgName = "site";
   item.m_arImage = {'B', 'M', 0, 0};
   item.m_nViewState = 3;

@@ -30,7 +30,7 @@ JScript Sample() {
   s.m_asTexts = {"t1", "第二"};
   s.m_sText2 = "描述";
   s.m_table.GetItemPtr(1, 1)->m_sText = "表";
-  quorfuzz::FillEntities(s.m_preview.m_Database.m_ImageArray, true);
+  quorfuzz::FillEntities(s.m_preview.Database().m_ImageArray, true);
   CallJScript call;
   call.m_sName = "sub";
   call.m_sPath = "[$ins]sub.qcf";

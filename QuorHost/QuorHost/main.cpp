@@ -199,8 +199,9 @@ int main(int argc, char** argv) {
   struct KeepSettings {
     cadhost::Host& h;
     ~KeepSettings() {
-      // What the plug-ins changed for the session goes with them first.
-      h.EndSession();
+      // What the plug-ins changed for the session goes with them first. The program
+      // ends next: the drawing's memory goes back to the system with it.
+      h.EndSession(true);
       cadhost::SaveSessionSettings(h);
     }
   } keep{host};

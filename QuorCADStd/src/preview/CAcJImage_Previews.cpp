@@ -39,7 +39,7 @@ bool ReadBlock(ImageSetup& item, const std::string& block, AcDbDatabase* db, int
   if (!CAcJImage::getBlockIdArray(ids, base, block, db) || ids.isEmpty()) return false;
   JImageArray read;
   CAcJImage::getArrayAndImage(read, ids, db, copyFirst, progress, 1);
-  item.m_Database.AddImgToDb(read);
+  item.Database().AddImgToDb(read);
   return true;
 }
 
@@ -161,7 +161,7 @@ void CAcJImage::LoadObjectIdImage(ImageSetupArray& items, AcArray<AcDbObjectId>&
 }
 
 void CAcJImage::StatBlock(ImageSetup& item, AcDbDatabase* db, int copyFirst) {
-  item.m_Database.Reset();
+  item.Database().Reset();
   item.m_arFile.clear();
   item.m_dScale = 1.0;
   item.m_bColor = 1, item.m_bBlack = 1;
@@ -172,7 +172,7 @@ void CAcJImage::StatBlock(ImageSetup& item, AcDbDatabase* db, int copyFirst) {
   if (!getBlockIdArray(ids, base, item.m_sImgName, db) || ids.isEmpty()) return;
   JImageArray read;
   getArrayAndImage(read, ids, db, copyFirst, 0, 1);
-  item.m_Database.AddImgToDb(read);
+  item.Database().AddImgToDb(read);
   item.m_arFile =
       BlockDrawingBytes(ids, item.m_sImgName.empty() ? "*Model_Space" : item.m_sImgName, db);
 }
@@ -237,7 +237,7 @@ void CAcJImage::StatObjectIdBlock(ImageSetupArray& items, CBillParam& bill,
   StatBlockArray(blocks, names, db, copyFirst);
   for (int k = first, n = 0; k < items.GetSize(); ++k, ++n) {
     const ImageSetup& block = blocks[nameOf[static_cast<size_t>(n)]];
-    items[k].m_Database = block.m_Database;
+    items[k].CopyDatabase(block);
     items[k].m_arFile = block.m_arFile;
   }
 }

@@ -46,7 +46,7 @@ int CCADSTDGlobeInfo::OpenXFile(const std::string& path, int mode) {
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (name == "*model_space") shown = i;
   }
-  JDatabase db = items[shown].m_Database;
+  JDatabase db = items[shown].Database();
   g->RunFunction(kOpenImageFrame, std::vector<std::string>{path, CStringOpr::getNameWithoutPath(path)}, &db, 1);
   return g->GetResult(0) == "1" ? 1 : 0;
 }

@@ -73,7 +73,7 @@ struct Site {
 };
 
 int CountOf(ImageSetup& item, const std::string& type) {
-  return static_cast<int>(item.m_Database.m_ImageArray.findID("", type, 0).size());
+  return static_cast<int>(item.Database().m_ImageArray.findID("", type, 0).size());
 }
 
 std::vector<std::string> NamesOf(const ImageSetupArray& items) {
@@ -115,13 +115,13 @@ TEST(CAcJImagePreview, DatabaseBlocksByTheTwoFlags) {
     // A: its line and circle as they lie in the definition.
     ASSERT_EQ(CountOf(items[0], "LINE"), 1);
     ASSERT_EQ(CountOf(items[0], "CIRCLE"), 1);
-    auto* line = dynamic_cast<JLine*>(items[0].m_Database.m_ImageArray[0]);
-    auto* circle = dynamic_cast<JCircle*>(items[0].m_Database.m_ImageArray[1]);
+    auto* line = dynamic_cast<JLine*>(items[0].Database().m_ImageArray[0]);
+    auto* circle = dynamic_cast<JCircle*>(items[0].Database().m_ImageArray[1]);
     ASSERT_TRUE(line && circle);
     EXPECT_NEAR(line->m_StartPoint.x, at.x + 1, 1e-9 * (1 + at.x));
     EXPECT_NEAR(line->m_EndPoint.y, at.y + 7, 1e-9 * (1 + at.y));
     EXPECT_NEAR(circle->m_ptCenter.x, at.x + 20, 1e-9 * (1 + at.x));
-    EXPECT_EQ(items[2].m_Database.m_ImageArray.GetSize(), 0) << "the empty block";
+    EXPECT_EQ(items[2].Database().m_ImageArray.GetSize(), 0) << "the empty block";
 
     // Model space: the loose line and the contents of the four references.
     ImageSetupArray model;
@@ -157,7 +157,7 @@ TEST(CAcJImagePreview, ReferencedBlocksOnceEachInOrderOfFirstReference) {
   one.m_sImgName = "old";
   CAcJImage::LoadBlockImage(one, "Missing", d.db(), 0, 0);
   EXPECT_EQ(one.m_sImgName, "");
-  EXPECT_EQ(one.m_Database.m_ImageArray.GetSize(), 0);
+  EXPECT_EQ(one.Database().m_ImageArray.GetSize(), 0);
 }
 
 // Each reference is counted once with its handle, layer and bill record; the items of a
@@ -219,8 +219,8 @@ TEST(CAcJImagePreview, CountsReferencesOnceWithTheirRecords) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(items[i].m_sHandle, first[i].m_sHandle);
     EXPECT_EQ(items[i].m_arFile, first[i].m_arFile);
-    EXPECT_EQ(items[i].m_Database.m_ImageArray.GetSize(),
-              first[i].m_Database.m_ImageArray.GetSize());
+    EXPECT_EQ(items[i].Database().m_ImageArray.GetSize(),
+              first[i].Database().m_ImageArray.GetSize());
   }
 }
 

@@ -121,7 +121,7 @@ TEST(ScriptCodeCmd, IllustrationTakesTheDrawingAndTravelsWithTheScript) {
 
   JScript back = ThroughFile(s, dir + "/s.qcf");
   ASSERT_TRUE(back.havePreview());
-  EXPECT_EQ(back.m_preview.m_Database.m_ImageArray.GetSize(), 2);
+  EXPECT_EQ(back.m_preview.Database().m_ImageArray.GetSize(), 2);
   EXPECT_DOUBLE_EQ(back.m_preview.m_rcView.minPoint().x, 5e5);
   EXPECT_DOUBLE_EQ(back.m_preview.m_rcView.maxPoint().x, 5e5 + 10);
   EXPECT_DOUBLE_EQ(back.m_preview.m_Camera.m_ptTarget.y, 4e6 + 2.5);
@@ -150,14 +150,14 @@ TEST(ScriptCodeCmd, SaveAsIllustrationCommandChecksTheFileAndAsksBeforeReplacing
   EXPECT_EQ(CScriptCodeCmd::SaveAsIllustration(frame, "", drawing, extent, nullptr), 1);
   EXPECT_TRUE(ui.messages.empty());  // nothing to replace: no question
   EXPECT_EQ(frame.modified, 1);
-  EXPECT_EQ(frame.script.m_preview.m_Database.m_ImageArray.GetSize(), 1);
+  EXPECT_EQ(frame.script.m_preview.Database().m_ImageArray.GetSize(), 1);
 
   drawing.AddImgToDb(new JLine(JPoint3d(5e5, 4e6, 0), JPoint3d(5e5, 4e6 + 1, 0), "0"));
   ui.messageAnswers = {plat::IDNO, plat::IDYES};
   EXPECT_EQ(CScriptCodeCmd::SaveAsIllustration(frame, dir + "/s.qcf", drawing, extent, nullptr), 0);
-  EXPECT_EQ(frame.script.m_preview.m_Database.m_ImageArray.GetSize(), 1);
+  EXPECT_EQ(frame.script.m_preview.Database().m_ImageArray.GetSize(), 1);
   EXPECT_EQ(CScriptCodeCmd::SaveAsIllustration(frame, dir + "/s.qcf", drawing, extent, nullptr), 1);
-  EXPECT_EQ(frame.script.m_preview.m_Database.m_ImageArray.GetSize(), 2);
+  EXPECT_EQ(frame.script.m_preview.Database().m_ImageArray.GetSize(), 2);
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[0].text, "示意图已存在，是否用选中图形替换？");
   EXPECT_EQ(ui.messages[0].caption, "QuorvidQuorcode");

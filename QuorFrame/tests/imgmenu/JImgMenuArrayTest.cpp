@@ -116,7 +116,7 @@ TEST(JImgMenuItem, NameCardIsTheNameOverTwoUnderlines) {
   ImageSetup item;
   item.m_sDwgName = "道路工具";
   JImgMenuItem::DrawNullName(item);
-  JImageArray& e = item.m_Database.m_ImageArray;
+  JImageArray& e = item.Database().m_ImageArray;
   ASSERT_EQ(e.GetSize(), 3);
   ASSERT_EQ(e.GetAt(0)->IsA(), "TEXT");
   EXPECT_EQ(static_cast<JText*>(e.GetAt(0))->m_sText, "道路工具");

@@ -115,9 +115,9 @@ TEST(CFrameParamCore, ImportedPicturesAreStoredUnchangedAndEmptyFilesGiveNone) {
   quortest::WriteFile(empty, "");
 
   JScript s;
-  s.m_preview.m_Database.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 1, 0), ""));
+  s.m_preview.Database().AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 1, 0), ""));
   EXPECT_EQ(CFrameParam::ImportPreview(s, png), 1);
-  EXPECT_EQ(s.m_preview.m_Database.m_ImageArray.GetSize(), 0);
+  EXPECT_EQ(s.m_preview.Database().m_ImageArray.GetSize(), 0);
   EXPECT_EQ(std::string(s.m_preview.m_arImage.begin(), s.m_preview.m_arImage.end()), bytes);
 
   EXPECT_EQ(CFrameParam::ImportPreview(s, empty), 0);
@@ -138,7 +138,7 @@ TEST(CFrameParamCore, TakingThePreviewKeepsTheDrawingOrDrawsANameCard) {
   const JRect extent(e, n + 5, e + 10, n);
   CFrameParam::TakePreview(s, drawing, extent, &cam, "/s/Road.qcf");
   EXPECT_TRUE(s.m_preview.m_arImage.empty());
-  EXPECT_GE(s.m_preview.m_Database.m_ImageArray.GetSize(), 2);
+  EXPECT_GE(s.m_preview.Database().m_ImageArray.GetSize(), 2);
   EXPECT_DOUBLE_EQ(s.m_preview.m_rcView.left, e);
   EXPECT_DOUBLE_EQ(s.m_preview.m_rcView.top, n + 5);
   EXPECT_DOUBLE_EQ(s.m_preview.m_Camera.m_dDistance, 3.5);
@@ -147,11 +147,11 @@ TEST(CFrameParamCore, TakingThePreviewKeepsTheDrawingOrDrawsANameCard) {
   JDatabase none;
   CFrameParam::TakePreview(card, none, JRect(), nullptr, "/s/Road.qcf");
   EXPECT_EQ(card.m_preview.m_sDwgName, "Road");
-  ASSERT_EQ(card.m_preview.m_Database.m_ImageArray.GetSize(), 3);  // text, two underlines
-  auto* text = dynamic_cast<JText*>(card.m_preview.m_Database.m_ImageArray[0]);
+  ASSERT_EQ(card.m_preview.Database().m_ImageArray.GetSize(), 3);  // text, two underlines
+  auto* text = dynamic_cast<JText*>(card.m_preview.Database().m_ImageArray[0]);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->m_sText, "Road");
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(card.m_preview.m_Database.m_ImageArray[i]->m_nColor, 5);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(card.m_preview.Database().m_ImageArray[i]->m_nColor, 5);
 }
 
 // A folder of scripts in sub-folders, listed out of order, two of whose names agree in
@@ -388,7 +388,7 @@ std::vector<std::string> SavePictureScripts(const std::string& dir, int count) {
   drawn.SetCurrentAction(0);
   auto* line = new JLine(JPoint3d(5e5, 4e6, 0), JPoint3d(5e5 + 40, 4e6 + 25, 0), std::string());
   line->m_nColor = 3;
-  drawn.m_preview.m_Database.AddImgToDb(line);
+  drawn.m_preview.Database().AddImgToDb(line);
   paths.push_back(dir + "/line.qcf");
   EXPECT_EQ(drawn.SaveFile(paths.back(), 0), 1);
   return paths;
@@ -532,7 +532,7 @@ TEST(ScriptPreviewCache, WithoutThe3DRendererAMenuDrawsItsDrawingsInPlan) {
     box->m_ptPosition = JPoint3d(5e5 + 20, 4e6 + 20, 15);
     box->TransFace2Position();
     box->m_nColor = 1;
-    s.m_preview.m_Database.AddImgToDb(box);
+    s.m_preview.Database().AddImgToDb(box);
     ASSERT_EQ(s.SaveFile(path, 0), 1);
   }
   const std::string bytes = quortest::ReadFile(path);

@@ -42,7 +42,7 @@ TEST_F(PreviewBuildTest, DrawingOfTheActionBecomesThePreview) {
   EXPECT_EQ(out.havePreview(), 1);
   JScript back;
   ASSERT_EQ(back.ReadFile(path), 1);
-  ASSERT_EQ(back.m_preview.m_Database.m_ImageArray.GetSize(), 1);
+  ASSERT_EQ(back.m_preview.Database().m_ImageArray.GetSize(), 1);
   EXPECT_EQ(back.m_preview.m_bFitAll, 1);
   EXPECT_NEAR(back.m_preview.m_rcView.Width(), 10.0, 1e-9);
   EXPECT_NEAR(back.m_preview.m_rcView.Height(), 5.0, 1e-9);

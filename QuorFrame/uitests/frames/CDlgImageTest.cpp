@@ -38,14 +38,14 @@ void Click(QWidget* dlg, int id) {
 // A 10 × 5 m diagonal at the origin or at survey coordinates.
 ImageSetup Drawing(double x0, double y0) {
   ImageSetup item;
-  item.m_Database.m_ImageArray.Add(
+  item.Database().m_ImageArray.Add(
       new JLine(JPoint3d(x0, y0, 0), JPoint3d(x0 + 10, y0 + 5, 0), "0"));
   item.m_bFitAll = 1;
   return item;
 }
 
 JLine* FirstLine(CDlgImage& dlg) {
-  return dynamic_cast<JLine*>(dlg.m_viewCtrl.m_image.m_Database.m_ImageArray.GetAt(0));
+  return dynamic_cast<JLine*>(dlg.m_viewCtrl.m_image.Database().m_ImageArray.GetAt(0));
 }
 
 class DlgImageTest : public ::testing::Test {

@@ -79,7 +79,7 @@ class DimPage : public ::testing::Test {
 };
 
 std::string SampleName(CDlgDimStyle* dlg) {
-  JImageArray& images = dlg->m_wndPreview->m_image.m_Database.m_ImageArray;
+  JImageArray& images = dlg->m_wndPreview->m_image.Database().m_ImageArray;
   for (int i = 0; i < images.GetSize(); ++i)
     if (images[i]->IsA() == "TEXT") return static_cast<JText*>(images[i])->m_sText;
   return std::string();
@@ -87,7 +87,7 @@ std::string SampleName(CDlgDimStyle* dlg) {
 
 TEST_F(DimPage, SampleFollowsTheStyleAndTheSampleScales) {
   view->OnSetActive();
-  JImageArray& images = dlg->m_wndPreview->m_image.m_Database.m_ImageArray;
+  JImageArray& images = dlg->m_wndPreview->m_image.Database().m_ImageArray;
   ASSERT_EQ(images.GetSize(), 11);
   // The view is the sample's extent enlarged by a tenth about its centre.
   JRect expect = images.GetRect();

@@ -170,7 +170,7 @@ TEST_F(PagedGrid, LongListBuildsOnePage) {
 TEST_F(PagedGrid, DoubleClickPreviewsTheCellsPicture) {
   Fill(3);
   grid->m_bImageMode = 1;
-  grid->m_Images[1].m_Database.AddImgToDb(
+  grid->m_Images[1].Database().AddImgToDb(
       new JLine(JPoint3d(500000, 4000000, 0), JPoint3d(500010, 4000010, 0), "0"));
   grid->OnUpdateRowCol(1, 3);
   grid->SetCurSel(0);
@@ -183,7 +183,7 @@ TEST_F(PagedGrid, DoubleClickPreviewsTheCellsPicture) {
     timer->stop();
     timer->deleteLater();
     shown = dlg->m_viewCtrl.m_image.m_sImgName;
-    entities = dlg->m_viewCtrl.m_image.m_Database.m_ImageArray.GetSize();
+    entities = dlg->m_viewCtrl.m_image.Database().m_ImageArray.GetSize();
     static_cast<QDialog*>(dlg)->reject();
   });
   timer->start(5);
@@ -193,7 +193,7 @@ TEST_F(PagedGrid, DoubleClickPreviewsTheCellsPicture) {
   EXPECT_EQ(shown, "p1");
   EXPECT_EQ(entities, 1);
   // The list keeps its item as it was.
-  EXPECT_EQ(grid->m_Images[1].m_Database.m_ImageArray.GetSize(), 1);
+  EXPECT_EQ(grid->m_Images[1].Database().m_ImageArray.GetSize(), 1);
 }
 
 }  // namespace

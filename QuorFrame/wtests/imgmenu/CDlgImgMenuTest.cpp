@@ -71,7 +71,7 @@ void SaveSolidScript(const std::string& path) {
   box->m_ptPosition = JPoint3d(5e5 + 20, 4e6 + 20, 15);
   box->TransFace2Position();
   box->m_nColor = 1;
-  s.m_preview.m_Database.AddImgToDb(box);
+  s.m_preview.Database().AddImgToDb(box);
   ASSERT_EQ(s.SaveFile(path, 0), 1);
 }
 
@@ -314,7 +314,7 @@ TEST_F(ImgMenuWindow, PicturesTakeTheGroundOfTheirGroup) {
     s.SetCurrentAction(0);
     auto* line = new JLine(JPoint3d(5e5, 4e6, 0), JPoint3d(5e5 + 40, 4e6 + 40, 0), std::string());
     line->m_nColor = 1;
-    s.m_preview.m_Database.AddImgToDb(line);
+    s.m_preview.Database().AddImgToDb(line);
     s.m_preview.m_sLayer = "0";  // the script itself keeps colour on black
     ASSERT_EQ(s.SaveFile(drawn, 0), 1);
   }

@@ -566,7 +566,7 @@ TEST_F(RunFrame, PictureCommandsWriteTheScriptsPictureAndAskBeforeReplacing) {
   ASSERT_GT(DrawnEntities(f), 0);
   f->Command(CFrameParamWnd::kWizard)->trigger();
   ASSERT_EQ(back.ReadFile(path, 0), 1);
-  EXPECT_GT(back.m_preview.m_Database.m_ImageArray.GetSize(), 0);
+  EXPECT_GT(back.m_preview.Database().m_ImageArray.GetSize(), 0);
   EXPECT_TRUE(back.m_preview.m_arImage.empty());
 }
 

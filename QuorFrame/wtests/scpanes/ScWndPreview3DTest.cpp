@@ -86,7 +86,7 @@ TEST_P(ScPreview3DTest, PreviewItemShowsFromTheStart) {
   JScript s;
   s.m_actions.RemoveAll();
   s.m_actions.Add(JAction());
-  s.m_preview.m_Database.AddImgToDb(Box(GetParam(), 5));
+  s.m_preview.Database().AddImgToDb(Box(GetParam(), 5));
   CScWndPreview* pane = Open(s, "");
   ASSERT_NE(pane, nullptr);
   ASSERT_EQ(pane->m_recView.GetSize(), 2);  // the preview item, then the drawing action

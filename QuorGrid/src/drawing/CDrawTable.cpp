@@ -148,7 +148,7 @@ JImageArray CDrawTable::DrawTable(CTableParam& table, JPoint3d ptInsert, JImageA
         auto block = std::make_unique<JBlock>();
         block->m_sBlockName = cell.m_Param.m_sFormula;
         block->m_dAngle = 0;
-        JRect ext = cell.m_Database.m_ImageArray.GetRect();
+        JRect ext = cell.Database().m_ImageArray.GetRect();
         const double W = ext.Width(), H = ext.Height();
         const double boxW = right - left - 2 * s, boxH = top - bottom - 2 * s;
         const double kScale = std::clamp(cell.m_dScale, 0.05, 1.0);

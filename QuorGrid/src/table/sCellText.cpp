@@ -118,7 +118,7 @@ int sCellText::ESerialize(plat::CArchive& ar, int mode) {
   m_sDwgName = quorview::ReadArchiveText(ar);
   if (!m_Param.ESerialize(ar)) return 0;
   if (!m_rcView.ESerialize(ar)) return 0;
-  if (!m_Database.m_ImageArray.ESerialize(ar, nullptr)) return 0;
+  if (!ReadEntityList(ar)) return 0;
   quorgrid::ReadTextList(ar, m_aOption);
   return CStringOpr::ESerialize(ar, m_arImage) ? 1 : 0;
 }

@@ -187,7 +187,7 @@ TEST(CDrawTable, PictureCellsBecomeBlocksAndTemplatesWrapTheText) {
   pic.m_nType = 1;
   pic.m_Param.m_sFormula = "PIPE";
   pic.m_dScale = 1.0;
-  pic.m_Database.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(56, 4, 0), ""));
+  pic.Database().AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(56, 4, 0), ""));
   t[0][1].m_nType = 2;
   t[0][1].m_Param.m_sFormula = "A<<<x>>>B";
   t[0][1].m_sText = "12";

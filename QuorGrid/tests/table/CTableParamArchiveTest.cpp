@@ -5,6 +5,7 @@
 #include "QuorArchiveTest.h"
 #include "QuorGrid/CTableParam.h"
 #include "QuorView/JImageArray.h"
+#include "QuorView/JLine.h"
 #include "QuorTestUtil.h"
 #include "../TableTestUtil.h"
 #include "platform/ArchiveFile.h"
@@ -142,6 +143,33 @@ TEST(CTableParamArchive, FullRoundTripKeepsEveryArchivedField) {
   EXPECT_EQ(cell.m_sExtra2, "255,0,0");
   // Storing again gives the same bytes.
   EXPECT_EQ(Store(dst, 0), Store(src, 0));
+}
+
+// Text cells carry no drawing: none is made for them, written or read back, while a
+// drawing cell keeps its own; the table writes the same bytes again, and so does a copy.
+TEST(CTableParamArchive, OnlyDrawingCellsCarryADrawing) {
+  CTableParam src = RichTable();
+  sCellText* drawing = src.GetItemPtr(1, 0);
+  drawing->m_nType = 1;
+  drawing->Database().AddImgToDb(new JLine(JPoint3d(512000, 4012000, 0), JPoint3d(512010, 4012005, 0), "0"));
+  const std::string bytes = Store(src, 0);
+  EXPECT_EQ(Store(src, 0), bytes);
+  CTableParam copy(src);
+  EXPECT_EQ(Store(copy, 0), bytes);
+  CTableParam dst;
+  ASSERT_EQ(Load(dst, bytes, 0), 1);
+  EXPECT_EQ(Store(dst, 0), bytes);
+  int made = 0;
+  for (const CTableParam* t : {&src, &copy, &dst})
+    for (int r = 0; r < t->GetSize(); ++r)
+      for (int c = 0; c < (*t)[r].GetSize(); ++c) {
+        const sCellText& cell = (*t)[r][c];
+        EXPECT_EQ(cell.HasDatabase(), r == 1 && c == 0) << r << "," << c;
+        made += cell.HasDatabase();
+      }
+  EXPECT_EQ(made, 3);
+  ASSERT_EQ(dst.GetItem(1, 0).Database().m_ImageArray.GetSize(), 1);
+  EXPECT_EQ(dst.GetItem(1, 0).Database().m_ImageArray[0]->IsA(), "LINE");
 }
 
 TEST(CTableParamArchive, RefusedCellKeepsTheRowsReadBeforeIt) {

@@ -140,6 +140,11 @@ class CADHOST_EXPORT AcApDocManager {
   void removeReactor(AcApDocManagerReactor* r);
   const std::vector<AcApDocManagerReactor*>& cadhostReactors() const { return reactors_; }
 
+  // The process ends after the documents close: a closed document's drawing is then left
+  // to the system rather than freed object by object (everything else about closing,
+  // the reactors and the modules' messages, stays the same).
+  void cadhostLeaveDrawingsToExit() { leaveToExit_ = true; }
+
  private:
   AcApDocument* Add(std::unique_ptr<AcApDocument> doc);
   std::vector<std::unique_ptr<AcApDocument>> docs_;
@@ -147,6 +152,7 @@ class CADHOST_EXPORT AcApDocManager {
   std::vector<AcApDocManagerReactor*> reactors_;
   int untitled_ = 0;
   int appContext_ = 0;  // callbacks of executeInApplicationContext running
+  bool leaveToExit_ = false;
 };
 
 CADHOST_EXPORT AcApDocManager* acDocManagerPtr();

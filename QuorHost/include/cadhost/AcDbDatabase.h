@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 #include "cadhost/AcArray.h"
 #include "cadhost/AcDbDxfFiler.h"
 #include "cadhost/AcDbIdMapping.h"
@@ -285,7 +286,19 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   AcDbObjectId cadhostSpaceId(AcDbObjectId& kept, const char* name) const;
   std::deque<AcDbStub> m_stubs;
   uint64_t m_serial = 0;
-  std::unordered_map<uint64_t, AcDbStub*> m_byHandle;
+  // Stubs by handle. Handles are mostly given out one after another, so those index a
+  // vector; the few far beyond the rest go to a map.
+  class HandleIndex {
+   public:
+    AcDbStub* find(uint64_t h) const;
+    void set(uint64_t h, AcDbStub* s);
+    void erase(uint64_t h);
+
+   private:
+    std::vector<AcDbStub*> dense_;
+    std::unordered_map<uint64_t, AcDbStub*> sparse_;
+  };
+  HandleIndex m_byHandle;
   AcDbHandle m_handseed = 1;
   AcDbObjectId m_tables[kTableCount];
   AcDbObjectId m_nod;

@@ -82,9 +82,14 @@ class CADHOST_EXPORT AcDbText : public AcDbEntity {
     double height = 0, widthFactor = 1;
     double left = 0, bottom = 0, right = 0, top = 0;
   };
-  Placement placement() const;
+  Placement placement() const { return place(true); }
 
  private:
+  // measure false: the ink box is left empty, for callers that want only the origin of a
+  // justification that does not depend on it (left, top or middle).
+  Placement place(bool measure) const;
+  // Where the justification puts the left end of the baseline.
+  AcGePoint3d justifiedOrigin() const;
   AcGePoint3d m_position, m_alignment;
   std::string m_text;
   AcDbObjectId m_style;

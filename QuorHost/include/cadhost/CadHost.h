@@ -29,7 +29,8 @@ class CADHOST_EXPORT Host {
   // Ends the session's work before the host goes: the drawings close, then the modules
   // unload, last first (their unload takes back what they changed in the host, such as
   // the support path, before the host keeps its settings). The destructor does the same.
-  void EndSession();
+  // processEnds: the program ends next, so the drawings' memory is left to the system.
+  void EndSession(bool processEnds = false);
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 

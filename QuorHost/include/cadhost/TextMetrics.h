@@ -30,6 +30,10 @@ CADHOST_EXPORT bool MeasureTextLine(const std::string& text, const std::string& 
                                     const std::string& shapeFont, const std::string& bigFont, double height,
                                     double widthFactor, TextBox& box);
 
+// Forgets the boxes and outlines kept from earlier measures: the next measure of each
+// text lays it out again, as the first one in a process does.
+CADHOST_EXPORT void ForgetTextMeasures();
+
 // The same for a text entity, with the font of its text style record (open for read
 // or closed). False when the style cannot be read or nothing is drawn.
 CADHOST_EXPORT bool MeasureText(const AcDbText* text, TextBox& box);

@@ -85,13 +85,37 @@ AcDbDatabase::~AcDbDatabase() {
   }
 }
 
+AcDbStub* AcDbDatabase::HandleIndex::find(uint64_t h) const {
+  if (h < dense_.size() && dense_[h]) return dense_[h];
+  if (sparse_.empty()) return nullptr;
+  const auto it = sparse_.find(h);
+  return it == sparse_.end() ? nullptr : it->second;
+}
+
+void AcDbDatabase::HandleIndex::set(uint64_t h, AcDbStub* s) {
+  // A handle up to about twice as far as the handles so far grows the vector; one
+  // beyond that (a drawing's odd handle) would leave most of it empty.
+  if (h >= dense_.size() && h < 2 * static_cast<uint64_t>(dense_.size()) + 4096) dense_.resize(h + 1, nullptr);
+  if (h < dense_.size()) {
+    dense_[h] = s;
+    if (!sparse_.empty()) sparse_.erase(h);
+  } else {
+    sparse_[h] = s;
+  }
+}
+
+void AcDbDatabase::HandleIndex::erase(uint64_t h) {
+  if (h < dense_.size()) dense_[h] = nullptr;
+  if (!sparse_.empty()) sparse_.erase(h);
+}
+
 AcDbStub* AcDbDatabase::cadhostNewStub(AcDbHandle h) {
   m_stubs.emplace_back();
   AcDbStub* s = &m_stubs.back();
   s->index = m_stubs.size() - 1;
   s->db = this;
   s->handle = h;
-  m_byHandle[h.value()] = s;
+  m_byHandle.set(h.value(), s);
   if (!(h < m_handseed)) m_handseed = AcDbHandle(h.value() + 1);
   return s;
 }
@@ -118,10 +142,8 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObject* obj) {
 Acad::ErrorStatus AcDbDatabase::cadhostAddWithHandle(AcDbObject* obj, AcDbHandle h, AcDbObjectId& id) {
   if (!obj) return Acad::eNullObjectPointer;
   if (h.isNull()) return addAcDbObject(id, obj);
-  AcDbStub* s = nullptr;
-  auto it = m_byHandle.find(h.value());
-  if (it != m_byHandle.end()) {
-    s = it->second;
+  AcDbStub* s = m_byHandle.find(h.value());
+  if (s) {
     if (s->object) return Acad::eHandleInUse;
     s->gone = false;
   } else {
@@ -139,9 +161,8 @@ Acad::ErrorStatus AcDbDatabase::cadhostAddWithHandle(AcDbObject* obj, AcDbHandle
 Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool create, const AcDbHandle& h, uint32_t) {
   id = AcDbObjectId::kNull;
   if (h.isNull()) return Acad::eNullHandle;
-  auto it = m_byHandle.find(h.value());
-  if (it != m_byHandle.end()) {
-    id = AcDbObjectId(it->second);
+  if (AcDbStub* known = m_byHandle.find(h.value())) {
+    id = AcDbObjectId(known);
     return Acad::eOk;
   }
   if (!create) return Acad::eUnknownHandle;
@@ -172,7 +193,7 @@ void AcDbDatabase::cadhostCreated(AcDbObject* obj) { m_recorder->created(obj); }
 void AcDbDatabase::cadhostRestoreObject(AcDbStub* s, AcDbObject* obj) {
   s->object = obj;
   s->gone = false;
-  m_byHandle[s->handle.value()] = s;
+  m_byHandle.set(s->handle.value(), s);
   cadhostNoteChange();
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
@@ -157,6 +159,12 @@ Acad::ErrorStatus AcApDocManager::closeDocument(AcApDocument* doc) {
   }
   if (acdbHostApplicationServices()->workingDatabase() == owned->database())
     acdbHostApplicationServices()->setWorkingDatabase(cur_ ? cur_->database() : nullptr);
+  if (leaveToExit_ && owned->db_) {
+    // Freeing a large drawing object by object is much of a run's end; the system takes
+    // the memory back at once. Kept where the leak checkers see it still held.
+    static auto* const left = new std::vector<std::unique_ptr<AcDbDatabase>>;
+    left->push_back(std::move(owned->db_));
+  }
   owned.reset();
   for (auto* r : std::vector<AcApDocManagerReactor*>(reactors_)) r->documentDestroyed(name.c_str());
   return Acad::eOk;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <sys/stat.h>
@@ -60,14 +61,27 @@ class Out {
   // Texts go out in the code page given, or as UTF-8 when there is none (the body is
   // put into its page once the whole file shows which page holds its names).
   explicit Out(AcDbDatabase* db, std::string page = {}) : m_db(db), m_next(db->handseed().value()), m_page(std::move(page)) {}
-  void str(int c, const std::string& v) {
-    if (m_page.empty() || plat::IsAscii(v)) dxfcodec::AppendGroup(m_s, c, v);
-    else dxfcodec::AppendGroup(m_s, c, dxfcodec::EncodeText(v, m_page));
+  void str(int c, std::string_view v) {
+    if (!m_page.empty()) {
+      if (plat::IsAscii(v)) dxfcodec::AppendGroup(m_s, c, v);
+      else dxfcodec::AppendGroup(m_s, c, dxfcodec::EncodeText(v, m_page));
+      return;
+    }
+    dxfcodec::AppendGroup(m_s, c, v);
+    // Values beyond ASCII are noted where they lie: the page is chosen from them and
+    // they are put into it without reading the whole text again.
+    if (!plat::IsAscii(v)) m_wide.push_back({c, m_s.size() - 1 - v.size(), v.size()});
   }
   void real(int c, double v) { dxfcodec::AppendReal(m_s, c, v); }
   void integer(int c, int64_t v) { str(c, std::to_string(v)); }
-  void handle(int c, AcDbHandle h) { str(c, h.asString()); }
-  void id(int c, AcDbObjectId i) { str(c, i.isNull() || i.isErased() ? std::string("0") : i.handle().asString()); }
+  void handle(int c, AcDbHandle h) {
+    char text[20];  // upper-case hex, as AcDbHandle::asString spells it
+    dxfcodec::AppendGroup(m_s, c, std::string_view(text, dxfcodec::HandleText(h.value(), text)));
+  }
+  void id(int c, AcDbObjectId i) {
+    if (i.isNull() || i.isErased()) dxfcodec::AppendGroup(m_s, c, "0");
+    else handle(c, i.handle());
+  }
   AcDbHandle fresh() { return AcDbHandle(m_next++); }
   uint64_t nextHandle() const { return m_next; }
   void group(const AcDbDxfGroup& g) {
@@ -104,7 +118,14 @@ class Out {
   void groups(const std::vector<AcDbDxfGroup>& gs) {
     for (const AcDbDxfGroup& g : gs) group(g);
   }
+  const std::string& text() const { return m_s; }
   std::string& text() { return m_s; }
+  // A value that is not ASCII: its group code and where it lies in the text.
+  struct Wide {
+    int code;
+    size_t at, size;
+  };
+  const std::vector<Wide>& wide() const { return m_wide; }
   // Each dimension's graphics block made for this file: its name and record handle.
   std::unordered_map<const AcDbObject*, std::pair<std::string, AcDbHandle>> dimBlocks;
   // The DXF version written (the codec's number).
@@ -114,12 +135,15 @@ class Out {
   // What every layer points to: the plot style "Normal" and, from R2007 on, the
   // material "Global" (empty when the drawing has none to point to).
   std::string plotStyle, globalMaterial;
+  // Room for an object's groups, kept between objects.
+  std::vector<AcDbDxfGroup> spareGroups;
 
  private:
   AcDbDatabase* m_db;
   uint64_t m_next;
   std::string m_page;
   std::string m_s;
+  std::vector<Wide> m_wide;  // of a text without a page
 };
 
 AcDbObject* objectOf(AcDbObjectId id) {
@@ -158,7 +182,9 @@ thread_local std::string g_refusedObject;
 
 // A layer record also points to the plot style and material every layer has.
 void body(Out& o, AcDbDatabase* db, const AcDbObject* obj, bool layer = false) {
-  AcDbDxfFiler f(db);
+  // The groups' room is handed from object to object (most objects are alike).
+  o.spareGroups.clear();
+  AcDbDxfFiler f(db, std::move(o.spareGroups));
   const Acad::ErrorStatus dxfStatus = obj->dxfOutFields(&f);
   auto dim = o.dimBlocks.find(obj);
   if (dim != o.dimBlocks.end()) {
@@ -204,6 +230,7 @@ void body(Out& o, AcDbDatabase* db, const AcDbObject* obj, bool layer = false) {
     }
   }
   o.groups(obj->cadhostXData());
+  o.spareGroups = std::move(f.groups());
 }
 
 // An object whose class is not registered (its plug-in made it without registering the
@@ -458,22 +485,6 @@ AddedObjects addMissingObjects(Out& o, AcDbDatabase* db) {
 }
 
 // Calls f(code, value) for every group of the text the file is made of.
-template <class F>
-void eachGroup(const std::string& text, F f) {
-  size_t pos = 0;
-  int64_t code = 0;
-  bool codeLine = true;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view line(text.data() + pos, end - pos);
-    if (codeLine) dxfcodec::ParseInteger(line, code);
-    else f(static_cast<int>(code), line, pos);
-    codeLine = !codeLine;
-    pos = end + 1;
-  }
-}
-
 // Codes of values that name records (layers, blocks, styles, line types, applications):
 // a name written as escapes is a name no reader finds.
 bool isNameCode(int code) {
@@ -483,18 +494,19 @@ bool isNameCode(int code) {
 // Files before R2007 are in one code page: the one the drawing was read with, else 1252,
 // else 936, whichever holds all its texts; when none does, the first that holds its names
 // (the other texts carry escapes for what the page lacks). Latin drawings stay in 1252.
-std::string choosePage(const std::string& text, bool ascii, const std::string& readPage) {
+std::string choosePage(const Out& body, const std::string& readPage) {
   std::vector<std::string> pages;
   for (const std::string& p : {readPage, std::string("ANSI_1252"), std::string("ANSI_936")}) {
     bool known = p.empty();
     for (const std::string& q : pages) known = known || plat::AsciiLower(q) == plat::AsciiLower(p);
     if (!known) pages.push_back(p);
   }
-  if (ascii) return pages.front();
+  if (body.wide().empty()) return pages.front();
   std::unordered_map<std::string_view, bool> wide;  // value → it names a record
-  eachGroup(text, [&](int code, std::string_view v, size_t) {
-    if (!plat::IsAscii(v)) wide[v] = wide[v] || isNameCode(code);
-  });
+  for (const Out::Wide& w : body.wide()) {
+    const std::string_view v(body.text().data() + w.at, w.size);
+    wide[v] = wide[v] || isNameCode(w.code);
+  }
   auto holds = [&](const std::string& page, bool namesOnly) {
     for (const auto& [v, name] : wide)
       if ((name || !namesOnly) && !dxfcodec::CanEncodeText(v, page)) return false;
@@ -508,15 +520,15 @@ std::string choosePage(const std::string& text, bool ascii, const std::string& r
 }
 
 // Appends the text with every value in the code page.
-void appendInCodePage(std::string& out, const std::string& text, const std::string& page) {
+void appendInCodePage(std::string& out, const Out& body, const std::string& page) {
+  const std::string& text = body.text();
   out.reserve(out.size() + text.size() + text.size() / 8);
   size_t copied = 0;
-  eachGroup(text, [&](int, std::string_view v, size_t at) {
-    if (plat::IsAscii(v)) return;
-    out.append(text, copied, at - copied);
-    out += dxfcodec::EncodeText(v, page);
-    copied = at + v.size();
-  });
+  for (const Out::Wide& w : body.wide()) {
+    out.append(text, copied, w.at - copied);
+    out += dxfcodec::EncodeText(std::string_view(text.data() + w.at, w.size), page);
+    copied = w.at + w.size;
+  }
   out.append(text, copied, std::string::npos);
 }
 
@@ -872,15 +884,15 @@ std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& pag
   body.str(0, "EOF");
 
   // Texts of files from R2007 on are UTF-8; older ones are put into one code page.
-  const bool utf8 = version >= dxfcodec::kFirstUtf8Version, ascii = plat::IsAscii(body.text());
+  const bool utf8 = version >= dxfcodec::kFirstUtf8Version, ascii = body.wide().empty();
   page = utf8 && !db->cadhostFileCodePage().empty() ? db->cadhostFileCodePage()
-                                                    : choosePage(body.text(), ascii, db->cadhostFileCodePage());
+                                                    : choosePage(body, db->cadhostFileCodePage());
   Out header(db, utf8 ? std::string() : page);
   header.version = version;
   writeHeader(header, db, body.nextHandle(), page);
   std::string file = std::move(header.text());
   if (utf8 || ascii) file += body.text();
-  else appendInCodePage(file, body.text(), page);
+  else appendInCodePage(file, body, page);
   return file;
 }
 }  // namespace

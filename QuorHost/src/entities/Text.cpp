@@ -53,37 +53,39 @@ Acad::ErrorStatus AcDbText::subSetDatabaseDefaults(AcDbDatabase* db) {
   return Acad::eOk;
 }
 
-AcDbText::Placement AcDbText::placement() const {
+AcDbText::Placement AcDbText::place(bool measure) const {
   Placement p;
   p.height = m_height;
   p.widthFactor = m_widthFactor;
   cadhost::TextBox box;
-  std::string typeface, file, big;
-  cadhost::TextFonts(this, typeface, file, big);
-  uint64_t key = 1469598103934665603ull;
-  auto mix = [&key](const void* data, size_t n) {
-    for (size_t i = 0; i < n; ++i) key = (key ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
-  };
-  const std::string* const parts[] = {&m_text, &typeface, &file, &big};
-  for (const std::string* s : parts) {
-    mix(s->data(), s->size());
-    mix("\0", 1);
-  }
-  mix(&m_height, sizeof m_height);
-  mix(&m_widthFactor, sizeof m_widthFactor);
-  if (!m_measured || m_measuredKey != key) {
-    m_measuredOk = cadhost::MeasureTextLine(m_text, typeface, file, big, m_height, m_widthFactor, box);
-    m_measuredBox[0] = box.left, m_measuredBox[1] = box.bottom, m_measuredBox[2] = box.right, m_measuredBox[3] = box.top;
-    m_measuredKey = key;
-    m_measured = true;
-  }
-  box.left = m_measuredBox[0], box.bottom = m_measuredBox[1], box.right = m_measuredBox[2], box.top = m_measuredBox[3];
-  if (!m_measuredOk) {
-    // No font to measure with: code points times height times the width factor.
-    size_t chars = 0;
-    for (unsigned char c : m_text)
-      if ((c & 0xC0) != 0x80) ++chars;
-    box.left = 0, box.right = chars * m_height * m_widthFactor, box.bottom = 0, box.top = m_height;
+  if (measure) {
+    std::string typeface, file, big;
+    cadhost::TextFonts(this, typeface, file, big);
+    uint64_t key = 1469598103934665603ull;
+    auto mix = [&key](const void* data, size_t n) {
+      for (size_t i = 0; i < n; ++i) key = (key ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+    };
+    const std::string* const parts[] = {&m_text, &typeface, &file, &big};
+    for (const std::string* s : parts) {
+      mix(s->data(), s->size());
+      mix("\0", 1);
+    }
+    mix(&m_height, sizeof m_height);
+    mix(&m_widthFactor, sizeof m_widthFactor);
+    if (!m_measured || m_measuredKey != key) {
+      m_measuredOk = cadhost::MeasureTextLine(m_text, typeface, file, big, m_height, m_widthFactor, box);
+      m_measuredBox[0] = box.left, m_measuredBox[1] = box.bottom, m_measuredBox[2] = box.right, m_measuredBox[3] = box.top;
+      m_measuredKey = key;
+      m_measured = true;
+    }
+    box.left = m_measuredBox[0], box.bottom = m_measuredBox[1], box.right = m_measuredBox[2], box.top = m_measuredBox[3];
+    if (!m_measuredOk) {
+      // No font to measure with: code points times height times the width factor.
+      size_t chars = 0;
+      for (unsigned char c : m_text)
+        if ((c & 0xC0) != 0x80) ++chars;
+      box.left = 0, box.right = chars * m_height * m_widthFactor, box.bottom = 0, box.top = m_height;
+    }
   }
   const AcGeVector3d ax = cadgeom::planeX(m_normal), ay = cadgeom::planeY(m_normal);
   double angle = m_rotation;
@@ -135,8 +137,16 @@ Acad::ErrorStatus AcDbText::getBoundingPoints(AcGePoint3dArray& pts) const {
 Acad::ErrorStatus AcDbText::adjustAlignment(const AcDbDatabase*) {
   CHECK_WRITE
   if (isDefaultAlignment() || m_horz == AcDb::kTextAlign || m_horz == AcDb::kTextFit) return Acad::eOk;
-  m_position = placement().origin;
+  m_position = justifiedOrigin();
   return Acad::eOk;
+}
+
+AcGePoint3d AcDbText::justifiedOrigin() const {
+  // Left, top and middle justifications sit on the alignment point without the glyphs:
+  // measuring each such text is most of placing many of them.
+  const bool alongBox = m_horz == AcDb::kTextCenter || m_horz == AcDb::kTextMid || m_horz == AcDb::kTextRight;
+  const bool belowBox = m_vert == AcDb::kTextBottom && m_horz != AcDb::kTextMid;
+  return place(alongBox || belowBox).origin;
 }
 
 // The text's base line, up direction and slant, taken through the matrix in the text's
@@ -228,7 +238,7 @@ void AcDbText::dxfOutText(AcDbDxfFiler* f, const char* subclass) const {
   // Points in the text's plane, as the file keeps them.
   const bool flat = m_normal == AcGeVector3d::kZAxis;
   const AcGeMatrix3d toOcs = flat ? AcGeMatrix3d() : AcGeMatrix3d::worldToPlane(m_normal);
-  f->writePoint3d(10, toOcs * (justified ? placement().origin : m_position));
+  f->writePoint3d(10, toOcs * (justified ? justifiedOrigin() : m_position));
   f->writeDouble(40, m_height);
   f->writeString(1, m_text);
   if (m_rotation != 0) f->writeDouble(50, m_rotation * 180 / M_PI);

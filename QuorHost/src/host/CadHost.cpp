@@ -93,10 +93,11 @@ Host::~Host() {
   ForgetSessionSettings(*this);
 }
 
-void Host::EndSession() {
+void Host::EndSession(bool processEnds) {
   // Modules get their unload message while this host is still the current one.
   Host* const before = g_current;
   g_current = this;
+  if (processEnds) docs_->cadhostLeaveDrawingsToExit();
   // The drawings go first: their plug-in objects' destructors are code of the modules.
   while (docs_->documentCount() > 0) {
     std::unique_ptr<AcApDocumentIterator> it(docs_->newAcApDocumentIterator());

@@ -157,6 +157,17 @@ std::shared_ptr<const TextOutline> TextLineOutline(const std::string& text, cons
   return made;
 }
 
+void ForgetTextMeasures() {
+  {
+    MeasureCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.boxes.clear();
+  }
+  OutlineCache& cache = Outlines();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  cache.outlines.clear();
+}
+
 bool StyleFont(AcDbObjectId id, std::string& typeface, std::string& file, std::string& big) {
   typeface.clear();
   file.clear();

@@ -81,6 +81,8 @@ TEST_F(TextGeometryTest, JustifiedTextsSitOnTheirAlignmentPointWithTheBoxOfTheir
   for (const Case& c : {Case{AcDb::kTextCenter, AcDb::kTextBase, mid, 0},
                         Case{AcDb::kTextRight, AcDb::kTextBase, right, 0},
                         Case{AcDb::kTextLeft, AcDb::kTextTop, 0, h},
+                        Case{AcDb::kTextLeft, AcDb::kTextVertMid, 0, h / 2},
+                        Case{AcDb::kTextLeft, AcDb::kTextBottom, 0, bottom},
                         Case{AcDb::kTextCenter, AcDb::kTextVertMid, mid, h / 2},
                         Case{AcDb::kTextRight, AcDb::kTextBottom, right, bottom},
                         Case{AcDb::kTextMid, AcDb::kTextBase, mid, h / 2}}) {

@@ -74,7 +74,7 @@ TEST(SitePreview, LabelsShowThroughTheTerrainAsEzdxfDrawsIt) {
 
   // The preview control, showing exactly the window ezdxf drew.
   ImageSetup item;
-  item.m_Database = db;
+  item.Database() = db;
   CViewCtrl ctrl;
   ctrl.resize(kW, kH);
   ctrl.UpdatePreview(item);

@@ -18,7 +18,7 @@ ImageSetupArray ThreeItems() {
     ImageSetup item;
     item.m_sImgName = "img" + std::to_string(i);
     item.m_sLayer = std::to_string(i);
-    item.m_Database.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(i + 1, 1, 0), "0"));
+    item.Database().AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(i + 1, 1, 0), "0"));
     list.Add(item);
   }
   return list;
@@ -41,7 +41,7 @@ TEST(ImageSetupArray, RecordRoundTripAndRefusals) {
   ASSERT_EQ(quortest::LoadRecord(back, bytes), 1);
   ASSERT_EQ(back.GetSize(), 3);
   EXPECT_EQ(back[2].m_sImgName, "img2");
-  EXPECT_EQ(back[2].m_Database.m_ImageArray.GetSize(), 1);
+  EXPECT_EQ(back[2].Database().m_ImageArray.GetSize(), 1);
 
   // Another list version fails before the list is touched.
   std::string v1 = bytes;
@@ -133,7 +133,7 @@ TEST(ImageSetupArray, CopyAndReset) {
   ImageSetupArray list = ThreeItems();
   ImageSetupArray copy(list);
   ASSERT_EQ(copy.GetSize(), 3);
-  EXPECT_NE(copy[0].m_Database.m_ImageArray[0], list[0].m_Database.m_ImageArray[0]);
+  EXPECT_NE(copy[0].Database().m_ImageArray[0], list[0].Database().m_ImageArray[0]);
   copy = copy;
   EXPECT_EQ(copy.GetSize(), 3);
   copy.Reset();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "CameraRecordBytes.h"
 #include "QuorArchiveTest.h"
@@ -72,7 +73,7 @@ std::string OldSetupRecord(int version, JImageArray& lines) {
 
 ImageSetup FilledItem() {
   ImageSetup item;
-  item.m_Database.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(10, 5, 0), "0"));
+  item.Database().AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(10, 5, 0), "0"));
   item.m_rcView = JRect(1, 9, 8, 2);
   item.m_Camera.m_nAction = 2;
   item.m_bColor = 0;
@@ -97,7 +98,7 @@ ImageSetup FilledItem() {
 }
 
 void ExpectSameItem(const ImageSetup& a, const ImageSetup& b) {
-  EXPECT_EQ(a.m_Database.m_ImageArray.GetSize(), b.m_Database.m_ImageArray.GetSize());
+  EXPECT_EQ(a.Database().m_ImageArray.GetSize(), b.Database().m_ImageArray.GetSize());
   EXPECT_EQ(a.m_rcView.GetCRect(), b.m_rcView.GetCRect());
   EXPECT_TRUE(a.m_Camera == b.m_Camera);
   EXPECT_EQ(a.m_bColor, b.m_bColor);
@@ -124,13 +125,13 @@ void ExpectSameItem(const ImageSetup& a, const ImageSetup& b) {
 
 TEST(ImageSetup, ResetItemRecordIsByteExact) {
   ImageSetup item;
-  item.m_Database.m_sGUID = "G";
+  item.Database().m_sGUID = "G";
   const std::string bytes = StoreSetup(item);
 
   plat::CMemFile dbFile;
   {
     plat::CArchive ar(&dbFile, plat::CArchive::store);
-    ASSERT_EQ(item.m_Database.ESerialize(ar, 0), 1);
+    ASSERT_EQ(item.Database().ESerialize(ar, 0), 1);
     ar.Close();
   }
   const std::string db = dbFile.ToString();
@@ -156,7 +157,65 @@ TEST(ImageSetup, ResetItemRecordIsByteExact) {
   ASSERT_EQ(LoadSetup(back, bytes, &left), 1);
   EXPECT_EQ(left, 0u);
   ExpectSameItem(back, item);
-  EXPECT_EQ(back.m_Database.m_sGUID, "G");
+  EXPECT_EQ(back.Database().m_sGUID, "G");
+}
+
+// An item makes its drawing only when asked for it (most table cells never hold one);
+// until then it reads as an empty drawing and writes what a fresh one writes, under one
+// identity that copies share and that a record read back keeps. A record whose drawing
+// holds anything a fresh one does not (entities, or any other part) makes it.
+TEST(ImageSetup, DrawingIsMadeOnFirstUseAndWritesAsAFreshOne) {
+  ImageSetup item;
+  EXPECT_FALSE(item.HasDatabase());
+  EXPECT_EQ(std::as_const(item).Database().m_ImageArray.GetSize(), 0);
+  EXPECT_EQ(item.GetViewRect().GetCRect(), JImageArray().GetRect().GetCRect());
+  const std::string bytes = StoreSetup(item);
+  EXPECT_EQ(StoreSetup(item), bytes) << "the same identity at every write";
+  EXPECT_FALSE(item.HasDatabase()) << "reading and writing make no drawing";
+
+  ImageSetup copy(item), assigned, taken;
+  assigned = item;
+  taken.CopyDatabase(item);
+  for (ImageSetup* other : {&copy, &assigned, &taken}) {
+    EXPECT_FALSE(other->HasDatabase());
+    EXPECT_EQ(StoreSetup(*other), bytes);
+  }
+
+  ImageSetup back;
+  ASSERT_EQ(LoadSetup(back, bytes), 1);
+  EXPECT_FALSE(back.HasDatabase()) << "a fresh drawing read back is not kept";
+  EXPECT_EQ(StoreSetup(back), bytes);
+  // Made now, the drawing takes the identity written, so the bytes stay.
+  const std::string guid = back.Database().m_sGUID;
+  EXPECT_TRUE(back.HasDatabase());
+  EXPECT_EQ(guid.size(), 36u);
+  EXPECT_EQ(StoreSetup(back), bytes);
+  ImageSetup made;
+  made.Database().m_sGUID = guid;
+  EXPECT_EQ(StoreSetup(made), bytes) << "the same bytes as a drawing made and left empty";
+
+  // Anything a fresh drawing lacks keeps the drawing read, in each direction of a field.
+  for (const int header : {3, -1}) {
+    ImageSetup other;
+    other.Database().m_nHeaderA = header;
+    ImageSetup read;
+    ASSERT_EQ(LoadSetup(read, StoreSetup(other)), 1);
+    EXPECT_TRUE(read.HasDatabase());
+    EXPECT_EQ(read.Database().m_nHeaderA, header);
+  }
+  ImageSetup filled = FilledItem(), readFilled;
+  ASSERT_EQ(LoadSetup(readFilled, StoreSetup(filled)), 1);
+  EXPECT_TRUE(readFilled.HasDatabase());
+
+  // The old forms hold an entity list alone: an empty one makes no drawing.
+  JImageArray none, one;
+  one.Add(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 1, 0), "0"));
+  ImageSetup oldEmpty, oldOne;
+  ASSERT_EQ(LoadSetup(oldEmpty, OldSetupRecord(3, none)), 1);
+  ASSERT_EQ(LoadSetup(oldOne, OldSetupRecord(3, one)), 1);
+  EXPECT_FALSE(oldEmpty.HasDatabase());
+  ASSERT_TRUE(oldOne.HasDatabase());
+  EXPECT_EQ(oldOne.Database().m_ImageArray.GetSize(), 1);
 }
 
 TEST(ImageSetup, FilledItemRoundTrips) {
@@ -165,9 +224,9 @@ TEST(ImageSetup, FilledItemRoundTrips) {
   ImageSetup back;
   ASSERT_EQ(LoadSetup(back, bytes), 1);
   ExpectSameItem(back, item);
-  ASSERT_EQ(back.m_Database.m_ImageArray.GetSize(), 1);
-  EXPECT_EQ(back.m_Database.m_ImageArray[0]->IsA(), "LINE");
-  EXPECT_EQ(back.m_Database.m_ImageArray[0]->GetDatabase(), &back.m_Database);
+  ASSERT_EQ(back.Database().m_ImageArray.GetSize(), 1);
+  EXPECT_EQ(back.Database().m_ImageArray[0]->IsA(), "LINE");
+  EXPECT_EQ(back.Database().m_ImageArray[0]->GetDatabase(), &back.Database());
   EXPECT_EQ(StoreSetup(back), bytes);
 }
 
@@ -197,8 +256,8 @@ TEST(ImageSetup, OldLayoutsReadByVersion) {
     EXPECT_EQ(item.m_sImgName, "img");
     EXPECT_EQ(item.m_sLayer, "7");
     EXPECT_EQ(item.m_rcView.GetCRect(), JRect(1, 9, 8, 2).GetCRect());
-    ASSERT_EQ(item.m_Database.m_ImageArray.GetSize(), 1);
-    EXPECT_EQ(item.m_Database.m_ImageArray[0]->GetDatabase(), &item.m_Database);
+    ASSERT_EQ(item.Database().m_ImageArray.GetSize(), 1);
+    EXPECT_EQ(item.Database().m_ImageArray[0]->GetDatabase(), &item.Database());
     EXPECT_EQ(item.m_arImage, (std::vector<uint8_t>{0x42, 0x4D, 0x00}));
     EXPECT_EQ(item.m_arFile.size(), c.file ? 2u : 0u);
     EXPECT_EQ(item.m_sFormat, c.format ? "EMF" : "WMF");
@@ -224,7 +283,7 @@ TEST(ImageSetup, UnknownVersionsAreRefusedUntouched) {
 
 TEST(ImageSetup, EveryTruncationFailsCleanly) {
   ImageSetup item = FilledItem();
-  item.m_Database.m_MaterialArray.push_back(JMaterial());
+  item.Database().m_MaterialArray.push_back(JMaterial());
   const std::string bytes = StoreSetup(item);
   for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
     ImageSetup back;
@@ -249,7 +308,7 @@ TEST(ImageSetup, FailedReadLeavesEveryFieldAsItWas) {
   held.m_dScale = 3.5;
   held.m_nViewState = 2;
   held.m_arFile = {1, 2, 3};
-  held.m_Database.m_ImageArray.Add(new JLine(JPoint3d(1, 2, 0), JPoint3d(5, 6, 0), "0"));
+  held.Database().m_ImageArray.Add(new JLine(JPoint3d(1, 2, 0), JPoint3d(5, 6, 0), "0"));
   const std::string before = StoreSetup(held);
   for (std::size_t cut = 4; cut < bytes.size(); cut += 7) {
     EXPECT_NE(LoadSetup(held, bytes.substr(0, cut)), 1) << "cut at " << cut;
@@ -263,18 +322,18 @@ TEST(ImageSetup, CopyIsDeep) {
   ImageSetup item = FilledItem();
   ImageSetup copy(item);
   ExpectSameItem(copy, item);
-  ASSERT_EQ(copy.m_Database.m_ImageArray.GetSize(), 1);
-  EXPECT_NE(copy.m_Database.m_ImageArray[0], item.m_Database.m_ImageArray[0]);
+  ASSERT_EQ(copy.Database().m_ImageArray.GetSize(), 1);
+  EXPECT_NE(copy.Database().m_ImageArray[0], item.Database().m_ImageArray[0]);
   copy.m_arImage[0] = 0;
   EXPECT_EQ(item.m_arImage[0], 0x42);
 
   copy = copy;  // self-assignment keeps everything
-  EXPECT_EQ(copy.m_Database.m_ImageArray.GetSize(), 1);
+  EXPECT_EQ(copy.Database().m_ImageArray.GetSize(), 1);
 
   ImageSetup other;
   other = item;
   other.Reset();
-  EXPECT_EQ(other.m_Database.m_ImageArray.GetSize(), 0);
+  EXPECT_EQ(other.Database().m_ImageArray.GetSize(), 0);
   EXPECT_EQ(other.m_sFormat, "WMF");
   EXPECT_EQ(other.m_nViewState, 1);
   EXPECT_TRUE(other.m_arImage.empty());

@@ -2,7 +2,9 @@
 // the 3-D text.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <thread>
@@ -12,6 +14,7 @@
 #include "QuorView/IShxDraw.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JLine.h"
+#include "QuorView/JMatrix.h"
 #include "QuorView/JPoint.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
@@ -438,6 +441,74 @@ TEST_F(TextOutline, MeasuredExtentIsThatOfTheOutlines) {
       EXPECT_EQ(polylines > 0, c.fill != 2);
     }
   }
+}
+
+// An unrotated text is measured from the boxes its face keeps of each glyph; the box must
+// be, to the bit, the one of every glyph point placed as the outlines are: for every
+// alignment, width factor and height, faces with curves of both kinds, repeated and
+// unknown characters, at the origin and at survey coordinates, measured first with the
+// boxes kept and again after the flattening precision changed (the boxes are kept by it).
+TEST_F(TextOutline, UnrotatedExtentFromKeptGlyphBoxesIsThatOfTheGlyphPoints) {
+  if (!HaveFace()) GTEST_SKIP() << "fontconfig finds no " << kFace;
+  // The box as the glyph points give it, point by point.
+  auto byPoints = [](const JText& t) {
+    JText probe(t);
+    JText::GlyphPlacement at;
+    JBoundingBox box;
+    EXPECT_TRUE(probe.PlacementAsDrawn(std::string(), probe.m_dAngle, at));
+    JMatrix turn, move;
+    turn.Rotating(JVector(0, 0, 1, 0), JVector(probe.m_Normal));
+    move.Translation(JPoint3d(0, 0, 0), probe.m_InsertPoint);
+    probe.ForEachGlyphRing(std::string(), [&](JPoint3dArray& ring, int) {
+      for (int i = 0; i < ring.GetSize(); ++i) {
+        JPoint3d q = ring[i];
+        at.Place(q);
+        turn.Transform(q);
+        move.Transform(q);
+        box.AddBox(q);
+      }
+    });
+    return box;
+  };
+  auto bits = [](const JPoint3d& p) {
+    return std::vector<uint64_t>{std::bit_cast<uint64_t>(p.x), std::bit_cast<uint64_t>(p.y),
+                                 std::bit_cast<uint64_t>(p.z)};
+  };
+  CSTDGlobeInfo* globe = STDGlobeInfo();
+  const double precision = globe->m_dTrueTypeScale;
+  const std::string faces[] = {kFace, "WenQuanYi Zen Hei", "Droid Sans Fallback"};
+  const std::string texts[] = {"Ag 测量 xy", "0123456789", "WWW...iii", "路 K0+120.5 \xE2\x80\x94", " x "};
+  int measured = 0;
+  for (const double setting : {precision, precision * 3.0 + 0.5}) {
+    globe->m_dTrueTypeScale = setting;
+    for (const std::string& face : faces) {
+      if (TrueTypeFontCache::ResolveFacePath(face).empty()) continue;
+      for (const std::string& text : texts)
+        for (int h = 0; h <= 2; ++h)
+          for (int v = 0; v <= 3; ++v)
+            for (const JPoint3d& at : {JPoint3d(0, 0, 0), JPoint3d(512345.5, 4012345.25, 120.0),
+                                       JPoint3d(39512345.5, 4012345.25, -3.0)}) {
+              JText t = TrueTypeText(text, 0);
+              t.m_Font.FontName = face;
+              t.m_nHorzAlign = h;
+              t.m_nVertAlign = v;
+              t.m_dWidthFactor = (h + v) % 2 ? 0.7 : 1.25;
+              t.m_dHeight = v == 1 ? 0.35 : 3.0;
+              t.m_InsertPoint = at;
+              const JBoundingBox want = byPoints(t);
+              for (int again = 0; again < 2; ++again) {
+                JText m(t);
+                JBoundingBox got;
+                ASSERT_TRUE(m.MeasureOutlines(got));
+                EXPECT_EQ(bits(got.ptMin), bits(want.ptMin)) << face << " '" << text << "' " << h << v;
+                EXPECT_EQ(bits(got.ptMax), bits(want.ptMax)) << face << " '" << text << "' " << h << v;
+              }
+              ++measured;
+            }
+    }
+  }
+  globe->m_dTrueTypeScale = precision;
+  EXPECT_GT(measured, 0);
 }
 
 }  // namespace

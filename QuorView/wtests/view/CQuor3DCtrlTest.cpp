@@ -390,7 +390,7 @@ TEST_F(Ctrl3DTest, SnapshotsOfTheControlAndOfAPreviewItem) {
   EXPECT_EQ(Drawn(shot.convertToFormat(QImage::Format_RGB32), 0, 150, 60, 200), 0);
 
   ImageSetup item;
-  item.m_Database.m_ImageArray.Add(Box(5, 5, 0, 2));
+  item.Database().m_ImageArray.Add(Box(5, 5, 0, 2));
   item.m_bColor = 1, item.m_bBlack = 0;  // white background
   JRect rect(0, 0, 64, 48);
   ASSERT_EQ(CQuor3DCtrl::SaveBitmap(item, "", rect, nullptr), 1);
@@ -418,7 +418,7 @@ TEST_F(Ctrl3DTest, SnapshotsOfTheControlAndOfAPreviewItem) {
 TEST_F(Ctrl3DTest, TheCoresReachTheSnapshotOfAPreviewItemByName) {
   ASSERT_TRUE(PreviewSnapshot::Available());
   ImageSetup item;
-  item.m_Database.m_ImageArray.Add(Box(5e5, 4e6, 0, 20));
+  item.Database().m_ImageArray.Add(Box(5e5, 4e6, 0, 20));
   item.m_bColor = 1, item.m_bBlack = 1;
   ImageSetup direct = item;
   JRect rect(0, 0, 72, 56);
@@ -702,7 +702,7 @@ namespace {
 TEST_F(Ctrl3DTest, PreviewPicturesShareOneOffscreenContext) {
   auto picture = [](double x, double y, int w, int h) {
     ImageSetup item;
-    item.m_Database.m_ImageArray.Add(Box(x, y, 0, 2));
+    item.Database().m_ImageArray.Add(Box(x, y, 0, 2));
     item.m_bColor = 1, item.m_bBlack = 0;  // white background
     JRect rect(0, 0, w, h);
     QImage pic;

@@ -35,7 +35,7 @@ class ViewCtrlTest : public ::testing::Test {
     ctrl.resize(100, 100);
     ctrl.m_notifyParent = [this](unsigned m, std::uintptr_t a, void* b) { sent.push_back({m, a, b}); };
     // Entities spanning 100 × 50 units.
-    item.m_Database.m_ImageArray.Add(new JLine(JPoint3d(0, 0, 0), JPoint3d(100, 50, 0), "0"));
+    item.Database().m_ImageArray.Add(new JLine(JPoint3d(0, 0, 0), JPoint3d(100, 50, 0), "0"));
     item.m_bFitAll = 1;
     ctrl.UpdatePreview(item);
     ctrl.Init();
@@ -248,7 +248,7 @@ class PreviewAgainstEzdxf : public ::testing::TestWithParam<JPoint3d> {
   // a window of its own; also saved beside the peer's for a person to look at.
   QImage Preview(const std::string& dxf, const JPoint3d& o, const std::string& png) {
     ImageSetup item;
-    EXPECT_EQ(JDatabaseDxf::ReadDxf(item.m_Database, dxf), 1);
+    EXPECT_EQ(JDatabaseDxf::ReadDxf(item.Database(), dxf), 1);
     CViewCtrl ctrl;
     ctrl.resize(kSide, kSide);
     ctrl.m_nViewState = 0;  // colours on black

@@ -31,7 +31,7 @@ TEST(SnapshotFormat, SnapshotsAreWrittenAsTheirNameAsksOrRefused) {
   ImageSetup item;
   auto* box = new JSolid();
   box->CreateBox(2, 2, 2, 0);
-  item.m_Database.m_ImageArray.Add(box);
+  item.Database().m_ImageArray.Add(box);
   JRect rect(0, 0, 32, 24);
   JRect probe = rect;
   if (!CQuor3DCtrl::SaveBitmap(item, plat::ProcessTempDir() + "/probe.png", probe, nullptr))

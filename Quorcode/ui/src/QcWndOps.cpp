@@ -138,7 +138,7 @@ bool TakePreviewFromDrawing(JScript& script) {
   script.m_preview.Reset();
   JImageArray list;
   CAcJImage::getIdArrayPreview(list, ids, nullptr, 1);
-  script.m_preview.m_Database.AddImgToDb(list);
+  script.m_preview.Database().AddImgToDb(list);
   return script.havePreview() != 0;
 }
 

@@ -688,7 +688,7 @@ TEST_F(ScriptWindows, APreviewImportedFromTheDrawingIsSavedWithTheScript) {
   const auto previewCount = [&] {
     JScript read;
     EXPECT_TRUE(read.ReadFile(path, 0));
-    return read.havePreview() ? read.m_preview.m_Database.m_ImageArray.GetSize() : -1;
+    return read.havePreview() ? read.m_preview.Database().m_ImageArray.GetSize() : -1;
   };
   const auto import = [&](std::vector<Step> answer) {
     answer.insert(answer.begin(), {[&] { return Idle(); },
@@ -755,7 +755,7 @@ TEST_F(ScriptWindows, TheEditorImportsItsPreviewFromTheDrawing) {
   JScript read;
   ASSERT_TRUE(read.ReadFile(path, 0));
   ASSERT_TRUE(read.havePreview());
-  EXPECT_EQ(read.m_preview.m_Database.m_ImageArray.GetSize(), 2);
+  EXPECT_EQ(read.m_preview.Database().m_ImageArray.GetSize(), 2);
 }
 
 // 存为图片 for a report action runs only when the script has a preview and its page is
@@ -780,7 +780,7 @@ TEST_F(ScriptWindows, ThePreviewWizardOfAReportRunsOnlyOnAShownPreview) {
     s.m_actions.Add(quortest::MakeAction("plan", {"outputimage('LINE=|=0,0,0=|=1,0,0=|=0=|=3')"}));
     s.SetCurrentAction(c.action);
     if (c.preview) {
-      s.m_preview.m_Database.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(2, 0, 0), "0"));
+      s.m_preview.Database().AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(2, 0, 0), "0"));
     }
     const std::string path = dir + "/wizard" + std::to_string(n++) + ".qcf";
     ASSERT_EQ(s.SaveFile(path, 0), 1);

@@ -508,10 +508,11 @@ bool CPickCADTable::FillCells(Analysis& a) {
   }
   table.Reserve(nR);
   for (int i = 0; i < nR; ++i) {
-    RowCell row;
-    row.Reserve(nC);
+    // Cells are filled where they stay: a cell is large and has no cheap move.
+    RowCell& row = table.ElementAt(table.Add(RowCell()));
+    row.SetSize(nC);
     for (int j = 0; j < nC; ++j) {
-      sCellText cell;
+      sCellText& cell = row.ElementAt(j);
       cell.m_sText.clear();
       cell.m_dTextHeight = 3.0;
       cell.HAlign() = 1;
@@ -522,9 +523,7 @@ bool CPickCADTable::FillCells(Analysis& a) {
         const sCADRect& r = rects[static_cast<size_t>(i) * nC + j];
         if (!FillPicture(a, inside, r, cell, a.db)) FillText(a, inside, r, cell);
       }
-      row.Add(cell);
     }
-    table.Add(row);
   }
   return true;
 }

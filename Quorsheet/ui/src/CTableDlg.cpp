@@ -711,7 +711,7 @@ void CTableDlg::SetKind(int kind) {
           // A picture that is one text and nothing else gives its text back.
           if (kind == 0 && cell->GetType() == 1 && cell->GetText().empty()) {
             ImageSetup picture = cell->GetPreImage();
-            JImageArray& items = picture.m_Database.m_ImageArray;
+            JImageArray& items = picture.Database().m_ImageArray;
             if (items.GetSize() == 1 && items[0] && items[0]->IsA() == "TEXT")
               if (auto* text = dynamic_cast<JText*>(items[0])) cell->SetText(text->m_sText);
           }

@@ -300,7 +300,7 @@ TEST_F(CTableDlgCommandsTest, ATextCellTakesTheTextOfAPictureThatIsOneText) {
   auto picture = [](sCellText& cell, std::vector<JImage*> items) {
     cell.m_sText.clear();
     cell.m_nType = 1;
-    for (JImage* i : items) cell.m_Database.AddImgToDb(i);
+    for (JImage* i : items) cell.Database().AddImgToDb(i);
   };
   auto* abc = new JText;
   abc->m_sText = "ABC";
@@ -370,7 +370,7 @@ TEST_F(CTableDlgCommandsTest, PictureSettingsForOneCellOrEveryImageCellSelected)
     sCellText& cell = *start.GetItemPtr(0, c);
     cell.m_nType = 1;
     cell.m_sText.clear();
-    cell.m_Database.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(10, 5 + c, 0), "0"));
+    cell.Database().AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(10, 5 + c, 0), "0"));
   }
   Open(start);
   CGridCellBase* a = Grid().GetCell(R(0), C(0));
@@ -394,7 +394,7 @@ TEST_F(CTableDlgCommandsTest, PictureSettingsForOneCellOrEveryImageCellSelected)
   EXPECT_EQ(b->GetImageColor(), a->GetImageColor());
   EXPECT_EQ(b->GetImageWOrB(), a->GetImageWOrB());
   EXPECT_EQ(Grid().GetCell(R(0), C(2))->GetType(), 0);
-  EXPECT_EQ(b->GetPreImage().m_Database.m_ImageArray.GetSize(), 1) << "its own picture kept";
+  EXPECT_EQ(b->GetPreImage().Database().m_ImageArray.GetSize(), 1) << "its own picture kept";
   // A selection without image cells opens nothing.
   Select(1, 0, 2, 2);
   sheettest::ChooseMenu(dlg, "图像", "设置图像");

@@ -18,7 +18,7 @@ int BuildScriptPreview(const std::string& path, const std::string& action, JScri
   JDatabase& db = collector.m_db;
   if (db.m_ImageArray.GetSize() > 0) {
     db.ViewForDatabase(db.m_ImageArray, 0);
-    script.m_preview.m_Database = db;
+    script.m_preview.Database() = db;
     script.m_preview.m_bFitAll = 1;
     script.m_preview.m_rcView = script.m_preview.GetViewRect();
     // A preview that cannot be stored is a failed build: the old file stays.

@@ -173,8 +173,8 @@ void CRunJSOffice::SaveWmfImage() {
       }
     } else {
       JScript* s = RunningScript()->m_pScript;
-      list = s ? s->m_preview.m_Database.m_ImageArray
-               : out->m_script.m_preview.m_Database.m_ImageArray;
+      list = s ? s->m_preview.Database().m_ImageArray
+               : out->m_script.m_preview.Database().m_ImageArray;
     }
     if (list.GetSize() == 0) return false;
     if (h < kTiny || w < kTiny) {

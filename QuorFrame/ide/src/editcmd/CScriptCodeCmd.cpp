@@ -117,9 +117,9 @@ int CScriptCodeCmd::SetIllustration(JScript& script, JDatabase& drawing, const J
   drawing.explode(parts);
   ImageSetup& item = script.m_preview;
   item.m_arImage.clear();
-  item.m_Database = drawing;  // keeps the drawing's layers and styles
-  item.m_Database.m_ImageArray.Reset();
-  item.m_Database.AddImgToDb(parts);
+  item.Database() = drawing;  // keeps the drawing's layers and styles
+  item.Database().m_ImageArray.Reset();
+  item.Database().AddImgToDb(parts);
   item.m_rcView = extent;
   item.m_rcImage = JRect();
   if (camera) item.m_Camera = *camera;

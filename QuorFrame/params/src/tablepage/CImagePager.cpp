@@ -81,7 +81,7 @@ void CImagePager::BuildPage(const ImageSetupArray& items, int nPage, int nRows, 
       }
       const ImageSetup& item = items[index];
       cell->m_sImgName = item.m_sImgName;
-      cell->m_Database = item.m_Database;
+      cell->CopyDatabase(item);
       cell->m_Camera = item.m_Camera;
       cell->m_arImage = item.m_arImage;
       cell->m_rcImage = item.m_rcImage;
@@ -102,11 +102,11 @@ int CImagePager::WriteBack(ImageSetupArray& items, const CTableParam& table, int
       if (cell.m_sImgName.empty()) continue;
       if (slot < items.GetSize()) {
         items[slot].m_sImgName = cell.m_sImgName;
-        items[slot].m_Database = cell.m_Database;
+        items[slot].CopyDatabase(cell);
       } else {
         ImageSetup item;
         item.m_sImgName = cell.m_sImgName;
-        item.m_Database = cell.m_Database;
+        item.CopyDatabase(cell);
         items.Add(item);
       }
       ++slot;

@@ -188,15 +188,15 @@ void JImgMenuItem::DrawNullName(ImageSetup& item) {
   auto* text = new JText(JPoint3d(0, 0, 0), name, 1, 1, std::string(), 3.0, 1.0);
   text->m_dWidthFactor = 0.7;
   JRect r = text->GetRect();
-  item.m_Database.AddImgToDb(text);
+  item.Database().AddImgToDb(text);
   r *= 1.2;
   const JPoint3d lo = r.minPoint(), hi = r.maxPoint();
   JPoint3dArray pts;
   pts.Add(JPoint3d(lo.x - 1, lo.y - 1, 0));
   pts.Add(JPoint3d(hi.x + 1, lo.y - 1, 0));
-  item.m_Database.AddImgToDb(new JPolyLine(pts, 0, 0.3, std::string(), 1.0));
-  item.m_Database.AddImgToDb(new JLine(JPoint3d(lo.x - 1, lo.y - 1.7, 0),
+  item.Database().AddImgToDb(new JPolyLine(pts, 0, 0.3, std::string(), 1.0));
+  item.Database().AddImgToDb(new JLine(JPoint3d(lo.x - 1, lo.y - 1.7, 0),
                                        JPoint3d(hi.x + 1, lo.y - 1.7, 0), std::string()));
-  item.m_Database.m_ImageArray.SetColor(5);
+  item.Database().m_ImageArray.SetColor(5);
   item.m_rcView = JRect();
 }

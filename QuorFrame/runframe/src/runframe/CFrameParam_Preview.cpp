@@ -23,8 +23,8 @@ void CFrameParam::TakePreview(JScript& script, JDatabase& drawing, const JRect& 
   item.m_arImage.clear();
   JImageArray simple;
   drawing.explode(simple);
-  item.m_Database.m_ImageArray.Reset();
-  item.m_Database.AddImgToDb(simple);
+  item.Database().m_ImageArray.Reset();
+  item.Database().AddImgToDb(simple);
   item.m_rcView = extent;
   item.m_rcImage = JRect();
   if (camera) item.m_Camera = *camera;

@@ -271,11 +271,11 @@ int JScript::GetSupportFile(std::vector<std::string>& files) const {
 }
 
 int JScript::havePreview() const {
-  return m_preview.m_Database.m_ImageArray.GetSize() > 0 || !m_preview.m_arImage.empty() ? 1 : 0;
+  return m_preview.Database().m_ImageArray.GetSize() > 0 || !m_preview.m_arImage.empty() ? 1 : 0;
 }
 
 int JScript::delPreview() {
-  m_preview.m_Database.m_ImageArray.Reset();
+  m_preview.Database().m_ImageArray.Reset();
   m_preview.m_arImage.clear();
   return 1;
 }

@@ -200,7 +200,7 @@ QRect PaintDrawingPreview(QPainter* pDC, CGridCellBase& cell, ImageSetup* preIma
       if (z > 0 && std::isfinite(z)) {
         QPainter mp(cache.get());
         plat::CPainterDC dc(&mp);
-        setup.m_Database.m_ImageArray.Draw(&dc, target, extents, hAlign, vAlign, scale, 1000.0 / z,
+        setup.Database().m_ImageArray.Draw(&dc, target, extents, hAlign, vAlign, scale, 1000.0 / z,
                                            mode, nullptr);
       }
     }

@@ -244,7 +244,7 @@ bool CGridCellBase::PrintCellQt(QPainter* pDC, int, int, QRect rect) {
     }
   } else if (nType == 1) {
     const WRect area(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
-    if (m_pPreImage && !area.IsEmpty() && m_pPreImage->m_Database.m_ImageArray.GetSize() > 0) {
+    if (m_pPreImage && !area.IsEmpty() && m_pPreImage->Database().m_ImageArray.GetSize() > 0) {
       // Rendered at twice the cell's size so that the paper shows more than screen pixels.
       const int w = area.Width() * 2, h = area.Height() * 2;
       QImage picture(w, h, QImage::Format_RGB32);
@@ -262,7 +262,7 @@ bool CGridCellBase::PrintCellQt(QPainter* pDC, int, int, QRect rect) {
       if (z > 0 && std::isfinite(z)) {
         QPainter mp(&picture);
         plat::CPainterDC dc(&mp);
-        setup.m_Database.m_ImageArray.Draw(&dc, target, extents, hAlign, vAlign, scale, 1000.0 / z, mode, nullptr);
+        setup.Database().m_ImageArray.Draw(&dc, target, extents, hAlign, vAlign, scale, 1000.0 / z, mode, nullptr);
       }
       pDC->drawImage(area.FillArea(), picture);
     }

@@ -6,6 +6,7 @@
 // process-wide cache guarded by a lock; a face that failed is tried again once the
 // font settings change (or the cache is reset).
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,20 @@ class QUORVIEW_EXPORT TrueTypeFont {
   int UnitsPerEm() const;
   // The average character width the face states, in font units (0 when it states none).
   int AverageCharWidth() const;
+
+  // What measuring a line of text needs of one character whose outlines are flattened
+  // with a step (font units): its glyph's advance and the box of the outline points the
+  // text engine lays out for it (any false when it lays out none), and the first of
+  // those points (a box grown point by point starts from its first).
+  struct GlyphExtent {
+    int advance = 0;
+    bool any = false;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    double firstX = 0, firstY = 0;
+  };
+  // Kept per face: make runs once for each character and step (texts are made of few
+  // characters, and measuring one again would flatten all its curves again).
+  GlyphExtent KeptGlyphExtent(char32_t cp, double step, const std::function<GlyphExtent()>& make) const;
 
  private:
   TrueTypeFont();

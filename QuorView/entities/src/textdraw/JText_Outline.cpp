@@ -75,6 +75,66 @@ OutlineSetup PrepareOutline(JText& t) {
   return s;
 }
 
+// The outline points of one glyph in font units, ring by ring, curves flattened at
+// step: add(point) for each (the points inside a curve marked "-1"), end() before each
+// new ring and after the last. Nothing for a glyph whose data is damaged.
+template <class Add, class End>
+void WalkGlyph(const TrueTypeFont& font, int glyph, double step, std::vector<TrueTypeFont::Vertex>& verts, Add add,
+               End end) {
+  if (!font.GetGlyphShape(glyph, verts)) return;
+  JPoint3d cur = Plain(0, 0);
+  for (const TrueTypeFont::Vertex& v : verts) {
+    const JPoint3d to = Plain(v.x, v.y);
+    switch (v.type) {
+      case TrueTypeFont::Vertex::kMove:
+        end();
+        cur = to;
+        add(cur);
+        break;
+      case TrueTypeFont::Vertex::kLine:
+        cur = to;
+        add(cur);
+        break;
+      case TrueTypeFont::Vertex::kCurve:
+      case TrueTypeFont::Vertex::kCubic: {
+        JPoint3dArray samples = v.type == TrueTypeFont::Vertex::kCurve
+                                    ? FlattenQuadBezier(cur, Plain(v.cx, v.cy), to, step)
+                                    : FlattenCubicBezier(cur, Plain(v.cx, v.cy), Plain(v.cx1, v.cy1), to, step);
+        // Points inside a curve are marked, its ends are not.
+        for (int i = 1; i + 1 < samples.GetSize(); ++i) samples[i].SetID("-1");
+        for (int i = 0; i < samples.GetSize(); ++i) add(samples[i]);
+        cur = to;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  end();
+}
+
+// The flattening step of a face's outlines (font units) and the scale from font units
+// to the text's height; false for a face without usable metrics.
+bool GlyphScale(const TrueTypeFont& font, double height, double& step, double& scale) {
+  const TrueTypeFont::VMetrics vm = font.GetVMetrics();
+  const double units = static_cast<double>(vm.ascent) - vm.descent;
+  if (!(units > 0)) return false;
+  double precision = STDGlobeInfo()->m_dTrueTypeScale;
+  if (!(precision >= kLeastPrecision)) precision = kLeastPrecision;
+  step = units / 10.0 / precision;
+  // The em the drawing gives the text: its height taken as points at 96 dots an inch.
+  const double em = font.UnitsPerEm() > 0 ? font.UnitsPerEm() : units;
+  scale = std::fabs(height) * textdraw::kPixelsPerPoint / em;
+  return true;
+}
+
+// Whether a matrix moves x by x alone and y by y alone, each growing with itself, so
+// that a box of points lands where the points' own box does.
+bool KeepsAxes(const JMatrix& m) {
+  return m.m[0][0] > 0 && m.m[1][1] > 0 && m.m[0][1] == 0 && m.m[0][2] == 0 && m.m[1][0] == 0 &&
+         m.m[1][2] == 0 && m.m[2][0] == 0 && m.m[2][1] == 0;
+}
+
 }  // namespace
 
 int JText::explodeText(JImageArray& out, int fill) {
@@ -201,14 +261,65 @@ bool JText::MeasureOutlines(JBoundingBox& box) {
   JMatrix move;
   move.Translation(JPoint3d(0, 0, 0), m_InsertPoint);
   box.clear();
-  ForEachGlyphRing(standIn, [&](JPoint3dArray& ring, int) {
-    for (int i = 0; i < ring.GetSize(); ++i) {
-      JPoint3d q = ring[i];
-      at.Place(q);
-      turn.Transform(q);
-      move.Transform(q);
-      box.AddBox(q);
+  auto put = [&](JPoint3d q) {
+    at.Place(q);
+    turn.Transform(q);
+    move.Transform(q);
+    box.AddBox(q);
+  };
+  if (at.cosine == 1 && at.sine == 0 && KeepsAxes(turn) && KeepsAxes(move)) {
+    // Unrotated: every step from font units to the world moves x by x and y by y, and
+    // never backwards, so each glyph's own box, placed, bounds what its points do, to
+    // the bit. The boxes are kept by the face.
+    const std::shared_ptr<const TrueTypeFont> font = OutlineFace(standIn);
+    double step = 0, s = 0;
+    if (!font || !GlyphScale(*font, m_dHeight, step, s)) return true;
+    std::vector<TrueTypeFont::Vertex> verts;
+    double pen = 0;
+    bool first = true;
+    for (char32_t cp : plat::Utf8ToUtf32(DecodeText(m_sText))) {
+      const TrueTypeFont::GlyphExtent e = font->KeptGlyphExtent(cp, step, [&] {
+        TrueTypeFont::GlyphExtent made;
+        const int glyph = font->GlyphIndex(cp);
+        made.advance = font->GetHMetrics(glyph).advance;
+        // As ForEachGlyphRing keeps them: rings of one point are left out.
+        int points = 0;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0, fx = 0, fy = 0;
+        auto add = [&](const JPoint3d& q) {
+          if (!points) fx = q.x, fy = q.y;
+          x0 = points ? std::min(x0, q.x) : q.x;
+          x1 = points ? std::max(x1, q.x) : q.x;
+          y0 = points ? std::min(y0, q.y) : q.y;
+          y1 = points ? std::max(y1, q.y) : q.y;
+          ++points;
+        };
+        auto end = [&] {
+          if (points > 1) {
+            if (!made.any) made.firstX = fx, made.firstY = fy;
+            made.minX = made.any ? std::min(made.minX, x0) : x0;
+            made.maxX = made.any ? std::max(made.maxX, x1) : x1;
+            made.minY = made.any ? std::min(made.minY, y0) : y0;
+            made.maxY = made.any ? std::max(made.maxY, y1) : y1;
+            made.any = true;
+          }
+          points = 0;
+        };
+        WalkGlyph(*font, glyph, step, verts, add, end);
+        return made;
+      });
+      if (e.any) {
+        // The box is seeded by the first point as the points would seed it.
+        if (first) put(JPoint3d((e.firstX + pen) * s, e.firstY * s, 0));
+        first = false;
+        put(JPoint3d((e.minX + pen) * s, e.minY * s, 0));
+        put(JPoint3d((e.maxX + pen) * s, e.maxY * s, 0));
+      }
+      pen += e.advance;
     }
+    return true;
+  }
+  ForEachGlyphRing(standIn, [&](JPoint3dArray& ring, int) {
+    for (int i = 0; i < ring.GetSize(); ++i) put(ring[i]);
   });
   return true;
 }
@@ -224,15 +335,8 @@ void JText::ForEachGlyphRing(const std::string& sFace,
                              const std::function<void(JPoint3dArray&, int)>& ringDone) const {
   const std::shared_ptr<const TrueTypeFont> font = OutlineFace(sFace);
   if (!font) return;
-  const TrueTypeFont::VMetrics vm = font->GetVMetrics();
-  const double units = static_cast<double>(vm.ascent) - vm.descent;
-  if (!(units > 0)) return;
-  double precision = STDGlobeInfo()->m_dTrueTypeScale;
-  if (!(precision >= kLeastPrecision)) precision = kLeastPrecision;
-  const double step = units / 10.0 / precision;
-  // The em the drawing gives the text: its height taken as points at 96 dots an inch.
-  const double em = font->UnitsPerEm() > 0 ? font->UnitsPerEm() : units;
-  const double s = std::fabs(m_dHeight) * textdraw::kPixelsPerPoint / em;
+  double step = 0, s = 0;
+  if (!GlyphScale(*font, m_dHeight, step, s)) return;
 
   // Text goes to glyphs by Unicode code point, decoded as the drawing writes it.
   const std::u32string cps = plat::Utf8ToUtf32(DecodeText(m_sText));
@@ -245,47 +349,16 @@ void JText::ForEachGlyphRing(const std::string& sFace,
     const TrueTypeFont::HMetrics hm = font->GetHMetrics(glyph);
     // Points in font units (glyph space, its side bearing included), placed at the pen
     // and scaled to the height.
-    auto place = [&](const JPoint3d& q) {
+    auto add = [&](const JPoint3d& q) {
       JPoint3d r((q.x + pen) * s, q.y * s, 0);  // on the baseline
       r.SetID(q.sID());
-      return r;
+      ring.Add(r);
     };
     auto keep = [&]() {
       if (ring.GetSize() > 1) ringDone(ring, k);
       ring.RemoveAll();
     };
-    JPoint3d cur = Plain(0, 0);
-    auto add = [&](const JPoint3d& q) { ring.Add(place(q)); };
-    if (font->GetGlyphShape(glyph, verts)) {
-      for (const TrueTypeFont::Vertex& v : verts) {
-        const JPoint3d to = Plain(v.x, v.y);
-        switch (v.type) {
-          case TrueTypeFont::Vertex::kMove:
-            keep();
-            cur = to;
-            add(cur);
-            break;
-          case TrueTypeFont::Vertex::kLine:
-            cur = to;
-            add(cur);
-            break;
-          case TrueTypeFont::Vertex::kCurve:
-          case TrueTypeFont::Vertex::kCubic: {
-            JPoint3dArray samples = v.type == TrueTypeFont::Vertex::kCurve
-                                        ? FlattenQuadBezier(cur, Plain(v.cx, v.cy), to, step)
-                                        : FlattenCubicBezier(cur, Plain(v.cx, v.cy), Plain(v.cx1, v.cy1), to, step);
-            // Points inside a curve are marked, its ends are not.
-            for (int i = 1; i + 1 < samples.GetSize(); ++i) samples[i].SetID("-1");
-            for (int i = 0; i < samples.GetSize(); ++i) add(samples[i]);
-            cur = to;
-            break;
-          }
-          default:
-            break;
-        }
-      }
-      keep();
-    }
+    WalkGlyph(*font, glyph, step, verts, add, keep);
     ++k;
     pen += hm.advance;
   }

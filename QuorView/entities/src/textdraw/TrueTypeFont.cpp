@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "FontFolders.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -69,6 +71,19 @@ struct TrueTypeFont::Impl {
   int cmapFormat = 0;
   std::uint32_t cmapOffset = 0;  // absolute offset of the subtable
   std::uint32_t cmapEnd = 0;     // end of the cmap table (absolute)
+  // KeptGlyphExtent's: by character and the step's bits.
+  struct ExtentKey {
+    char32_t cp;
+    std::uint64_t step;
+    bool operator==(const ExtentKey& o) const { return cp == o.cp && step == o.step; }
+  };
+  struct ExtentHash {
+    std::size_t operator()(const ExtentKey& k) const {
+      return std::hash<std::uint64_t>()(k.step * 0x9E3779B97F4A7C15ull ^ k.cp);
+    }
+  };
+  mutable std::mutex extentMutex;
+  mutable std::unordered_map<ExtentKey, GlyphExtent, ExtentHash> extents;
 
   bool Has(std::uint64_t offset, std::uint64_t count) const {
     return offset <= bytes.size() && count <= bytes.size() - offset;
@@ -371,6 +386,26 @@ int TrueTypeFont::UnitsPerEm() const { return m_pImpl->unitsPerEm; }
 
 int TrueTypeFont::AverageCharWidth() const { return m_pImpl->avgCharWidth; }
 
+TrueTypeFont::GlyphExtent TrueTypeFont::KeptGlyphExtent(char32_t cp, double step,
+                                                      const std::function<GlyphExtent()>& make) const {
+  // A face has few characters in use; a run of many steps (precision changed again and
+  // again) is bounded all the same.
+  constexpr std::size_t kMaxKept = std::size_t(1) << 16;
+  Impl::ExtentKey key{cp, 0};
+  static_assert(sizeof key.step == sizeof step);
+  std::memcpy(&key.step, &step, sizeof step);
+  {
+    std::lock_guard<std::mutex> lock(m_pImpl->extentMutex);
+    const auto it = m_pImpl->extents.find(key);
+    if (it != m_pImpl->extents.end()) return it->second;
+  }
+  const GlyphExtent made = make();
+  std::lock_guard<std::mutex> lock(m_pImpl->extentMutex);
+  if (m_pImpl->extents.size() >= kMaxKept) m_pImpl->extents.clear();
+  m_pImpl->extents.emplace(key, made);
+  return made;
+}
+
 bool TrueTypeFont::GetGlyphShape(int nGlyph, std::vector<Vertex>& aryOut) const {
   aryOut.clear();
   int visits = 0;
@@ -440,13 +475,15 @@ FaceCache& GlobalFaceCache() {
 }
 
 // The face under its own name, loading it when needed; null when it cannot be used.
-std::shared_ptr<const TrueTypeFont> FaceLocked(FaceCache& cache, const std::string& face,
-                                               const std::string& key) {
+// The settings key is asked for only when a face is not loaded: every text measured
+// asks for its face, and the key reads the settings' folders.
+template <class Key>
+std::shared_ptr<const TrueTypeFont> FaceLocked(FaceCache& cache, const std::string& face, Key& key) {
   auto it = cache.faces.find(face);
-  if (it != cache.faces.end() && (it->second.font || it->second.key == key)) return it->second.font;
+  if (it != cache.faces.end() && (it->second.font || it->second.key == key())) return it->second.font;
   std::shared_ptr<const TrueTypeFont> font =
       TrueTypeFont::LoadFile(TrueTypeFontCache::ResolveFacePath(face));
-  cache.faces[face] = FaceCacheEntry{font, key};
+  cache.faces[face] = FaceCacheEntry{font, key()};
   return font;
 }
 
@@ -486,7 +523,12 @@ std::string TrueTypeFontCache::ResolveFacePath(const std::string& sFace) {
 
 std::shared_ptr<const TrueTypeFont> TrueTypeFontCache::Find(const std::string& sFace) {
   FaceCache& cache = GlobalFaceCache();
-  const std::string key = FaceSettingsKey();
+  std::string known;
+  bool made = false;
+  auto key = [&]() -> const std::string& {
+    if (!made) known = FaceSettingsKey(), made = true;
+    return known;
+  };
   std::lock_guard<std::mutex> lock(cache.mutex);
   if (!sFace.empty()) {
     if (auto font = FaceLocked(cache, sFace, key)) return font;

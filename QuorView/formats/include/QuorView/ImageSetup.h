@@ -4,6 +4,7 @@
 // an attached file, display flags and a view state. Scripts keep one as their preview,
 // table cells carry one as their picture, image menus keep one per entry.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,16 @@ class QUORVIEW_EXPORT ImageSetup {
   // is not read.
   int ESerialize(plat::CArchive& ar, int flag = 0);
 
-  JDatabase m_Database;
+  // The entities and their tables, made on first use: most table cells never hold a
+  // drawing, and a drawing database is most of a cell's size.
+  JDatabase& Database();
+  // The drawing when one was made, else an empty one shared by every item (never changed).
+  const JDatabase& Database() const;
+  bool HasDatabase() const { return m_pDatabase != nullptr; }
+  // Takes a copy of the drawing of other, as copying the whole item does: none is made
+  // when other has none, and this item then writes other's identity.
+  void CopyDatabase(const ImageSetup& other);
+
   JRect m_rcView;
   JCamera m_Camera;
   int m_bColor = 1;   // 1 colours, 0 monochrome
@@ -75,4 +85,20 @@ class QUORVIEW_EXPORT ImageSetup {
   std::string m_sExtra2;
   std::string m_sExtra3;
   int m_nViewState = 1;  // 0 colour on black, 1 colour on white, 2 white on black, 3 black on white
+
+  // Parts of the record. The drawing's record: one that holds what a fresh drawing holds
+  // makes none (its identity is kept). An entity list alone (the old forms): a list with
+  // no entities makes none. 1 on success.
+  int ReadDatabase(plat::CArchive& ar);
+  int ReadEntityList(plat::CArchive& ar);
+
+ private:
+  // The identity of the drawing not yet made, chosen when first asked for.
+  const std::string& EmptyGuid() const;
+
+  std::unique_ptr<JDatabase> m_pDatabase;
+  // The identity written for the empty drawing of an item that has made none, chosen at
+  // its first write or taken from its record, so the item always writes the same bytes;
+  // a drawing made later takes it over.
+  mutable std::string m_sEmptyGuid;
 };

@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/CXMLFile.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JImageArray.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveFile.h"
 #include "platform/Folders.h"
 #include "database/RecordDepth.h"
 
@@ -19,9 +21,10 @@ ImageSetup::ImageSetup() { Reset(); }
 
 ImageSetup::ImageSetup(const JImageArray& images) {
   Reset();
-  m_Database.m_ImageArray = images;
-  for (JImage* e : m_Database.m_ImageArray)
-    if (e) e->SetDatabase(&m_Database);
+  JDatabase& db = Database();
+  db.m_ImageArray = images;
+  for (JImage* e : db.m_ImageArray)
+    if (e) e->SetDatabase(&db);
 }
 
 ImageSetup::ImageSetup(const ImageSetup& other) { *this = other; }
@@ -29,7 +32,7 @@ ImageSetup::ImageSetup(const ImageSetup& other) { *this = other; }
 ImageSetup& ImageSetup::operator=(const ImageSetup& other) {
   if (this == &other) return *this;
   Reset();
-  m_Database = other.m_Database;
+  CopyDatabase(other);
   m_rcView = other.m_rcView;
   m_Camera = other.m_Camera;
   m_bColor = other.m_bColor;
@@ -55,8 +58,41 @@ ImageSetup& ImageSetup::operator=(const ImageSetup& other) {
 
 ImageSetup::~ImageSetup() = default;
 
+JDatabase& ImageSetup::Database() {
+  if (!m_pDatabase) {
+    m_pDatabase = std::make_unique<JDatabase>();
+    if (!m_sEmptyGuid.empty()) m_pDatabase->m_sGUID = std::move(m_sEmptyGuid);
+    m_sEmptyGuid.clear();
+  }
+  return *m_pDatabase;
+}
+
+const JDatabase& ImageSetup::Database() const {
+  if (m_pDatabase) return *m_pDatabase;
+  static const JDatabase* const empty = new JDatabase;  // read at exit too
+  return *empty;
+}
+
+void ImageSetup::CopyDatabase(const ImageSetup& other) {
+  if (&other == this) return;
+  if (other.m_pDatabase) {
+    Database() = *other.m_pDatabase;
+    return;
+  }
+  // The copy writes the same identity as the item it copies.
+  m_pDatabase.reset();
+  m_sEmptyGuid = other.EmptyGuid();
+}
+
+const std::string& ImageSetup::EmptyGuid() const {
+  if (m_sEmptyGuid.empty()) m_sEmptyGuid = CStringOpr::GetGUID();
+  return m_sEmptyGuid;
+}
+
 void ImageSetup::Reset() {
-  m_Database.Reset();
+  // A drawing already made is reset in place, keeping its reference folder.
+  if (m_pDatabase) m_pDatabase->Reset();
+  m_sEmptyGuid.clear();
   m_rcView = JRect();
   m_Camera.Reset();
   m_bColor = 1;
@@ -80,7 +116,7 @@ void ImageSetup::Reset() {
 }
 
 JRect ImageSetup::GetViewRect() {
-  if (m_bFitAll) return m_Database.m_ImageArray.GetRect();
+  if (m_bFitAll) return std::as_const(*this).Database().m_ImageArray.GetRect();
   return m_rcView;
 }
 
@@ -143,9 +179,57 @@ void ReadInt(plat::CArchive& ar, int& value) {
   value = v;
 }
 
+// The bytes of a database record with its identity left out.
+std::string RecordWithoutGuid(JDatabase& db) {
+  std::string guid;
+  guid.swap(db.m_sGUID);
+  plat::CMemFile mem(1 << 12);
+  {
+    plat::CArchive ar(&mem, plat::CArchive::store);
+    db.ESerialize(ar, 0);
+    ar.Close();
+  }
+  db.m_sGUID.swap(guid);
+  return mem.ToString();
+}
+
 }  // namespace
 
-static int LoadRecord(ImageSetup& s, plat::CArchive& ar) {
+// A drawing read that holds what a fresh one holds is not kept: its identity is.
+int ImageSetup::ReadDatabase(plat::CArchive& ar) {
+  if (m_pDatabase) return m_pDatabase->ESerialize(ar, 0);
+  auto read = std::make_unique<JDatabase>();
+  if (!read->ESerialize(ar, 0)) return 0;
+  JDatabase fresh;
+  if (read->m_ImageArray.GetSize() == 0 && RecordWithoutGuid(*read) == RecordWithoutGuid(fresh)) {
+    m_sEmptyGuid = read->m_sGUID;
+    // An empty identity would be drawn afresh at the next write.
+    if (!m_sEmptyGuid.empty()) return 1;
+  }
+  m_pDatabase = std::move(read);
+  return 1;
+}
+
+int ImageSetup::ReadEntityList(plat::CArchive& ar) {
+  if (m_pDatabase) {
+    if (!m_pDatabase->m_ImageArray.ESerialize(ar, nullptr)) return 0;
+    for (JImage* e : m_pDatabase->m_ImageArray)
+      if (e) e->SetDatabase(m_pDatabase.get());
+    return 1;
+  }
+  JImageArray read;
+  if (!read.ESerialize(ar, nullptr)) return 0;
+  if (read.GetSize() == 0) return 1;
+  JDatabase& db = Database();
+  db.m_ImageArray = std::move(read);
+  for (JImage* e : db.m_ImageArray)
+    if (e) e->SetDatabase(&db);
+  return 1;
+}
+
+namespace {
+
+int LoadRecord(ImageSetup& s, plat::CArchive& ar) {
   int32_t version = 0;
   ar >> version;
   if (version < 0 || version > ImageSetup::kVersion) return 0;
@@ -154,7 +238,7 @@ static int LoadRecord(ImageSetup& s, plat::CArchive& ar) {
     if (!s.m_rcImage.ESerialize(ar)) return 0;
     ReadInt(ar, s.m_bBlack);
     ReadInt(ar, s.m_bColor);
-    if (!s.m_Database.ESerialize(ar, 0)) return 0;
+    if (!s.ReadDatabase(ar)) return 0;
     ar >> s.m_dScale;
     ReadInt(ar, s.m_bFitAll);
     for (std::string* s : {&s.m_sImgName, &s.m_sDwgName, &s.m_sHandle, &s.m_sLayer})
@@ -181,9 +265,7 @@ static int LoadRecord(ImageSetup& s, plat::CArchive& ar) {
   for (std::string* s : {&s.m_sImgName, &s.m_sDwgName, &s.m_sHandle, &s.m_sLayer})
     *s = quorview::ReadArchiveText(ar);
   if (!s.m_rcView.ESerialize(ar)) return 0;
-  if (!s.m_Database.m_ImageArray.ESerialize(ar, nullptr)) return 0;
-  for (JImage* e : s.m_Database.m_ImageArray)
-    if (e) e->SetDatabase(&s.m_Database);
+  if (!s.ReadEntityList(ar)) return 0;
   if (!CStringOpr::ESerialize(ar, s.m_arImage)) return 0;
   if (version >= 1 && !CStringOpr::ESerialize(ar, s.m_arFile)) return 0;
   if (version >= 2) {
@@ -195,6 +277,8 @@ static int LoadRecord(ImageSetup& s, plat::CArchive& ar) {
   return 1;
 }
 
+}  // namespace
+
 int ImageSetup::ESerialize(plat::CArchive& ar, int /*flag*/) {
   quorview::RecordDepth depth;
   if (depth.TooDeep()) return 0;
@@ -203,7 +287,13 @@ int ImageSetup::ESerialize(plat::CArchive& ar, int /*flag*/) {
     CStringOpr::ESerialize(ar, m_arImage);
     if (!m_rcImage.ESerialize(ar)) return 0;
     ar << static_cast<int32_t>(m_bBlack) << static_cast<int32_t>(m_bColor);
-    if (!m_Database.ESerialize(ar, 0)) return 0;
+    if (m_pDatabase) {
+      if (!m_pDatabase->ESerialize(ar, 0)) return 0;
+    } else {
+      JDatabase empty;
+      empty.m_sGUID = EmptyGuid();
+      if (!empty.ESerialize(ar, 0)) return 0;
+    }
     ar << m_dScale << static_cast<int32_t>(m_bFitAll);
     for (const std::string* s : {&m_sImgName, &m_sDwgName, &m_sHandle, &m_sLayer})
       quorview::WriteArchiveText(ar, *s);

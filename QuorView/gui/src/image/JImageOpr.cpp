@@ -167,7 +167,7 @@ int JImageOpr::SaveBitmapToFile(ImageSetup& item, const std::string& path, int w
     const double zoom = JImageArray::ZoomScale(device, world);
     const int state = static_cast<int>(plat::CAtof(item.m_sLayer.c_str()));
     if (zoom > 0)
-      item.m_Database.m_ImageArray.Draw(&dc, device, world, item.m_bColor, item.m_bBlack,
+      item.Database().m_ImageArray.Draw(&dc, device, world, item.m_bColor, item.m_bBlack,
                                         item.m_dScale, 1000.0 / zoom, state, nullptr);
   }
   return SaveBitmapToFile(picture, path);

@@ -672,7 +672,7 @@ int CQuor3DCtrl::SaveBitmap(ImageSetup& item, const std::string& file, JRect& re
   view.Init(nullptr, 1000.0, 0, 1);
   view.m_nClientW = w, view.m_nClientH = h;
   view.m_nBackMode = CViewCtrl::GetViewStateByColor(item.m_bColor, item.m_bBlack);
-  view.m_database = item.m_Database;
+  view.m_database = item.Database();
   view.m_database.m_ImageArray.SetDatabase(&view.m_database);
   view.m_database.m_ImageArray.GetBox();
   const JPoint3d target = item.m_Camera.m_ptTarget;
@@ -681,7 +681,7 @@ int CQuor3DCtrl::SaveBitmap(ImageSetup& item, const std::string& file, JRect& re
     view.SetCamera(item.m_Camera);
     view.FitAll();
     item.m_Camera = view.m_camera;
-    item.m_rcView = item.m_Database.m_ImageArray.GetRect();
+    item.m_rcView = item.Database().m_ImageArray.GetRect();
   } else {
     view.SetCamera(item.m_Camera);
   }

@@ -65,7 +65,7 @@ int CViewCtrl::SetZoomLevel(double zoom) {
 void CViewCtrl::Init() {
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1 && !m_bRefit) break;
-    m_rcWorld = (m_image.m_bFitAll || pass == 1) ? m_image.m_Database.m_ImageArray.GetRect()
+    m_rcWorld = (m_image.m_bFitAll || pass == 1) ? m_image.Database().m_ImageArray.GetRect()
                                                  : m_image.m_rcView;
     double zoom = GetZoomLevel();
     if (zoom < 0.00001) zoom = 1.0;
@@ -92,7 +92,7 @@ void CViewCtrl::paintEvent(QPaintEvent*) {
   if (!(zoom > 0) || !std::isfinite(zoom)) zoom = 1;
   const JRect device(0, 0, cw, ch);
   int refit = 0;
-  m_image.m_Database.m_ImageArray.Draw(&dc, device, m_rcWorld, 1, 1, 1.0, (1 / zoom) * 1000,
+  m_image.Database().m_ImageArray.Draw(&dc, device, m_rcWorld, 1, 1, 1.0, (1 / zoom) * 1000,
                                        m_nViewState, &refit);
   if (m_pRectLine) m_pRectLine->Draw(&dc, m_rcWorld.cenPoint(), (1 / zoom) * 1000, m_nViewState);
   m_bRefit = refit ? 1 : 0;

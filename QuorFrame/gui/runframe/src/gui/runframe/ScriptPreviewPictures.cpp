@@ -117,7 +117,7 @@ QImage DrawPlan(JScript& script, const std::string& scriptPath, int width, int h
                 int viewState) {
   // The drawing takes its background and colours from the view state.
   if (viewState >= 0) script.m_preview.m_sLayer = std::to_string(viewState);
-  if (script.m_preview.m_Database.m_ImageArray.GetSize() == 0)
+  if (script.m_preview.Database().m_ImageArray.GetSize() == 0)
     CFrameParam::DrawNullName(script, CStringOpr::getNameWithoutPath(scriptPath));
   // The bitmap is an intermediate: it lives in the process's private folder.
   const std::string bmp = plat::UniqueTempPath("preview", ".bmp");
@@ -151,7 +151,7 @@ Found Produce(const std::string& scriptPath, int width, int height, int viewStat
   JScript script;
   if (!previewcache::ReadQuietly(script, scriptPath, 1)) return Found::kNone;
   ImageSetup& preview = script.m_preview;
-  if (preview.m_Database.m_ImageArray.GetSize() == 0 && !preview.m_arImage.empty()) {
+  if (preview.Database().m_ImageArray.GetSize() == 0 && !preview.m_arImage.empty()) {
     // A stored picture file: decoded, scaled to fit, centred.
     QImage stored;
     if (!stored.loadFromData(preview.m_arImage.data(), static_cast<int>(preview.m_arImage.size())))
@@ -168,7 +168,7 @@ Found Produce(const std::string& scriptPath, int width, int height, int viewStat
   // Texts are drawn with the application's fonts: without a Gui application (a run
   // without a window) there is no drawing to make.
   if (!QGuiApplication::instance()) return Found::kNone;
-  if (render3d && preview.m_Database.m_ImageArray.GetSize() > 0) {
+  if (render3d && preview.Database().m_ImageArray.GetSize() > 0) {
     ImageSetup item = preview;
     if (viewState >= 0) FlagsOfState(viewState, item.m_bColor, item.m_bBlack);
     if (PreviewSnapshot::Render(item, width, height) &&

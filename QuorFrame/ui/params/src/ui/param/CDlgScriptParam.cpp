@@ -337,7 +337,7 @@ void CDlgScriptParam::RebuildButtons(const std::vector<std::string>& captions) {
   };
   if (tabs && m_script.havePreview()) {
     if (CViewDrawBase* v = addDrawView("示意图", "示意图")) {
-      JDatabase db = m_script.m_preview.m_Database;
+      JDatabase db = m_script.m_preview.Database();
       v->SetImages(db, 1);
     }
   }

@@ -76,7 +76,7 @@ void CDlgImage::OnButtonShowAll() {
 }
 
 void CDlgImage::Rotate(double angle) {
-  TurnAboutOrigin(m_viewCtrl.m_image.m_Database.m_ImageArray, angle);
+  TurnAboutOrigin(m_viewCtrl.m_image.Database().m_ImageArray, angle);
   m_viewCtrl.Init();
   m_viewCtrl.repaint();
 }
@@ -92,7 +92,7 @@ void CDlgImage::OnBtnSavebmp() {
     // The drawing itself, with the aspect of the screen.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    ok = JImageOpr::SaveWmfToFile(path, m_viewCtrl.m_image.m_Database.m_ImageArray,
+    ok = JImageOpr::SaveWmfToFile(path, m_viewCtrl.m_image.Database().m_ImageArray,
                                   JRect(0, 0, s.width(), s.height()), m_viewCtrl.m_nViewState);
   } else {
     // What the preview shows, pixel for pixel.

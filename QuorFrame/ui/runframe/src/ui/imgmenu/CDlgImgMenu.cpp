@@ -458,8 +458,8 @@ void CDlgImgMenu::OnGridRClick(int row, int column) {
   if (!dlg || !dlg->m_3DCtrl.m_pGLView) return;
   CGLView* view = dlg->m_3DCtrl.m_pGLView;
   JDatabase& db = view->m_database;
-  db.clone(shown.m_Database, 0);
-  for (JImage* e : shown.m_Database.m_ImageArray) {
+  db.clone(shown.Database(), 0);
+  for (JImage* e : shown.Database().m_ImageArray) {
     if (!e || e->m_bErase) continue;
     if (JImage* copy = e->clone()) {
       copy->SetDatabase(&db);

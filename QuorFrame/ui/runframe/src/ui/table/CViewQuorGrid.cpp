@@ -140,7 +140,7 @@ void CViewQuorGrid::MakeCellPicture(int row, int col) {
   ImageSetup shown = cell->GetPreImage();
   const ImageSetup& item = m_Images[i];
   shown.m_sImgName = item.m_sImgName;
-  shown.m_Database = item.m_Database;
+  shown.CopyDatabase(item);
   shown.m_Camera = item.m_Camera;
   shown.m_arImage = item.m_arImage;
   shown.m_rcImage = item.m_rcImage;

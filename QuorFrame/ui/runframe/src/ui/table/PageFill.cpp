@@ -54,7 +54,7 @@ void FillPage(CGridCtrl& grid, CTableParam& table, double dTextScale, int nImage
           item = *src;
         } else {
           item.m_sImgName = src->m_sImgName;
-          item.m_Database = src->m_Database;
+          item.CopyDatabase(*src);
           item.m_dScale = src->m_dScale;
         }
         cell->SetText(src->m_sImgName);
@@ -95,7 +95,7 @@ void ReadPage(const CGridCtrl& grid, CTableParam& table) {
         const ImageSetup item = cell->GetPreImage();
         text.m_dScale = item.m_dScale;
         text.m_sImgName = item.m_sImgName;
-        text.m_Database = item.m_Database;
+        text.CopyDatabase(item);
       }
       row.Add(text);
     }

@@ -289,7 +289,7 @@ void CDlgDimStyle::DrawSample() {
   JDimStyle style = m_dimStyle;
   style.m_dTxt = text.Height;
   JDimScale scale(m_dDrawScale, m_dPlotScale, CJDwgSet::GetUnitScale(unit));
-  JImageArray& images = m_wndPreview->m_image.m_Database.m_ImageArray;
+  JImageArray& images = m_wndPreview->m_image.Database().m_ImageArray;
   CAcDlgVar::DrawDimStylePreview(images, style, scale, text, layer);
   JRect view = images.GetRect();
   view *= 1.1;

@@ -182,18 +182,18 @@ void CScWndInput::SetCellStyle(const BillItem& item) {
     text.m_nType = key == "cellpic" ? 5 : 1;
     // A picture is drawn from the cell's image bytes; a drawing file is carried.
     (key == "cellpic" ? text.m_arImage : text.m_arFile) = std::move(bytes);
-    text.m_Database.Reset();
+    text.Database().Reset();
   } else if (key == "cellimg") {
     text.m_nType = 1;
     text.m_arImage.clear();
     text.m_arFile.clear();
-    text.m_Database.Reset();
+    text.Database().Reset();
     JImageArray images;
     LoadImageArray(setting, images);
     if (images.GetSize() > 0) {
-      text.m_Database.AddImgToDb(images);
+      text.Database().AddImgToDb(images);
     } else if (CRunJScriptOut* out = RunningScript()->m_pOut) {
-      text.m_Database = out->m_db;
+      text.Database() = out->m_db;
     }
   }
   m_grid->UpdateViewFromData(cell, text, 1);

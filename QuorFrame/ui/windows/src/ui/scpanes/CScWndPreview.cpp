@@ -146,7 +146,7 @@ void CScWndPreview::CreateViews() {
     auto* draw = dynamic_cast<CViewDrawBase*>(view);
     if (draw && Desc::SchematicFlag(d) && m_pScriptWindow && (Desc::IsType(d, "img"))) {
       ImageSetup& preview = m_pScriptWindow->m_Script.m_preview;
-      JDatabase copy = preview.m_Database;
+      JDatabase copy = preview.Database();
       draw->SetImages(copy, 1);
       JRect rcView = preview.m_rcView;
       draw->SetImagesRect(rcView);
@@ -629,9 +629,9 @@ void CScWndPreview::SetTableStyle(int key, BillItem& item, CViewTable* view) {
       cell->m_arImage.clear();
       JImageArray list;
       LoadImageArray(arg, list);
-      cell->m_Database.AddImgToDb(list);
-      if (cell->m_Database.m_ImageArray.GetSize() == 0)
-        if (CRunJScriptOut* out = CurrentRun()) cell->m_Database = out->m_db;
+      cell->Database().AddImgToDb(list);
+      if (cell->Database().m_ImageArray.GetSize() == 0)
+        if (CRunJScriptOut* out = CurrentRun()) cell->Database() = out->m_db;
       break;
     }
     case Desc::kCellJif:
@@ -645,7 +645,7 @@ void CScWndPreview::SetTableStyle(int key, BillItem& item, CViewTable* view) {
         cell->m_arImage.clear();
         CStringOpr::ReadFileToByteArray(RunningScript()->GetAbsolutePath(arg), cell->m_arImage);
       }
-      cell->m_Database.m_ImageArray.Reset();
+      cell->Database().m_ImageArray.Reset();
       break;
     }
     default:
