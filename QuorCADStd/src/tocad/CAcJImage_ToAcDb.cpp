@@ -206,8 +206,9 @@ AcDbEntity* FromText(JText* text, AcDbDatabase* db) {
     out->setNormal(n);
     rotation = PlaneAngle(n, AcGeVector3d(along.x, along.y, along.z));
   }
-  out->adjustAlignment(db);
+  // The turn first: the justified position is worked out along the text's own baseline.
   out->setRotation(rotation);
+  out->adjustAlignment(db);
   return out;
 }
 

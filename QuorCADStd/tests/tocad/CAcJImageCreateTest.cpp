@@ -296,6 +296,18 @@ TEST(CAcJImageCreate, TextsTakeTheHostsVerticalModes) {
       EXPECT_EQ(text->height(), 2.5);
       EXPECT_EQ(text->rotation(), 0.3);
       EXPECT_EQ(text->alignmentPoint(), CAcGeo3D::PointJ2AcGe(At(at, 5, 6)));
+      // The position the drawing API answers is the turned text's own.
+      AcDbText same;
+      same.setTextString("K0+100");
+      same.setHeight(2.5);
+      same.setWidthFactor(0.8);
+      same.setTextStyle(text->textStyle());
+      same.setRotation(0.3);
+      same.setHorizontalMode(text->horizontalMode());
+      same.setVerticalMode(text->verticalMode());
+      same.setAlignmentPoint(text->alignmentPoint());
+      same.adjustAlignment(w.db());
+      EXPECT_LE(text->position().distanceTo(same.position()), 1e-9 * (1 + std::fabs(at.x) + std::fabs(at.y)));
     }
   JText empty(JPoint3d(), "", 0, 0, "", 2.5, 1);
   EXPECT_EQ(Convert(empty, w.db()), nullptr);
