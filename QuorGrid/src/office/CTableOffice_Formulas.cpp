@@ -89,7 +89,13 @@ bool Translate(const std::string& s, std::string& out, std::string& why, int dep
         if (!arity(1)) return false;
         engine = CExpression::GetFuncNameOfId(CExpression::GetFuncIdOfName(name)) + "(" + args[0] + ")";
       }
+    // The engine's list functions want two numbers at least; the spreadsheet's take one
+    // (an area of one cell, or one that holds a single number), which is its own total,
+    // largest, smallest and mean.
+    const bool list = name == "SUM" || name == "MAX" || name == "MIN" || name == "AVERAGE";
     if (!engine.empty()) {
+    } else if (list && n == 1) {
+      engine = "(" + args[0] + ")";
     } else if (name == "SUM" || name == "MAX" || name == "MIN") {
       // Over cells that hold no number the spreadsheet gives 0.
       engine = n == 0 ? std::string("(0)") : (name == "SUM" ? "sum(" : name == "MAX" ? "max(" : "min(") + Join(args) + ")";

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "QuorGrid/CTableOffice.h"
 #include "QuorGrid/CTableParam.h"
+#include "QuorProgramRun.h"
+#include "QuorTestUtil.h"
 #include "QuorWorkbookFixture.h"
 #include "UiRecorder.h"
+#include "platform/OfficeCommon.h"
 #include "platform/OfficeExcel.h"
 
 using namespace plat::office;
@@ -32,6 +37,10 @@ TEST(SheetFormulaCalc, SpreadsheetFunctionsMeanWhatTheSpreadsheetMeans) {
       {"((7)/(2))", 3.5},
       {"SUM((1),(2),(3.5))", 6.5},
       {"SUM()", 0},  // an area without numbers
+      {"((SUM((30)))+(1))", 31},  // one number: an area of one cell
+      {"MAX((-4))", -4},
+      {"MIN((2.5))", 2.5},
+      {"AVERAGE((6))", 6},
       {"MAX((-4),(-2))", -2},
       {"MIN()", 0},
       {"AVERAGE((1),(2),(6))", 3},
@@ -175,6 +184,85 @@ TEST_F(SheetFormulas, ResultsReadBackComputedAfterTheirInputsChange) {
   EXPECT_EQ(sum.Item(1, 1).Value().num, 20);
   EXPECT_EQ(sum.Item(5, 1).Value().num, 17);
   app.Quit();
+}
+
+
+// Areas and cells of other sheets named inside the functions, quoted or not, in either
+// script and with a space, down to an area of one cell or one number: after their inputs
+// change they read back computed, and LibreOffice, reading the book saved, agrees.
+TEST_F(SheetFormulas, OtherSheetsAreasInsideFunctionsRecompute) {
+  struct Case {
+    const char* formula;
+    const char* cached;  // what the book was saved with
+    double now;          // after the changes below
+  };
+  const Case cases[] = {
+      {"SUM(数据!A1:A1)+1", "6", 31},
+      {"SUM('数据'!A1:A1)+1", "6", 31},
+      {"SUM(Data!A1:A1)+1", "3", 8.5},
+      {"SUM('高 程'!A1:A1)+1", "2.5", -1},
+      {"SUM('高 程'!A1:B2)", "3.5", 0},  // two numbers, an empty cell and a text
+      {"MAX(data!$A$1:$A$1)", "2", 7.5},
+      {"MIN('Data'!A1:A1)*2", "4", 15},
+      {"AVERAGE(数据!A1:A3)", "5", 30},  // the text and the empty cell are no numbers
+      {"SUM(数据!A1)+SUM(B1:B1)", "9", 40},
+  };
+  std::vector<quortest::FixtureCell> summary;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string row = std::to_string(i + 1);
+    summary.emplace_back("A" + row, cases[i].cached, cases[i].formula);
+    if (i == 0) summary.emplace_back("B1", "4");
+  }
+  const std::string dir = quortest::FreshDir("sheetcalcareas");
+  const std::string path = dir + "/areas.xlsx", saved = dir + "/changed.xlsx";
+  std::string out;
+  ASSERT_TRUE(quortest::MakeWorkbook(path,
+                                     {{"汇总", summary},
+                                      {"数据", {{"A1", "5"}, {"A2", "米", "", true}}},
+                                      {"Data", {{"A1", "2"}}},
+                                      {"高 程", {{"A1", "1.5"}, {"B1", "2"}, {"B2", "x", "", true}}}},
+                                     out))
+      << out;
+  Application app = Application::Create();
+  Workbook wb = app.GetWorkbooks().Open(path);
+  ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+  Worksheets sheets = wb.GetWorksheets();
+  Range sum = sheets.Item("汇总").Cells();
+  EXPECT_EQ(sum.Item(1, 1).Value().num, 6);
+  sheets.Item("数据").Cells().Item(1, 1).SetValue(30.0);
+  sheets.Item("Data").Cells().Item(1, 1).SetValue(7.5);
+  sheets.Item("高 程").Cells().Item(1, 1).SetValue(-2.0);
+  sum.Item(1, 2).SetValue(10.0);
+  std::vector<double> mine;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].formula);
+    const Variant v = sum.Item(static_cast<int>(i) + 1, 1).Value();
+    EXPECT_EQ(v.type, Variant::Number);
+    EXPECT_NEAR(v.num, cases[i].now, 1e-12);
+    mine.push_back(v.num);
+  }
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+  ASSERT_TRUE(wb.SaveAs(saved)) << app.LastError();
+  app.Quit();
+
+  const std::string soffice = FindOfficeConverter();
+  if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed; scripts/setup installs it";
+  const quortest::ProgramResult r = quortest::RunArgv(
+      {soffice, "-env:UserInstallation=file://" + dir + "/profile", "--headless", "--norestore", "--convert-to",
+       "csv", "--outdir", dir + "/csv", saved});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // The summary sheet (the first) as LibreOffice computes it: column A, B1 beside A1.
+  std::istringstream csv(quortest::ReadFile(dir + "/csv/changed.csv"));
+  std::string line;
+  for (size_t i = 0; i < mine.size(); ++i) {
+    SCOPED_TRACE(cases[i].formula);
+    ASSERT_TRUE(std::getline(csv, line));
+    const std::string a = line.substr(0, line.find(','));
+    char* end = nullptr;
+    const double theirs = std::strtod(a.c_str(), &end);
+    ASSERT_TRUE(!a.empty() && *end == '\0') << line;
+    EXPECT_NEAR(mine[i], theirs, 1e-12 * std::max(1.0, std::fabs(theirs)));
+  }
 }
 
 }  // namespace

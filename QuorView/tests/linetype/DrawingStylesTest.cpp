@@ -103,14 +103,17 @@ struct InkRun {
   double from, to;
 };
 
-// The inked pieces recorded along the device row y, joined where they touch, in x order.
+// The inked pieces recorded along the device row y, joined where they touch, in x order;
+// a dot is a piece without length.
 std::vector<InkRun> InkAlong(const plat::CRecordDC& dc, double y, std::string& colour) {
   std::vector<InkRun> pieces;
   colour.clear();
-  for (const auto* op : dc.OfKind(plat::DrawOp::Line)) {
-    if (std::fabs(op->pts[0].y - y) > 0.5 || std::fabs(op->pts[1].y - y) > 0.5) continue;
-    pieces.push_back({std::min(op->pts[0].x, op->pts[1].x), std::max(op->pts[0].x, op->pts[1].x)});
-    colour = Hex(op->pen.color);
+  for (const plat::DrawOp& op : dc.ops) {
+    if (op.kind != plat::DrawOp::Line && op.kind != plat::DrawOp::Dot) continue;
+    const plat::DrawPoint a = op.pts.front(), b = op.pts.back();
+    if (std::fabs(a.y - y) > 0.5 || std::fabs(b.y - y) > 0.5) continue;
+    pieces.push_back({std::min(a.x, b.x), std::max(a.x, b.x)});
+    colour = Hex(op.pen.color);
   }
   std::sort(pieces.begin(), pieces.end(), [](const InkRun& a, const InkRun& b) { return a.from < b.from; });
   std::vector<InkRun> runs;
@@ -164,14 +167,13 @@ TEST(DrawingStyles, FileLineTypesAndByLayerAndByBlockAsEzdxfResolvesThem) {
       double period = 0;
       for (double v : want.pattern) period += v;
       ASSERT_GE(runs.size(), static_cast<std::size_t>(40 / period) * want.pattern.size() / 2);
-      // Dash i and the gap after it, in order from the start point; a dot is the
-      // least visible stroke (one device unit).
+      // Dash i and the gap after it, in order from the start point; a dot is a point.
       double at = 0;
       for (std::size_t i = 0; i + 1 < runs.size(); ++i) {
         const double on = want.pattern[(2 * i) % want.pattern.size()] * kScale;
         const double off = want.pattern[(2 * i + 1) % want.pattern.size()] * kScale;
         EXPECT_NEAR(runs[i].from, at, 1.5) << "dash " << i;
-        EXPECT_NEAR(runs[i].to - runs[i].from, std::max(on, 1.0), 1.5) << "dash " << i;
+        EXPECT_NEAR(runs[i].to - runs[i].from, on, on == 0 ? 1e-9 : 1.5) << "dash " << i;
         at += on + off;
       }
     }

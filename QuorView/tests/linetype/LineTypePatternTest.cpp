@@ -119,10 +119,14 @@ TEST_F(LineTypeStroke, DotsAndPatternsTooFineToShow) {
   line.m_sLineType = "QT_DOT";
   plat::CRecordDC dots;
   line.Draw(&dots, JPoint3d(0, 0, 0), 10.0, 0);
-  // One dot every 2 units, each a stroke of the least visible length.
-  const auto d = dots.OfKind(plat::DrawOp::Line);
+  // One dot every 2 units along the line, each a point of the pen and no stroke at all.
+  const auto d = dots.OfKind(plat::DrawOp::Dot);
   EXPECT_NEAR(static_cast<double>(d.size()), 50.0, 1.0);
-  for (const auto* op : d) EXPECT_LE(std::hypot(op->pts[1].x - op->pts[0].x, op->pts[1].y - op->pts[0].y), 1.0 + 1e-9);
+  EXPECT_TRUE(dots.OfKind(plat::DrawOp::Line).empty());
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    EXPECT_NEAR(d[i]->pts[0].x, 20.0 * static_cast<double>(i), 1e-9);
+    EXPECT_EQ(d[i]->pts[0].y, 0);
+  }
 
   // A pattern smaller than a device unit reads as a line: one stroke, not millions.
   line.m_sLineType = "QT_DASH";

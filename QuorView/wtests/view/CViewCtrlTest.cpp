@@ -192,6 +192,7 @@ bool Ink(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) > 90; }
 
 struct Runs {
   std::vector<int> dashes;  // lengths of the inked runs of 5 pixels and more
+  int dots = 0;             // inked runs shorter than that: a line type's dots
   int longest = 0;
   int r = 0, g = 0, b = 0;  // mean colour of the ink
 };
@@ -212,7 +213,10 @@ Runs RowRuns(const QImage& img, double yPixel, int x0, int x1) {
         ++ink, ++run;
         r += qRed(img.pixel(x, y)), g += qGreen(img.pixel(x, y)), b += qBlue(img.pixel(x, y));
       } else if (run > 0) {
-        if (run >= 5) runs.dashes.push_back(run);
+        if (run >= 5)
+          runs.dashes.push_back(run);
+        else
+          ++runs.dots;
         runs.longest = std::max(runs.longest, run);
         run = 0;
       }
@@ -298,6 +302,10 @@ TEST_P(PreviewAgainstEzdxf, LineTypesLayersBlocksFacesAndHatches) {
     EXPECT_NEAR(Median(a.dashes), Median(b.dashes), 2.5);
     EXPECT_NEAR(static_cast<double>(a.dashes.size()), static_cast<double>(b.dashes.size()),
                 0.15 * b.dashes.size() + 1);
+    // Dots (QV_OWN has one between each two dashes) are points of the pen's width; the
+    // peer's rendering loses one now and then where a dot falls between two pixels.
+    EXPECT_NEAR(a.dots, b.dots, 0.25 * b.dots + 1) << a.dots << " dots against " << b.dots;
+    if (b.dots > 0) EXPECT_GE(a.dots, static_cast<int>(a.dashes.size()) - 1);
   }
 
   // The 3-D faces are their edges: the inside of the faces shows the text and little else.

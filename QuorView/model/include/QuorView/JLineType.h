@@ -91,7 +91,8 @@ class QUORVIEW_EXPORT JDrawingStylesScope {
 
 // Strokes the device path pts (already scaled) with pattern, whose lengths are
 // multiplied by unit (device units per pattern unit). Falls back to the solid path when
-// the pattern would be finer than minDash device units or need too many strokes.
+// the pattern would be finer than minDash device units or need too many strokes. Dots
+// (elements of length 0) are the device's points of the selected pen.
 // Returns 1 when dashed, 0 when drawn solid.
 QUORVIEW_EXPORT int StrokePattern(plat::CDC* dc, const std::vector<std::pair<double, double>>& pts,
                   const JLinePattern* pattern, double unit, double minDash);

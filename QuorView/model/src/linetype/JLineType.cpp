@@ -163,9 +163,9 @@ int StrokePattern(plat::CDC* dc, const std::vector<std::pair<double, double>>& p
     while (seg > 0) {
       const double e = el[k];
       if (e == 0) {
-        // A dot: a stroke of the least visible length.
-        dc->MoveTo(x, y);
-        dc->LineTo(x + ux * minDash, y + uy * minDash);
+        // A dot is a point of the pen on the device: a stroke of some drawing length
+        // would vanish or grow with the zoom.
+        dc->Dot(x, y);
         penDown = false;
       } else {
         const double step = std::min(left, seg);

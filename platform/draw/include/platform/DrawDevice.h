@@ -88,6 +88,9 @@ class PLATFORM_EXPORT CDC {
   virtual void LineTo(double x, double y) = 0;
   virtual void Polyline(const std::vector<DrawPoint>& pts) = 0;
   virtual void Polygon(const std::vector<DrawPoint>& pts) = 0;
+  // A point as wide as the pen (one pixel for width 0): the dots of line types. The
+  // base, for devices without points, strokes one device unit.
+  virtual void Dot(double x, double y);
   // Closed rings filled together by fillMode (FILL_*), each outlined with the pen. The
   // base draws each ring on its own, for devices that cannot do better.
   virtual void PolyPolygon(const std::vector<std::vector<DrawPoint>>& rings, int fillMode);
@@ -129,9 +132,9 @@ class PLATFORM_EXPORT CDC {
 
 // One recorded call, with the state it was drawn in.
 struct DrawOp {
-  enum Kind { Line, Polyline, Polygon, Rectangle, Ellipse, Arc, Text, Image, Fill, Clip, Unclip, PolyPolygon };
+  enum Kind { Line, Polyline, Polygon, Rectangle, Ellipse, Arc, Text, Image, Fill, Clip, Unclip, PolyPolygon, Dot };
   Kind kind = Line;
-  std::vector<DrawPoint> pts;  // Line: from, to; Rectangle/Ellipse/Image/Fill/Clip: the two corners
+  std::vector<DrawPoint> pts;  // Line: from, to; Rectangle/Ellipse/Image/Fill/Clip: the two corners; Dot: where
   std::vector<std::vector<DrawPoint>> rings;  // PolyPolygon, with its fill mode
   std::vector<double> advances;               // Text written with a spacing array
   int fillMode = 0;
@@ -153,6 +156,7 @@ class PLATFORM_EXPORT CRecordDC : public CDC {
   void LineTo(double x, double y) override;
   void Polyline(const std::vector<DrawPoint>& pts) override;
   void Polygon(const std::vector<DrawPoint>& pts) override;
+  void Dot(double x, double y) override;
   void PolyPolygon(const std::vector<std::vector<DrawPoint>>& rings, int fillMode) override;
   void Rectangle(double left, double top, double right, double bottom) override;
   void Ellipse(double left, double top, double right, double bottom) override;

@@ -37,6 +37,7 @@ class PLATFORM_EXPORT CMappedDC : public CDC {
   void LineTo(double x, double y) override;
   void Polyline(const std::vector<DrawPoint>& pts) override;
   void Polygon(const std::vector<DrawPoint>& pts) override;
+  void Dot(double x, double y) override;
   void PolyPolygon(const std::vector<std::vector<DrawPoint>>& rings, int fillMode) override;
   void Rectangle(double l, double t, double r, double b) override;
   void Ellipse(double l, double t, double r, double b) override;

@@ -41,6 +41,11 @@ unsigned CDC::SetTextAlign(unsigned flags) {
 }
 void CDC::MoveTo(double x, double y) { cur_ = {x, y}; }
 
+void CDC::Dot(double x, double y) {
+  MoveTo(x, y);
+  LineTo(x + 1, y);
+}
+
 namespace {
 // An op that carries only its points beyond the selected state.
 DrawOp WithPoints(DrawOp op, std::vector<DrawPoint> pts) {
@@ -99,6 +104,7 @@ void CRecordDC::Polyline(const std::vector<DrawPoint>& pts) {
 void CRecordDC::Polygon(const std::vector<DrawPoint>& pts) {
   ops.push_back(WithPoints(Op(DrawOp::Polygon), pts));
 }
+void CRecordDC::Dot(double x, double y) { ops.push_back(WithPoints(Op(DrawOp::Dot), {{x, y}})); }
 void CRecordDC::TextOutSpaced(double x, double y, const std::string& text,
                               const std::vector<double>& advances) {
   TextOut(x, y, text);

@@ -58,6 +58,7 @@ void CMappedDC::LineTo(double x, double y) {
 }
 void CMappedDC::Polyline(const std::vector<DrawPoint>& pts) { t_->Polyline(Map(pts)); }
 void CMappedDC::Polygon(const std::vector<DrawPoint>& pts) { t_->Polygon(Map(pts)); }
+void CMappedDC::Dot(double x, double y) { t_->Dot(X(x), Y(y)); }
 void CMappedDC::PolyPolygon(const std::vector<std::vector<DrawPoint>>& rings, int fillMode) {
   std::vector<std::vector<DrawPoint>> mapped;
   mapped.reserve(rings.size());

@@ -45,6 +45,14 @@ TEST(MappedDC, PointsArcsAndTextDirectionsFollowTheMapping) {
       EXPECT_NEAR(lines[0]->pts[0].y, Y(o.y + 2), tol);
       EXPECT_NEAR(lines[0]->pts[1].x, X(o.x + 30), tol);
       EXPECT_NEAR(lines[0]->pts[1].y, Y(o.y - 7), tol);
+      // A dot reaches the device as a point at its mapped place, not as a line.
+      dc.Dot(o.x - 3, o.y + 4);
+      const auto dots = dev.OfKind(DrawOp::Dot);
+      ASSERT_EQ(dots.size(), 1u);
+      ASSERT_EQ(dots[0]->pts.size(), 1u);
+      EXPECT_NEAR(dots[0]->pts[0].x, X(o.x - 3), tol);
+      EXPECT_NEAR(dots[0]->pts[0].y, Y(o.y + 4), tol);
+      EXPECT_EQ(dev.OfKind(DrawOp::Line).size(), 1u);
       const auto rects = dev.OfKind(DrawOp::Rectangle);
       ASSERT_EQ(rects.size(), 1u);
       EXPECT_NEAR(std::fabs(rects[0]->pts[1].x - rects[0]->pts[0].x), 10 / size, tol);

@@ -34,6 +34,7 @@ class PLATFORM_EXPORT CPainterDC : public CDC {
   void LineTo(double x, double y) override;
   void Polyline(const std::vector<DrawPoint>& pts) override;
   void Polygon(const std::vector<DrawPoint>& pts) override;
+  void Dot(double x, double y) override;
   void PolyPolygon(const std::vector<std::vector<DrawPoint>>& rings, int fillMode) override;
   void Rectangle(double left, double top, double right, double bottom) override;
   void Ellipse(double left, double top, double right, double bottom) override;

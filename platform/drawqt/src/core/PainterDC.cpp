@@ -122,6 +122,13 @@ void CPainterDC::Polyline(const std::vector<DrawPoint>& pts) {
   painter_->drawPolyline(ToPolygon(pts));
 }
 
+void CPainterDC::Dot(double x, double y) {
+  if (!painter_) return;
+  ApplyPen();
+  // Qt draws the point of a flat-capped pen as a square of its width.
+  painter_->drawPoint(QPointF(x, y));
+}
+
 void CPainterDC::Polygon(const std::vector<DrawPoint>& pts) {
   if (!painter_ || pts.size() < 2) return;
   ApplyPen();

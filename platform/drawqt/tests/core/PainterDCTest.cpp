@@ -141,6 +141,42 @@ TEST_F(PainterDCTest, SubPixelPensDrawOnePixelLines) {
   }
 }
 
+// A dot (of a line type) is a point of the pen: a pixel for a hairline or a pen thinner
+// than a pixel under the painter's scale, a square of the width for a wider pen; drawn
+// at the survey coordinates too.
+TEST_F(PainterDCTest, DotsArePointsOfThePensWidth) {
+  struct Case {
+    double width;  // logical units; the scale is 0.004 px a unit
+    int side;      // pixels across the dot
+  } cases[] = {{0, 1}, {100, 1}, {1000, 4}, {1500, 6}};
+  for (const QPointF origin : {QPointF(0, 0), QPointF(500000, 4000000)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "width " << c.width << " at " << origin.x());
+      QImage out(200, 200, QImage::Format_RGB32);
+      out.fill(Qt::white);
+      {
+        QPainter p(&out);
+        p.scale(0.004, 0.004);
+        p.translate(-origin);
+        CPainterDC tiny(&p);
+        tiny.SelectPen({0x0000FF, c.width, PenStyle::Solid});
+        tiny.Dot(origin.x() + 12500, origin.y() + 25000);  // device (50, 100)
+        tiny.Dot(origin.x() + 37500, origin.y() + 12500);  // device (150, 50)
+      }
+      for (const QRect area : {QRect(30, 80, 40, 40), QRect(130, 30, 40, 40)}) {
+        const Ink dot = FindInk(out, qRgb(255, 255, 255), area);
+        ASSERT_TRUE(dot.any());
+        EXPECT_EQ(dot.right - dot.left + 1, c.side);
+        EXPECT_EQ(dot.bottom - dot.top + 1, c.side);
+        EXPECT_EQ(dot.count, c.side * c.side);
+        EXPECT_NEAR((dot.left + dot.right) / 2.0, area.center().x() + 0.5, 0.5 * c.side + 0.5);
+        EXPECT_EQ(out.pixel(dot.left, dot.top), qRgb(255, 0, 0));
+      }
+      EXPECT_EQ(FindInk(out, qRgb(255, 255, 255)).count, 2 * c.side * c.side);
+    }
+  }
+}
+
 TEST_F(PainterDCTest, BrushFillsClosedShapesUnlessHollow) {
   dc->SelectPen({0x000000, 0, PenStyle::Solid});
   dc->SelectBrush({0x00FF00, false});
