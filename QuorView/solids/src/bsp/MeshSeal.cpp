@@ -111,7 +111,10 @@ class FlatMap {
 // Points bucketed in cubes of one size, for "what lies near here".
 class Grid {
  public:
-  explicit Grid(double cell) : m_cell(cell) {}
+  // expected: about how many points, so that the cells' table need not regrow.
+  explicit Grid(double cell, std::size_t expected = 8) : m_cell(cell), m_head(expected) {
+    m_next.reserve(expected);
+  }
   CellKey Key(const JPoint3d& p) const {
     return {static_cast<std::int64_t>(std::floor(p.x / m_cell)),
             static_cast<std::int64_t>(std::floor(p.y / m_cell)),
@@ -249,9 +252,15 @@ struct BitsHash {
 };
 
 template <class Each>
-Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds, std::size_t* seedPoints = nullptr) {
+Mesh WeldPolygons(Each&& each, std::size_t polygons, std::size_t corners, double tol,
+                  const std::vector<JPoint3d>& seeds, std::size_t* seedPoints = nullptr) {
+  // A corner of a closed triangle mesh is one of about six triangles: the tables are
+  // sized for that at once rather than regrown all the way from empty.
+  const std::size_t expected = seeds.size() + corners / 6 + 16;
   Mesh m;
-  Grid grid(2 * tol);
+  m.points.reserve(expected);
+  m.polygons.reserve(polygons);
+  Grid grid(2 * tol, expected);
   const double tol2 = tol * tol;
   auto nearest = [&](const JPoint3d& p) {
     int best = -1;
@@ -275,7 +284,7 @@ Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds, s
   // corner takes the point its first copy took, by one look-up instead of a search of
   // the cells around, and equal corners never part even where a point added later
   // lies nearer.
-  FlatMap<Bits, BitsHash> seen(seeds.size() + 1024);
+  FlatMap<Bits, BitsHash> seen(expected);
   auto idOf = [&](const JPoint3d& p) {
     bool added = false;
     int& known = seen.Get({std::bit_cast<std::uint64_t>(p.x), std::bit_cast<std::uint64_t>(p.y),
@@ -302,11 +311,13 @@ Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds, s
 
 Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
           const std::vector<JPoint3d>& seeds) {
+  std::size_t corners = 0;
+  for (const auto& poly : polygons) corners += poly.size();
   return WeldPolygons(
       [&](auto&& add) {
         for (const auto& poly : polygons) add(poly.size(), [&](std::size_t k) { return poly[k]; });
       },
-      tol, seeds);
+      polygons.size(), corners, tol, seeds);
 }
 
 Mesh Weld(const std::vector<double>& xyz, const std::vector<int>& first, double tol,
@@ -321,7 +332,8 @@ Mesh Weld(const std::vector<double>& xyz, const std::vector<int>& first, double 
           });
         }
       },
-      tol, seeds, seedPoints);
+      first.empty() ? 0 : first.size() - 1, first.empty() ? 0 : static_cast<std::size_t>(first.back()), tol, seeds,
+      seedPoints);
 }
 
 namespace {
