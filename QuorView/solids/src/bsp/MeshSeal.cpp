@@ -255,8 +255,9 @@ template <class Each>
 Mesh WeldPolygons(Each&& each, std::size_t polygons, std::size_t corners, double tol,
                   const std::vector<JPoint3d>& seeds, std::size_t* seedPoints = nullptr) {
   // A corner of a closed triangle mesh is one of about six triangles: the tables are
-  // sized for that at once rather than regrown all the way from empty.
-  const std::size_t expected = seeds.size() + corners / 6 + 16;
+  // sized for that at once rather than regrown all the way from empty. With seeds most
+  // corners are seeds met again, and few points come after them.
+  const std::size_t expected = seeds.empty() ? corners / 6 + 16 : seeds.size() + 1024;
   Mesh m;
   m.points.reserve(expected);
   m.polygons.reserve(polygons);
