@@ -166,3 +166,37 @@ TEST(MeshSeal, SmallTriangularHoleIsFilledOnItsCorners) {
       EXPECT_NEAR(vol / 6, side * side * side, 1e-9 * side * side * side);
     }
 }
+
+// Open edges of a tetrahedron: none when closed; a missing face leaves its three
+// edges' way back open; a face met twice is a pinch, its edges counted each time and
+// their ways back too. Triangles and polygons count alike.
+TEST(MeshSeal, OpenEdgesCountHolesAndPinches) {
+  const std::vector<std::array<int, 3>> closed{{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
+  struct Case {
+    const char* what;
+    std::vector<std::array<int, 3>> tris;
+    std::size_t open;
+  };
+  auto with = [&](std::vector<std::array<int, 3>> t, const std::array<int, 3>& more) {
+    t.push_back(more);
+    return t;
+  };
+  const std::vector<Case> cases{
+      {"closed", closed, 0},
+      {"a face missing", {closed.begin() + 1, closed.end()}, 3},
+      {"a face twice", with(closed, closed[0]), 9},
+      {"a face turned round", with({closed.begin() + 1, closed.end()}, {1, 2, 0}), 6},
+      // The far corner of an edge has no edge of its own.
+      {"a lone triangle", {{0, 1, 2}}, 3},
+      {"nothing", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(meshseal::OpenEdges(c.tris), c.open);
+    std::vector<std::vector<int>> polys;
+    for (const auto& t : c.tris) polys.push_back({t[0], t[1], t[2]});
+    EXPECT_EQ(meshseal::OpenEdges(polys), c.open);
+  }
+  // A quadrilateral and its two triangles the other way round close each other.
+  EXPECT_EQ(meshseal::OpenEdges(std::vector<std::vector<int>>{{0, 1, 2, 3}, {0, 3, 2}, {0, 2, 1}}), 0u);
+}

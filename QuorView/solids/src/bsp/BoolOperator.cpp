@@ -481,6 +481,14 @@ bool ReadSolid(const JSolid* solid, const JPoint3d& origin, double scale, int ta
   std::vector<double> tris;
   std::vector<int> first{0};
   std::vector<quor::CornerTriangle> corner;
+  {
+    // A face of n corners is about n - 2 triangles: one allocation instead of regrowing.
+    std::size_t n = 0;
+    for (int f = 0; f < solid->m_Faces.GetSize(); ++f)
+      n += static_cast<std::size_t>(std::max(solid->m_Faces[f].m_aVertex.GetSize() - 2, 1));
+    tris.reserve(9 * n);
+    first.reserve(n + 1);
+  }
   for (int f = 0; f < solid->m_Faces.GetSize(); ++f) {
     const JVertexArray& v = solid->m_Faces[f].m_aVertex;
     for (int k = 0; k < v.GetSize(); ++k) {

@@ -111,7 +111,10 @@ class FlatMap {
 // Points bucketed in cubes of one size, for "what lies near here".
 class Grid {
  public:
-  explicit Grid(double cell) : m_cell(cell) {}
+  // expected: about how many points, so that the cells' table need not regrow.
+  explicit Grid(double cell, std::size_t expected = 8) : m_cell(cell), m_head(expected) {
+    m_next.reserve(expected);
+  }
   CellKey Key(const JPoint3d& p) const {
     return {static_cast<std::int64_t>(std::floor(p.x / m_cell)),
             static_cast<std::int64_t>(std::floor(p.y / m_cell)),
@@ -249,9 +252,16 @@ struct BitsHash {
 };
 
 template <class Each>
-Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds, std::size_t* seedPoints = nullptr) {
+Mesh WeldPolygons(Each&& each, std::size_t polygons, std::size_t corners, double tol,
+                  const std::vector<JPoint3d>& seeds, std::size_t* seedPoints = nullptr) {
+  // A corner of a closed triangle mesh is one of about six triangles: the tables are
+  // sized for that at once rather than regrown all the way from empty. With seeds most
+  // corners are seeds met again, and few points come after them.
+  const std::size_t expected = seeds.empty() ? corners / 6 + 16 : seeds.size() + 1024;
   Mesh m;
-  Grid grid(2 * tol);
+  m.points.reserve(expected);
+  m.polygons.reserve(polygons);
+  Grid grid(2 * tol, expected);
   const double tol2 = tol * tol;
   auto nearest = [&](const JPoint3d& p) {
     int best = -1;
@@ -275,7 +285,7 @@ Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds, s
   // corner takes the point its first copy took, by one look-up instead of a search of
   // the cells around, and equal corners never part even where a point added later
   // lies nearer.
-  FlatMap<Bits, BitsHash> seen(seeds.size() + 1024);
+  FlatMap<Bits, BitsHash> seen(expected);
   auto idOf = [&](const JPoint3d& p) {
     bool added = false;
     int& known = seen.Get({std::bit_cast<std::uint64_t>(p.x), std::bit_cast<std::uint64_t>(p.y),
@@ -302,11 +312,13 @@ Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds, s
 
 Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
           const std::vector<JPoint3d>& seeds) {
+  std::size_t corners = 0;
+  for (const auto& poly : polygons) corners += poly.size();
   return WeldPolygons(
       [&](auto&& add) {
         for (const auto& poly : polygons) add(poly.size(), [&](std::size_t k) { return poly[k]; });
       },
-      tol, seeds);
+      polygons.size(), corners, tol, seeds);
 }
 
 Mesh Weld(const std::vector<double>& xyz, const std::vector<int>& first, double tol,
@@ -321,7 +333,8 @@ Mesh Weld(const std::vector<double>& xyz, const std::vector<int>& first, double 
           });
         }
       },
-      tol, seeds, seedPoints);
+      first.empty() ? 0 : first.size() - 1, first.empty() ? 0 : static_cast<std::size_t>(first.back()), tol, seeds,
+      seedPoints);
 }
 
 namespace {
@@ -599,26 +612,66 @@ bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, doub
 
 namespace {
 
-std::size_t OpenCount(const EdgeCount& count) {
-  std::size_t open = 0;
-  count.ForEach([&](std::uint64_t key, int n) {
-    const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
-    // An edge met more than once either way is a pinch, not a surface.
-    if (n != 1 || CountOf(count, b, a) != 1) open += static_cast<std::size_t>(n);
+// The open edges counted without a table of every edge: each corner's outgoing edges
+// side by side and sorted, an edge's way back found among its far corner's few.
+template <class Each>
+std::size_t OpenCountByCorner(Each&& each) {
+  int top = -1;
+  std::size_t edges = 0;
+  each([&](int a, int) {
+    top = std::max(top, a);
+    ++edges;
   });
+  if (top < 0) return 0;
+  std::vector<int> start(static_cast<std::size_t>(top) + 2, 0);
+  each([&](int a, int) { ++start[static_cast<std::size_t>(a) + 1]; });
+  for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  std::vector<int> to(edges);
+  {
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    each([&](int a, int b) { to[static_cast<std::size_t>(fill[static_cast<std::size_t>(a)]++)] = b; });
+  }
+  const auto begin = [&](int a) { return to.begin() + start[static_cast<std::size_t>(a)]; };
+  const auto end = [&](int a) { return to.begin() + start[static_cast<std::size_t>(a) + 1]; };
+  for (int a = 0; a <= top; ++a) std::sort(begin(a), end(a));
+  std::size_t open = 0;
+  for (int a = 0; a <= top; ++a)
+    for (auto i = begin(a); i != end(a);) {
+      const int b = *i;
+      auto j = i;
+      while (j != end(a) && *j == b) ++j;
+      const auto n = j - i;
+      // An edge met more than once either way is a pinch, not a surface.
+      bool single = n == 1;
+      if (single) {
+        if (b > top) {
+          single = false;
+        } else {
+          const auto back = std::equal_range(begin(b), end(b), a);
+          single = back.second - back.first == 1;
+        }
+      }
+      if (!single) open += static_cast<std::size_t>(n);
+      i = j;
+    }
   return open;
 }
 
 }  // namespace
 
 std::size_t OpenEdges(const std::vector<std::array<int, 3>>& tris) {
-  EdgeCount count(3 * tris.size());
-  for (const auto& t : tris)
-    for (std::size_t i = 0; i < 3; ++i) ++count.Get(EdgeKey(t[i], t[(i + 1) % 3]), 0);
-  return OpenCount(count);
+  return OpenCountByCorner([&](auto&& edge) {
+    for (const auto& t : tris)
+      for (std::size_t i = 0; i < 3; ++i) edge(t[i], t[(i + 1) % 3]);
+  });
 }
 
-std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons) { return OpenCount(DirectedEdges(polygons)); }
+std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons) {
+  return OpenCountByCorner([&](auto&& edge) {
+    for (const auto& p : polygons)
+      for (std::size_t i = 0; i < p.size(); ++i) edge(p[i], p[(i + 1) % p.size()]);
+  });
+}
 
 std::size_t CloseCracks(Mesh& m, std::vector<std::array<int, 3>>& tris, double tol, double from, double to) {
   EdgeCount count(3 * tris.size());
