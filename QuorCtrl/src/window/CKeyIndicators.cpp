@@ -44,6 +44,10 @@ QLabel* CKeyIndicators::AddPane(QStatusBar* bar, Lock lock) {
   return label;
 }
 
+void CKeyIndicators::Release(QLabel* pane) {
+  std::erase_if(m_panes, [pane](const Pane& p) { return !p.label || p.label == pane; });
+}
+
 void CKeyIndicators::Observe(const QKeyEvent& e) {
   const int key = e.key();
   const Qt::KeyboardModifiers mods = e.modifiers();

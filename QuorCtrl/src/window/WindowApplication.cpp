@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdlib>
 #include <string>
 
+#include "QuorStd/CLanguage.h"
 #include "platform/NumText.h"
 
 namespace quorctrl {
@@ -49,7 +52,29 @@ QApplication* CreateWindowApplication(const char* program, int& argc, char** arg
   qInstallMessageHandler(g_previousHandler);
   plat::KeepNumericC();
   QApplication::setApplicationName(QString::fromStdString(g_program));
+  InstallQtTranslation(app);
   return app;
+}
+
+bool InstallQtTranslation(QApplication* app) {
+  if (!app) return false;
+  static QTranslator* installed = nullptr;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+    installed = nullptr;
+  }
+  // The suite's texts are Chinese unless the installation is set to English.
+  if (QString::fromStdString(CLanguage().GetCurLanguage()).compare(QStringLiteral("English"), Qt::CaseInsensitive) == 0)
+    return false;
+  auto* t = new QTranslator(app);
+  if (!t->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      !QCoreApplication::installTranslator(t)) {
+    delete t;
+    return false;
+  }
+  installed = t;
+  return true;
 }
 
 }  // namespace quorctrl

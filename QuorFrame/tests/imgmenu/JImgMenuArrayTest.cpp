@@ -392,7 +392,11 @@ TEST_F(MenuFile, FilesBeyondTheCapAreRefusedUnread) {
     ASSERT_GE(grew, 0) << "no peak-memory figure on this system";
     EXPECT_LT(grew, 32ll << 20) << size;
     ASSERT_EQ(ui.messages.size(), 1u) << size;
-    EXPECT_EQ(ui.messages[0].text, std::string(JImgMenuArray::kLoadFailText) + "\n" + path);
+    // The reason in the suite's language, with the size and the cap.
+    EXPECT_EQ(ui.messages[0].text, std::string(JImgMenuArray::kLoadFailText) + "\n" + path + "\n" +
+                                       (size == std::uintmax_t{1} << 30
+                                            ? "文件大小 1024.0 MB，超过菜单文件 16 MB 的上限，未读取。"
+                                            : "文件大小 3072.0 MB，超过菜单文件 16 MB 的上限，未读取。"));
     EXPECT_EQ(fs::file_size(path), size);
     fs::remove(path);
   }
@@ -479,7 +483,9 @@ TEST_F(MenuFile, MissingDamagedAndEmptyFiles) {
   quortest::WriteFile(dir + "/bad.mni", damaged);
   EXPECT_EQ(menu.LoadToolbarFile(dir + "/bad.mni", 1, 1), 0);
   ASSERT_EQ(ui.messages.size(), 2u);
-  EXPECT_EQ(ui.messages[1].text, std::string(JImgMenuArray::kLoadFailText) + "\n" + dir + "/bad.mni");
+  EXPECT_EQ(ui.messages[1].text,
+            std::string(JImgMenuArray::kLoadFailText) + "\n" + dir + "/bad.mni\n" +
+                "文件内容不是菜单文本（含有二进制数据，或编码既非 UTF-8、UTF-16，也非 GBK）。");
   EXPECT_EQ(quortest::ReadFile(dir + "/bad.mni"), damaged);
   EXPECT_TRUE(menu.empty());
 

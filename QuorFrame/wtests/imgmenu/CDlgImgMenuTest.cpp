@@ -458,7 +458,9 @@ TEST_F(ImgMenuWindow, CloseFlagReloadAndPreviewOfEditedLines) {
   EXPECT_TRUE(guard.isNull());
 }
 
-TEST_F(ImgMenuWindow, MissingAndDamagedMenusShowAnEmptyWindow) {
+// A missing menu opens empty, to be written; a file that is there but no menu is said
+// (with why) and leaves no window behind.
+TEST_F(ImgMenuWindow, MissingMenuOpensEmptyADamagedOneLeavesNoWindow) {
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
   CDlgImgMenu* gone = CDlgImgMenu::OpenDlgDoNoModal(nullptr, dir + "/gone.mni", 0);
@@ -474,13 +476,14 @@ TEST_F(ImgMenuWindow, MissingAndDamagedMenusShowAnEmptyWindow) {
   EXPECT_FALSE(fs::exists(dir + "/gone.mni"));
 
   quortest::WriteFile(dir + "/bad.mni", std::string("x,0\r\n\0\0\0", 8));
-  CDlgImgMenu* bad = CDlgImgMenu::OpenDlgDoNoModal(nullptr, dir + "/bad.mni", 0);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(bad, quortest::kStateWaitMs));
-  EXPECT_EQ(bad->m_tabDwgFile->count(), 0);
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text.rfind("Unable to load Quorvid Menu File!", 0), 0u);
-  bad->close();
+  EXPECT_EQ(CDlgImgMenu::OpenDlgDoNoModal(nullptr, dir + "/bad.mni", 0), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QApplication::processEvents();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text.rfind("Unable to load Quorvid Menu File!\n" + dir + "/bad.mni\n文件内容不是菜单文本", 0), 0u);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(dynamic_cast<CDlgImgMenu*>(w) && w->isVisible()) << "a menu window stayed open";
+  EXPECT_FALSE(STDGlobeInfo()->WndLookUp(CDlgImgMenu::KeyOf(dir + "/bad.mni"), ""));
   EXPECT_EQ(quortest::ReadFile(dir + "/bad.mni"), std::string("x,0\r\n\0\0\0", 8));
 }
 

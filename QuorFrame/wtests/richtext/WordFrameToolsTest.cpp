@@ -6,14 +6,19 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <string>
 #include <vector>
 
 #include "QuorCtrl/frame/CMainToolBar.h"
+#include "QuorCtrl/window/CWndOpr.h"
+#include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorMouseTest.h"
+#include "QuorShots.h"
 #include "QuorWait.h"
 #include "QuorFrame/ui/CFrameDict.h"
 #include "QuorFrame/ui/CFrameWord.h"
@@ -110,4 +115,52 @@ TEST_F(WordFrameTools, TheReplacementCommandOpensADictionaryFrameEachTime) {
   EXPECT_TRUE(first) << "the first one stays";
 }
 
+// Opened for the first time (no place saved), the frame has room for a page, sits on the
+// screen over its middle, and its status panes say nothing of lock keys nobody pressed;
+// once the caret's place is shown there, the lock keys leave those panes alone.
+TEST(WordFrameFirstOpen, HasRoomForThePageAndPanesTellTheCaretNotStaleLocks) {
+  quortest::GLApp();
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped{&ui};
+  CWndOpr::ClearSaveWindowPlace(nullptr, CFrameWord::kPlaceKey, FrameGlobeInfo()->GetSettFile());
+  CFrameWord* frame = nullptr;
+  CFrameWord::CreateFrame(frame, nullptr);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, quortest::kStateWaitMs));
+  quortest::SettleRounds();
+
+  const QRect room = frame->screen()->availableGeometry();
+  const QRect at = frame->frameGeometry();
+  EXPECT_TRUE(room.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+  EXPECT_GE(frame->width(), std::min(800, room.width() * 8 / 10));
+  EXPECT_GE(frame->height(), std::min(600, room.height() * 8 / 10));
+  EXPECT_LE(std::abs(at.center().x() - room.center().x()), 40);
+  EXPECT_LE(std::abs(at.center().y() - room.center().y()), 40);
+  CViewWord* view = frame->ActiveWordView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_GE(view->GetRichEditCtrl().height(), 300);
+
+  ASSERT_EQ(frame->m_aStatusPanes.size(), 2u);
+  EXPECT_EQ(frame->m_aStatusPanes[0]->text(), QString());
+  EXPECT_EQ(frame->m_aStatusPanes[1]->text(), QString());
+
+  quortest::ActivateForInput(frame);
+  QWidget& page = view->GetRichEditCtrl();
+  QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, page.mapTo(frame, QPoint(40, 20)));
+  QTest::keyClick(frame->windowHandle(), Qt::Key_A);
+  QTest::keyClick(frame->windowHandle(), Qt::Key_B);
+  quortest::SettleRounds();
+  EXPECT_EQ(frame->m_aStatusPanes[0]->text().toStdString(), "行:0,列:2");
+  // A keypad digit tells the program Num Lock is on, the lock key then turns it off:
+  // the caret's pane keeps its text.
+  QTest::keyClick(frame->windowHandle(), Qt::Key_5, Qt::KeypadModifier);
+  QTest::keyClick(frame->windowHandle(), Qt::Key_NumLock);
+  quortest::SettleRounds();
+  EXPECT_EQ(frame->m_aStatusPanes[0]->text().toStdString(), "行:0,列:3");
+  EXPECT_EQ(frame->m_aStatusPanes[1]->text().toStdString(), "所选字数:0");
+  quortest::SaveShot(frame->grab(), QStringLiteral("quordoc-first-open"));
+  delete frame;
+}
+
 }  // namespace
+

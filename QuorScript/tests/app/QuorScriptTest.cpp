@@ -299,7 +299,7 @@ TEST_F(QuorScriptProgram, DamagedSettingsAreSaidOnceAndCostASmallMultipleOfTheir
     const MeasuredRun r = RunWithSettings(argv, damaged);
     EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
     for (const char* name : files) {
-      const std::string said = "Settings file " + damaged + "/Support/Location/" + name + " is damaged";
+      const std::string said = "设置文件 " + damaged + "/Support/Location/" + name + " 已损坏";
       std::size_t n = 0;
       for (std::size_t at = r.err.find(said); at != std::string::npos; at = r.err.find(said, at + 1)) ++n;
       EXPECT_LE(n, 1u) << name << "\n" << r.err.substr(0, 2000);

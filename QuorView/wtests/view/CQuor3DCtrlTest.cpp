@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QWindow>
@@ -215,6 +216,80 @@ TEST_F(Ctrl3DTest, CubePanelAndButtonsAct) {
   int bx = ctrl.width() - m, by = ctrl.height() - m;
   view().Select(bx, by, 0, false);
   EXPECT_NEAR(view().m_camera.m_dDistance, fitted, fitted * 1e-6);
+  EXPECT_EQ(g_selectRuns, 0);
+}
+
+// A fitted view keeps the whole model inside when its pane changes shape: first shown
+// at another size than it was fitted for, or turned from wide to tall and back.
+TEST_F(Ctrl3DTest, FittedModelStaysInsideWhenThePaneChangesShape) {
+  struct Case {
+    int w0, h0, w1, h1;
+    double sx, sy;
+    bool hiddenFit;  // fitted while the pane was hidden, as a tab not yet shown
+  };
+  const Case cases[] = {{300, 200, 200, 300, 200, 50, false}, {200, 300, 300, 200, 50, 200, false},
+                        {300, 200, 200, 300, 200, 50, true},  {200, 300, 300, 200, 50, 200, true}};
+  for (const JPoint3d origin : {JPoint3d(0, 0, 0), JPoint3d(5e5, 4e6, 100)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.w0 << "x" << c.h0 << " -> " << c.w1 << "x" << c.h1
+                                      << (c.hiddenFit ? " hidden" : "") << " at " << origin.x);
+      if (c.hiddenFit) ctrl.hide();
+      ctrl.resize(c.w0, c.h0);
+      for (int i = 0; i < 5; ++i) QApplication::processEvents();
+      JImageArray list;
+      auto* slab = new JSolid();
+      slab->CreateBox(c.sx, c.sy, 5, 0);
+      slab->m_ptPosition = origin;
+      slab->TransFace2Position();
+      slab->m_nColor = 1;
+      list.Add(slab);
+      view().m_database.m_ImageArray.RemoveAll();
+      ctrl.UpdatePreview(list);
+      view().m_bShowNavigation = view().m_bShowButtons = 0;
+      view().TopView();
+      view().FitAll();
+      ctrl.resize(c.w1, c.h1);
+      ctrl.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&ctrl));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl.width() == c.w1 && ctrl.height() == c.h1; }));
+      const QImage img = Frame();
+      ASSERT_EQ(img.width(), c.w1);
+      EXPECT_FALSE(IsBackground(img.pixel(c.w1 / 2, c.h1 / 2)));
+      const JBoundingBox& box = view().m_database.m_ImageArray.m_Box;
+      int lo[2] = {1 << 30, 1 << 30}, hi[2] = {-(1 << 30), -(1 << 30)};
+      for (int k = 0; k < 8; ++k) {
+        const JPoint3d p((k & 1) ? box.ptMax.x : box.ptMin.x, (k & 2) ? box.ptMax.y : box.ptMin.y,
+                         (k & 4) ? box.ptMax.z : box.ptMin.z);
+        int x = 0, y = 0;
+        view().PointToScreen(p, x, y);
+        lo[0] = std::min(lo[0], x), hi[0] = std::max(hi[0], x);
+        lo[1] = std::min(lo[1], y), hi[1] = std::max(hi[1], y);
+      }
+      EXPECT_GE(lo[0], -2);
+      EXPECT_LE(hi[0], c.w1 + 2);
+      EXPECT_GE(lo[1], -2);
+      EXPECT_LE(hi[1], c.h1 + 2);
+      // Fitted, not merely shrunk: the model's long side fills the pane's matching side.
+      EXPECT_GE(std::max(double(hi[0] - lo[0]) / c.w1, double(hi[1] - lo[1]) / c.h1), 0.9);
+    }
+  }
+}
+
+// A zoom the user made survives a size change; the extents button, clicked through the
+// window, fits the model to the new shape.
+TEST_F(Ctrl3DTest, UserZoomSurvivesAResizeAndTheExtentsButtonFitsAgain) {
+  ShowBox();  // fitted, then zoomed out by the fixture
+  const double zoomed = view().m_camera.m_dDistance;
+  ctrl.resize(200, 320);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl.height() == 320; }));
+  Frame();
+  EXPECT_DOUBLE_EQ(view().m_camera.m_dDistance, zoomed);
+
+  const int m = std::min(ctrl.width(), ctrl.height()) / 20;
+  QTest::mouseClick(ctrl.windowHandle(), Qt::LeftButton, Qt::ControlModifier,
+                    QPoint(ctrl.width() - m, ctrl.height() - m));
+  QTest::qWait(0);
+  EXPECT_NEAR(view().m_camera.m_dDistance, zoomed / 3, zoomed * 1e-6);
   EXPECT_EQ(g_selectRuns, 0);
 }
 

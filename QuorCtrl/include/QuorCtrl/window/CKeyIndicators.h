@@ -23,6 +23,8 @@ class QUORCTRL_EXPORT CKeyIndicators : public QObject {
 
   // A permanent pane of the bar for the lock, as wide as its text.
   QLabel* AddPane(QStatusBar* bar, Lock lock);
+  // The pane becomes a plain text pane of its bar: its texts are no longer touched here.
+  void Release(QLabel* pane);
   // 1 on, 0 off, -1 not known yet.
   int State(Lock lock) const { return m_state[lock]; }
   // What a key press tells of the locks.

@@ -13,4 +13,9 @@ constexpr int kNoWindowStatus = 3;
 // plug-in. The program's name starts the line written when no window can be opened.
 QUORCTRL_EXPORT QApplication* CreateWindowApplication(const char* program, int& argc, char** argv);
 
+// Qt's own texts (file chooser columns, standard buttons) in the suite's language, when
+// Qt's translation for it is installed. False when none was installed (English, or the
+// translation missing).
+QUORCTRL_EXPORT bool InstallQtTranslation(QApplication* app);
+
 }  // namespace quorctrl

@@ -178,12 +178,18 @@ int JImgMenuArray::LoadToolbarFile(const std::string& path, int bResolve, int bP
     return 0;
   }
   // The size is known before a byte is read: a file of gigabytes is refused unread.
-  const auto damaged = [&] {
-    plat::Ui().MessageBox(std::string(kLoadFailText) + "\n" + path, "",
+  const auto damaged = [&](const std::string& why) {
+    plat::Ui().MessageBox(std::string(kLoadFailText) + "\n" + path + "\n" + why, "",
                           plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   };
-  if (bytes > kMaxFileBytes) return damaged();
+  const auto tooLarge = [&](std::uintmax_t size) {
+    char why[160];
+    std::snprintf(why, sizeof why, "文件大小 %.1f MB，超过菜单文件 %d MB 的上限，未读取。",
+                  static_cast<double>(size) / (1 << 20), static_cast<int>(kMaxFileBytes >> 20));
+    return damaged(why);
+  };
+  if (bytes > kMaxFileBytes) return tooLarge(bytes);
   std::string data;
   if (!plat::ReadFileHead(path, data, kMaxFileBytes + 1)) {
     plat::Ui().MessageBox(Format(kOpenFailText, path), "", plat::MB_OK | plat::MB_ICONERROR);
@@ -192,7 +198,9 @@ int JImgMenuArray::LoadToolbarFile(const std::string& path, int bResolve, int bP
   std::string text;
   Enc enc = Enc::kGbk;
   // A file that grew past the bound since it was measured is as damaged.
-  if (data.size() > kMaxFileBytes || !Decode(data, text, enc)) return damaged();
+  if (data.size() > kMaxFileBytes) return tooLarge(data.size());
+  if (!Decode(data, text, enc))
+    return damaged("文件内容不是菜单文本（含有二进制数据，或编码既非 UTF-8、UTF-16，也非 GBK）。");
   if (text.empty()) {
     m_sMenuName = CStringOpr::getNameWithoutPath(path);
     // Only the menu file itself is written, and only while it is empty.

@@ -134,7 +134,12 @@ void CQuor3DCtrl::initializeGL() {
 }
 
 void CQuor3DCtrl::resizeGL(int w, int h) {
-  if (m_pGLView) m_pGLView->ReSize(w, h);
+  if (!m_pGLView) return;
+  const bool fitted = m_pGLView->IsStillFitted();
+  m_pGLView->ReSize(w, h);
+  // The ortho window keeps its size on the shorter side, so a fit made for another shape
+  // (a pane fitted while hidden, or a window turned from wide to tall) would overflow.
+  if (fitted) m_pGLView->FitAll();
 }
 
 void CQuor3DCtrl::paintGL() {

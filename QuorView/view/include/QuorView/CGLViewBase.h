@@ -101,6 +101,8 @@ class QUORVIEW_EXPORT CGLViewBase {
   void AxonView();
   void ResetView();
   void FitAll();
+  // True while the camera is as the last FitAll left it (nobody zoomed, panned or turned).
+  bool IsStillFitted() const;
   void ZoomWindow(JBoundingBox& box);
   void FitView(JBoundingBox box, int rotated);
   // A rectangle in window coordinates with y up.
@@ -161,6 +163,8 @@ class QUORVIEW_EXPORT CGLViewBase {
   int m_bReady = 0;
   JCamera m_camera;
   JCameraArray m_cameraHistory;
+  JCamera m_fittedCamera;  // the camera the last FitAll left
+  bool m_bFitDone = false;
   float m_fBackColor[3] = {0, 0, 0};
   unsigned long m_nDisplayMode = 17;
   double m_dAspect = 0;

@@ -99,7 +99,17 @@ void CGLViewBase::FitAll() {
   if (!box.isValid(0)) return;
   FitView(box, 1);
   ReSize(ClientWidth(), ClientHeight());
+  m_fittedCamera = m_camera;
+  m_bFitDone = true;
   Refresh();
+}
+
+bool CGLViewBase::IsStillFitted() const {
+  if (!m_bFitDone) return false;
+  const JCamera &a = m_camera, &b = m_fittedCamera;
+  auto same = [](const JVector& u, const JVector& v) { return u.x == v.x && u.y == v.y && u.z == v.z; };
+  return a.m_dDistance == b.m_dDistance && same(a.m_vPan, b.m_vPan) &&
+         same(a.m_vRotate, b.m_vRotate) && a.m_ptTarget == b.m_ptTarget;
 }
 
 void CGLViewBase::ZoomWindow(JBoundingBox& box) {

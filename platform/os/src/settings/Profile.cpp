@@ -300,17 +300,17 @@ std::unordered_set<std::string> g_said;
 std::string DamageNote(const std::string& path, const Doc* d, bool tooLarge) {
   if (!tooLarge && (!d || (!d->damagedLine && !d->undecodable))) return {};
   if (!g_said.insert(path).second) return {};
-  char text[160];
+  char text[400];
   if (tooLarge)
-    std::snprintf(text, sizeof text, " is larger than any settings file (%zu MB): it is damaged and "
-                  "is neither read nor written; its settings keep their defaults", kMaxFileBytes >> 20);
+    std::snprintf(text, sizeof text, "大于任何设置文件（上限 %zu MB）：文件已损坏，既不读也不写，"
+                  "其中的设置取默认值", kMaxFileBytes >> 20);
   else if (d->undecodable)
-    std::snprintf(text, sizeof text, " is damaged: it is in no encoding a settings file is read in; "
-                  "what can be read of it is used, and it is not written");
+    std::snprintf(text, sizeof text, "已损坏：其编码不是设置文件所用的任何一种（UTF-8、UTF-16、GBK）；"
+                  "仍使用其中能读出的部分，但不再写入该文件");
   else
-    std::snprintf(text, sizeof text, " is damaged: line %zu holds bytes no settings file holds; "
-                  "what can be read of it is used", d->damagedLine);
-  return "Settings file " + path + text;
+    std::snprintf(text, sizeof text, "已损坏：第 %zu 行含有设置文件中不会有的字节；"
+                  "仍使用其中能读出的部分", d->damagedLine);
+  return "设置文件 " + path + " " + text;
 }
 
 // Under g_profileMutex. nullptr when the file exists but cannot be read. A damage found

@@ -524,7 +524,8 @@ TEST(Profile, DamagedAndOversizedFilesAreSaidOnceAndNeverGrow) {
     EXPECT_EQ(Get("Tail", "Key", "", damaged), "last");
   }
   ASSERT_EQ(ui.diagnostics.size(), 1u) << ::testing::PrintToString(ui.diagnostics);
-  EXPECT_EQ(ui.diagnostics[0].rfind("Settings file " + damaged + " is damaged", 0), 0u) << ui.diagnostics[0];
+  EXPECT_EQ(ui.diagnostics[0], "设置文件 " + damaged + " 已损坏：其编码不是设置文件所用的任何一种"
+                               "（UTF-8、UTF-16、GBK）；仍使用其中能读出的部分，但不再写入该文件");
   // Bytes in no encoding would not survive a rewrite: the file is not written.
   EXPECT_EQ(plat::WritePrivateProfileString("Main", "Width", "13", damaged.c_str()), 0);
   EXPECT_EQ(plat::WritePrivateProfileString("Main", nullptr, nullptr, damaged.c_str()), 0);
@@ -537,8 +538,8 @@ TEST(Profile, DamagedAndOversizedFilesAreSaidOnceAndNeverGrow) {
   ASSERT_EQ(plat::WritePrivateProfileString("Main", "Width", "13", nul.c_str()), 1);
   EXPECT_EQ(ReadFile(nul), std::string("[Main]\r\nWidth=13\r\nx\0\x01y\r\n", 24));
   ASSERT_EQ(ui.diagnostics.size(), 2u);
-  EXPECT_EQ(ui.diagnostics[1], "Settings file " + nul + " is damaged: line 3 holds bytes no settings file holds; "
-                               "what can be read of it is used");
+  EXPECT_EQ(ui.diagnostics[1], "设置文件 " + nul + " 已损坏：第 3 行含有设置文件中不会有的字节；"
+                               "仍使用其中能读出的部分");
 
   ui.diagnostics.clear();
   const std::string huge = dir + "/huge.ini";
@@ -552,7 +553,7 @@ TEST(Profile, DamagedAndOversizedFilesAreSaidOnceAndNeverGrow) {
   }
   EXPECT_EQ(std::filesystem::file_size(huge), (16u << 20) + 1);
   ASSERT_EQ(ui.diagnostics.size(), 1u) << ::testing::PrintToString(ui.diagnostics);
-  EXPECT_EQ(ui.diagnostics[0].rfind("Settings file " + huge + " is larger than any settings file", 0), 0u)
+  EXPECT_EQ(ui.diagnostics[0].rfind("设置文件 " + huge + " 大于任何设置文件（上限 16 MB）", 0), 0u)
       << ui.diagnostics[0];
 
   // A sound file says nothing.

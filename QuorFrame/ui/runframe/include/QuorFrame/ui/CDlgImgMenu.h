@@ -144,6 +144,7 @@ class QUORFRAMEUI_EXPORT CDlgImgMenu : public CMagDialog, public CRegWnd, public
 
   bool m_bCreated = false;
   bool m_bDestroyed = false;
+  bool m_bRefused = false;  // its file was there but could not be read as a menu
   // Set by the double-click event of a gesture, so that the release that ends it (and
   // may report one more click) does not act a second time.
   bool m_bInDouble = false;

@@ -155,6 +155,10 @@ CDlgImgMenu* CDlgImgMenu::OpenDlgDoNoModal(QWidget* pParent, const std::string& 
   dlg->m_sWndKey = key;
   dlg->m_sFilePath = path;
   dlg->show();
+  if (dlg->m_bRefused) {
+    dlg->close();
+    return nullptr;
+  }
   g->WndSetAt(key, std::string(), dlg);
   return dlg;
 }
@@ -201,8 +205,13 @@ int CDlgImgMenu::OnInitDialog() {
   m_grid.Init();
   m_grid.OnUpdateRowCol(3, 3);
   std::error_code ec;
-  if (!m_sFilePath.empty() && fs::exists(m_sFilePath, ec))
-    m_menu.LoadToolbarFile(m_sFilePath, 1, 0);
+  if (!m_sFilePath.empty() && fs::exists(m_sFilePath, ec) && !m_menu.LoadToolbarFile(m_sFilePath, 1, 0)) {
+    // Refused (too large, damaged): said already; an empty window would only invite
+    // writing the menu's place into a file that is not a menu.
+    m_bRefused = true;
+    m_bCreated = false;
+    return 1;
+  }
   m_sSettFile = sett;
   CWndOpr::LoadWindowPlace(this, m_menu.m_sMenuName, sett, 0);
   ReLoad(0);

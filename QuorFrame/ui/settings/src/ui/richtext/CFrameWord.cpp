@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorCtrl/frame/CQRDocument.h"
 #include "QuorCtrl/window/CResizingDialog.h"
+#include "QuorCtrl/window/CKeyIndicators.h"
 #include "QuorCtrl/window/CWndOpr.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/ui/CRulerBar.h"
@@ -156,6 +159,18 @@ int CFrameWord::LoadInitFrame(CFrameWord*& frame, QWidget* parent) {
   if (!plat::ReadProfileString(sett, kPlaceKey, kWebKey, web)) web = kDefaultWeb;
   frame->m_sWindowTitle = std::string(kTitle) + " " + web;
   if (!frame->LoadFrame(parent)) return 0;
+  // Until a place is saved the frame would open at its bars' least size, with no room
+  // for the page: a usable size, centred over the parent or the screen.
+  const QScreen* screen = parent ? parent->screen() : frame->screen();
+  const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  const QSize size = QSize(900, 680).boundedTo(room.size() * 9 / 10);
+  const QRect over = parent && parent->isVisible() ? parent->window()->frameGeometry() : room;
+  QRect place(QPoint(0, 0), size);
+  place.moveCenter(over.center());
+  place.moveLeft(std::clamp(place.left(), room.left(), room.right() - size.width()));
+  place.moveTop(std::clamp(place.top(), room.top(), room.bottom() - size.height()));
+  frame->resize(size);
+  frame->move(place.topLeft());
   frame->show();
   frame->update();
   CWndOpr::LoadWindowPlace(frame, kPlaceKey, sett, 1);
@@ -254,11 +269,9 @@ int CFrameWord::OnCreate() {
 
   m_wndStatusBar = new QStatusBar(this);
   tagBar(m_wndStatusBar, "statusbar", kStatusBarId);
-  for (const char* indicator : {"NUM", "SCRL"}) {
-    auto* pane = new QLabel(QString::fromUtf8(indicator), m_wndStatusBar);
-    m_wndStatusBar->addPermanentWidget(pane);
-    m_aStatusPanes.push_back(pane);
-  }
+  // Lock panes until the view first tells its caret's place into them.
+  for (CKeyIndicators::Lock lock : {CKeyIndicators::kNum, CKeyIndicators::kScroll})
+    m_aStatusPanes.push_back(CKeyIndicators::Instance().AddPane(m_wndStatusBar, lock));
   setStatusBar(m_wndStatusBar);
 
   for (QToolBar* bar : {m_wndMenuBar, static_cast<QToolBar*>(m_wndToolBarFile),

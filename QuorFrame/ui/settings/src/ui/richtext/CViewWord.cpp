@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "QuorCtrl/frame/CMainToolBar.h"
+#include "QuorCtrl/window/CKeyIndicators.h"
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorCtrl/window/CWndOpr.h"
 #include "QuorFrame/ui/CFrameDict.h"
@@ -350,6 +351,7 @@ void CViewWord::FlashStateBarPane() {
   CFrameWord* f = Frame();
   if (!f || f->m_aStatusPanes.size() < 2) return;
   for (int i = 0; i < 2; ++i) {
+    CKeyIndicators::Instance().Release(f->m_aStatusPanes[static_cast<std::size_t>(i)]);
     f->m_aStatusPanes[static_cast<std::size_t>(i)]->setMinimumWidth(100);
     f->m_aStatusPanes[static_cast<std::size_t>(i)]->setText(QString::fromUtf8(i == 0 ? one : two));
   }
