@@ -313,9 +313,8 @@ TEST_F(FrameWordTest, FrameHasItsBarsAndFirstTab) {
   EXPECT_EQ(SizeBox()->itemText(1).toStdString(), "1");
   EXPECT_EQ(SizeBox()->itemText(19).toStdString(), "10");
   EXPECT_EQ(frame->m_wndToolBarEdit->m_wndEdit->text().toStdString(), "0.67");
-  // The frame's own caption, then the web address (no setting names another here).
-  EXPECT_EQ(frame->windowTitle().toStdString(),
-            "Quordoc Quordoc —— [Quorvid软件] https://www.quorvid.com");
+  // The program's one name, then the web address (no setting names another here).
+  EXPECT_EQ(frame->windowTitle().toStdString(), "Quordoc https://www.quorvid.com");
   for (int id : {CViewWord::ID_FILE_NEW, CViewWord::ID_FILE_OPEN, CViewWord::ID_FILE_SAVE,
                  CViewWord::ID_IMPORT_EXCEL, CViewWord::ID_CLOSE, CViewWord::ID_CUT,
                  CViewWord::ID_DICT, CViewWord::ID_HELP})

@@ -21,7 +21,7 @@ class QUORFRAMEUI_EXPORT CFrameWord : public CTabSDIFrameWnd {
  public:
   static constexpr const char* kPlaceKey = "FrameWord";
   static constexpr const char* kBarStateKey = "WORD.BarState";
-  static constexpr const char* kTitle = "Quordoc Quordoc —— [Quorvid软件]";
+  static constexpr const char* kTitle = "Quordoc";
   enum : int {
     kTabCtrlId = 0x7551,
     kMenuBarId = 0xE806,
