@@ -6,6 +6,7 @@
 #include "cadhost/AcDbDwgFiler.h"
 #include "cadhost/AcDbDxfFiler.h"
 #include "cadhost/AcDbObject.h"
+#include "db/GroupFiling.h"
 
 namespace {
 // A filer's error text from its printf form.
@@ -325,3 +326,59 @@ Acad::ErrorStatus AcDbDxfFiler::writeBinaryChunk(int code, const std::vector<uns
   g.binary = data;
   return writeItem(g);
 }
+
+// ---- kept groups ----
+
+namespace cadhost {
+
+void WriteGroups(AcDbDwgFiler* f, const std::vector<AcDbDxfGroup>& gs) {
+  f->writeUInt32(static_cast<uint32_t>(gs.size()));
+  for (const AcDbDxfGroup& g : gs) {
+    f->writeInt16(static_cast<int16_t>(g.code));
+    switch (acdbGroupCodeToType(g.code)) {
+      case RTREAL: f->writeDouble(g.real); break;
+      case RT3DPOINT:
+        f->writePoint3d(g.point);
+        f->writeBool(g.twoD);
+        break;
+      case RTSHORT: case RTLONG: case RTINT64: f->writeInt64(g.integer); break;
+      case RTDXF0: f->writeBinary(g.binary); break;
+      case RTENAME:
+        f->writeSoftPointerId(g.id);
+        f->writeString(g.text);
+        break;
+      default: f->writeString(g.text); break;
+    }
+  }
+}
+
+Acad::ErrorStatus ReadGroups(AcDbDwgFiler* f, std::vector<AcDbDxfGroup>& gs) {
+  gs.clear();
+  uint32_t n = 0;
+  // A group takes at least its code and one byte.
+  if (f->readCount(&n, 3) != Acad::eOk) return f->filerStatus();
+  for (uint32_t i = 0; i < n && f->filerStatus() == Acad::eOk; ++i) {
+    AcDbDxfGroup g;
+    int16_t code = 0;
+    f->readInt16(&code);
+    g.code = code;
+    switch (acdbGroupCodeToType(g.code)) {
+      case RTREAL: f->readDouble(&g.real); break;
+      case RT3DPOINT:
+        f->readPoint3d(&g.point);
+        f->readBool(&g.twoD);
+        break;
+      case RTSHORT: case RTLONG: case RTINT64: f->readInt64(&g.integer); break;
+      case RTDXF0: f->readBinary(g.binary); break;
+      case RTENAME:
+        f->readSoftPointerId(&g.id);
+        f->readString(g.text);
+        break;
+      default: f->readString(g.text); break;
+    }
+    gs.push_back(std::move(g));
+  }
+  return f->filerStatus();
+}
+
+}  // namespace cadhost

@@ -12,6 +12,7 @@
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcGiWorldDraw.h"
+#include "db/GroupFiling.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbRegion, AcDbEntity, 0, 0, 0, REGION, "")
 
@@ -76,17 +77,7 @@ Acad::ErrorStatus AcDbMeshBody::dwgOutFields(AcDbDwgFiler* f) const {
   for (const AcGePoint3d& p : m_vertices) f->writePoint3d(p);
   f->writeUInt32(static_cast<uint32_t>(m_triangles.size()));
   for (int32_t i : m_triangles) f->writeInt32(i);
-  f->writeUInt32(static_cast<uint32_t>(m_keptGroups.size()));
-  for (const AcDbDxfGroup& g : m_keptGroups) {
-    f->writeInt16(static_cast<int16_t>(g.code));
-    switch (acdbGroupCodeToType(g.code)) {
-      case RTREAL: f->writeDouble(g.real); break;
-      case RT3DPOINT: f->writePoint3d(g.point); break;
-      case RTDXF0: f->writeBinary(g.binary); break;
-      case RTSHORT: case RTLONG: case RTINT64: f->writeInt64(g.integer); break;
-      default: f->writeString(g.text); break;  // texts, and handles by their text
-    }
-  }
+  cadhost::WriteGroups(f, m_keptGroups);
   f->writeBinary(m_keptBinary);
   return f->filerStatus();
 }
@@ -111,23 +102,7 @@ Acad::ErrorStatus AcDbMeshBody::dwgInFields(AcDbDwgFiler* f) {
     }
   m_keptGroups.clear();
   m_keptBinary.clear();
-  if (f->readCount(&n, 2) == Acad::eOk) {
-    for (uint32_t k = 0; k < n && f->filerStatus() == Acad::eOk; ++k) {
-      AcDbDxfGroup g;
-      int16_t code = 0;
-      f->readInt16(&code);
-      g.code = code;
-      switch (acdbGroupCodeToType(g.code)) {
-        case RTREAL: f->readDouble(&g.real); break;
-        case RT3DPOINT: f->readPoint3d(&g.point); break;
-        case RTDXF0: f->readBinary(g.binary); break;
-        case RTSHORT: case RTLONG: case RTINT64: f->readInt64(&g.integer); break;
-        default: f->readString(g.text); break;
-      }
-      m_keptGroups.push_back(std::move(g));
-    }
-    f->readBinary(m_keptBinary);
-  }
+  if (cadhost::ReadGroups(f, m_keptGroups) == Acad::eOk) f->readBinary(m_keptBinary);
   meshChanged();
   return f->filerStatus();
 }

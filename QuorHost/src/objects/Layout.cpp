@@ -4,62 +4,13 @@
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
 #include "cadhost/AcDbLayout.h"
+#include "db/GroupFiling.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbLayout, AcDbObject, 0, 0, 0, LAYOUT, "")
 
 namespace {
 const char* kPlotMarker = "AcDbPlotSettings";
 const char* kLayoutMarker = "AcDbLayout";
-
-void writeGroups(AcDbDwgFiler* f, const std::vector<AcDbDxfGroup>& gs) {
-  f->writeUInt32(static_cast<uint32_t>(gs.size()));
-  for (const AcDbDxfGroup& g : gs) {
-    f->writeInt16(static_cast<int16_t>(g.code));
-    switch (acdbGroupCodeToType(g.code)) {
-      case RTREAL: f->writeDouble(g.real); break;
-      case RT3DPOINT:
-        f->writePoint3d(g.point);
-        f->writeBool(g.twoD);
-        break;
-      case RTSHORT: case RTLONG: case RTINT64: f->writeInt64(g.integer); break;
-      case RTDXF0: f->writeBinary(g.binary); break;
-      case RTENAME:
-        f->writeSoftPointerId(g.id);
-        f->writeString(g.text);
-        break;
-      default: f->writeString(g.text); break;
-    }
-  }
-}
-
-Acad::ErrorStatus readGroups(AcDbDwgFiler* f, std::vector<AcDbDxfGroup>& gs) {
-  gs.clear();
-  uint32_t n = 0;
-  // A group takes at least its code and one byte.
-  if (f->readCount(&n, 3) != Acad::eOk) return f->filerStatus();
-  for (uint32_t i = 0; i < n && f->filerStatus() == Acad::eOk; ++i) {
-    AcDbDxfGroup g;
-    int16_t code = 0;
-    f->readInt16(&code);
-    g.code = code;
-    switch (acdbGroupCodeToType(g.code)) {
-      case RTREAL: f->readDouble(&g.real); break;
-      case RT3DPOINT:
-        f->readPoint3d(&g.point);
-        f->readBool(&g.twoD);
-        break;
-      case RTSHORT: case RTLONG: case RTINT64: f->readInt64(&g.integer); break;
-      case RTDXF0: f->readBinary(g.binary); break;
-      case RTENAME:
-        f->readSoftPointerId(&g.id);
-        f->readString(g.text);
-        break;
-      default: f->readString(g.text); break;
-    }
-    gs.push_back(std::move(g));
-  }
-  return f->filerStatus();
-}
 
 AcDbDxfGroup text(int code, const char* t) {
   AcDbDxfGroup g;
@@ -142,8 +93,8 @@ Acad::ErrorStatus AcDbLayout::dwgOutFields(AcDbDwgFiler* f) const {
   f->writeInt32(m_tabOrder);
   f->writeInt32(m_flags);
   f->writeSoftPointerId(m_block);
-  writeGroups(f, m_plot);
-  writeGroups(f, m_rest);
+  cadhost::WriteGroups(f, m_plot);
+  cadhost::WriteGroups(f, m_rest);
   return f->filerStatus();
 }
 
@@ -155,8 +106,8 @@ Acad::ErrorStatus AcDbLayout::dwgInFields(AcDbDwgFiler* f) {
   f->readInt32(&flags);
   m_tabOrder = tab, m_flags = flags;
   f->readSoftPointerId(&m_block);
-  readGroups(f, m_plot);
-  readGroups(f, m_rest);
+  cadhost::ReadGroups(f, m_plot);
+  cadhost::ReadGroups(f, m_rest);
   return f->filerStatus();
 }
 
