@@ -10,8 +10,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <limits>
-#include <type_traits>
 #include <vector>
 
 namespace meshseal {
@@ -44,64 +42,47 @@ struct KeyHash {
 };
 
 // Map from keys to ints by open addressing: flat arrays, no node per entry (the
-// meshes run to hundreds of thousands of edges). A slot holds its key and value side
-// by side, so that a look-up touches one place in memory rather than one per array;
-// kEmpty marks a free slot (no value the meshes count or number comes near it). Keys
-// compare bit for bit, as their == does.
+// meshes run to hundreds of thousands of edges).
 template <class K, class H>
 class FlatMap {
-  static_assert(std::has_unique_object_representations_v<K> && sizeof(K) % sizeof(int) == 0);
-  static constexpr int kEmpty = std::numeric_limits<int>::min();
-  struct Slot {
-    unsigned char key[sizeof(K)];
-    int val;
-    bool Holds(const K& k) const { return std::memcmp(key, &k, sizeof(K)) == 0; }
-  };
-
  public:
   explicit FlatMap(std::size_t expected = 8) { Rehash(Capacity(expected)); }
   // The value of k, or null.
   const int* Find(const K& k) const {
-    for (std::size_t i = Index(k);; i = (i + 1) & m_mask) {
-      const Slot& s = m_slots[i];
-      if (s.val == kEmpty) return nullptr;
-      if (s.Holds(k)) return &s.val;
+    for (std::size_t i = Slot(k);; i = (i + 1) & m_mask) {
+      if (!m_used[i]) return nullptr;
+      if (m_keys[i] == k) return &m_vals[i];
     }
   }
   // The value of k, added as init when missing; added tells which.
   int& Get(const K& k, int init, bool* added = nullptr) {
-    if (2 * (m_size + 1) > m_slots.size()) Rehash(2 * m_slots.size());
-    std::size_t i = Index(k);
-    for (; m_slots[i].val != kEmpty; i = (i + 1) & m_mask)
-      if (m_slots[i].Holds(k)) {
+    if (2 * (m_size + 1) > m_used.size()) Rehash(2 * m_used.size());
+    std::size_t i = Slot(k);
+    for (; m_used[i]; i = (i + 1) & m_mask)
+      if (m_keys[i] == k) {
         if (added) *added = false;
-        return m_slots[i].val;
+        return m_vals[i];
       }
-    Slot& s = m_slots[i];
-    std::memcpy(s.key, &k, sizeof(K));
-    s.val = init;
+    m_used[i] = 1;
+    m_keys[i] = k;
+    m_vals[i] = init;
     ++m_size;
     if (added) *added = true;
-    return s.val;
+    return m_vals[i];
   }
   template <class F>
   void ForEach(F&& f) const {
-    for (const Slot& s : m_slots)
-      if (s.val != kEmpty) f(KeyOf(s), s.val);
+    for (std::size_t i = 0; i < m_used.size(); ++i)
+      if (m_used[i]) f(m_keys[i], m_vals[i]);
   }
 
  private:
-  static K KeyOf(const Slot& s) {
-    K k;
-    std::memcpy(&k, s.key, sizeof(K));
-    return k;
-  }
   static std::size_t Capacity(std::size_t n) {
     std::size_t c = 16;
     while (c < 2 * n) c <<= 1;
     return c;
   }
-  std::size_t Index(const K& k) const {
+  std::size_t Slot(const K& k) const {
     std::uint64_t h = H()(k);
     // Mixed, so that keys differing in their high bits spread over the low ones.
     h ^= h >> 33;
@@ -110,16 +91,20 @@ class FlatMap {
     return static_cast<std::size_t>(h) & m_mask;
   }
   void Rehash(std::size_t cap) {
-    Slot free{};
-    free.val = kEmpty;
-    std::vector<Slot> slots(cap, free);
-    slots.swap(m_slots);
+    std::vector<K> keys(cap);
+    std::vector<int> vals(cap);
+    std::vector<unsigned char> used(cap, 0);
+    keys.swap(m_keys);
+    vals.swap(m_vals);
+    used.swap(m_used);
     m_mask = cap - 1;
     m_size = 0;
-    for (const Slot& s : slots)
-      if (s.val != kEmpty) Get(KeyOf(s), s.val);
+    for (std::size_t i = 0; i < used.size(); ++i)
+      if (used[i]) Get(keys[i], vals[i]);
   }
-  std::vector<Slot> m_slots;
+  std::vector<K> m_keys;
+  std::vector<int> m_vals;
+  std::vector<unsigned char> m_used;
   std::size_t m_mask = 0, m_size = 0;
 };
 
