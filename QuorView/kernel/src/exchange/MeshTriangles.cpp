@@ -110,7 +110,11 @@ int FaceTriangles(const JVertexArray& v, std::vector<CornerTriangle>& out) {
     // No plane (collinear or non-finite corners): nothing to cover.
     return 0;
   }
-  std::vector<P2> p(static_cast<std::size_t>(n));
+  // Kept from face to face: a solid is read face by face, mostly triangles, and two
+  // allocations each would cost more than the cutting.
+  thread_local std::vector<P2> p;
+  thread_local std::vector<int> ring;
+  p.resize(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     const auto& q = v[i].m_ptPos;
     if (az >= ax && az >= ay)
@@ -121,7 +125,7 @@ int FaceTriangles(const JVertexArray& v, std::vector<CornerTriangle>& out) {
       p[i] = ny > 0 ? P2{q.z, q.x} : P2{q.x, q.z};
   }
   // The projection keeps the outline counter-clockwise, so ears are left turns.
-  std::vector<int> ring(static_cast<std::size_t>(n));
+  ring.resize(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) ring[i] = i;
   int guard = 2 * n;
   while (ring.size() > 3 && guard-- > 0) {

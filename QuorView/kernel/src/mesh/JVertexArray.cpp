@@ -25,6 +25,8 @@ JVertexArray::JVertexArray(const JPoint3dArray& pts) {
 
 JVertexArray::JVertexArray(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c) {
   const JPoint3d normal = JVector(a, b, c);
+  // One allocation, not three: solids are written a triangle at a time.
+  Reserve(3);
   Add(JVertex(a, normal));
   Add(JVertex(b, normal));
   Add(JVertex(c, normal));
@@ -33,6 +35,7 @@ JVertexArray::JVertexArray(const JPoint3d& a, const JPoint3d& b, const JPoint3d&
 JVertexArray::JVertexArray(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c,
                            const JPoint3d& d) {
   const JPoint3d normal = JVector(a, b, c);
+  Reserve(4);
   Add(JVertex(a, normal));
   Add(JVertex(b, normal));
   Add(JVertex(c, normal));
