@@ -243,7 +243,7 @@ TEST_F(Ctrl3DTest, FittedModelStaysInsideWhenThePaneChangesShape) {
       slab->TransFace2Position();
       slab->m_nColor = 1;
       list.Add(slab);
-      view().m_database.m_ImageArray.RemoveAll();
+      view().m_database.m_ImageArray.Reset();  // empty: the next preview is fitted as a first one
       ctrl.UpdatePreview(list);
       view().m_bShowNavigation = view().m_bShowButtons = 0;
       view().TopView();
