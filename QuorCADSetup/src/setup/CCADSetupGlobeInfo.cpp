@@ -291,15 +291,23 @@ struct TrustedEdit {
 constexpr const char* kTrustedPaths = "TRUSTEDPATHS";
 
 // The list with the folders of remove taken out and those of add appended where missing.
+// The folders of ours the list does not hold yet: what adding them adds.
+std::vector<std::string> Missing(const std::vector<std::string>& list, const std::vector<std::string>& ours) {
+  std::vector<std::string> out;
+  for (const std::string& f : ours) {
+    bool there = false;
+    for (const std::string& s : list) there = there || SamePath(s, f);
+    for (const std::string& s : out) there = there || SamePath(s, f);
+    if (!there) out.push_back(f);
+  }
+  return out;
+}
+
 std::string EditedList(const std::string& text, const std::vector<std::string>& remove,
                        const std::vector<std::string>& add) {
   std::vector<std::string> list = setupreg::SplitList(text);
   RemoveFolders(list, remove);
-  for (const std::string& f : add) {
-    bool there = false;
-    for (const std::string& s : list) there = there || SamePath(s, f);
-    if (!there) list.push_back(f);
-  }
+  for (const std::string& f : Missing(list, add)) list.push_back(f);
   return setupreg::JoinList(list);
 }
 
@@ -337,17 +345,6 @@ bool Marked(const std::vector<std::string>& marks, const std::string& list, cons
   return false;
 }
 
-// The folders of ours the list does not hold yet: what adding them adds.
-std::vector<std::string> Missing(const std::string& text, const std::vector<std::string>& ours) {
-  const std::vector<std::string> list = setupreg::SplitList(text);
-  std::vector<std::string> out;
-  for (const std::string& f : ours) {
-    bool there = false;
-    for (const std::string& s : list) there = there || SamePath(s, f);
-    if (!there) out.push_back(f);
-  }
-  return out;
-}
 
 // The folders of ours to take out of a list: those registration added, or all of ours
 // when it noted nothing (a registration that kept no note).
@@ -395,7 +392,7 @@ bool CCADSetupGlobeInfo::RegisterProduct() {
   bool marksKnown = false;
   std::vector<std::string> marks = AddedMarks(GetRegKey(), marksKnown);
   auto note = [&marks](const std::string& list, const std::string& text, const std::vector<std::string>& ours) {
-    for (const std::string& f : Missing(text, ours))
+    for (const std::string& f : Missing(setupreg::SplitList(text), ours))
       if (!Marked(marks, list, f)) marks.push_back(Mark(list, f));
   };
   std::vector<TrustedEdit> edits;
