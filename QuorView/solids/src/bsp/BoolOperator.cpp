@@ -743,25 +743,31 @@ bool BoolOperator::output(JSolid* result) {
 
   // The kept faces and pieces, the first operand's first; the second's turned round
   // in a difference. A face wholly kept stays whole.
+  // Corners of whole faces are the operands' corners, the seeds of the weld below, and
+  // go as their index; only the pieces' corners go as coordinates.
   std::vector<double> pieces;
-  std::vector<int> pieceFirst{0};
+  std::vector<int> pieceCorner, pieceFirst{0};
   for (const bool first : {true, false}) {
     const FlatMesh& m = first ? *A : *B;
     const Classified& c = first ? ca : cb;
     const bool turn = !first && method == BspTree::Difference;
+    const int seedBase = first ? 0 : static_cast<int>(A->pts.size());
     auto add = [&](const JPoint3d* p, int n) {
       for (int k = 0; k < n; ++k) {
         const JPoint3d& q = p[turn ? n - 1 - k : k];
+        pieceCorner.push_back(-1 - static_cast<int>(pieces.size() / 3));
         pieces.insert(pieces.end(), {q.x, q.y, q.z});
       }
       pieceFirst.push_back(pieceFirst.back() + n);
     };
+    auto addWhole = [&](const std::array<int, 3>& tri) {
+      for (int k = 0; k < 3; ++k) pieceCorner.push_back(seedBase + tri[static_cast<std::size_t>(turn ? 2 - k : k)]);
+      pieceFirst.push_back(pieceFirst.back() + 3);
+    };
     for (std::size_t t = 0; t < m.tris.size(); ++t) {
       const auto& tri = m.tris[t];
-      const JPoint3d whole[3] = {m.pts[static_cast<std::size_t>(tri[0])], m.pts[static_cast<std::size_t>(tri[1])],
-                                 m.pts[static_cast<std::size_t>(tri[2])]};
       if (c.cls[t] != kCut) {
-        if (Keeps(method, first, c.cls[t])) add(whole, 3);
+        if (Keeps(method, first, c.cls[t])) addWhole(tri);
         continue;
       }
       const int p0 = c.cutOf[t];
@@ -774,7 +780,7 @@ bool BoolOperator::output(JSolid* result) {
       }
       if (!anyKept) continue;
       if (!anyDropped) {
-        add(whole, 3);
+        addWhole(tri);
         continue;
       }
       for (int i = p0; i < p1; ++i)
@@ -793,9 +799,10 @@ bool BoolOperator::output(JSolid* result) {
   std::vector<JPoint3d> corners(A->pts);
   corners.insert(corners.end(), B->pts.begin(), B->pts.end());
   std::size_t seedPoints = 0;
-  meshseal::Mesh mesh = meshseal::Weld(pieces, pieceFirst, kWeld, corners, &seedPoints);
+  meshseal::Mesh mesh = meshseal::Weld(pieceCorner, pieces, pieceFirst, kWeld, corners, &seedPoints);
   const std::size_t weldPoints = mesh.points.size();
   pieces = std::vector<double>();
+  pieceCorner = std::vector<int>();
   pieceFirst = std::vector<int>();
   meshseal::SplitEdgesAtVertices(mesh, kWeld);
   std::vector<std::array<int, 3>> tris = meshseal::Triangulate(mesh, kWeld);

@@ -295,12 +295,16 @@ Mesh WeldPolygons(Each&& each, std::size_t polygons, std::size_t corners, double
     known = nearest(p);
     return known;
   };
-  for (const JPoint3d& p : seeds) idOf(p);
+  // A corner known to be a seed takes the seed's point without a look-up: the point a
+  // copy of the seed would find.
+  std::vector<int> seedId;
+  seedId.reserve(seeds.size());
+  for (const JPoint3d& p : seeds) seedId.push_back(idOf(p));
   if (seedPoints) *seedPoints = m.points.size();
   each([&](std::size_t n, auto&& corner) {
     std::vector<int> ids;
     ids.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) ids.push_back(idOf(corner(k)));
+    for (std::size_t k = 0; k < n; ++k) ids.push_back(corner(k, idOf, seedId));
     Simplify(ids);
     if (ids.size() < 3 || NoArea(m, ids, tol)) return;
     m.polygons.push_back(std::move(ids));
@@ -316,7 +320,8 @@ Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
   for (const auto& poly : polygons) corners += poly.size();
   return WeldPolygons(
       [&](auto&& add) {
-        for (const auto& poly : polygons) add(poly.size(), [&](std::size_t k) { return poly[k]; });
+        for (const auto& poly : polygons)
+          add(poly.size(), [&](std::size_t k, auto&& idOf, const std::vector<int>&) { return idOf(poly[k]); });
       },
       polygons.size(), corners, tol, seeds);
 }
@@ -327,10 +332,29 @@ Mesh Weld(const std::vector<double>& xyz, const std::vector<int>& first, double 
       [&](auto&& add) {
         for (std::size_t i = 0; i + 1 < first.size(); ++i) {
           const std::size_t c0 = static_cast<std::size_t>(first[i]);
-          add(static_cast<std::size_t>(first[i + 1]) - c0, [&](std::size_t k) {
+          add(static_cast<std::size_t>(first[i + 1]) - c0, [&](std::size_t k, auto&& idOf, const std::vector<int>&) {
             const double* c = &xyz[3 * (c0 + k)];
-            return JPoint3d(c[0], c[1], c[2]);
+            return idOf(JPoint3d(c[0], c[1], c[2]));
           });
+        }
+      },
+      first.empty() ? 0 : first.size() - 1, first.empty() ? 0 : static_cast<std::size_t>(first.back()), tol, seeds,
+      seedPoints);
+}
+
+Mesh Weld(const std::vector<int>& corner, const std::vector<double>& xyz, const std::vector<int>& first, double tol,
+          const std::vector<JPoint3d>& seeds, std::size_t* seedPoints) {
+  return WeldPolygons(
+      [&](auto&& add) {
+        for (std::size_t i = 0; i + 1 < first.size(); ++i) {
+          const std::size_t c0 = static_cast<std::size_t>(first[i]);
+          add(static_cast<std::size_t>(first[i + 1]) - c0,
+              [&](std::size_t k, auto&& idOf, const std::vector<int>& seedId) {
+                const int r = corner[c0 + k];
+                if (r >= 0) return seedId[static_cast<std::size_t>(r)];
+                const double* c = &xyz[3 * static_cast<std::size_t>(-1 - r)];
+                return idOf(JPoint3d(c[0], c[1], c[2]));
+              });
         }
       },
       first.empty() ? 0 : first.size() - 1, first.empty() ? 0 : static_cast<std::size_t>(first.back()), tol, seeds,

@@ -27,6 +27,11 @@ Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
 // receives how many points the seeds became: the mesh's first ones.
 Mesh Weld(const std::vector<double>& xyz, const std::vector<int>& first, double tol,
           const std::vector<JPoint3d>& seeds = {}, std::size_t* seedPoints = nullptr);
+// The same where most corners are seeds: corner k of the polygons (first as above) is
+// seed corner[k] when that is not negative, else the point at xyz[3 j] with
+// j = -1 - corner[k].
+Mesh Weld(const std::vector<int>& corner, const std::vector<double>& xyz, const std::vector<int>& first, double tol,
+          const std::vector<JPoint3d>& seeds, std::size_t* seedPoints = nullptr);
 void SplitEdgesAtVertices(Mesh& m, double tol);
 
 // Cuts every polygon into triangles (convex pieces with corners along their edges);
