@@ -698,6 +698,8 @@ std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons) {
 }
 
 std::size_t CloseCracks(Mesh& m, std::vector<std::array<int, 3>>& tris, double tol, double from, double to) {
+  // Mostly nothing is open: telling so needs no table of every edge.
+  if (OpenEdges(tris) == 0) return 0;
   EdgeCount count(3 * tris.size());
   auto addEdges = [&count](const std::array<int, 3>& t, int by) {
     for (std::size_t i = 0; i < 3; ++i) count.Get(EdgeKey(t[i], t[(i + 1) % 3]), 0) += by;
