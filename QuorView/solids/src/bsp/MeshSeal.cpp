@@ -363,15 +363,60 @@ Mesh Weld(const std::vector<int>& corner, const std::vector<double>& xyz, const 
 
 namespace {
 
+// Directed edges of polygons counted as each corner's outgoing edges side by side and
+// sorted (compact, read in order), with the changes made after that in a small table.
+class EdgeTally {
+ public:
+  explicit EdgeTally(const std::vector<std::vector<int>>& polys) {
+    int top = -1;
+    std::size_t edges = 0;
+    for (const auto& p : polys)
+      for (int a : p) {
+        top = std::max(top, a);
+        ++edges;
+      }
+    m_start.assign(static_cast<std::size_t>(top) + 2, 0);
+    for (const auto& p : polys)
+      for (int a : p) ++m_start[static_cast<std::size_t>(a) + 1];
+    for (std::size_t i = 1; i < m_start.size(); ++i) m_start[i] += m_start[i - 1];
+    m_to.resize(edges);
+    std::vector<int> fill(m_start.begin(), m_start.end() - 1);
+    for (const auto& p : polys)
+      for (std::size_t i = 0; i < p.size(); ++i)
+        m_to[static_cast<std::size_t>(fill[static_cast<std::size_t>(p[i])]++)] = p[(i + 1) % p.size()];
+    for (std::size_t a = 0; a + 1 < m_start.size(); ++a)
+      std::sort(m_to.begin() + m_start[a], m_to.begin() + m_start[a + 1]);
+  }
+  int Of(int a, int b) const {
+    int n = 0;
+    if (static_cast<std::size_t>(a) + 1 < m_start.size()) {
+      const auto lo = m_to.begin() + m_start[static_cast<std::size_t>(a)];
+      const auto hi = m_to.begin() + m_start[static_cast<std::size_t>(a) + 1];
+      for (auto i = std::lower_bound(lo, hi, b); i != hi && *i == b; ++i) ++n;
+    }
+    if (m_changed) n += CountOf(m_change, a, b);
+    return n;
+  }
+  void Add(int a, int b, int by) {
+    m_change.Get(EdgeKey(a, b), 0) += by;
+    m_changed = true;
+  }
+
+ private:
+  std::vector<int> m_start, m_to;
+  EdgeCount m_change;
+  bool m_changed = false;
+};
+
 // The edges of the rest of the mesh, when m holds only a part of it (else null).
 void SplitEdges(Mesh& m, double tol, const EdgeCount* rest) {
-  auto both = [rest](const EdgeCount& count, int a, int b) {
-    return CountOf(count, a, b) + (rest ? CountOf(*rest, a, b) : 0);
+  auto both = [rest](const EdgeTally& count, int a, int b) {
+    return count.Of(a, b) + (rest ? CountOf(*rest, a, b) : 0);
   };
   // The edges are counted once; a round changes only the polygons it split, so the next
   // one updates their counts. Only an edge open before or between corners of a split
   // polygon can be open in the next round: the others kept their counts and were closed.
-  EdgeCount count = DirectedEdges(m.polygons);
+  EdgeTally count(m.polygons);
   std::vector<char> touched;
   for (int round = 0; round < 4; ++round) {
     auto open = [&](int a, int b) { return both(count, a, b) > both(count, b, a); };
@@ -455,9 +500,9 @@ void SplitEdges(Mesh& m, double tol, const EdgeCount* rest) {
     for (std::size_t k = 0; k < changed.size(); ++k) {
       const std::vector<int>& old = before[k];
       const std::vector<int>& now = m.polygons[changed[k]];
-      for (std::size_t i = 0; i < old.size(); ++i) --count.Get(EdgeKey(old[i], old[(i + 1) % old.size()]), 0);
+      for (std::size_t i = 0; i < old.size(); ++i) count.Add(old[i], old[(i + 1) % old.size()], -1);
       for (std::size_t i = 0; i < now.size(); ++i) {
-        ++count.Get(EdgeKey(now[i], now[(i + 1) % now.size()]), 0);
+        count.Add(now[i], now[(i + 1) % now.size()], 1);
         touched[static_cast<std::size_t>(now[i])] = 1;
       }
     }
