@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JPoint3dArray.h"
@@ -367,25 +368,41 @@ namespace {
 // sorted (compact, read in order), with the changes made after that in a small table.
 class EdgeTally {
  public:
-  explicit EdgeTally(const std::vector<std::vector<int>>& polys) {
+  explicit EdgeTally(const std::vector<std::vector<int>>& polys)
+      : EdgeTally(std::in_place, [&](auto&& edge) {
+          for (const auto& p : polys)
+            for (std::size_t i = 0; i < p.size(); ++i) edge(p[i], p[(i + 1) % p.size()]);
+        }) {}
+  explicit EdgeTally(const std::vector<std::array<int, 3>>& tris)
+      : EdgeTally(std::in_place, [&](auto&& edge) {
+          for (const auto& t : tris)
+            for (std::size_t i = 0; i < 3; ++i) edge(t[i], t[(i + 1) % 3]);
+        }) {}
+  // each(edge) calls edge(a, b) for every directed edge.
+  template <class Each>
+  EdgeTally(std::in_place_t, Each&& each) {
     int top = -1;
     std::size_t edges = 0;
-    for (const auto& p : polys)
-      for (int a : p) {
-        top = std::max(top, a);
-        ++edges;
-      }
+    each([&](int a, int) {
+      top = std::max(top, a);
+      ++edges;
+    });
     m_start.assign(static_cast<std::size_t>(top) + 2, 0);
-    for (const auto& p : polys)
-      for (int a : p) ++m_start[static_cast<std::size_t>(a) + 1];
+    each([&](int a, int) { ++m_start[static_cast<std::size_t>(a) + 1]; });
     for (std::size_t i = 1; i < m_start.size(); ++i) m_start[i] += m_start[i - 1];
     m_to.resize(edges);
     std::vector<int> fill(m_start.begin(), m_start.end() - 1);
-    for (const auto& p : polys)
-      for (std::size_t i = 0; i < p.size(); ++i)
-        m_to[static_cast<std::size_t>(fill[static_cast<std::size_t>(p[i])]++)] = p[(i + 1) % p.size()];
+    each([&](int a, int b) { m_to[static_cast<std::size_t>(fill[static_cast<std::size_t>(a)]++)] = b; });
     for (std::size_t a = 0; a + 1 < m_start.size(); ++a)
       std::sort(m_to.begin() + m_start[a], m_to.begin() + m_start[a + 1]);
+  }
+  // Calls f(a, b) once for every edge counted at the start.
+  template <class F>
+  void ForEachFirst(F&& f) const {
+    for (std::size_t a = 0; a + 1 < m_start.size(); ++a)
+      for (int i = m_start[a]; i < m_start[a + 1]; ++i)
+        if (i == m_start[a] || m_to[static_cast<std::size_t>(i)] != m_to[static_cast<std::size_t>(i) - 1])
+          f(static_cast<int>(a), m_to[static_cast<std::size_t>(i)]);
   }
   int Of(int a, int b) const {
     int n = 0;
@@ -409,9 +426,9 @@ class EdgeTally {
 };
 
 // The edges of the rest of the mesh, when m holds only a part of it (else null).
-void SplitEdges(Mesh& m, double tol, const EdgeCount* rest) {
+void SplitEdges(Mesh& m, double tol, const EdgeTally* rest) {
   auto both = [rest](const EdgeTally& count, int a, int b) {
-    return count.Of(a, b) + (rest ? CountOf(*rest, a, b) : 0);
+    return count.Of(a, b) + (rest ? rest->Of(a, b) : 0);
   };
   // The edges are counted once; a round changes only the polygons it split, so the next
   // one updates their counts. Only an edge open before or between corners of a split
@@ -623,7 +640,7 @@ std::vector<std::array<int, 3>> Triangulate(Mesh& m, double tol) {
 
 namespace {
 
-bool MergeCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double tol, const EdgeCount* rest) {
+bool MergeCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double tol, const EdgeTally* rest) {
   std::vector<std::vector<int>> polys;
   polys.reserve(tris.size());
   for (const auto& t : tris) polys.push_back({t[0], t[1], t[2]});
@@ -632,8 +649,8 @@ bool MergeCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double t
   std::vector<char> isEnd(m.points.size(), 0);
   count.ForEach([&](std::uint64_t key, int n) {
     const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
-    if (rest) n += CountOf(*rest, a, b);
-    const int back = CountOf(count, b, a) + (rest ? CountOf(*rest, b, a) : 0);
+    if (rest) n += rest->Of(a, b);
+    const int back = CountOf(count, b, a) + (rest ? rest->Of(b, a) : 0);
     // A pinch (an edge met more than once either way) is as open as an unmatched one:
     // it is where pieces of one plane overlap facing opposite ways.
     if (n == 1 && back == 1) return;
@@ -745,20 +762,19 @@ std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons) {
 std::size_t CloseCracks(Mesh& m, std::vector<std::array<int, 3>>& tris, double tol, double from, double to) {
   // Mostly nothing is open: telling so needs no table of every edge.
   if (OpenEdges(tris) == 0) return 0;
-  EdgeCount count(3 * tris.size());
+  EdgeTally count(tris);
   auto addEdges = [&count](const std::array<int, 3>& t, int by) {
-    for (std::size_t i = 0; i < 3; ++i) count.Get(EdgeKey(t[i], t[(i + 1) % 3]), 0) += by;
+    for (std::size_t i = 0; i < 3; ++i) count.Add(t[i], t[(i + 1) % 3], by);
   };
-  for (const auto& t : tris) addEdges(t, 1);
   auto isOpen = [&count](std::uint64_t key) {
     const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
-    const int n = CountOf(count, a, b);
-    return n > 0 && (n != 1 || CountOf(count, b, a) != 1);
+    const int n = count.Of(a, b);
+    return n > 0 && (n != 1 || count.Of(b, a) != 1);
   };
   // The edges that may be open: only those of triangles taken out or put in change.
   std::vector<std::uint64_t> maybe;
-  count.ForEach([&](std::uint64_t key, int) {
-    if (isOpen(key)) maybe.push_back(key);
+  count.ForEachFirst([&](int a, int b) {
+    if (isOpen(EdgeKey(a, b))) maybe.push_back(EdgeKey(a, b));
   });
   auto openCount = [&] {
     std::sort(maybe.begin(), maybe.end());
@@ -766,7 +782,7 @@ std::size_t CloseCracks(Mesh& m, std::vector<std::array<int, 3>>& tris, double t
     std::size_t open = 0, kept = 0;
     for (const std::uint64_t key : maybe)
       if (isOpen(key)) {
-        open += static_cast<std::size_t>(CountOf(count, static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu)));
+        open += static_cast<std::size_t>(count.Of(static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu)));
         maybe[kept++] = key;
       }
     maybe.resize(kept);
@@ -829,7 +845,7 @@ std::size_t CloseCracks(Mesh& m, std::vector<std::array<int, 3>>& tris, double t
     std::unordered_multimap<int, int> out;
     for (const std::uint64_t key : maybe) {
       const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
-      if (CountOf(count, a, b) == 1 && CountOf(count, b, a) == 0) out.emplace(a, b);
+      if (count.Of(a, b) == 1 && count.Of(b, a) == 0) out.emplace(a, b);
     }
     auto isOut = [&out](int a, int b) {
       const auto [lo, hi] = out.equal_range(a);
