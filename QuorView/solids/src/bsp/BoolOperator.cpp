@@ -116,15 +116,16 @@ class Bvh {
     const int n = static_cast<int>(m.tris.size());
     m_boxes.resize(static_cast<std::size_t>(n));
     m_order.resize(static_cast<std::size_t>(n));
-    m_twice.resize(static_cast<std::size_t>(n));
+    std::vector<Item> items(static_cast<std::size_t>(n));
     for (int t = 0; t < n; ++t) {
       const Box3& b = m_boxes[static_cast<std::size_t>(t)] = TriBox(m, t);
-      m_order[static_cast<std::size_t>(t)] = t;
-      for (int i = 0; i < 3; ++i) m_twice[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)] = b.lo[i] + b.hi[i];
+      Item& it = items[static_cast<std::size_t>(t)];
+      it.t = t;
+      for (int i = 0; i < 3; ++i) it.twice[i] = b.lo[i] + b.hi[i];
     }
     m_nodes.reserve(static_cast<std::size_t>(n / 2 + 1));
-    if (n > 0) Build(0, n);
-    m_twice = std::vector<std::array<double, 3>>();
+    if (n > 0) Build(items, 0, n);
+    for (int k = 0; k < n; ++k) m_order[static_cast<std::size_t>(k)] = items[static_cast<std::size_t>(k)].t;
   }
 
   // Calls f(t) for every triangle whose box meets q grown by pad.
@@ -195,42 +196,56 @@ class Bvh {
     return true;
   }
 
-  void Build(int lo, int hi) {
+  // A triangle with twice its box's centre (its corners' sums), which the build splits
+  // by: the build moves these side by side instead of looking each one up.
+  struct Item {
+    double twice[3];
+    int t;
+  };
+
+  // Builds the node for items lo to hi and returns its box.
+  Box3 Build(std::vector<Item>& items, int lo, int hi) {
     const std::size_t at = m_nodes.size();
     m_nodes.emplace_back();
-    Box3 box = m_boxes[static_cast<std::size_t>(m_order[static_cast<std::size_t>(lo)])];
     double clo[3], chi[3];
-    for (int i = 0; i < 3; ++i) clo[i] = chi[i] = (box.lo[i] + box.hi[i]) / 2;
-    for (int k = lo; k < hi; ++k) {
-      const std::size_t t = static_cast<std::size_t>(m_order[static_cast<std::size_t>(k)]);
-      const Box3& b = m_boxes[t];
+    for (int i = 0; i < 3; ++i) clo[i] = chi[i] = items[static_cast<std::size_t>(lo)].twice[i] / 2;
+    for (int k = lo + 1; k < hi; ++k) {
+      const Item& it = items[static_cast<std::size_t>(k)];
       for (int i = 0; i < 3; ++i) {
-        box.lo[i] = std::min(box.lo[i], b.lo[i]);
-        box.hi[i] = std::max(box.hi[i], b.hi[i]);
-        const double c = m_twice[t][static_cast<std::size_t>(i)] / 2;
+        const double c = it.twice[i] / 2;
         clo[i] = std::min(clo[i], c);
         chi[i] = std::max(chi[i], c);
       }
     }
-    m_nodes[at].box = box;
     // Depth stays near log2 of the count: the stacks above have room for 128 levels.
     if (hi - lo <= kLeaf) {
+      Box3 box = m_boxes[static_cast<std::size_t>(items[static_cast<std::size_t>(lo)].t)];
+      for (int k = lo + 1; k < hi; ++k) Grow(box, m_boxes[static_cast<std::size_t>(items[static_cast<std::size_t>(k)].t)]);
+      m_nodes[at].box = box;
       m_nodes[at].first = lo;
       m_nodes[at].count = hi - lo;
-      return;
+      return box;
     }
     int axis = 0;
     for (int i = 1; i < 3; ++i)
       if (chi[i] - clo[i] > chi[axis] - clo[axis]) axis = i;
     const int mid = lo + (hi - lo) / 2;
     const std::size_t ax = static_cast<std::size_t>(axis);
-    std::nth_element(m_order.begin() + lo, m_order.begin() + mid, m_order.begin() + hi, [&](int x, int y) {
-      return m_twice[static_cast<std::size_t>(x)][ax] < m_twice[static_cast<std::size_t>(y)][ax];
-    });
-    Build(lo, mid);
+    std::nth_element(items.begin() + lo, items.begin() + mid, items.begin() + hi,
+                     [ax](const Item& x, const Item& y) { return x.twice[ax] < y.twice[ax]; });
+    Box3 box = Build(items, lo, mid);
     const int right = static_cast<int>(m_nodes.size());
-    Build(mid, hi);
+    Grow(box, Build(items, mid, hi));
+    m_nodes[at].box = box;
     m_nodes[at].right = right;
+    return box;
+  }
+
+  static void Grow(Box3& box, const Box3& b) {
+    for (int i = 0; i < 3; ++i) {
+      box.lo[i] = std::min(box.lo[i], b.lo[i]);
+      box.hi[i] = std::max(box.hi[i], b.hi[i]);
+    }
   }
 
   // 1 when the ray crosses triangle t, 0 when it misses, -1 when it comes within the
@@ -266,9 +281,6 @@ class Bvh {
   const FlatMesh& m_mesh;
   std::vector<Box3> m_boxes;
   std::vector<int> m_order;
-  // Twice each box's centre (its corners' sums), which the build splits by: one look
-  // at a compact array where the boxes would take two.
-  std::vector<std::array<double, 3>> m_twice;
   std::vector<Node> m_nodes;
 };
 
