@@ -728,7 +728,10 @@ bool BoolOperator::output(JSolid* result) {
   }
 
   // Which faces of the one operand come near which of the other's.
-  const Bvh treeOfA(*A), treeOfB(*B);
+  // The trees are needed only until every face is classified.
+  auto trees = std::make_unique<std::pair<Bvh, Bvh>>(*A, *B);
+  const Bvh& treeOfA = trees->first;
+  const Bvh& treeOfB = trees->second;
   std::vector<int> nearFirstA(A->tris.size() + 1, 0), nearA;
   for (std::size_t t = 0; t < A->tris.size(); ++t) {
     treeOfB.Overlapping(TriBox(*A, static_cast<int>(t)), kWeld, [&](int u) { nearA.push_back(u); });
@@ -752,6 +755,7 @@ bool BoolOperator::output(JSolid* result) {
     return false;
   nearA = std::vector<int>();
   nearB = std::vector<int>();
+  trees.reset();
 
   // The kept faces and pieces, the first operand's first; the second's turned round
   // in a difference. A face wholly kept stays whole.
@@ -848,6 +852,13 @@ bool BoolOperator::output(JSolid* result) {
     // Flat within the corners' weld.
     meshseal::MergeCoplanar(mesh, tris, fixed, kWeld);
   }
+  // The operands as meshes are done with: their room goes to the result's faces.
+  fromTreeA = FlatMesh();
+  fromTreeB = FlatMesh();
+  if (m_flat) {
+    m_flat->a = FlatMesh();
+    m_flat->b = FlatMesh();
+  }
   const double inv = 1.0 / scale;
   auto world = [&](int i) {
     const JPoint3d& p = mesh.points[static_cast<std::size_t>(i)];
@@ -891,12 +902,10 @@ bool BoolOperator::booleanOper(BspTree::Method m, JSolid* a, JSolid* b, std::str
       !ReadSolid(b, op.origin, op.scale, 1, flat->b, op.lastError))
     return fail(op.lastError);
   op.m_flat = flat.release();
-  // The result is built apart and replaces the faces of a only when it is whole; a
-  // copy of a's faces would only be replaced.
-  auto copy = std::make_unique<JSolid>();
-  JSolid* work = copy.get();
-  if (!op.output(work)) return fail(op.lastError);
-  a->m_Faces = std::move(work->m_Faces);
+  // The result replaces the faces of a only when it is whole: output touches them
+  // only once nothing can fail, and lets them go just before it makes the new ones, so
+  // that both are never held at once.
+  if (!op.output(a)) return fail(op.lastError);
   a->m_EdgePoints.RemoveAll();
   a->ReleaseDisplayList();
   a->GetBox();
