@@ -844,9 +844,20 @@ bool BoolOperator::output(JSolid* result) {
     std::vector<char> fixed(mesh.points.size());
     for (std::size_t i = 0; i < seedPoints; ++i) fixed[i] = 1;
     if (mesh.points.size() > weldPoints) {
-      std::sort(corners.begin(), corners.end(), before);
-      for (std::size_t i = weldPoints; i < mesh.points.size(); ++i)
-        fixed[i] = std::binary_search(corners.begin(), corners.end(), mesh.points[i], before);
+      // They are few: each corner is looked for among them.
+      std::vector<int> made;
+      for (std::size_t i = weldPoints; i < mesh.points.size(); ++i) made.push_back(static_cast<int>(i));
+      auto madeBefore = [&](int i, int j) {
+        return before(mesh.points[static_cast<std::size_t>(i)], mesh.points[static_cast<std::size_t>(j)]);
+      };
+      std::sort(made.begin(), made.end(), madeBefore);
+      for (const JPoint3d& c : corners) {
+        auto at = std::lower_bound(made.begin(), made.end(), c, [&](int i, const JPoint3d& p) {
+          return before(mesh.points[static_cast<std::size_t>(i)], p);
+        });
+        for (; at != made.end() && !before(c, mesh.points[static_cast<std::size_t>(*at)]); ++at)
+          fixed[static_cast<std::size_t>(*at)] = 1;
+      }
     }
     corners = std::vector<JPoint3d>();
     // Flat within the corners' weld.

@@ -115,6 +115,9 @@ class Grid {
   // expected: about how many points, so that the cells' table need not regrow.
   explicit Grid(double cell, std::size_t expected = 8) : m_cell(cell), m_head(expected) {
     m_next.reserve(expected);
+    std::size_t words = 16;
+    while (64 * words < 8 * expected) words <<= 1;
+    m_filled.assign(words, 0);
   }
   CellKey Key(const JPoint3d& p) const {
     return {static_cast<std::int64_t>(std::floor(p.x / m_cell)),
@@ -124,7 +127,10 @@ class Grid {
   void Add(const JPoint3d& p, int id) {
     if (static_cast<std::size_t>(id) >= m_next.size()) m_next.resize(static_cast<std::size_t>(id) + 1, -1);
     bool added = false;
-    int& head = m_head.Get(Key(p), id, &added);
+    const CellKey k = Key(p);
+    const std::size_t bit = Bit(k);
+    m_filled[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    int& head = m_head.Get(k, id, &added);
     m_next[static_cast<std::size_t>(id)] = added ? -1 : head;
     head = id;
   }
@@ -133,7 +139,7 @@ class Grid {
     for (std::int64_t dx = -1; dx <= 1; ++dx)
       for (std::int64_t dy = -1; dy <= 1; ++dy)
         for (std::int64_t dz = -1; dz <= 1; ++dz) {
-          const int* head = m_head.Find({k.x + dx, k.y + dy, k.z + dz});
+          const int* head = Head({k.x + dx, k.y + dy, k.z + dz});
           if (!head) continue;
           for (int id = *head; id >= 0; id = m_next[static_cast<std::size_t>(id)]) f(id);
         }
@@ -149,7 +155,7 @@ class Grid {
     for (std::int64_t dx : {std::int64_t{0}, sx})
       for (std::int64_t dy : {std::int64_t{0}, sy})
         for (std::int64_t dz : {std::int64_t{0}, sz}) {
-          const int* head = m_head.Find({k.x + dx, k.y + dy, k.z + dz});
+          const int* head = Head({k.x + dx, k.y + dy, k.z + dz});
           if (!head) continue;
           for (int id = *head; id >= 0; id = m_next[static_cast<std::size_t>(id)]) f(id);
         }
@@ -157,7 +163,18 @@ class Grid {
   double Cell() const { return m_cell; }
 
  private:
+  // Most cells looked at are empty: a bit per hash of the cells filled tells most of
+  // them so without a look in the table.
+  std::size_t Bit(const CellKey& k) const {
+    return static_cast<std::size_t>((CellHash()(k) * 0xD6E8FEB86659FD93ull) >> 40) & (64 * m_filled.size() - 1);
+  }
+  const int* Head(const CellKey& k) const {
+    const std::size_t bit = Bit(k);
+    if (!(m_filled[bit >> 6] >> (bit & 63) & 1)) return nullptr;
+    return m_head.Find(k);
+  }
   double m_cell;
+  std::vector<std::uint64_t> m_filled;
   // Each cell's last point, and each point's predecessor in its cell: no list per cell.
   FlatMap<CellKey, CellHash> m_head;
   std::vector<int> m_next;
