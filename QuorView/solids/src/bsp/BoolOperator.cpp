@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -112,19 +113,30 @@ Box3 TriBox(const FlatMesh& m, int t) {
 // of a ray's crossings for inside tests.
 class Bvh {
  public:
-  explicit Bvh(const FlatMesh& m) : m_mesh(m) {
+  // The order in which Overlapping reports triangles follows the tree's shape, and the
+  // cuts follow that order, so the tree of an operand whose triangles are looked up is
+  // always split at the median along its longest side. A tree only for rays (whose
+  // parity no order changes) is built faster: its triangles in the order of their
+  // centres along a space-filling curve, halved level by level.
+  explicit Bvh(const FlatMesh& m, bool onlyRays = false) : m_mesh(m) {
     const int n = static_cast<int>(m.tris.size());
     m_boxes.resize(static_cast<std::size_t>(n));
     m_order.resize(static_cast<std::size_t>(n));
+    for (int t = 0; t < n; ++t) m_boxes[static_cast<std::size_t>(t)] = TriBox(m, t);
+    m_nodes.reserve(static_cast<std::size_t>(n / 2 + 1));
+    if (n == 0) return;
+    if (onlyRays) {
+      BuildAlongCurve();
+      return;
+    }
     std::vector<Item> items(static_cast<std::size_t>(n));
     for (int t = 0; t < n; ++t) {
-      const Box3& b = m_boxes[static_cast<std::size_t>(t)] = TriBox(m, t);
+      const Box3& b = m_boxes[static_cast<std::size_t>(t)];
       Item& it = items[static_cast<std::size_t>(t)];
       it.t = t;
       for (int i = 0; i < 3; ++i) it.twice[i] = b.lo[i] + b.hi[i];
     }
-    m_nodes.reserve(static_cast<std::size_t>(n / 2 + 1));
-    if (n > 0) Build(items, 0, n);
+    Build(items, 0, n);
     for (int k = 0; k < n; ++k) m_order[static_cast<std::size_t>(k)] = items[static_cast<std::size_t>(k)].t;
   }
 
@@ -238,6 +250,58 @@ class Bvh {
     Grow(box, Build(items, mid, hi));
     m_nodes[at].box = box;
     m_nodes[at].right = right;
+    return box;
+  }
+
+  void BuildAlongCurve() {
+    const std::size_t n = m_boxes.size();
+    double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (const Box3& b : m_boxes)
+      for (int i = 0; i < 3; ++i) {
+        lo[i] = std::min(lo[i], b.lo[i] + b.hi[i]);
+        hi[i] = std::max(hi[i], b.lo[i] + b.hi[i]);
+      }
+    // Ten bits a side, interleaved, above the triangle's number.
+    auto spread = [](std::uint64_t v) {
+      v &= 0x3ff;
+      v = (v | v << 16) & 0x30000ffull;
+      v = (v | v << 8) & 0x300f00full;
+      v = (v | v << 4) & 0x30c30c3ull;
+      v = (v | v << 2) & 0x9249249ull;
+      return v;
+    };
+    std::vector<std::uint64_t> keys(n);
+    for (std::size_t t = 0; t < n; ++t) {
+      const Box3& b = m_boxes[t];
+      std::uint64_t code = 0;
+      for (int i = 0; i < 3; ++i) {
+        const double span = hi[i] - lo[i];
+        const double u = span > 0 ? (b.lo[i] + b.hi[i] - lo[i]) / span : 0;
+        code |= spread(static_cast<std::uint64_t>(std::clamp(u, 0.0, 1.0) * 1023)) << i;
+      }
+      keys[t] = code << 32 | t;
+    }
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t k = 0; k < n; ++k) m_order[k] = static_cast<int>(keys[k] & 0xffffffffu);
+    Halve(0, static_cast<int>(n));
+  }
+
+  Box3 Halve(int lo, int hi) {
+    const std::size_t at = m_nodes.size();
+    m_nodes.emplace_back();
+    Box3 box = m_boxes[static_cast<std::size_t>(m_order[static_cast<std::size_t>(lo)])];
+    if (hi - lo <= kLeaf) {
+      for (int k = lo + 1; k < hi; ++k) Grow(box, m_boxes[static_cast<std::size_t>(m_order[static_cast<std::size_t>(k)])]);
+      m_nodes[at].first = lo;
+      m_nodes[at].count = hi - lo;
+    } else {
+      const int mid = lo + (hi - lo) / 2;
+      box = Halve(lo, mid);
+      const int right = static_cast<int>(m_nodes.size());
+      Grow(box, Halve(mid, hi));
+      m_nodes[at].right = right;
+    }
+    m_nodes[at].box = box;
     return box;
   }
 
@@ -729,7 +793,9 @@ bool BoolOperator::output(JSolid* result) {
 
   // Which faces of the one operand come near which of the other's.
   // The trees are needed only until every face is classified.
-  auto trees = std::make_unique<std::pair<Bvh, Bvh>>(*A, *B);
+  // The first operand's tree answers only rays.
+  auto trees = std::make_unique<std::pair<Bvh, Bvh>>(std::piecewise_construct, std::forward_as_tuple(*A, true),
+                                                      std::forward_as_tuple(*B));
   const Bvh& treeOfA = trees->first;
   const Bvh& treeOfB = trees->second;
   std::vector<int> nearFirstA(A->tris.size() + 1, 0), nearA;
