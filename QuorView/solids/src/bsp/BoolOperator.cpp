@@ -944,7 +944,7 @@ bool BoolOperator::output(JSolid* result) {
   mesh.polygons = std::vector<std::vector<int>>();
   result->m_Faces = JFace3dArray();
   result->m_Faces.Reserve(static_cast<int>(tris.size()));
-  for (const auto& t : tris) result->m_Faces.Add(JFace3d(JVertexArray(world(t[0]), world(t[1]), world(t[2]))));
+  for (const auto& t : tris) result->m_Faces.Add(JFace3d(world(t[0]), world(t[1]), world(t[2])));
   return true;
 }
 
