@@ -270,7 +270,7 @@ class Bvh {
       v = (v | v << 2) & 0x9249249ull;
       return v;
     };
-    std::vector<std::uint64_t> keys(n);
+    std::vector<std::uint32_t> keys(n);
     for (std::size_t t = 0; t < n; ++t) {
       const Box3& b = m_boxes[t];
       std::uint64_t code = 0;
@@ -279,10 +279,25 @@ class Bvh {
         const double u = span > 0 ? (b.lo[i] + b.hi[i] - lo[i]) / span : 0;
         code |= spread(static_cast<std::uint64_t>(std::clamp(u, 0.0, 1.0) * 1023)) << i;
       }
-      keys[t] = code << 32 | t;
+      keys[t] = static_cast<std::uint32_t>(code);
     }
-    std::sort(keys.begin(), keys.end());
-    for (std::size_t k = 0; k < n; ++k) m_order[k] = static_cast<int>(keys[k] & 0xffffffffu);
+    // By code, equal codes by number: two stable passes of fifteen bits.
+    std::vector<int> from(n);
+    for (std::size_t t = 0; t < n; ++t) from[t] = static_cast<int>(t);
+    std::vector<int> count(std::size_t{1} << 15);
+    for (const int shift : {0, 15}) {
+      std::fill(count.begin(), count.end(), 0);
+      for (std::uint32_t k : keys) ++count[k >> shift & 0x7fff];
+      int sum = 0;
+      for (int& c : count) {
+        const int here = c;
+        c = sum;
+        sum += here;
+      }
+      for (const int t : from) m_order[static_cast<std::size_t>(count[keys[static_cast<std::size_t>(t)] >> shift & 0x7fff]++)] = t;
+      from.swap(m_order);
+    }
+    m_order.swap(from);
     Halve(0, static_cast<int>(n));
   }
 
@@ -641,9 +656,11 @@ bool ReadSolid(const JSolid* solid, const JPoint3d& origin, double scale, int ta
       return !(dx * dx + dy * dy + dz * dz < 1e-5 * 1e-5);
     };
     if (!apart(a, b) || !apart(b, c) || !apart(a, c)) continue;
-    bool ok = false;
-    JGeo::calcNormal(V(a), V(b), V(c), &ok);
-    if (ok) out.tris.push_back({t[0], t[1], t[2]});
+    // A normal, as the tree's faces compute it: a cross product of some finite length.
+    const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double n2 = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+    if (n2 > 0 && std::isfinite(n2)) out.tris.push_back({t[0], t[1], t[2]});
   }
   return true;
 }

@@ -119,11 +119,7 @@ class Grid {
     while (64 * words < 8 * expected) words <<= 1;
     m_filled.assign(words, 0);
   }
-  CellKey Key(const JPoint3d& p) const {
-    return {static_cast<std::int64_t>(std::floor(p.x / m_cell)),
-            static_cast<std::int64_t>(std::floor(p.y / m_cell)),
-            static_cast<std::int64_t>(std::floor(p.z / m_cell))};
-  }
+  CellKey Key(const JPoint3d& p) const { return {Floor(p.x / m_cell), Floor(p.y / m_cell), Floor(p.z / m_cell)}; }
   void Add(const JPoint3d& p, int id) {
     if (static_cast<std::size_t>(id) >= m_next.size()) m_next.resize(static_cast<std::size_t>(id) + 1, -1);
     bool added = false;
@@ -161,6 +157,13 @@ class Grid {
         }
   }
   double Cell() const { return m_cell; }
+  // std::floor as an integer, without a call into the maths library where the value
+  // fits.
+  static std::int64_t Floor(double v) {
+    if (!(std::fabs(v) < 0x1p62)) return static_cast<std::int64_t>(std::floor(v));
+    const auto i = static_cast<std::int64_t>(v);
+    return static_cast<double>(i) > v ? i - 1 : i;
+  }
 
  private:
   // Most cells looked at are empty: a bit per hash of the cells filled tells most of
