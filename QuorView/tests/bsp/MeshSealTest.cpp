@@ -48,6 +48,57 @@ TEST(MeshSeal, EqualCornersWeldToOnePoint) {
   EXPECT_EQ(m.polygons[3][0], m.polygons[1][0]);
 }
 
+// Corners handed over as seed numbers weld to the points their coordinates would:
+// also where a seed joined an earlier one within tol, where two seeds are equal, and
+// where a corner given by its coordinates lies near a seed or on it.
+TEST(MeshSeal, CornersGivenAsSeedsWeldAsTheirCoordinates) {
+  const double tol = 1e-3;
+  const std::vector<JPoint3d> seeds{At(0, 0, 0), At(1, 0, 0), At(0.5 * tol, 0, 0), At(0, 1, 0),
+                                    At(1, 0, 0), At(1, 1, 1), At(2, 0, 0)};
+  // Each corner: a seed's number, or coordinates (-1).
+  struct Corner {
+    int seed;
+    JPoint3d at;
+  };
+  const std::vector<std::vector<Corner>> polygons{
+      {{2, {}}, {1, {}}, {3, {}}},                            // seed 2 is seed 0 within tol
+      {{4, {}}, {5, {}}, {-1, At(0.3 * tol, 1, 0)}},          // seed 4 is seed 1 bit for bit
+      {{-1, At(0.5 * tol, 0, 0)}, {6, {}}, {5, {}}},          // on seed 2, which went to seed 0
+      {{-1, At(3, 3, 3)}, {-1, At(4, 3, 3)}, {-1, At(3, 4, 3)}, {0, {}}},
+      {{1, {}}, {4, {}}, {-1, At(1 + 0.4 * tol, 0, 0)}},      // no area once welded
+  };
+  std::vector<double> all, pieces;
+  std::vector<int> ref, first{0};
+  for (const auto& poly : polygons) {
+    for (const Corner& c : poly) {
+      const JPoint3d& p = c.seed >= 0 ? seeds[static_cast<std::size_t>(c.seed)] : c.at;
+      all.insert(all.end(), {p.x, p.y, p.z});
+      if (c.seed >= 0) {
+        ref.push_back(c.seed);
+      } else {
+        ref.push_back(-1 - static_cast<int>(pieces.size() / 3));
+        pieces.insert(pieces.end(), {p.x, p.y, p.z});
+      }
+    }
+    first.push_back(static_cast<int>(ref.size()));
+  }
+  std::size_t nByCoordinates = 0, nBySeed = 0;
+  const meshseal::Mesh byCoordinates = meshseal::Weld(all, first, tol, seeds, &nByCoordinates);
+  const meshseal::Mesh bySeed = meshseal::Weld(ref, pieces, first, tol, seeds, &nBySeed);
+  EXPECT_EQ(nBySeed, nByCoordinates);
+  EXPECT_EQ(nBySeed, 5u);  // seeds 2 and 4 are earlier ones
+  ASSERT_EQ(bySeed.points.size(), byCoordinates.points.size());
+  for (std::size_t i = 0; i < bySeed.points.size(); ++i) {
+    const JPoint3d &p = bySeed.points[i], &q = byCoordinates.points[i];
+    EXPECT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z) << i;
+  }
+  EXPECT_EQ(bySeed.polygons, byCoordinates.polygons);
+  ASSERT_EQ(bySeed.polygons.size(), 4u);
+  EXPECT_EQ(bySeed.polygons[0][0], 0);
+  EXPECT_EQ(bySeed.polygons[2][0], 0);
+  EXPECT_EQ(bySeed.polygons[1][0], 1);
+}
+
 // A cube whose top meets at two copies of its centre 2.5 tol apart: a crack that only
 // a reach of more than 2.5 tol closes, and where it closes the cube is whole again.
 TEST(MeshSeal, CracksCloseWithinTheReachOnly) {
