@@ -261,7 +261,7 @@ class Bvh {
         lo[i] = std::min(lo[i], b.lo[i] + b.hi[i]);
         hi[i] = std::max(hi[i], b.lo[i] + b.hi[i]);
       }
-    // Ten bits a side, interleaved, above the triangle's number.
+    // Ten bits a side, interleaved.
     auto spread = [](std::uint64_t v) {
       v &= 0x3ff;
       v = (v | v << 16) & 0x30000ffull;
