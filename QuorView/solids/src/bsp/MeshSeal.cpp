@@ -111,13 +111,24 @@ class FlatMap {
 
 // Points bucketed in cubes of one size, for "what lies near here".
 class Grid {
+  // A filled cell of the table holds its last point and a part of its key's hash; the
+  // key itself is that point's cell, so the table stays small enough for the caches.
+  struct Bucket {
+    int head;
+    std::uint32_t fp;
+  };
+
  public:
-  // expected: about how many points, so that the cells' table need not regrow.
-  explicit Grid(double cell, std::size_t expected = 8) : m_cell(cell), m_head(expected) {
+  // pts: the points the ids of Add name (each added as its own point); expected: about
+  // how many, so that the cells' table need not regrow.
+  Grid(const std::vector<JPoint3d>& pts, double cell, std::size_t expected = 8) : m_pts(pts), m_cell(cell) {
     m_next.reserve(expected);
     std::size_t words = 16;
     while (64 * words < 8 * expected) words <<= 1;
     m_filled.assign(words, 0);
+    std::size_t cap = 16;
+    while (cap < 2 * expected) cap <<= 1;
+    m_cells.assign(cap, Bucket{-1, 0});
   }
   CellKey Key(const JPoint3d& p) const { return {Floor(p.x / m_cell), Floor(p.y / m_cell), Floor(p.z / m_cell)}; }
   void Add(const JPoint3d& p, int id) {
@@ -126,9 +137,16 @@ class Grid {
     const CellKey k = Key(p);
     const std::size_t bit = Bit(k);
     m_filled[bit >> 6] |= std::uint64_t{1} << (bit & 63);
-    int& head = m_head.Get(k, id, &added);
-    m_next[static_cast<std::size_t>(id)] = added ? -1 : head;
-    head = id;
+    if (2 * (m_count + 1) > m_cells.size()) Regrow();
+    const std::uint64_t h = Hash(k);
+    Bucket* c = Lookup(k, h);
+    added = c->head < 0;
+    if (added) {
+      c->fp = static_cast<std::uint32_t>(h >> 32);
+      ++m_count;
+    }
+    m_next[static_cast<std::size_t>(id)] = added ? -1 : c->head;
+    c->head = id;
   }
   template <class F>
   void Near(const CellKey& k, F&& f) const {
@@ -174,12 +192,37 @@ class Grid {
   const int* Head(const CellKey& k) const {
     const std::size_t bit = Bit(k);
     if (!(m_filled[bit >> 6] >> (bit & 63) & 1)) return nullptr;
-    return m_head.Find(k);
+    const Bucket* c = const_cast<Grid*>(this)->Lookup(k, Hash(k));
+    return c->head >= 0 ? &c->head : nullptr;
   }
+  static std::uint64_t Hash(const CellKey& k) {
+    std::uint64_t h = CellHash()(k);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+  }
+  // k's cell, or the free one where it would go.
+  Bucket* Lookup(const CellKey& k, std::uint64_t h) {
+    const std::size_t mask = m_cells.size() - 1;
+    const auto fp = static_cast<std::uint32_t>(h >> 32);
+    for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+      Bucket& c = m_cells[i];
+      if (c.head < 0 || (c.fp == fp && Key(m_pts[static_cast<std::size_t>(c.head)]) == k)) return &c;
+    }
+  }
+  void Regrow() {
+    std::vector<Bucket> old(2 * m_cells.size(), Bucket{-1, 0});
+    old.swap(m_cells);
+    for (const Bucket& c : old)
+      if (c.head >= 0) *Lookup(Key(m_pts[static_cast<std::size_t>(c.head)]), Hash(Key(m_pts[static_cast<std::size_t>(c.head)]))) = c;
+  }
+  const std::vector<JPoint3d>& m_pts;
   double m_cell;
   std::vector<std::uint64_t> m_filled;
   // Each cell's last point, and each point's predecessor in its cell: no list per cell.
-  FlatMap<CellKey, CellHash> m_head;
+  std::vector<Bucket> m_cells;
+  std::size_t m_count = 0;
   std::vector<int> m_next;
 };
 
@@ -282,7 +325,7 @@ Mesh WeldPolygons(Each&& each, std::size_t polygons, std::size_t corners, double
   Mesh m;
   m.points.reserve(expected);
   m.polygons.reserve(polygons);
-  Grid grid(2 * tol, expected);
+  Grid grid(m.points, 2 * tol, expected);
   const double tol2 = tol * tol;
   auto nearest = [&](const JPoint3d& p) {
     int best = -1;
@@ -482,7 +525,7 @@ void SplitEdges(Mesh& m, double tol, const EdgeTally* rest) {
           }
       }
     if (nOpen == 0) return;
-    Grid grid(std::max(4 * tol, total / static_cast<double>(nOpen)));
+    Grid grid(m.points, std::max(4 * tol, total / static_cast<double>(nOpen)));
     for (int v : ends) grid.Add(m.points[static_cast<std::size_t>(v)], v);
     std::vector<std::size_t> stamp(m.points.size(), 0);
     std::size_t visit = 0;
@@ -687,7 +730,7 @@ bool MergeCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double t
     while (lead[static_cast<std::size_t>(v)] != v) v = lead[static_cast<std::size_t>(v)] = lead[static_cast<std::size_t>(lead[static_cast<std::size_t>(v)])];
     return v;
   };
-  Grid grid(tol);
+  Grid grid(m.points, tol);
   for (int v : ends) grid.Add(m.points[static_cast<std::size_t>(v)], v);
   bool moved = false;
   for (int v : ends) {
