@@ -85,6 +85,7 @@ class Mesher {
         return -1;
     const int nv = n_ + 3;
     vface_.assign(static_cast<size_t>(nv), -1);
+    start_.assign(static_cast<size_t>(nv) + 1, Start());
     SetupGrid();
     // A triangulation of nv points has fewer than 2 nv faces; a cavity's faces are
     // reused before new records are made.
@@ -424,6 +425,10 @@ class Mesher {
     // of the point before often is one: in the rows of a grid each point takes out the
     // fan its neighbour made, which a walk from elsewhere crosses face by face. Only when
     // it is not does the walk find the face that holds the point.
+    // The faces across the last cavity's outline are met again when the point takes
+    // out the fan its neighbour made; they were made long ago and are asked for at once.
+    for (const Edge& e : edges_)
+      if (e.outer >= 0) __builtin_prefetch(&F_[static_cast<size_t>(e.outer)]);
     int seed = lastFace_ >= 0 && Alive(lastFace_) && Bad(lastFace_, px, py) ? lastFace_ : -1;
     seeded_ = seed >= 0;
     if (seed < 0) {
@@ -446,6 +451,7 @@ class Mesher {
     bad.clear();
     bad.push_back(seed);
     F_[seed].mark = taken;
+    bool same = false;
     for (size_t q = 0; q < bad.size(); ++q) {
       const int f = bad[q];
       int next[3];
@@ -493,13 +499,10 @@ class Mesher {
         }
       }
       F_[f].mark = taken | keep;
-    }
-    // A point within kSamePoint of one placed already would only add faces without
-    // area. The nearest placed point is a neighbour of the new one in the mesh it would
-    // make, so it lies on the cavity's outline: each outline corner starts one edge
-    // that stays, and only those corners need a look.
-    for (int f : bad) {
-      const uint32_t keep = F_[f].mark & 7;
+      // A point within kSamePoint of one placed already would only add faces without
+      // area. The nearest placed point is a neighbour of the new one in the mesh it
+      // would make, so it lies on the cavity's outline: each outline corner starts one
+      // edge that stays, and only those corners need a look.
       for (int k = 0; k < 3; ++k) {
         const int v = F_[f].p[k];
         if (!(keep >> k & 1) || v > n_) continue;
@@ -507,9 +510,10 @@ class Mesher {
         // hypot is at least the larger of the two, so most corners need no call.
         if (std::fabs(dx) < kSamePoint && std::fabs(dy) < kSamePoint &&
             std::hypot(dx, dy) < kSamePoint)
-          return;
+          same = true;
       }
     }
+    if (same) return;
 
     // Replay the scan: the lowest bad slot is taken, the last face moves into it.
     // (slot, face) of the bad faces in slot order; a bad face moved into a slot takes
@@ -533,6 +537,8 @@ class Mesher {
       const uint32_t keep = F_[f].mark & 7;
       for (int k = 0; k < 3; ++k)
         if (keep >> k & 1) edges.push_back(Edge{F_[f].p[k], F_[f].p[(k + 1) % 3], F_[f].nb[k]});
+      // Each bad face comes to the head once.
+      F_[f].pos = -1;
       const int last = static_cast<int>(slot_.size()) - 1;
       if (last == j) {
         slot_.pop_back();
@@ -554,68 +560,56 @@ class Mesher {
         ++head;
       }
     }
-    for (int f : bad) F_[f].pos = -1;
 
-    // New faces in buffer order, then their links.
-    Stack<std::pair<int, int>>& made = made_;  // (first vertex, face)
-    made.clear();
-    // The point sees every edge of a proper cavity from inside, so each new face runs
-    // clockwise like the rest; anything else means the mesh is broken. Two edges at a
+    // New faces in buffer order, then their links. The point sees every edge of a
+    // proper cavity from inside, so each new face runs clockwise like the rest; anything
+    // else means the mesh is broken (the run's faces are then dropped). Two edges at a
     // time.
-    for (size_t k = 0; k < edges.size(); k += 2) {
+    Stack<int>& made = made_;
+    made.clear();
+    const size_t ne = edges.size();
+    for (size_t k = 0; k < ne; ++k) {
       const Edge& e = edges[k];
-      const Edge& g = edges[k + 1 < edges.size() ? k + 1 : k];
-      const double ax[2] = {X(e.u), X(g.u)}, ay[2] = {Y(e.u), Y(g.u)};
-      const double bx[2] = {X(e.v), X(g.v)}, by[2] = {Y(e.v), Y(g.v)};
-      double o[2];
-      quorview::Orient2d2(ax, ay, bx, by, px, py, o);
-      if (!(o[0] < 0 && o[1] < 0)) {
-        failed_ = true;
-        return;
+      if ((k & 1) == 0) {
+        const Edge& g = edges[k + 1 < ne ? k + 1 : k];
+        const double ax[2] = {X(e.u), X(g.u)}, ay[2] = {Y(e.u), Y(g.u)};
+        const double bx[2] = {X(e.v), X(g.v)}, by[2] = {Y(e.v), Y(g.v)};
+        double o[2];
+        quorview::Orient2d2(ax, ay, bx, by, px, py, o);
+        if (!(o[0] < 0 && o[1] < 0)) {
+          failed_ = true;
+          return;
+        }
       }
-    }
-    for (const Edge& e : edges) {
       const int f = NewFace(e.u, e.v, i);
       Place(f);
-      made.push_back({e.u, f});
-      int g = e.outer;
+      made.push_back(f);
+      // Each corner notes the lowest numbered new face that starts at it.
+      Start& st = start_[static_cast<size_t>(e.u)];
+      if (st.stamp != i) {
+        st.stamp = i;
+        st.face = f;
+      } else if (f < st.face) {
+        st.face = f;
+      }
+      const int g = e.outer;
       if (g >= 0 && Alive(g)) {
         F_[f].nb[0] = g;
-        for (int k = 0; k < 3; ++k)
-          if (F_[g].p[k] == e.v && F_[g].p[(k + 1) % 3] == e.u) F_[g].nb[k] = f;
+        for (int c = 0; c < 3; ++c)
+          if (F_[g].p[c] == e.v && F_[g].p[(c + 1) % 3] == e.u) F_[g].nb[c] = f;
       }
     }
-    // Each new face's edge (v, i) meets the new face that starts at v (the lowest
-    // numbered one when several do), found in a small table of this cavity's corners.
-    size_t cap = 16;
-    while (cap < 2 * made.size()) cap *= 2;
-    if (firstKey_.size() < cap) {
-      firstKey_.resize(cap);
-      firstOf_.resize(cap);
-    }
-    const size_t mask = cap - 1;
-    std::fill(firstKey_.begin(), firstKey_.begin() + static_cast<std::ptrdiff_t>(cap), 0);
-    auto at = [&](int v) {
-      size_t h = (static_cast<uint32_t>(v) * 0x9E3779B1u) & mask;
-      while (firstKey_[h] != 0 && firstKey_[h] != v) h = (h + 1) & mask;
-      return h;
-    };
-    for (const auto& [u, f] : made) {
-      const size_t h = at(u);
-      if (firstKey_[h] == 0 || f < firstOf_[h]) firstOf_[h] = f;
-      firstKey_[h] = u;
-    }
-    for (const auto& [u, f] : made) {
-      (void)u;
-      const size_t h = at(F_[f].p[1]);
-      if (firstKey_[h] != 0) {
-        F_[f].nb[1] = firstOf_[h];
-        F_[firstOf_[h]].nb[2] = f;
-      }
+    // Each new face's edge (v, i) meets the new face that starts at v.
+    for (size_t k = 0; k < ne; ++k) {
+      const Start& st = start_[static_cast<size_t>(edges[k].v)];
+      if (st.stamp != i) continue;
+      const int f = made[k];
+      F_[f].nb[1] = st.face;
+      F_[st.face].nb[2] = f;
     }
     for (int f : bad) free_.push_back(f);
     if (!made.empty()) {
-      lastFace_ = made.back().second;
+      lastFace_ = made.back();
       vface_[i - 1] = lastFace_;
     }
     for (Level& l : levels_) l.cell[CellOf(l, px, py)] = i;
@@ -640,8 +634,13 @@ class Mesher {
   Stack<uint64_t> bpos_;
   std::vector<uint64_t> window_;
   Stack<Edge> edges_;
-  Stack<std::pair<int, int>> made_;
-  std::vector<int> firstKey_, firstOf_;
+  Stack<int> made_;
+  // Per corner: the insertion that last started a new face at it, and the lowest such
+  // face.
+  struct Start {
+    int stamp = 0, face = -1;
+  };
+  BigVector<Start> start_;
 };
 
 }  // namespace
