@@ -43,9 +43,15 @@ class Stack {
     if (n_ == cap_) Grow(2 * cap_);
     d_[n_++] = x;
   }
+  // For loops whose count is bounded: room made beforehand with Room.
+  [[gnu::always_inline]] void push_unchecked(const T& x) { d_[n_++] = x; }
   void pop_back() { --n_; }
   void reserve(size_t n) {
     if (cap_ < n) Grow(n);
+  }
+  // Room for k more.
+  void Room(size_t k) {
+    if (cap_ - n_ < k) Grow(std::max(2 * cap_, n_ + k));
   }
 
  private:
@@ -186,9 +192,10 @@ class Mesher {
   // Each slot keeps a copy of its face's corners, so the result is read in slot order
   // without a visit to every face record.
   void Place(int f) {
-    slot_.push_back(f);
+    // A mesh of nv points never has more live faces than the room reserved.
+    slot_.push_unchecked(f);
     const int32_t* p = F_[f].p;
-    slotTri_.push_back(Tri{p[0], p[1], p[2]});
+    slotTri_.push_unchecked(Tri{p[0], p[1], p[2]});
     F_[f].pos = static_cast<int>(slot_.size()) - 1;
   }
 
@@ -394,7 +401,7 @@ class Mesher {
         const int o = s - base;
         window_[static_cast<size_t>(o) >> 6] |= uint64_t{1} << (o & 63);
       } else {
-        bp.push_back(static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(f));
+        bp.push_unchecked(static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(f));
         ++far;
       }
     }
@@ -405,7 +412,7 @@ class Mesher {
       while (bits) {
         const int s = base + static_cast<int>(w * 64) + std::countr_zero(bits);
         bits &= bits - 1;
-        bp.push_back(static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(slot_[static_cast<size_t>(s)]));
+        bp.push_unchecked(static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(slot_[static_cast<size_t>(s)]));
       }
     }
   }
@@ -521,11 +528,13 @@ class Mesher {
     // half.
     Stack<uint64_t>& bp = bpos_;
     bp.clear();
+    bp.Room(bad.size());
     SortedSlots(bad, bp);
     auto slotOf = [](uint64_t e) { return static_cast<int>(e >> 32); };
     auto faceOf = [](uint64_t e) { return static_cast<int>(e & 0xFFFFFFFFu); };
     Stack<Edge>& edges = edges_;
     edges.clear();
+    edges.Room(3 * bad.size());
     size_t head = 0;
     while (head < bp.size()) {
       const int j = slotOf(bp[head]);
@@ -536,7 +545,7 @@ class Mesher {
       // only the edges that stay go into the buffer.
       const uint32_t keep = F_[f].mark & 7;
       for (int k = 0; k < 3; ++k)
-        if (keep >> k & 1) edges.push_back(Edge{F_[f].p[k], F_[f].p[(k + 1) % 3], F_[f].nb[k]});
+        if (keep >> k & 1) edges.push_unchecked(Edge{F_[f].p[k], F_[f].p[(k + 1) % 3], F_[f].nb[k]});
       // Each bad face comes to the head once.
       F_[f].pos = -1;
       const int last = static_cast<int>(slot_.size()) - 1;
@@ -568,6 +577,7 @@ class Mesher {
     Stack<int>& made = made_;
     made.clear();
     const size_t ne = edges.size();
+    made.Room(ne);
     for (size_t k = 0; k < ne; ++k) {
       const Edge& e = edges[k];
       if ((k & 1) == 0) {
@@ -583,7 +593,7 @@ class Mesher {
       }
       const int f = NewFace(e.u, e.v, i);
       Place(f);
-      made.push_back(f);
+      made.push_unchecked(f);
       // Each corner notes the lowest numbered new face that starts at it.
       Start& st = start_[static_cast<size_t>(e.u)];
       if (st.stamp != i) {
@@ -607,7 +617,8 @@ class Mesher {
       F_[f].nb[1] = st.face;
       F_[st.face].nb[2] = f;
     }
-    for (int f : bad) free_.push_back(f);
+    free_.Room(bad.size());
+    for (int f : bad) free_.push_unchecked(f);
     if (!made.empty()) {
       lastFace_ = made.back();
       vface_[i - 1] = lastFace_;
