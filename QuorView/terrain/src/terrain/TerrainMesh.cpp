@@ -91,7 +91,7 @@ class Mesher {
         return -1;
     const int nv = n_ + 3;
     vface_.assign(static_cast<size_t>(nv), -1);
-    start_.assign(static_cast<size_t>(nv) + 1, Start());
+    start_.clear();
     SetupGrid();
     // A triangulation of nv points has fewer than 2 nv faces; a cavity's faces are
     // reused before new records are made.
@@ -384,6 +384,8 @@ class Mesher {
   struct Edge {
     int u, v, outer;
   };
+  // Cavities of up to this many edges find their links by search.
+  static constexpr size_t kScanEdges = 16;
 
   // The (slot, face) pairs of the bad faces in slot order. Most bad slots lie near the
   // end (the faces made lately), where marking them in a window and reading the window
@@ -578,6 +580,8 @@ class Mesher {
     made.clear();
     const size_t ne = edges.size();
     made.Room(ne);
+    // The corner table is made the first time a cavity needs it.
+    if (ne > kScanEdges && start_.empty()) start_.assign(static_cast<size_t>(n_) + 4, Start());
     for (size_t k = 0; k < ne; ++k) {
       const Edge& e = edges[k];
       if ((k & 1) == 0) {
@@ -594,13 +598,16 @@ class Mesher {
       const int f = NewFace(e.u, e.v, i);
       Place(f);
       made.push_unchecked(f);
-      // Each corner notes the lowest numbered new face that starts at it.
-      Start& st = start_[static_cast<size_t>(e.u)];
-      if (st.stamp != i) {
-        st.stamp = i;
-        st.face = f;
-      } else if (f < st.face) {
-        st.face = f;
+      // On a large cavity each corner notes the lowest numbered new face that starts
+      // at it.
+      if (ne > kScanEdges) {
+        Start& st = start_[static_cast<size_t>(e.u)];
+        if (st.stamp != i) {
+          st.stamp = i;
+          st.face = f;
+        } else if (f < st.face) {
+          st.face = f;
+        }
       }
       const int g = e.outer;
       if (g >= 0 && Alive(g)) {
@@ -609,13 +616,23 @@ class Mesher {
           if (F_[g].p[c] == e.v && F_[g].p[(c + 1) % 3] == e.u) F_[g].nb[c] = f;
       }
     }
-    // Each new face's edge (v, i) meets the new face that starts at v.
+    // Each new face's edge (v, i) meets the new face that starts at v (the lowest
+    // numbered one when several do). A small cavity's edges are searched, which keeps
+    // scattered points off the corner table.
     for (size_t k = 0; k < ne; ++k) {
-      const Start& st = start_[static_cast<size_t>(edges[k].v)];
-      if (st.stamp != i) continue;
+      const int v = edges[k].v;
+      int first = -1;
+      if (ne > kScanEdges) {
+        const Start& st = start_[static_cast<size_t>(v)];
+        if (st.stamp == i) first = st.face;
+      } else {
+        for (size_t m = 0; m < ne; ++m)
+          if (edges[m].u == v && (first < 0 || made[m] < first)) first = made[m];
+      }
+      if (first < 0) continue;
       const int f = made[k];
-      F_[f].nb[1] = st.face;
-      F_[st.face].nb[2] = f;
+      F_[f].nb[1] = first;
+      F_[first].nb[2] = f;
     }
     free_.Room(bad.size());
     for (int f : bad) free_.push_unchecked(f);
