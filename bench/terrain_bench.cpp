@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -141,6 +143,56 @@ void BM_PeerDelaunayGrid(benchmark::State& state) {
   PeerRun(state, GridPts(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_PeerDelaunayGrid)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The terrain model against the peer on the same points in one run: they take turns,
+// five rounds, and the counters give both medians and their ratio, so that a loaded
+// machine slows both alike. Grid points come row by row, as a grid survey lists them.
+double Milliseconds(const std::function<void()>& run) {
+  const auto t0 = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void AgainstPeer(benchmark::State& state, JPoint3dArray pts) {
+  std::vector<K::Point_2> in;
+  in.reserve(static_cast<size_t>(pts.GetSize()));
+  for (int i = 0; i < pts.GetSize(); ++i) in.emplace_back(pts[i].x, pts[i].y);
+  std::vector<double> suite, peer;
+  int faces = 0;
+  size_t peerFaces = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < 5; ++round) {
+      suite.push_back(Milliseconds([&] {
+        CTriangle m(pts);
+        faces = m.Calculate();
+      }));
+      peer.push_back(Milliseconds([&] {
+        Delaunay dt;
+        dt.insert(in.begin(), in.end());
+        peerFaces = dt.number_of_faces();
+      }));
+    }
+  }
+  const double s = Median(suite), p = Median(peer);
+  state.counters["suite_ms"] = s;
+  state.counters["peer_ms"] = p;
+  state.counters["ratio"] = p > 0 ? s / p : 0;
+  state.counters["faces"] = faces;
+  state.counters["peer_faces"] = static_cast<double>(peerFaces);
+}
+
+void BM_GridAgainstPeer(benchmark::State& state) { AgainstPeer(state, GridPts(static_cast<int>(state.range(0)))); }
+BENCHMARK(BM_GridAgainstPeer)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_RandomAgainstPeer(benchmark::State& state) {
+  AgainstPeer(state, RandomPts(static_cast<int>(state.range(0)), 1));
+}
+BENCHMARK(BM_RandomAgainstPeer)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kSecond);
 #endif
 
 // 10^5 look-ups on a model of about 10^6 faces (500 000 points).

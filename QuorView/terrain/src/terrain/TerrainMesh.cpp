@@ -43,9 +43,15 @@ class Stack {
     if (n_ == cap_) Grow(2 * cap_);
     d_[n_++] = x;
   }
+  // For loops whose count is bounded: room made beforehand with Room.
+  [[gnu::always_inline]] void push_unchecked(const T& x) { d_[n_++] = x; }
   void pop_back() { --n_; }
   void reserve(size_t n) {
     if (cap_ < n) Grow(n);
+  }
+  // Room for k more.
+  void Room(size_t k) {
+    if (cap_ - n_ < k) Grow(std::max(2 * cap_, n_ + k));
   }
 
  private:
@@ -85,6 +91,7 @@ class Mesher {
         return -1;
     const int nv = n_ + 3;
     vface_.assign(static_cast<size_t>(nv), -1);
+    start_.clear();
     SetupGrid();
     // A triangulation of nv points has fewer than 2 nv faces; a cavity's faces are
     // reused before new records are made.
@@ -185,9 +192,10 @@ class Mesher {
   // Each slot keeps a copy of its face's corners, so the result is read in slot order
   // without a visit to every face record.
   void Place(int f) {
-    slot_.push_back(f);
+    // A mesh of nv points never has more live faces than the room reserved.
+    slot_.push_unchecked(f);
     const int32_t* p = F_[f].p;
-    slotTri_.push_back(Tri{p[0], p[1], p[2]});
+    slotTri_.push_unchecked(Tri{p[0], p[1], p[2]});
     F_[f].pos = static_cast<int>(slot_.size()) - 1;
   }
 
@@ -376,6 +384,8 @@ class Mesher {
   struct Edge {
     int u, v, outer;
   };
+  // Cavities of up to this many edges find their links by search.
+  static constexpr size_t kScanEdges = 16;
 
   // The (slot, face) pairs of the bad faces in slot order. Most bad slots lie near the
   // end (the faces made lately), where marking them in a window and reading the window
@@ -393,7 +403,7 @@ class Mesher {
         const int o = s - base;
         window_[static_cast<size_t>(o) >> 6] |= uint64_t{1} << (o & 63);
       } else {
-        bp.push_back(static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(f));
+        bp.push_unchecked(static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(f));
         ++far;
       }
     }
@@ -404,7 +414,7 @@ class Mesher {
       while (bits) {
         const int s = base + static_cast<int>(w * 64) + std::countr_zero(bits);
         bits &= bits - 1;
-        bp.push_back(static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(slot_[static_cast<size_t>(s)]));
+        bp.push_unchecked(static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(slot_[static_cast<size_t>(s)]));
       }
     }
   }
@@ -420,6 +430,10 @@ class Mesher {
   // hint: a face to start the walk from, or -1.
   void Insert(int i, int hint) {
     const double px = X(i), py = Y(i);
+    // The faces across the last cavity's outline are met again when the point takes
+    // out the fan its neighbour made; they were made long ago and are asked for at once.
+    for (const Edge& e : edges_)
+      if (e.outer >= 0) __builtin_prefetch(&F_[static_cast<size_t>(e.outer)]);
     // Any face whose circle holds the point will do to spread from, and the newest face
     // of the point before often is one: in the rows of a grid each point takes out the
     // fan its neighbour made, which a walk from elsewhere crosses face by face. Only when
@@ -446,6 +460,7 @@ class Mesher {
     bad.clear();
     bad.push_back(seed);
     F_[seed].mark = taken;
+    bool same = false;
     for (size_t q = 0; q < bad.size(); ++q) {
       const int f = bad[q];
       int next[3];
@@ -493,13 +508,10 @@ class Mesher {
         }
       }
       F_[f].mark = taken | keep;
-    }
-    // A point within kSamePoint of one placed already would only add faces without
-    // area. The nearest placed point is a neighbour of the new one in the mesh it would
-    // make, so it lies on the cavity's outline: each outline corner starts one edge
-    // that stays, and only those corners need a look.
-    for (int f : bad) {
-      const uint32_t keep = F_[f].mark & 7;
+      // A point within kSamePoint of one placed already would only add faces without
+      // area. The nearest placed point is a neighbour of the new one in the mesh it
+      // would make, so it lies on the cavity's outline: each outline corner starts one
+      // edge that stays, and only those corners need a look.
       for (int k = 0; k < 3; ++k) {
         const int v = F_[f].p[k];
         if (!(keep >> k & 1) || v > n_) continue;
@@ -507,9 +519,10 @@ class Mesher {
         // hypot is at least the larger of the two, so most corners need no call.
         if (std::fabs(dx) < kSamePoint && std::fabs(dy) < kSamePoint &&
             std::hypot(dx, dy) < kSamePoint)
-          return;
+          same = true;
       }
     }
+    if (same) return;
 
     // Replay the scan: the lowest bad slot is taken, the last face moves into it.
     // (slot, face) of the bad faces in slot order; a bad face moved into a slot takes
@@ -517,11 +530,13 @@ class Mesher {
     // half.
     Stack<uint64_t>& bp = bpos_;
     bp.clear();
+    bp.Room(bad.size());
     SortedSlots(bad, bp);
     auto slotOf = [](uint64_t e) { return static_cast<int>(e >> 32); };
     auto faceOf = [](uint64_t e) { return static_cast<int>(e & 0xFFFFFFFFu); };
     Stack<Edge>& edges = edges_;
     edges.clear();
+    edges.Room(3 * bad.size());
     size_t head = 0;
     while (head < bp.size()) {
       const int j = slotOf(bp[head]);
@@ -532,7 +547,9 @@ class Mesher {
       // only the edges that stay go into the buffer.
       const uint32_t keep = F_[f].mark & 7;
       for (int k = 0; k < 3; ++k)
-        if (keep >> k & 1) edges.push_back(Edge{F_[f].p[k], F_[f].p[(k + 1) % 3], F_[f].nb[k]});
+        if (keep >> k & 1) edges.push_unchecked(Edge{F_[f].p[k], F_[f].p[(k + 1) % 3], F_[f].nb[k]});
+      // Each bad face comes to the head once.
+      F_[f].pos = -1;
       const int last = static_cast<int>(slot_.size()) - 1;
       if (last == j) {
         slot_.pop_back();
@@ -554,68 +571,73 @@ class Mesher {
         ++head;
       }
     }
-    for (int f : bad) F_[f].pos = -1;
 
-    // New faces in buffer order, then their links.
-    Stack<std::pair<int, int>>& made = made_;  // (first vertex, face)
-    made.clear();
-    // The point sees every edge of a proper cavity from inside, so each new face runs
-    // clockwise like the rest; anything else means the mesh is broken. Two edges at a
+    // New faces in buffer order, then their links. The point sees every edge of a
+    // proper cavity from inside, so each new face runs clockwise like the rest; anything
+    // else means the mesh is broken (the run's faces are then dropped). Two edges at a
     // time.
-    for (size_t k = 0; k < edges.size(); k += 2) {
+    Stack<int>& made = made_;
+    made.clear();
+    const size_t ne = edges.size();
+    made.Room(ne);
+    // The corner table is made the first time a cavity needs it.
+    if (ne > kScanEdges && start_.empty()) start_.assign(static_cast<size_t>(n_) + 4, Start());
+    for (size_t k = 0; k < ne; ++k) {
       const Edge& e = edges[k];
-      const Edge& g = edges[k + 1 < edges.size() ? k + 1 : k];
-      const double ax[2] = {X(e.u), X(g.u)}, ay[2] = {Y(e.u), Y(g.u)};
-      const double bx[2] = {X(e.v), X(g.v)}, by[2] = {Y(e.v), Y(g.v)};
-      double o[2];
-      quorview::Orient2d2(ax, ay, bx, by, px, py, o);
-      if (!(o[0] < 0 && o[1] < 0)) {
-        failed_ = true;
-        return;
+      if ((k & 1) == 0) {
+        const Edge& g = edges[k + 1 < ne ? k + 1 : k];
+        const double ax[2] = {X(e.u), X(g.u)}, ay[2] = {Y(e.u), Y(g.u)};
+        const double bx[2] = {X(e.v), X(g.v)}, by[2] = {Y(e.v), Y(g.v)};
+        double o[2];
+        quorview::Orient2d2(ax, ay, bx, by, px, py, o);
+        if (!(o[0] < 0 && o[1] < 0)) {
+          failed_ = true;
+          return;
+        }
       }
-    }
-    for (const Edge& e : edges) {
       const int f = NewFace(e.u, e.v, i);
       Place(f);
-      made.push_back({e.u, f});
-      int g = e.outer;
+      made.push_unchecked(f);
+      // On a large cavity each corner notes the lowest numbered new face that starts
+      // at it.
+      if (ne > kScanEdges) {
+        Start& st = start_[static_cast<size_t>(e.u)];
+        if (st.stamp != i) {
+          st.stamp = i;
+          st.face = f;
+        } else if (f < st.face) {
+          st.face = f;
+        }
+      }
+      const int g = e.outer;
       if (g >= 0 && Alive(g)) {
         F_[f].nb[0] = g;
-        for (int k = 0; k < 3; ++k)
-          if (F_[g].p[k] == e.v && F_[g].p[(k + 1) % 3] == e.u) F_[g].nb[k] = f;
+        for (int c = 0; c < 3; ++c)
+          if (F_[g].p[c] == e.v && F_[g].p[(c + 1) % 3] == e.u) F_[g].nb[c] = f;
       }
     }
     // Each new face's edge (v, i) meets the new face that starts at v (the lowest
-    // numbered one when several do), found in a small table of this cavity's corners.
-    size_t cap = 16;
-    while (cap < 2 * made.size()) cap *= 2;
-    if (firstKey_.size() < cap) {
-      firstKey_.resize(cap);
-      firstOf_.resize(cap);
-    }
-    const size_t mask = cap - 1;
-    std::fill(firstKey_.begin(), firstKey_.begin() + static_cast<std::ptrdiff_t>(cap), 0);
-    auto at = [&](int v) {
-      size_t h = (static_cast<uint32_t>(v) * 0x9E3779B1u) & mask;
-      while (firstKey_[h] != 0 && firstKey_[h] != v) h = (h + 1) & mask;
-      return h;
-    };
-    for (const auto& [u, f] : made) {
-      const size_t h = at(u);
-      if (firstKey_[h] == 0 || f < firstOf_[h]) firstOf_[h] = f;
-      firstKey_[h] = u;
-    }
-    for (const auto& [u, f] : made) {
-      (void)u;
-      const size_t h = at(F_[f].p[1]);
-      if (firstKey_[h] != 0) {
-        F_[f].nb[1] = firstOf_[h];
-        F_[firstOf_[h]].nb[2] = f;
+    // numbered one when several do). A small cavity's edges are searched, which keeps
+    // scattered points off the corner table.
+    for (size_t k = 0; k < ne; ++k) {
+      const int v = edges[k].v;
+      int first = -1;
+      if (ne > kScanEdges) {
+        const Start& st = start_[static_cast<size_t>(v)];
+        if (st.stamp == i) first = st.face;
+      } else {
+        for (size_t m = 0; m < ne; ++m)
+          if (edges[m].u == v && (first < 0 || made[m] < first)) first = made[m];
       }
+      if (first < 0) continue;
+      const int f = made[k];
+      F_[f].nb[1] = first;
+      F_[first].nb[2] = f;
     }
-    for (int f : bad) free_.push_back(f);
+    free_.Room(bad.size());
+    for (int f : bad) free_.push_unchecked(f);
     if (!made.empty()) {
-      lastFace_ = made.back().second;
+      lastFace_ = made.back();
       vface_[i - 1] = lastFace_;
     }
     for (Level& l : levels_) l.cell[CellOf(l, px, py)] = i;
@@ -640,8 +662,13 @@ class Mesher {
   Stack<uint64_t> bpos_;
   std::vector<uint64_t> window_;
   Stack<Edge> edges_;
-  Stack<std::pair<int, int>> made_;
-  std::vector<int> firstKey_, firstOf_;
+  Stack<int> made_;
+  // Per corner: the insertion that last started a new face at it, and the lowest such
+  // face.
+  struct Start {
+    int stamp = 0, face = -1;
+  };
+  BigVector<Start> start_;
 };
 
 }  // namespace
