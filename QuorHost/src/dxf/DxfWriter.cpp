@@ -587,10 +587,19 @@ void writeAcDsData(Out& o, AcDbDatabase* db) {
   o.str(0, "ENDSEC");
 }
 
-std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& page) {
+// The file's text in its two parts, the header and what follows it: a save writes them
+// one after the other without joining them.
+struct FileText {
+  std::string head, rest;
+};
+
+FileText writeParts(AcDbDatabase* db, int asked, int& version, std::string& page) {
   // First pass for the handles the file itself needs (block begin/end, sequence
   // ends); the header's seed is written past them.
   Out body(db);
+  // Room for the whole text at once (a few groups an object), so that a large drawing's
+  // text is not copied as it grows.
+  body.text().reserve(db->cadhostStubs().size() * 224 + 65536);
   body.version = version = fileVersion(db, asked);
   // ---- the dimensions' graphics blocks, named past the drawing's own blocks ----
   {
@@ -890,10 +899,17 @@ std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& pag
   Out header(db, utf8 ? std::string() : page);
   header.version = version;
   writeHeader(header, db, body.nextHandle(), page);
-  std::string file = std::move(header.text());
-  if (utf8 || ascii) file += body.text();
-  else appendInCodePage(file, body, page);
+  FileText file;
+  file.head = std::move(header.text());
+  if (utf8 || ascii) file.rest = std::move(body.text());
+  else appendInCodePage(file.rest, body, page);
   return file;
+}
+
+std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& page) {
+  FileText parts = writeParts(db, asked, version, page);
+  parts.head += parts.rest;
+  return std::move(parts.head);
 }
 }  // namespace
 
@@ -913,7 +929,7 @@ Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& given, st
   g_refusedObject.clear();
   int version = 0;
   std::string page;
-  std::string text = writeAll(db, minVersion, version, page);
+  const FileText text = writeParts(db, minVersion, version, page);
   if (!g_refusedObject.empty()) {
     error = "cannot write " + given + ": the object " + g_refusedObject + " cannot be written to the file";
     g_refusedObject.clear();
@@ -941,7 +957,8 @@ Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& given, st
     error = "cannot write " + path + ": " + WriteFailure(errno);
     return errno == ENOSPC || errno == EDQUOT ? Acad::eOutOfDisk : Acad::eFileAccessErr;
   }
-  if (!plat::WriteAllTo(fd, text.data(), text.size())) {
+  if (!plat::WriteAllTo(fd, text.head.data(), text.head.size()) ||
+      !plat::WriteAllTo(fd, text.rest.data(), text.rest.size())) {
     const int err = errno;
     plat::AbandonTempBeside(fd, tmp);
     error = "cannot write " + path + ": " + WriteFailure(err);
