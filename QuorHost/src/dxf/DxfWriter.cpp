@@ -135,7 +135,7 @@ class Out {
   // What every layer points to: the plot style "Normal" and, from R2007 on, the
   // material "Global" (empty when the drawing has none to point to).
   std::string plotStyle, globalMaterial;
-  // Room for an object's groups, kept between objects.
+  // Room for a dimension's groups, kept between dimensions.
   std::vector<AcDbDxfGroup> spareGroups;
 
  private:
@@ -182,12 +182,13 @@ thread_local std::string g_refusedObject;
 
 // A layer record also points to the plot style and material every layer has.
 void body(Out& o, AcDbDatabase* db, const AcDbObject* obj, bool layer = false) {
-  // The groups' room is handed from object to object (most objects are alike).
-  o.spareGroups.clear();
-  AcDbDxfFiler f(db, std::move(o.spareGroups));
-  const Acad::ErrorStatus dxfStatus = obj->dxfOutFields(&f);
+  Acad::ErrorStatus dxfStatus = Acad::eOk;
   auto dim = o.dimBlocks.find(obj);
   if (dim != o.dimBlocks.end()) {
+    // The groups' room is handed from dimension to dimension.
+    o.spareGroups.clear();
+    AcDbDxfFiler f(db, std::move(o.spareGroups));
+    dxfStatus = obj->dxfOutFields(&f);
     // The block name follows the dimension's subclass marker.
     auto& gs = f.groups();
     for (size_t i = 0; i < gs.size(); ++i)
@@ -198,8 +199,13 @@ void body(Out& o, AcDbDatabase* db, const AcDbObject* obj, bool layer = false) {
         gs.insert(gs.begin() + static_cast<long>(i) + 1, g);
         break;
       }
+    o.groups(f.groups());
+    o.spareGroups = std::move(f.groups());
+  } else {
+    // Every other object's groups go into the text as the object writes them.
+    AcDbDxfFiler f(db, [](void* out, const AcDbDxfGroup& g) { static_cast<Out*>(out)->group(g); }, &o);
+    dxfStatus = obj->dxfOutFields(&f);
   }
-  o.groups(f.groups());
   if (!o.dictExtra.empty()) {
     auto extra = o.dictExtra.find(obj);
     if (extra != o.dictExtra.end())
@@ -230,7 +236,6 @@ void body(Out& o, AcDbDatabase* db, const AcDbObject* obj, bool layer = false) {
     }
   }
   o.groups(obj->cadhostXData());
-  o.spareGroups = std::move(f.groups());
 }
 
 // An object whose class is not registered (its plug-in made it without registering the
