@@ -104,9 +104,12 @@ AcDbEntity* FromPolyline(JPolyLine* pl, AcDbDatabase* db) {
   const bool plan = pl->m_Normal.x == 0 && pl->m_Normal.y == 0 && pl->m_Normal.z > 0;
   JMatrix toPlane;
   if (!plan) toPlane.Rotating(JVector(pl->m_Normal), JVector(0, 0, 1, 0));
-  JPoint3dArray flat = pl->m_Points;
-  if (!plan) toPlane.Transform(flat);
-  const AcArray<AcGePoint3d> pts = CAcGeo3D::PointJ2AcGe(flat);
+  JPoint3dArray flat;
+  if (!plan) {
+    flat = pl->m_Points;
+    toPlane.Transform(flat);
+  }
+  const AcArray<AcGePoint3d> pts = CAcGeo3D::PointJ2AcGe(plan ? pl->m_Points : flat);
   // The host turns by the copied matrix the other way: back from the plane.
   const AcGeMatrix3d back = plan ? AcGeMatrix3d::kIdentity : CAcGeo3D::MatrixJ2AcGe(toPlane, 0);
 
