@@ -22,6 +22,7 @@
 #include "QuorView/JPlatformOwner.h"
 #include "ToCadParts.h"
 #include "cadhost/AcCmColor.h"
+#include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbSymbolTable.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcRxClass.h"
@@ -189,20 +190,80 @@ void CAcJImage::DrawScriptOut(AcArray<void*>& out, JDatabase& model, AcDbDatabas
   CreateImageByImageArray(out, model.m_ImageArray, model.m_DimScaleArray, db);
 }
 
+namespace {
+// Kinds whose conversion opens nothing of the drawing's spaces: a run of them goes into
+// the current space opened once, as a list is added.
+bool PlainKind(const std::string& type) {
+  return type == "LINE" || type == "POLYLINE" || type == "CIRCLE" || type == "ARC" || type == "TEXT" ||
+         type == "POINT";
+}
+
+// The current space held open for write over a run of plain entities.
+class HeldSpace {
+ public:
+  explicit HeldSpace(AcDbDatabase* db) : m_db(db) {}
+  ~HeldSpace() { Release(); }
+  HeldSpace(const HeldSpace&) = delete;
+  HeldSpace& operator=(const HeldSpace&) = delete;
+  // Appends and closes the entity as CAcEntAdd::AddEntity does; null when it did not go in.
+  AcDbObjectId Add(AcDbEntity* entity) {
+    if (!m_rec) {
+      AcDbBlockTable* table = nullptr;
+      if (m_db->getSymbolTable(table, AcDb::kForRead) != Acad::eOk || !table) {
+        acutPrintf("\nBlocktable open wrong!");
+        return AcDbObjectId::kNull;
+      }
+      if (table->getAt(CAcOpr::GetCurSpace(m_db).c_str(), m_rec, AcDb::kForWrite, false) != Acad::eOk)
+        m_rec = nullptr;
+      table->close();
+      if (!m_rec) {
+        acutPrintf("\nBlocktable record open wrong!");
+        return AcDbObjectId::kNull;
+      }
+    }
+    AcDbObjectId id;
+    m_rec->appendAcDbEntity(id, entity);
+    if (!id.isNull()) entity->close();
+    return id;
+  }
+  void Release() {
+    if (m_rec) m_rec->close();
+    m_rec = nullptr;
+  }
+
+ private:
+  AcDbDatabase* m_db;
+  AcDbBlockTableRecord* m_rec = nullptr;
+};
+}  // namespace
+
 void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& entities,
                                       JDimScaleArray&, AcDbDatabase* db, int) {
   db = tocad::OrWorking(db);
   const tocad::LayerIdMemo memo;
+  HeldSpace space(db);
+  std::vector<tocad::Made> made;
   for (int i = 0; i < entities.GetSize(); ++i) {
     JImage* e = entities.GetAt(i);
     if (!e) continue;
     if (e->m_bErase) {
+      space.Release();
       TcRedrawScriptEntity(e);
       continue;
     }
     const std::string type = e->IsA();
-    std::vector<tocad::Made> made;
+    const bool plain = PlainKind(type);
+    if (!plain) space.Release();
+    made.clear();
     tocad::Convert(e, db, made, 1);
+    if (plain) {
+      for (tocad::Made& m : made) {
+        const AcDbObjectId id = space.Add(m.entity);
+        if (id.isNull()) delete m.entity;
+        else ids.append(id);
+      }
+      continue;
+    }
     AcArray<AcDbObjectId> mine;
     bool pieces = false;
     for (tocad::Made& m : made) {
@@ -228,5 +289,6 @@ void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& e
       CAcEntOpr::CreateGroup(mine, "");
     ids.append(mine);
   }
+  space.Release();
   for (int i = 0; i < entities.GetSize(); ++i) TcReleaseCarried(entities.GetAt(i));
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "QuorCADStd/AcDbJScript3D.h"
@@ -103,9 +104,12 @@ AcDbEntity* FromPolyline(JPolyLine* pl, AcDbDatabase* db) {
   const bool plan = pl->m_Normal.x == 0 && pl->m_Normal.y == 0 && pl->m_Normal.z > 0;
   JMatrix toPlane;
   if (!plan) toPlane.Rotating(JVector(pl->m_Normal), JVector(0, 0, 1, 0));
-  JPoint3dArray flat = pl->m_Points;
-  if (!plan) toPlane.Transform(flat);
-  const AcArray<AcGePoint3d> pts = CAcGeo3D::PointJ2AcGe(flat);
+  JPoint3dArray flat;
+  if (!plan) {
+    flat = pl->m_Points;
+    toPlane.Transform(flat);
+  }
+  const AcArray<AcGePoint3d> pts = CAcGeo3D::PointJ2AcGe(plan ? pl->m_Points : flat);
   // The host turns by the copied matrix the other way: back from the plane.
   const AcGeMatrix3d back = plan ? AcGeMatrix3d::kIdentity : CAcGeo3D::MatrixJ2AcGe(toPlane, 0);
 
@@ -328,41 +332,42 @@ AcDbDatabase* OrWorking(AcDbDatabase* db) {
 }
 
 namespace {
-struct LastLayer {
+// The layers a drawing pass has found so far, by name (a pass cycles through a few).
+struct KnownLayers {
   LayerIdMemo* memo = nullptr;
   AcDbDatabase* db = nullptr;
-  std::string name;
-  AcDbObjectId id;
-  bool known = false;
+  std::unordered_map<std::string, AcDbObjectId> ids;
 };
-LastLayer& Last() {
-  static LastLayer last;
-  return last;
+KnownLayers& Known() {
+  static KnownLayers known;
+  return known;
 }
 }  // namespace
 
-LayerIdMemo::LayerIdMemo() : m_outer(Last().memo) {
-  Last().memo = this;
-  Last().known = false;
+LayerIdMemo::LayerIdMemo() : m_outer(Known().memo) {
+  Known().memo = this;
+  Known().ids.clear();
 }
 LayerIdMemo::~LayerIdMemo() {
-  Last().memo = m_outer;
-  Last().known = false;
+  Known().memo = m_outer;
+  Known().ids.clear();
 }
 
 AcDbObjectId LayerId(const std::string& name, AcDbDatabase* db) {
   if (name.empty()) return AcDbObjectId::kNull;
   db = OrWorking(db);
-  LastLayer& last = Last();
-  if (last.memo && last.known && last.db == db && last.name == name) return last.id;
+  KnownLayers& known = Known();
+  if (known.memo) {
+    if (known.db != db) {
+      known.ids.clear();
+      known.db = db;
+    }
+    const auto it = known.ids.find(name);
+    if (it != known.ids.end()) return it->second;
+  }
   const AcDbObjectId id = CAcLayerOpr::GetLayerId(name.c_str(), db);
   // Only a layer found is kept: a block the pass inserts may bring a missing one in.
-  if (last.memo && !id.isNull()) {
-    last.db = db;
-    last.name = name;
-    last.id = id;
-    last.known = true;
-  }
+  if (known.memo && !id.isNull()) known.ids.emplace(name, id);
   return id;
 }
 
@@ -393,15 +398,23 @@ std::vector<AcDbEntity*> PiecesOfDrawingBytes(const std::vector<unsigned char>& 
   return Explode(&ref);
 }
 
+namespace {
+// The kind "XDATA" in any case.
+bool IsXDataItem(const std::string& info) {
+  static const char kXData[] = "XDATA";
+  if (info.size() != sizeof kXData - 1) return false;
+  for (std::size_t i = 0; i < info.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(info[i])) != kXData[i]) return false;
+  return true;
+}
+}  // namespace
+
 void Finish(AcDbEntity* result, JImage* entity, AcDbDatabase* db, bool carried) {
   if (!carried || entity->m_nColor != 256) CAcEntOpr::SetColorIndex(result, entity->m_nColor);
   const AcDbObjectId layer = LayerId(entity->m_sLayer, db);
   if (!layer.isNull()) result->setLayer(layer, true, false);
   for (const BillItem& item : entity->m_Bill) {
-    std::string info = item.m_sInfo;
-    std::transform(info.begin(), info.end(), info.begin(),
-                   [](unsigned char c) { return std::toupper(c); });
-    if (info != "XDATA") continue;
+    if (!IsXDataItem(item.m_sInfo)) continue;
     // The name must be known to the drawing the entity goes to, not only the working one.
     CAcOpr::RegApp(item.m_sName, db);
     CAcOpr::SetXdata(result, item.m_sName, item.m_sValue);

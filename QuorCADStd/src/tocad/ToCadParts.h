@@ -16,8 +16,8 @@ AcDbDatabase* OrWorking(AcDbDatabase* db);
 // Null when the drawing has no record of that name.
 AcDbObjectId LayerId(const std::string& name, AcDbDatabase* db);
 
-// While one lives, LayerId answers a name asked again from the last layer it found: a
-// drawing pass puts runs of entities on one layer, and no layer goes meanwhile.
+// While one lives, LayerId answers a name asked again from the layers it found: a
+// drawing pass puts its entities on a few layers, and no layer goes meanwhile.
 class LayerIdMemo {
  public:
   LayerIdMemo();

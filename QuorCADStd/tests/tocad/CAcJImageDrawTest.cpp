@@ -192,6 +192,67 @@ print([e.dxf.layer for e in msp])
   EXPECT_EQ(out, "['Kerb', 'Road']\n['Road', 'Kerb']\n");
 }
 
+// A pass cycling through layers, with kinds that go in by themselves (a solid's faces, a
+// dimension) between the plain ones, puts every entity on its own layer, in the model's
+// order, in the drawing's current space; a layer the drawing lacks leaves the entity on
+// the current one.
+TEST(CAcJImageDraw, EntitiesCyclingThroughLayersKeepTheirOwnAndTheirOrder) {
+  for (const JPoint3d& at : kSites) {
+    WorkingDrawing w;
+    AcDbDatabase side(true, true);
+    for (const char* name : {"Road", "Kerb", "Tree"}) tocadtest::AddLayer(&side, name);
+    const char* const layers[] = {"Road", "Kerb", "Tree", "Missing"};
+    JImageArray list;
+    for (int i = 0; i < 12; ++i) {
+      const char* layer = layers[i % 4];
+      JImage* e = nullptr;
+      if (i % 3 == 0) e = new JLine(At(at, i, 0), At(at, i, 1), layer);
+      else if (i % 3 == 1) e = new JCircle(At(at, i, 5), 0.5, layer);
+      else e = new JText(At(at, i, 9), "T" + std::to_string(i), 0, 0, "", 0.3, 1);
+      e->m_sLayer = layer;
+      list.Add(e);
+      if (i == 4) {
+        JSolid cube = Cube(At(at, 20, 0), "face");
+        cube.m_sLayer = "Kerb";
+        list.Add(cube.clone());
+      }
+      if (i == 8) {
+        auto* dim = new JDimLinear;
+        dim->m_pt1 = At(at, 0, 0);
+        dim->m_pt2 = At(at, 10, 0);
+        dim->m_ptDim = At(at, 0, -2);
+        dim->m_sLayer = "Tree";
+        list.Add(dim);
+      }
+    }
+    AcArray<AcDbObjectId> ids;
+    JDimScaleArray scales;
+    CAcJImage::DrawImageByImageArray(ids, list, scales, &side, 0);
+    ASSERT_EQ(ids.length(), 12 + 6 + 1);
+    const std::string out = tocadtest::ReadBack(&side, "cycling", R"(
+for e in msp:
+    print(e.dxftype(), e.dxf.layer, e.dxf.text if e.dxftype() == 'TEXT' else '')
+)");
+    std::string want;
+    for (int i = 0; i < 12; ++i) {
+      const std::string layer = i % 4 == 3 ? "0" : layers[i % 4];
+      want += (i % 3 == 0 ? "LINE " : i % 3 == 1 ? "CIRCLE " : "TEXT ") + layer + " " +
+              (i % 3 == 2 ? "T" + std::to_string(i) : std::string()) + "\n";
+      if (i == 4)
+        for (int f = 0; f < 6; ++f) want += "3DFACE Kerb \n";
+      if (i == 8) want += "DIMENSION Tree \n";
+    }
+    EXPECT_EQ(out, want);
+    // The ids are the entities of the drawing's model space, in the same order.
+    AcDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(acdbOpenObject(ms, side.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    const std::vector<AcDbObjectId> inSpace = ms->entityIds();
+    ms->close();
+    ASSERT_EQ(inSpace.size(), static_cast<std::size_t>(ids.length()));
+    for (int i = 0; i < ids.length(); ++i) EXPECT_EQ(inSpace[static_cast<std::size_t>(i)], ids[i]) << i;
+  }
+}
+
 TEST(CAcJImageDraw, ExplodedBlocksGroupedSolidsAndCarriedEntities) {
   WorkingDrawing w;
   const AcDbObjectId peg = cadstdtest::AddBlock(w.db(), "Peg");

@@ -23,6 +23,10 @@ struct CADHOST_EXPORT AcDbDxfGroup {
 class CADHOST_EXPORT AcDbDxfFiler {
  public:
   AcDbDxfFiler(AcDbDatabase* db, std::vector<AcDbDxfGroup> groups = {});
+  // A filer that keeps nothing: each group written is handed to the sink as it comes, so
+  // an object of very many groups (a large group's members) is written without a list of them.
+  using Sink = void (*)(void* context, const AcDbDxfGroup& group);
+  AcDbDxfFiler(AcDbDatabase* db, Sink sink, void* context) : m_db(db), m_sink(sink), m_sinkContext(context) {}
   AcDbDatabase* database() const { return m_db; }
   Acad::ErrorStatus filerStatus() const { return m_status; }
   void resetFilerStatus() { m_status = Acad::eOk; m_error.clear(); }
@@ -66,6 +70,8 @@ class CADHOST_EXPORT AcDbDxfFiler {
  private:
   AcDbDatabase* m_db;
   std::vector<AcDbDxfGroup> m_groups;
+  Sink m_sink = nullptr;
+  void* m_sinkContext = nullptr;
   size_t m_pos = 0;
   Acad::ErrorStatus m_status = Acad::eOk;
   std::string m_error;

@@ -405,17 +405,25 @@ Acad::ErrorStatus AcDbGroup::prepend(AcDbObjectId id) { return insertAt(0, id); 
 Acad::ErrorStatus AcDbGroup::append(const AcDbObjectIdArray& ids) {
   Acad::ErrorStatus es = assertWriteEnabled();
   if (es != Acad::eOk) return es;
-  // One look-up table for the whole list: a group of a whole placement is made in
-  // linear time. Each id is checked as insertAt checks it.
+  // Ids of one drawing in the order they were made (a placement's, into a new group)
+  // cannot repeat; any other list is checked through one look-up table, so a group of a
+  // whole placement is made in linear time. Each id is checked as insertAt checks it.
+  bool inOrder = m_members.empty();
+  for (int i = 1; inOrder && i < ids.length(); ++i) {
+    const AcDbStub *a = ids[i - 1].stub(), *b = ids[i].stub();
+    inOrder = a && b && a->db == b->db && a->index < b->index;
+  }
   std::unordered_set<const AcDbStub*> have;
-  have.reserve(m_members.size() + static_cast<size_t>(ids.length()));
-  for (const AcDbObjectId& m : m_members) have.insert(m.stub());
+  if (!inOrder) {
+    have.reserve(m_members.size() + static_cast<size_t>(ids.length()));
+    for (const AcDbObjectId& m : m_members) have.insert(m.stub());
+  }
   for (const AcDbObjectId& id : ids) {
     if (id.isNull()) return Acad::eNullObjectId;
     if (database() && id.database() != database()) return Acad::eWrongDatabase;
     AcDbStub* s = id.stub();
     if (s && s->object && !AcDbEntity::cast(s->object)) return Acad::eNotAnEntity;
-    if (!have.insert(s).second) return Acad::eAlreadyInGroup;
+    if (!inOrder && !have.insert(s).second) return Acad::eAlreadyInGroup;
     m_members.push_back(id);
     markMember(this, id, true);
   }

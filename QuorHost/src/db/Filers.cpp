@@ -259,7 +259,8 @@ bool AcDbDxfFiler::atSubclassData(const ACHAR* name) {
 bool AcDbDxfFiler::atExtendedData() const { return m_pos < m_groups.size() && m_groups[m_pos].code == 1001; }
 
 Acad::ErrorStatus AcDbDxfFiler::writeItem(const AcDbDxfGroup& g) {
-  m_groups.push_back(g);
+  if (m_sink) m_sink(m_sinkContext, g);
+  else m_groups.push_back(g);
   return m_status;
 }
 

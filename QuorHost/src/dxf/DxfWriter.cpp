@@ -135,7 +135,7 @@ class Out {
   // What every layer points to: the plot style "Normal" and, from R2007 on, the
   // material "Global" (empty when the drawing has none to point to).
   std::string plotStyle, globalMaterial;
-  // Room for an object's groups, kept between objects.
+  // Room for a dimension's groups, kept between dimensions.
   std::vector<AcDbDxfGroup> spareGroups;
 
  private:
@@ -182,12 +182,13 @@ thread_local std::string g_refusedObject;
 
 // A layer record also points to the plot style and material every layer has.
 void body(Out& o, AcDbDatabase* db, const AcDbObject* obj, bool layer = false) {
-  // The groups' room is handed from object to object (most objects are alike).
-  o.spareGroups.clear();
-  AcDbDxfFiler f(db, std::move(o.spareGroups));
-  const Acad::ErrorStatus dxfStatus = obj->dxfOutFields(&f);
+  Acad::ErrorStatus dxfStatus = Acad::eOk;
   auto dim = o.dimBlocks.find(obj);
   if (dim != o.dimBlocks.end()) {
+    // The groups' room is handed from dimension to dimension.
+    o.spareGroups.clear();
+    AcDbDxfFiler f(db, std::move(o.spareGroups));
+    dxfStatus = obj->dxfOutFields(&f);
     // The block name follows the dimension's subclass marker.
     auto& gs = f.groups();
     for (size_t i = 0; i < gs.size(); ++i)
@@ -198,8 +199,13 @@ void body(Out& o, AcDbDatabase* db, const AcDbObject* obj, bool layer = false) {
         gs.insert(gs.begin() + static_cast<long>(i) + 1, g);
         break;
       }
+    o.groups(f.groups());
+    o.spareGroups = std::move(f.groups());
+  } else {
+    // Every other object's groups go into the text as the object writes them.
+    AcDbDxfFiler f(db, [](void* out, const AcDbDxfGroup& g) { static_cast<Out*>(out)->group(g); }, &o);
+    dxfStatus = obj->dxfOutFields(&f);
   }
-  o.groups(f.groups());
   if (!o.dictExtra.empty()) {
     auto extra = o.dictExtra.find(obj);
     if (extra != o.dictExtra.end())
@@ -230,7 +236,6 @@ void body(Out& o, AcDbDatabase* db, const AcDbObject* obj, bool layer = false) {
     }
   }
   o.groups(obj->cadhostXData());
-  o.spareGroups = std::move(f.groups());
 }
 
 // An object whose class is not registered (its plug-in made it without registering the
@@ -587,10 +592,19 @@ void writeAcDsData(Out& o, AcDbDatabase* db) {
   o.str(0, "ENDSEC");
 }
 
-std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& page) {
+// The file's text in its two parts, the header and what follows it: a save writes them
+// one after the other without joining them.
+struct FileText {
+  std::string head, rest;
+};
+
+FileText writeParts(AcDbDatabase* db, int asked, int& version, std::string& page) {
   // First pass for the handles the file itself needs (block begin/end, sequence
   // ends); the header's seed is written past them.
   Out body(db);
+  // Room for the whole text at once (a few groups an object), so that a large drawing's
+  // text is not copied as it grows.
+  body.text().reserve(db->cadhostStubs().size() * 224 + 65536);
   body.version = version = fileVersion(db, asked);
   // ---- the dimensions' graphics blocks, named past the drawing's own blocks ----
   {
@@ -890,10 +904,17 @@ std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& pag
   Out header(db, utf8 ? std::string() : page);
   header.version = version;
   writeHeader(header, db, body.nextHandle(), page);
-  std::string file = std::move(header.text());
-  if (utf8 || ascii) file += body.text();
-  else appendInCodePage(file, body, page);
+  FileText file;
+  file.head = std::move(header.text());
+  if (utf8 || ascii) file.rest = std::move(body.text());
+  else appendInCodePage(file.rest, body, page);
   return file;
+}
+
+std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& page) {
+  FileText parts = writeParts(db, asked, version, page);
+  parts.head += parts.rest;
+  return std::move(parts.head);
 }
 }  // namespace
 
@@ -913,7 +934,7 @@ Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& given, st
   g_refusedObject.clear();
   int version = 0;
   std::string page;
-  std::string text = writeAll(db, minVersion, version, page);
+  const FileText text = writeParts(db, minVersion, version, page);
   if (!g_refusedObject.empty()) {
     error = "cannot write " + given + ": the object " + g_refusedObject + " cannot be written to the file";
     g_refusedObject.clear();
@@ -941,7 +962,8 @@ Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& given, st
     error = "cannot write " + path + ": " + WriteFailure(errno);
     return errno == ENOSPC || errno == EDQUOT ? Acad::eOutOfDisk : Acad::eFileAccessErr;
   }
-  if (!plat::WriteAllTo(fd, text.data(), text.size())) {
+  if (!plat::WriteAllTo(fd, text.head.data(), text.head.size()) ||
+      !plat::WriteAllTo(fd, text.rest.data(), text.rest.size())) {
     const int err = errno;
     plat::AbandonTempBeside(fd, tmp);
     error = "cannot write " + path + ": " + WriteFailure(err);

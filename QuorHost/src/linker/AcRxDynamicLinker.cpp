@@ -147,8 +147,13 @@ std::vector<Module::WordChange> WordChanges(const WordTable& before, const WordT
 
 // The base address of the loaded object that holds the code at addr (null if none).
 const void* ObjectBase(const void* addr) {
+  if (!addr) return nullptr;
+  // The loader's own table of mappings answers without the symbol search of dladdr,
+  // which an unload would make for every registered function.
+  dl_find_object found{};
+  if (::_dl_find_object(const_cast<void*>(addr), &found) == 0) return found.dlfo_map_start;
   Dl_info info{};
-  if (!addr || !::dladdr(addr, &info)) return nullptr;
+  if (!::dladdr(addr, &info)) return nullptr;
   return info.dli_fbase;
 }
 

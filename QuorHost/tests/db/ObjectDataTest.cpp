@@ -270,6 +270,32 @@ TEST(Group, AListAppendsInOrderAndStopsAtARepeat) {
   delete g;
 }
 
+// A new group takes a list in the order its entities were made (a placement's) whole, and
+// still stops at an id the list names again, wherever it comes.
+TEST(Group, AListInTheOrderMadeStillStopsAtARepeat) {
+  AcDbDatabase db;
+  AcDbObjectId a = addZoneLine(db, 1), b = addZoneLine(db, 2), c = addZoneLine(db, 3), d = addZoneLine(db, 4);
+  auto members = [](AcDbGroup* g) {
+    AcDbObjectIdArray got;
+    g->allEntityIds(got);
+    return std::vector<AcDbObjectId>(got.begin(), got.end());
+  };
+  auto* whole = new AcDbGroup("kerbs");
+  AcDbObjectIdArray made;
+  for (const AcDbObjectId& id : {a, b, c, d}) made.append(id);
+  EXPECT_EQ(whole->append(made), Acad::eOk);
+  EXPECT_EQ(members(whole), (std::vector<AcDbObjectId>{a, b, c, d}));
+  EXPECT_EQ(whole->append(made), Acad::eAlreadyInGroup);
+  EXPECT_EQ(members(whole), (std::vector<AcDbObjectId>{a, b, c, d}));
+  delete whole;
+  auto* twice = new AcDbGroup("kerbs");
+  AcDbObjectIdArray again;
+  for (const AcDbObjectId& id : {a, b, c, b, d}) again.append(id);
+  EXPECT_EQ(twice->append(again), Acad::eAlreadyInGroup);
+  EXPECT_EQ(members(twice), (std::vector<AcDbObjectId>{a, b, c}));
+  delete twice;
+}
+
 TEST(Group, MembersInOrderWithoutRepeatsAndThroughTheFile) {
   AcDbDatabase db;
   AcDbObjectId a = addZoneLine(db, 1), b = addZoneLine(db, 2), c = addZoneLine(db, 3);

@@ -3,12 +3,15 @@
 // the subclass-marker test consumes the marker it finds and nothing else.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 #include "DxfFixture.h"
 #include "QuorPython.h"
+#include "cadhost/AcDbDictionary.h"
 #include "cadhost/AcDbDxfFiler.h"
+#include "cadhost/AcDbGroup.h"
 #include "cadhost/AcDbHatch.h"
 #include "cadhost/AcDbPolyline.h"
 
@@ -196,6 +199,55 @@ TEST(DxfFilerGroups, TheSubclassMarkerTestConsumesOnlyTheMarkerItFinds) {
   EXPECT_TRUE(f.atEOF());
   EXPECT_FALSE(f.atSubclassData("AcDbEntity")) << "past the end";
   EXPECT_EQ(f.readItem(g), Acad::eEndOfFile);
+}
+
+// Every field of a group, spelt out so that two lists of groups compare as texts.
+std::string Spelt(const AcDbDxfGroup& g) {
+  char b[256];
+  std::snprintf(b, sizeof b, "%d|%s|%.17g|%.17g,%.17g,%.17g|%d|%lld|%zu|%p", g.code, g.text.c_str(), g.real,
+                g.point.x, g.point.y, g.point.z, g.twoD ? 1 : 0, static_cast<long long>(g.integer), g.binary.size(),
+                static_cast<void*>(g.id.stub()));
+  return b;
+}
+
+// A filer with a sink hands over each group as it is written: the same groups in the same
+// order as a filer that keeps them, of entities and of a group's member list, and keeps
+// none itself.
+TEST(DxfFilerGroups, ASinkGetsTheGroupsAKeepingFilerHolds) {
+  AcDbDatabase db;
+  BuildTwoDDrawing(db);
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  std::vector<AcDbObjectId> objects = ms->entityIds();
+  ms->close();
+  ASSERT_EQ(objects.size(), 2u);
+  auto* g = new AcDbGroup("kerbs");
+  for (const AcDbObjectId& id : objects) ASSERT_EQ(g->append(id), Acad::eOk);
+  AcDbObjectId groupId;
+  AcDbDictionary* groups = nullptr;
+  ASSERT_EQ(db.getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(groups->setAt("KERBS", g, groupId), Acad::eOk);
+  groups->close();
+  g->close();
+  objects.push_back(groupId);
+  for (const AcDbObjectId& id : objects) {
+    AcDbObject* obj = nullptr;
+    ASSERT_EQ(acdbOpenObject(obj, id, AcDb::kForRead), Acad::eOk);
+    AcDbDxfFiler keeping(&db);
+    ASSERT_EQ(obj->dxfOutFields(&keeping), Acad::eOk);
+    std::vector<std::string> sunk;
+    AcDbDxfFiler sinking(
+        &db, [](void* to, const AcDbDxfGroup& group) { static_cast<std::vector<std::string>*>(to)->push_back(Spelt(group)); },
+        &sunk);
+    ASSERT_EQ(obj->dxfOutFields(&sinking), Acad::eOk);
+    const std::string kind = obj->isA()->name();
+    obj->close();
+    std::vector<std::string> kept;
+    for (const AcDbDxfGroup& group : keeping.groups()) kept.push_back(Spelt(group));
+    EXPECT_GT(kept.size(), 3u) << kind;
+    EXPECT_EQ(sunk, kept) << kind;
+    EXPECT_TRUE(sinking.groups().empty()) << kind << ": a filer with a sink keeps nothing";
+  }
 }
 
 }  // namespace dxffilergroups

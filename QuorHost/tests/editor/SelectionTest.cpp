@@ -1,5 +1,6 @@
 // Selection sets over a drawing at survey coordinates and the same drawing at the origin.
 #include <gtest/gtest.h>
+#include <array>
 
 #include <algorithm>
 #include <set>
@@ -194,6 +195,37 @@ TEST_P(SelectionTest, SetsAreEditedAndFreed) {
   EXPECT_EQ(acedSSFree(ss), RTERROR) << "freed already";
   EXPECT_EQ(acedSSLength(ss, &n), RTERROR);
   EXPECT_EQ(acedSSAdd(ss, nullptr, out), RTERROR) << "a set name is no entity";
+}
+
+// Entities added in the order they were made (a placement's, one by one) go in as they
+// come; one added again, wherever it stood, or into a copy of the set, is still a member once.
+TEST_P(SelectionTest, EntitiesAddedInTheOrderMadeAreStillMembersOnce) {
+  auto name = [](AcDbObjectId id) {
+    std::array<int64_t, 2> n{};
+    acdbGetAdsName(n.data(), id);
+    return n;
+  };
+  ads_name ss;
+  ASSERT_EQ(acedSSAdd(nullptr, nullptr, ss), RTNORM);
+  for (AcDbObjectId id : {inside, crossing, outside}) ASSERT_EQ(acedSSAdd(name(id).data(), ss, ss), RTNORM);
+  EXPECT_EQ(acedSSMemb(name(crossing).data(), ss), RTNORM);
+  EXPECT_EQ(acedSSMemb(name(diagonal).data(), ss), RTERROR) << "not added yet";
+  EXPECT_EQ(acedSSAdd(name(crossing).data(), ss, ss), RTNORM);
+  EXPECT_EQ(acedSSAdd(name(diagonal).data(), ss, ss), RTNORM);
+  EXPECT_EQ(acedSSAdd(name(inside).data(), ss, ss), RTNORM);
+  EXPECT_EQ(Ids(ss), (std::vector<AcDbObjectId>{inside, crossing, outside, diagonal}));
+  // Taken out and put back: it comes last, once.
+  EXPECT_EQ(acedSSDel(name(outside).data(), ss), RTNORM);
+  EXPECT_EQ(acedSSMemb(name(outside).data(), ss), RTERROR);
+  EXPECT_EQ(acedSSAdd(name(outside).data(), ss, ss), RTNORM);
+  EXPECT_EQ(acedSSAdd(name(outside).data(), ss, ss), RTNORM);
+  EXPECT_EQ(Ids(ss), (std::vector<AcDbObjectId>{inside, crossing, diagonal, outside}));
+  ads_name copy;
+  ASSERT_EQ(acedSSAdd(nullptr, ss, copy), RTNORM);
+  EXPECT_EQ(acedSSAdd(name(diagonal).data(), copy, copy), RTNORM);
+  EXPECT_EQ(Ids(copy), (std::vector<AcDbObjectId>{inside, crossing, diagonal, outside}));
+  EXPECT_EQ(acedSSFree(copy), RTNORM);
+  EXPECT_EQ(acedSSFree(ss), RTNORM);
 }
 
 TEST_P(SelectionTest, InteractiveSelectionFromTheScript) {
