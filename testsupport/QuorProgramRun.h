@@ -1,6 +1,9 @@
 #pragma once
 // Running a program as a child in a test: its standard output and error apart, its exit
 // status; and the staged install tree the tests' programs run from.
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,5 +38,25 @@ inline ProgramResult RunArgv(const std::vector<std::string>& argv, const std::st
 inline std::filesystem::path StageDir() {
   return std::filesystem::path(plat::ProgramFile()).parent_path().parent_path() / "stage";
 }
+
+// Ends a program a test started on its own if the test leaves before the program has
+// quit: a host left running would keep the test runner's output open until its time-out.
+template <class Starter>
+class EndAtScopeExit {
+ public:
+  explicit EndAtScopeExit(Starter& starter) : starter_(starter) {}
+  EndAtScopeExit(const EndAtScopeExit&) = delete;
+  EndAtScopeExit& operator=(const EndAtScopeExit&) = delete;
+  ~EndAtScopeExit() {
+    if (!starter_.ProcessRunning()) return;
+    const pid_t pid = starter_.ProcessId();
+    if (pid <= 0 || ::kill(pid, SIGKILL) != 0) return;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }
+
+ private:
+  Starter& starter_;
+};
 
 }  // namespace quortest

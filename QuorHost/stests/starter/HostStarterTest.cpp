@@ -48,6 +48,7 @@ TEST(HostStarterTest, ArgumentsForTheHostProgram) {
 TEST(HostStarterTest, TheFrameworksCommandsReachAStartedQuorHost) {
   cadhost::HostStarter starter(Program());
   ASSERT_FALSE(starter.Attach()) << "no host runs in this test's session";
+  const quortest::EndAtScopeExit<cadhost::HostStarter> endHost(starter);
   ASSERT_TRUE(starter.StartProcess({"/opt/cad/acad.exe", "/p", "Quorvid"}));
   ASSERT_TRUE(WaitFor([&] { return starter.Attach() || !starter.ProcessRunning(); }));
   ASSERT_TRUE(starter.ProcessRunning()) << "QuorHost ended before it could be reached";

@@ -26,6 +26,7 @@ bool WaitUntil(F done, int seconds = 30) {
 
 TEST(WaitingCommandTest, TheHostAnswersWhileACommandWaitsForInput) {
   cadhost::HostStarter starter((quortest::StageDir() / "bin" / "QuorHost").string());
+  const quortest::EndAtScopeExit<cadhost::HostStarter> endHost(starter);
   ASSERT_TRUE(starter.StartProcess({"QuorHost"}));
   ASSERT_TRUE(WaitUntil([&] { return starter.Attach() || !starter.ProcessRunning(); }));
   ASSERT_TRUE(starter.ProcessRunning());

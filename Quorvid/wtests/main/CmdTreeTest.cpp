@@ -143,6 +143,7 @@ TEST_F(CmdTree, TheFirstTabListsTheToolBarGroupsWithTheirButtons) {
 
 TEST_F(CmdTree, ADoubleClickSendsTheButtonsCommandWholeToTheRunningHost) {
   cadhost::HostStarter starter((quortest::StageDir() / "bin" / "QuorHost").string());
+  const quortest::EndAtScopeExit<cadhost::HostStarter> endHost(starter);
   ASSERT_TRUE(starter.StartProcess({"QuorHost"}));
   ASSERT_TRUE(WaitFor([&] { return starter.Attach() || !starter.ProcessRunning(); }));
   ASSERT_TRUE(starter.ProcessRunning());

@@ -31,6 +31,8 @@ class CADHOSTSTARTER_EXPORT HostStarter : public ICadHost {
   // passed on.
   bool StartProcess(const std::vector<std::string>& argv) override;
   bool ProcessRunning() override;
+  // The started host's process id while it runs, -1 before or after.
+  pid_t ProcessId() const { return pid_; }
   void SetVisible(bool visible) override;
   void SetWindowState(int state) override;
   int DocumentCount() override;
