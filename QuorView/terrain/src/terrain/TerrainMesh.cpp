@@ -463,35 +463,34 @@ class Mesher {
     bool same = false;
     for (size_t q = 0; q < bad.size(); ++q) {
       const int f = bad[q];
-      int next[3];
-      for (int k = 0; k < 3; ++k) {
-        next[k] = F_[f].nb[k];
-        if (!seeded_ && next[k] >= 0) __builtin_prefetch(&F_[static_cast<size_t>(next[k])]);
-      }
+      const FaceRec& r = F_[f];
+      if (!seeded_)
+        for (int k = 0; k < 3; ++k)
+          if (r.nb[k] >= 0) __builtin_prefetch(&F_[static_cast<size_t>(r.nb[k])]);
+      // Each neighbour is left off (frame side, or met already: its edge stays unless it
+      // was taken out) or becomes a candidate for the circle test.
       uint32_t keep = 0;
+      int cand[3], ck[3], c = 0;
       for (int k = 0; k < 3; ++k) {
-        const int g = next[k];
-        next[k] = -1;
+        const int g = r.nb[k];
         if (g < 0) {
           keep |= 1u << k;
           continue;
         }
-        const uint32_t m = F_[g].mark;
-        if ((m & ~7u) == seen) keep |= 1u << k;
-        if ((m & ~15u) == seen || !Alive(g)) continue;
-        next[k] = g;
-        F_[g].mark = seen;
-        if (!seeded_)
-          for (int c = 0; c < 3; ++c)
-            __builtin_prefetch(&xy_[2 * (static_cast<size_t>(F_[g].p[c]) - 1)]);
-      }
-      // The circle tests two at a time.
-      int cand[3], ck[3], c = 0;
-      for (int k = 0; k < 3; ++k)
-        if (next[k] >= 0) {
-          ck[c] = k;
-          cand[c++] = next[k];
+        FaceRec& h = F_[g];
+        const uint32_t m = h.mark;
+        if ((m & ~15u) == seen) {
+          if (!(m & 8)) keep |= 1u << k;
+          continue;
         }
+        if (h.pos < 0) continue;
+        h.mark = seen;
+        ck[c] = k;
+        cand[c++] = g;
+        if (!seeded_)
+          for (int e = 0; e < 3; ++e)
+            __builtin_prefetch(&xy_[2 * (static_cast<size_t>(h.p[e]) - 1)]);
+      }
       bool in[3] = {false, false, false};
       if (c >= 2) {
         Bad2(cand[0], cand[1], px, py, in[0], in[1]);
