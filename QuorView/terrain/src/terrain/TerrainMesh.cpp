@@ -595,7 +595,10 @@ class Mesher {
         }
       }
       const int f = NewFace(e.u, e.v, i);
-      Place(f);
+      // Place, with the corners at hand.
+      slot_.push_unchecked(f);
+      slotTri_.push_unchecked(Tri{e.u, e.v, i});
+      F_[f].pos = static_cast<int>(slot_.size()) - 1;
       made.push_unchecked(f);
       // On a large cavity each corner notes the lowest numbered new face that starts
       // at it.
