@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -461,66 +462,74 @@ class Mesher {
     bad.push_back(seed);
     F_[seed].mark = taken;
     bool same = false;
-    for (size_t q = 0; q < bad.size(); ++q) {
-      const int f = bad[q];
-      const FaceRec& r = F_[f];
-      if (!seeded_)
-        for (int k = 0; k < 3; ++k)
-          if (r.nb[k] >= 0) __builtin_prefetch(&F_[static_cast<size_t>(r.nb[k])]);
-      // Each neighbour is left off (frame side, or met already: its edge stays unless it
-      // was taken out) or becomes a candidate for the circle test.
-      uint32_t keep = 0;
-      int cand[3], ck[3], c = 0;
-      for (int k = 0; k < 3; ++k) {
-        const int g = r.nb[k];
-        if (g < 0) {
-          keep |= 1u << k;
-          continue;
+    // Two copies of the loop: with and without the prefetches of scattered points.
+    auto spread = [&](auto seededTag) {
+      constexpr bool seeded = decltype(seededTag)::value;
+      for (size_t q = 0; q < bad.size(); ++q) {
+        const int f = bad[q];
+        const FaceRec& r = F_[f];
+        if (!seeded)
+          for (int k = 0; k < 3; ++k)
+            if (r.nb[k] >= 0) __builtin_prefetch(&F_[static_cast<size_t>(r.nb[k])]);
+        // Each neighbour is left off (frame side, or met already: its edge stays unless it
+        // was taken out) or becomes a candidate for the circle test.
+        uint32_t keep = 0;
+        int cand[3], ck[3], c = 0;
+        for (int k = 0; k < 3; ++k) {
+          const int g = r.nb[k];
+          if (g < 0) {
+            keep |= 1u << k;
+            continue;
+          }
+          FaceRec& h = F_[g];
+          const uint32_t m = h.mark;
+          if ((m & ~15u) == seen) {
+            if (!(m & 8)) keep |= 1u << k;
+            continue;
+          }
+          if (h.pos < 0) continue;
+          h.mark = seen;
+          ck[c] = k;
+          cand[c++] = g;
+          if (!seeded)
+            for (int e = 0; e < 3; ++e)
+              __builtin_prefetch(&xy_[2 * (static_cast<size_t>(h.p[e]) - 1)]);
         }
-        FaceRec& h = F_[g];
-        const uint32_t m = h.mark;
-        if ((m & ~15u) == seen) {
-          if (!(m & 8)) keep |= 1u << k;
-          continue;
+        bool in[3] = {false, false, false};
+        if (c >= 2) {
+          Bad2(cand[0], cand[1], px, py, in[0], in[1]);
+          if (c == 3) in[2] = Bad(cand[2], px, py);
+        } else if (c == 1) {
+          in[0] = Bad(cand[0], px, py);
         }
-        if (h.pos < 0) continue;
-        h.mark = seen;
-        ck[c] = k;
-        cand[c++] = g;
-        if (!seeded_)
-          for (int e = 0; e < 3; ++e)
-            __builtin_prefetch(&xy_[2 * (static_cast<size_t>(h.p[e]) - 1)]);
-      }
-      bool in[3] = {false, false, false};
-      if (c >= 2) {
-        Bad2(cand[0], cand[1], px, py, in[0], in[1]);
-        if (c == 3) in[2] = Bad(cand[2], px, py);
-      } else if (c == 1) {
-        in[0] = Bad(cand[0], px, py);
-      }
-      for (int t = 0; t < c; ++t) {
-        if (in[t]) {
-          F_[cand[t]].mark = taken;
-          bad.push_back(cand[t]);
-        } else {
-          keep |= 1u << ck[t];
+        for (int t = 0; t < c; ++t) {
+          if (in[t]) {
+            F_[cand[t]].mark = taken;
+            bad.push_back(cand[t]);
+          } else {
+            keep |= 1u << ck[t];
+          }
+        }
+        F_[f].mark = taken | keep;
+        // A point within kSamePoint of one placed already would only add faces without
+        // area. The nearest placed point is a neighbour of the new one in the mesh it
+        // would make, so it lies on the cavity's outline: each outline corner starts one
+        // edge that stays, and only those corners need a look.
+        for (int k = 0; k < 3; ++k) {
+          const int v = F_[f].p[k];
+          if (!(keep >> k & 1) || v > n_) continue;
+          const double dx = X(v) - px, dy = Y(v) - py;
+          // hypot is at least the larger of the two, so most corners need no call.
+          if (std::fabs(dx) < kSamePoint && std::fabs(dy) < kSamePoint &&
+              std::hypot(dx, dy) < kSamePoint)
+            same = true;
         }
       }
-      F_[f].mark = taken | keep;
-      // A point within kSamePoint of one placed already would only add faces without
-      // area. The nearest placed point is a neighbour of the new one in the mesh it
-      // would make, so it lies on the cavity's outline: each outline corner starts one
-      // edge that stays, and only those corners need a look.
-      for (int k = 0; k < 3; ++k) {
-        const int v = F_[f].p[k];
-        if (!(keep >> k & 1) || v > n_) continue;
-        const double dx = X(v) - px, dy = Y(v) - py;
-        // hypot is at least the larger of the two, so most corners need no call.
-        if (std::fabs(dx) < kSamePoint && std::fabs(dy) < kSamePoint &&
-            std::hypot(dx, dy) < kSamePoint)
-          same = true;
-      }
-    }
+    };
+    if (seeded_)
+      spread(std::true_type{});
+    else
+      spread(std::false_type{});
     if (same) return;
 
     // Replay the scan: the lowest bad slot is taken, the last face moves into it.
