@@ -47,6 +47,9 @@ class Stack {
   // For loops whose count is bounded: room made beforehand with Room.
   [[gnu::always_inline]] void push_unchecked(const T& x) { d_[n_++] = x; }
   void pop_back() { --n_; }
+  // For loops that keep the count in a local: stores through the array could alias
+  // the count, which would then be written and read again at every step.
+  void resize_unchecked(size_t n) { n_ = n; }
   void reserve(size_t n) {
     if (cap_ < n) Grow(n);
   }
@@ -545,40 +548,48 @@ class Mesher {
     Stack<Edge>& edges = edges_;
     edges.clear();
     edges.Room(3 * bad.size());
-    size_t head = 0;
-    while (head < bp.size()) {
-      const int j = slotOf(bp[head]);
-      const int f = faceOf(bp[head]);
+    // The counts and arrays in locals; the replay makes no face and grows nothing.
+    FaceRec* const F = F_.data();
+    int* const sl = slot_.begin();
+    Tri* const st = slotTri_.begin();
+    uint64_t* const bq = bp.begin();
+    Edge* const ed = edges.begin();
+    size_t ns = slot_.size(), nq = bp.size(), nEd = 0, head = 0;
+    while (head < nq) {
+      const int j = slotOf(bq[head]);
+      const int f = faceOf(bq[head]);
       // Reversed pairs cancel. In a cavity of a proper mesh each directed pair occurs
       // once and its reverse, if any, belongs to the face across it; so a pair dies
       // exactly when that face was taken out too, as the pairwise scan would find:
       // only the edges that stay go into the buffer.
-      const uint32_t keep = F_[f].mark & 7;
+      FaceRec& r = F[f];
+      const uint32_t keep = r.mark & 7;
       for (int k = 0; k < 3; ++k)
-        if (keep >> k & 1) edges.push_unchecked(Edge{F_[f].p[k], F_[f].p[(k + 1) % 3], F_[f].nb[k]});
+        if (keep >> k & 1) ed[nEd++] = Edge{r.p[k], r.p[(k + 1) % 3], r.nb[k]};
       // Each bad face comes to the head once.
-      F_[f].pos = -1;
-      const int last = static_cast<int>(slot_.size()) - 1;
+      r.pos = -1;
+      const int last = static_cast<int>(ns) - 1;
+      --ns;
       if (last == j) {
-        slot_.pop_back();
-        slotTri_.pop_back();
         ++head;
         continue;
       }
-      const bool lastBad = slotOf(bp.back()) == last && bp.size() > head + 1;
-      const int moved = slot_[static_cast<size_t>(last)];
-      slot_[static_cast<size_t>(j)] = moved;
-      slotTri_[static_cast<size_t>(j)] = slotTri_[static_cast<size_t>(last)];
-      F_[moved].pos = j;
-      slot_.pop_back();
-      slotTri_.pop_back();
+      const bool lastBad = slotOf(bq[nq - 1]) == last && nq > head + 1;
+      const int moved = sl[last];
+      sl[j] = moved;
+      st[j] = st[last];
+      F[moved].pos = j;
       if (lastBad) {
-        bp[head] = static_cast<uint64_t>(j) << 32 | static_cast<uint32_t>(moved);
-        bp.pop_back();
+        bq[head] = static_cast<uint64_t>(j) << 32 | static_cast<uint32_t>(moved);
+        --nq;
       } else {
         ++head;
       }
     }
+    slot_.resize_unchecked(ns);
+    slotTri_.resize_unchecked(ns);
+    bp.resize_unchecked(nq);
+    edges.resize_unchecked(nEd);
 
     // New faces in buffer order, then their links. The point sees every edge of a
     // proper cavity from inside, so each new face runs clockwise like the rest; anything
