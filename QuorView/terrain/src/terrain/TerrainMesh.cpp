@@ -548,48 +548,50 @@ class Mesher {
     Stack<Edge>& edges = edges_;
     edges.clear();
     edges.Room(3 * bad.size());
-    // The counts and arrays in locals; the replay makes no face and grows nothing.
-    FaceRec* const F = F_.data();
-    int* const sl = slot_.begin();
-    Tri* const st = slotTri_.begin();
-    uint64_t* const bq = bp.begin();
-    Edge* const ed = edges.begin();
-    size_t ns = slot_.size(), nq = bp.size(), nEd = 0, head = 0;
-    while (head < nq) {
-      const int j = slotOf(bq[head]);
-      const int f = faceOf(bq[head]);
-      // Reversed pairs cancel. In a cavity of a proper mesh each directed pair occurs
-      // once and its reverse, if any, belongs to the face across it; so a pair dies
-      // exactly when that face was taken out too, as the pairwise scan would find:
-      // only the edges that stay go into the buffer.
-      FaceRec& r = F[f];
-      const uint32_t keep = r.mark & 7;
-      for (int k = 0; k < 3; ++k)
-        if (keep >> k & 1) ed[nEd++] = Edge{r.p[k], r.p[(k + 1) % 3], r.nb[k]};
-      // Each bad face comes to the head once.
-      r.pos = -1;
-      const int last = static_cast<int>(ns) - 1;
-      --ns;
-      if (last == j) {
-        ++head;
-        continue;
+    {
+      // The counts and arrays in locals; the replay makes no face and grows nothing.
+      FaceRec* const F = F_.data();
+      int* const sl = slot_.begin();
+      Tri* const st = slotTri_.begin();
+      uint64_t* const bq = bp.begin();
+      Edge* const ed = edges.begin();
+      size_t ns = slot_.size(), nq = bp.size(), nEd = 0, head = 0;
+      while (head < nq) {
+        const int j = slotOf(bq[head]);
+        const int f = faceOf(bq[head]);
+        // Reversed pairs cancel. In a cavity of a proper mesh each directed pair occurs
+        // once and its reverse, if any, belongs to the face across it; so a pair dies
+        // exactly when that face was taken out too, as the pairwise scan would find:
+        // only the edges that stay go into the buffer.
+        FaceRec& r = F[f];
+        const uint32_t keep = r.mark & 7;
+        for (int k = 0; k < 3; ++k)
+          if (keep >> k & 1) ed[nEd++] = Edge{r.p[k], r.p[(k + 1) % 3], r.nb[k]};
+        // Each bad face comes to the head once.
+        r.pos = -1;
+        const int last = static_cast<int>(ns) - 1;
+        --ns;
+        if (last == j) {
+          ++head;
+          continue;
+        }
+        const bool lastBad = slotOf(bq[nq - 1]) == last && nq > head + 1;
+        const int moved = sl[last];
+        sl[j] = moved;
+        st[j] = st[last];
+        F[moved].pos = j;
+        if (lastBad) {
+          bq[head] = static_cast<uint64_t>(j) << 32 | static_cast<uint32_t>(moved);
+          --nq;
+        } else {
+          ++head;
+        }
       }
-      const bool lastBad = slotOf(bq[nq - 1]) == last && nq > head + 1;
-      const int moved = sl[last];
-      sl[j] = moved;
-      st[j] = st[last];
-      F[moved].pos = j;
-      if (lastBad) {
-        bq[head] = static_cast<uint64_t>(j) << 32 | static_cast<uint32_t>(moved);
-        --nq;
-      } else {
-        ++head;
-      }
+      slot_.resize_unchecked(ns);
+      slotTri_.resize_unchecked(ns);
+      bp.resize_unchecked(nq);
+      edges.resize_unchecked(nEd);
     }
-    slot_.resize_unchecked(ns);
-    slotTri_.resize_unchecked(ns);
-    bp.resize_unchecked(nq);
-    edges.resize_unchecked(nEd);
 
     // New faces in buffer order, then their links. The point sees every edge of a
     // proper cavity from inside, so each new face runs clockwise like the rest; anything
@@ -601,60 +603,94 @@ class Mesher {
     made.Room(ne);
     // The corner table is made the first time a cavity needs it.
     if (ne > kScanEdges && start_.empty()) start_.assign(static_cast<size_t>(n_) + 4, Start());
+    // The counts and arrays in locals, written back once. Records come from the free
+    // list first; a new record may move them all, so their address is taken again then.
+    FaceRec* F = F_.data();
+    int* const fr = free_.begin();
+    size_t nFree = free_.size();
+    int* const sl = slot_.begin();
+    Tri* const st = slotTri_.begin();
+    size_t ns = slot_.size();
+    int* const md = made.begin();
+    int* const vf = vface_.data();
+    const Edge* const ed = edges.begin();
+    auto writeBack = [&](size_t nm) {
+      free_.resize_unchecked(nFree);
+      slot_.resize_unchecked(ns);
+      slotTri_.resize_unchecked(ns);
+      made.resize_unchecked(nm);
+    };
     for (size_t k = 0; k < ne; ++k) {
-      const Edge& e = edges[k];
+      const Edge& e = ed[k];
       if ((k & 1) == 0) {
-        const Edge& g = edges[k + 1 < ne ? k + 1 : k];
+        const Edge& g = ed[k + 1 < ne ? k + 1 : k];
         const double ax[2] = {X(e.u), X(g.u)}, ay[2] = {Y(e.u), Y(g.u)};
         const double bx[2] = {X(e.v), X(g.v)}, by[2] = {Y(e.v), Y(g.v)};
         double o[2];
         quorview::Orient2d2(ax, ay, bx, by, px, py, o);
         if (!(o[0] < 0 && o[1] < 0)) {
+          writeBack(k);
           failed_ = true;
           return;
         }
       }
-      const int f = NewFace(e.u, e.v, i);
-      // Place, with the corners at hand.
-      slot_.push_unchecked(f);
-      slotTri_.push_unchecked(Tri{e.u, e.v, i});
-      F_[f].pos = static_cast<int>(slot_.size()) - 1;
-      made.push_unchecked(f);
+      // As NewFace and Place do.
+      int f;
+      if (nFree > 0) {
+        f = fr[--nFree];
+      } else {
+        f = static_cast<int>(F_.size());
+        F_.emplace_back();
+        F = F_.data();
+      }
+      FaceRec& rec = F[f];
+      rec.p[0] = e.u;
+      rec.p[1] = e.v;
+      rec.p[2] = i;
+      rec.nb[0] = rec.nb[1] = rec.nb[2] = -1;
+      vf[e.u - 1] = f;
+      sl[ns] = f;
+      st[ns] = Tri{e.u, e.v, i};
+      rec.pos = static_cast<int>(ns);
+      ++ns;
+      md[k] = f;
       // On a large cavity each corner notes the lowest numbered new face that starts
       // at it.
       if (ne > kScanEdges) {
-        Start& st = start_[static_cast<size_t>(e.u)];
-        if (st.stamp != i) {
-          st.stamp = i;
-          st.face = f;
-        } else if (f < st.face) {
-          st.face = f;
+        Start& s0 = start_[static_cast<size_t>(e.u)];
+        if (s0.stamp != i) {
+          s0.stamp = i;
+          s0.face = f;
+        } else if (f < s0.face) {
+          s0.face = f;
         }
       }
       const int g = e.outer;
-      if (g >= 0 && Alive(g)) {
-        F_[f].nb[0] = g;
+      if (g >= 0 && F[g].pos >= 0) {
+        rec.nb[0] = g;
+        FaceRec& h = F[g];
         for (int c = 0; c < 3; ++c)
-          if (F_[g].p[c] == e.v && F_[g].p[(c + 1) % 3] == e.u) F_[g].nb[c] = f;
+          if (h.p[c] == e.v && h.p[(c + 1) % 3] == e.u) h.nb[c] = f;
       }
     }
+    writeBack(ne);
     // Each new face's edge (v, i) meets the new face that starts at v (the lowest
     // numbered one when several do). A small cavity's edges are searched, which keeps
     // scattered points off the corner table.
     for (size_t k = 0; k < ne; ++k) {
-      const int v = edges[k].v;
+      const int v = ed[k].v;
       int first = -1;
       if (ne > kScanEdges) {
-        const Start& st = start_[static_cast<size_t>(v)];
-        if (st.stamp == i) first = st.face;
+        const Start& s0 = start_[static_cast<size_t>(v)];
+        if (s0.stamp == i) first = s0.face;
       } else {
         for (size_t m = 0; m < ne; ++m)
-          if (edges[m].u == v && (first < 0 || made[m] < first)) first = made[m];
+          if (ed[m].u == v && (first < 0 || md[m] < first)) first = md[m];
       }
       if (first < 0) continue;
-      const int f = made[k];
-      F_[f].nb[1] = first;
-      F_[first].nb[2] = f;
+      const int f = md[k];
+      F[f].nb[1] = first;
+      F[first].nb[2] = f;
     }
     free_.Room(bad.size());
     for (int f : bad) free_.push_unchecked(f);
