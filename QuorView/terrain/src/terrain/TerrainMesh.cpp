@@ -400,27 +400,35 @@ class Mesher {
     const int base = std::max(0, last + 1 - static_cast<int>(8 * k + 64));
     const size_t words = (static_cast<size_t>(last - base) >> 6) + 1;
     if (window_.size() < words) window_.resize(words);
-    size_t far = 0;
-    for (int f : bad) {
-      const int s = F_[f].pos;
+    // Locals for the arrays and counts: the window's stores could alias the counts.
+    const int* const bb = bad.begin();
+    const FaceRec* const F = F_.data();
+    const int* const sl = slot_.begin();
+    uint64_t* const win = window_.data();
+    uint64_t* const out = bp.begin();
+    size_t n = bp.size(), far = 0;
+    for (size_t q = 0; q < k; ++q) {
+      const int f = bb[q];
+      const int s = F[f].pos;
       if (s >= base) {
         const int o = s - base;
-        window_[static_cast<size_t>(o) >> 6] |= uint64_t{1} << (o & 63);
+        win[static_cast<size_t>(o) >> 6] |= uint64_t{1} << (o & 63);
       } else {
-        bp.push_unchecked(static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(f));
+        out[n++] = static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(f);
         ++far;
       }
     }
-    if (far > 1) std::sort(bp.begin(), bp.end());
+    if (far > 1) std::sort(out, out + n);
     for (size_t w = 0; w < words; ++w) {
-      uint64_t bits = window_[w];
-      window_[w] = 0;
+      uint64_t bits = win[w];
+      win[w] = 0;
       while (bits) {
         const int s = base + static_cast<int>(w * 64) + std::countr_zero(bits);
         bits &= bits - 1;
-        bp.push_unchecked(static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(slot_[static_cast<size_t>(s)]));
+        out[n++] = static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(sl[static_cast<size_t>(s)]);
       }
     }
+    bp.resize_unchecked(n);
   }
 
   // A stamp per insertion for the marks; when the stamps run out every mark is
