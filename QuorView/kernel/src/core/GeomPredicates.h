@@ -82,11 +82,13 @@ inline void Orient2d2(const double ax[2], const double ay[2], const double bx[2]
   // Where left and right differ in sign, or one is 0, the rounded difference is its
   // sum's size and passes this bound, as Orient2d returns it at once.
   const V bound = V{detail::kOrientBound, detail::kOrientBound} * (abs(left) + abs(right));
-  for (int k = 0; k < 2; ++k) {
-    out[k] = det[k];
-    if (!(det[k] >= bound[k] || -det[k] >= bound[k]))
-      out[k] = detail::Orient2dExact(ax[k], ay[k], bx[k], by[k], cx, cy);
-  }
+  // |det| >= bound is det >= bound or -det >= bound, for both lanes at once.
+  const M sure = abs(det) >= bound;
+  out[0] = det[0];
+  out[1] = det[1];
+  if (__builtin_expect((sure[0] & sure[1]) != 0, 1)) return;
+  for (int k = 0; k < 2; ++k)
+    if (!sure[k]) out[k] = detail::Orient2dExact(ax[k], ay[k], bx[k], by[k], cx, cy);
 }
 
 // InCircle of a, b, c and d for two sets of a, b, c at once (element 0 and 1 of each
@@ -111,11 +113,14 @@ inline void InCircle2(const double ax[2], const double ay[2], const double bx[2]
   const V permanent = (abs(bdxcdy) + abs(cdxbdy)) * alift + (abs(cdxady) + abs(adxcdy)) * blift +
                       (abs(adxbdy) + abs(bdxady)) * clift;
   const V bound = V{detail::kCircleBound, detail::kCircleBound} * permanent;
-  for (int k = 0; k < 2; ++k) {
-    out[k] = det[k];
-    if (!(det[k] > bound[k] || -det[k] > bound[k]))
-      out[k] = detail::InCircleExact(ax[k], ay[k], bx[k], by[k], cx[k], cy[k], dx, dy);
-  }
+  // |det| > bound is det > bound or -det > bound; both lanes are tested at once, as
+  // nearly always both pass.
+  const M sure = abs(det) > bound;
+  out[0] = det[0];
+  out[1] = det[1];
+  if (__builtin_expect((sure[0] & sure[1]) != 0, 1)) return;
+  for (int k = 0; k < 2; ++k)
+    if (!sure[k]) out[k] = detail::InCircleExact(ax[k], ay[k], bx[k], by[k], cx[k], cy[k], dx, dy);
 }
 
 // Whether a coordinate lies where the predicates above are exact.

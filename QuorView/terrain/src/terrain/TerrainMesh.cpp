@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -46,6 +47,9 @@ class Stack {
   // For loops whose count is bounded: room made beforehand with Room.
   [[gnu::always_inline]] void push_unchecked(const T& x) { d_[n_++] = x; }
   void pop_back() { --n_; }
+  // For loops that keep the count in a local: stores through the array could alias
+  // the count, which would then be written and read again at every step.
+  void resize_unchecked(size_t n) { n_ = n; }
   void reserve(size_t n) {
     if (cap_ < n) Grow(n);
   }
@@ -396,27 +400,35 @@ class Mesher {
     const int base = std::max(0, last + 1 - static_cast<int>(8 * k + 64));
     const size_t words = (static_cast<size_t>(last - base) >> 6) + 1;
     if (window_.size() < words) window_.resize(words);
-    size_t far = 0;
-    for (int f : bad) {
-      const int s = F_[f].pos;
+    // Locals for the arrays and counts: the window's stores could alias the counts.
+    const int* const bb = bad.begin();
+    const FaceRec* const F = F_.data();
+    const int* const sl = slot_.begin();
+    uint64_t* const win = window_.data();
+    uint64_t* const out = bp.begin();
+    size_t n = bp.size(), far = 0;
+    for (size_t q = 0; q < k; ++q) {
+      const int f = bb[q];
+      const int s = F[f].pos;
       if (s >= base) {
         const int o = s - base;
-        window_[static_cast<size_t>(o) >> 6] |= uint64_t{1} << (o & 63);
+        win[static_cast<size_t>(o) >> 6] |= uint64_t{1} << (o & 63);
       } else {
-        bp.push_unchecked(static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(f));
+        out[n++] = static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(f);
         ++far;
       }
     }
-    if (far > 1) std::sort(bp.begin(), bp.end());
+    if (far > 1) std::sort(out, out + n);
     for (size_t w = 0; w < words; ++w) {
-      uint64_t bits = window_[w];
-      window_[w] = 0;
+      uint64_t bits = win[w];
+      win[w] = 0;
       while (bits) {
         const int s = base + static_cast<int>(w * 64) + std::countr_zero(bits);
         bits &= bits - 1;
-        bp.push_unchecked(static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(slot_[static_cast<size_t>(s)]));
+        out[n++] = static_cast<uint64_t>(s) << 32 | static_cast<uint32_t>(sl[static_cast<size_t>(s)]);
       }
     }
+    bp.resize_unchecked(n);
   }
 
   // A stamp per insertion for the marks; when the stamps run out every mark is
@@ -461,67 +473,74 @@ class Mesher {
     bad.push_back(seed);
     F_[seed].mark = taken;
     bool same = false;
-    for (size_t q = 0; q < bad.size(); ++q) {
-      const int f = bad[q];
-      int next[3];
-      for (int k = 0; k < 3; ++k) {
-        next[k] = F_[f].nb[k];
-        if (!seeded_ && next[k] >= 0) __builtin_prefetch(&F_[static_cast<size_t>(next[k])]);
-      }
-      uint32_t keep = 0;
-      for (int k = 0; k < 3; ++k) {
-        const int g = next[k];
-        next[k] = -1;
-        if (g < 0) {
-          keep |= 1u << k;
-          continue;
-        }
-        const uint32_t m = F_[g].mark;
-        if ((m & ~7u) == seen) keep |= 1u << k;
-        if ((m & ~15u) == seen || !Alive(g)) continue;
-        next[k] = g;
-        F_[g].mark = seen;
-        if (!seeded_)
-          for (int c = 0; c < 3; ++c)
-            __builtin_prefetch(&xy_[2 * (static_cast<size_t>(F_[g].p[c]) - 1)]);
-      }
-      // The circle tests two at a time.
-      int cand[3], ck[3], c = 0;
-      for (int k = 0; k < 3; ++k)
-        if (next[k] >= 0) {
+    // Two copies of the loop: with and without the prefetches of scattered points.
+    auto spread = [&](auto seededTag) {
+      constexpr bool seeded = decltype(seededTag)::value;
+      for (size_t q = 0; q < bad.size(); ++q) {
+        const int f = bad[q];
+        const FaceRec& r = F_[f];
+        if (!seeded)
+          for (int k = 0; k < 3; ++k)
+            if (r.nb[k] >= 0) __builtin_prefetch(&F_[static_cast<size_t>(r.nb[k])]);
+        // Each neighbour is left off (frame side, or met already: its edge stays unless it
+        // was taken out) or becomes a candidate for the circle test.
+        uint32_t keep = 0;
+        int cand[3], ck[3], c = 0;
+        for (int k = 0; k < 3; ++k) {
+          const int g = r.nb[k];
+          if (g < 0) {
+            keep |= 1u << k;
+            continue;
+          }
+          FaceRec& h = F_[g];
+          const uint32_t m = h.mark;
+          if ((m & ~15u) == seen) {
+            if (!(m & 8)) keep |= 1u << k;
+            continue;
+          }
+          if (h.pos < 0) continue;
+          h.mark = seen;
           ck[c] = k;
-          cand[c++] = next[k];
+          cand[c++] = g;
+          if (!seeded)
+            for (int e = 0; e < 3; ++e)
+              __builtin_prefetch(&xy_[2 * (static_cast<size_t>(h.p[e]) - 1)]);
         }
-      bool in[3] = {false, false, false};
-      if (c >= 2) {
-        Bad2(cand[0], cand[1], px, py, in[0], in[1]);
-        if (c == 3) in[2] = Bad(cand[2], px, py);
-      } else if (c == 1) {
-        in[0] = Bad(cand[0], px, py);
-      }
-      for (int t = 0; t < c; ++t) {
-        if (in[t]) {
-          F_[cand[t]].mark = taken;
-          bad.push_back(cand[t]);
-        } else {
-          keep |= 1u << ck[t];
+        bool in[3] = {false, false, false};
+        if (c >= 2) {
+          Bad2(cand[0], cand[1], px, py, in[0], in[1]);
+          if (c == 3) in[2] = Bad(cand[2], px, py);
+        } else if (c == 1) {
+          in[0] = Bad(cand[0], px, py);
+        }
+        for (int t = 0; t < c; ++t) {
+          if (in[t]) {
+            F_[cand[t]].mark = taken;
+            bad.push_back(cand[t]);
+          } else {
+            keep |= 1u << ck[t];
+          }
+        }
+        F_[f].mark = taken | keep;
+        // A point within kSamePoint of one placed already would only add faces without
+        // area. The nearest placed point is a neighbour of the new one in the mesh it
+        // would make, so it lies on the cavity's outline: each outline corner starts one
+        // edge that stays, and only those corners need a look.
+        for (int k = 0; k < 3; ++k) {
+          const int v = F_[f].p[k];
+          if (!(keep >> k & 1) || v > n_) continue;
+          const double dx = X(v) - px, dy = Y(v) - py;
+          // hypot is at least the larger of the two, so most corners need no call.
+          if (std::fabs(dx) < kSamePoint && std::fabs(dy) < kSamePoint &&
+              std::hypot(dx, dy) < kSamePoint)
+            same = true;
         }
       }
-      F_[f].mark = taken | keep;
-      // A point within kSamePoint of one placed already would only add faces without
-      // area. The nearest placed point is a neighbour of the new one in the mesh it
-      // would make, so it lies on the cavity's outline: each outline corner starts one
-      // edge that stays, and only those corners need a look.
-      for (int k = 0; k < 3; ++k) {
-        const int v = F_[f].p[k];
-        if (!(keep >> k & 1) || v > n_) continue;
-        const double dx = X(v) - px, dy = Y(v) - py;
-        // hypot is at least the larger of the two, so most corners need no call.
-        if (std::fabs(dx) < kSamePoint && std::fabs(dy) < kSamePoint &&
-            std::hypot(dx, dy) < kSamePoint)
-          same = true;
-      }
-    }
+    };
+    if (seeded_)
+      spread(std::true_type{});
+    else
+      spread(std::false_type{});
     if (same) return;
 
     // Replay the scan: the lowest bad slot is taken, the last face moves into it.
@@ -537,39 +556,49 @@ class Mesher {
     Stack<Edge>& edges = edges_;
     edges.clear();
     edges.Room(3 * bad.size());
-    size_t head = 0;
-    while (head < bp.size()) {
-      const int j = slotOf(bp[head]);
-      const int f = faceOf(bp[head]);
-      // Reversed pairs cancel. In a cavity of a proper mesh each directed pair occurs
-      // once and its reverse, if any, belongs to the face across it; so a pair dies
-      // exactly when that face was taken out too, as the pairwise scan would find:
-      // only the edges that stay go into the buffer.
-      const uint32_t keep = F_[f].mark & 7;
-      for (int k = 0; k < 3; ++k)
-        if (keep >> k & 1) edges.push_unchecked(Edge{F_[f].p[k], F_[f].p[(k + 1) % 3], F_[f].nb[k]});
-      // Each bad face comes to the head once.
-      F_[f].pos = -1;
-      const int last = static_cast<int>(slot_.size()) - 1;
-      if (last == j) {
-        slot_.pop_back();
-        slotTri_.pop_back();
-        ++head;
-        continue;
+    {
+      // The counts and arrays in locals; the replay makes no face and grows nothing.
+      FaceRec* const F = F_.data();
+      int* const sl = slot_.begin();
+      Tri* const st = slotTri_.begin();
+      uint64_t* const bq = bp.begin();
+      Edge* const ed = edges.begin();
+      size_t ns = slot_.size(), nq = bp.size(), nEd = 0, head = 0;
+      while (head < nq) {
+        const int j = slotOf(bq[head]);
+        const int f = faceOf(bq[head]);
+        // Reversed pairs cancel. In a cavity of a proper mesh each directed pair occurs
+        // once and its reverse, if any, belongs to the face across it; so a pair dies
+        // exactly when that face was taken out too, as the pairwise scan would find:
+        // only the edges that stay go into the buffer.
+        FaceRec& r = F[f];
+        const uint32_t keep = r.mark & 7;
+        for (int k = 0; k < 3; ++k)
+          if (keep >> k & 1) ed[nEd++] = Edge{r.p[k], r.p[(k + 1) % 3], r.nb[k]};
+        // Each bad face comes to the head once.
+        r.pos = -1;
+        const int last = static_cast<int>(ns) - 1;
+        --ns;
+        if (last == j) {
+          ++head;
+          continue;
+        }
+        const bool lastBad = slotOf(bq[nq - 1]) == last && nq > head + 1;
+        const int moved = sl[last];
+        sl[j] = moved;
+        st[j] = st[last];
+        F[moved].pos = j;
+        if (lastBad) {
+          bq[head] = static_cast<uint64_t>(j) << 32 | static_cast<uint32_t>(moved);
+          --nq;
+        } else {
+          ++head;
+        }
       }
-      const bool lastBad = slotOf(bp.back()) == last && bp.size() > head + 1;
-      const int moved = slot_[static_cast<size_t>(last)];
-      slot_[static_cast<size_t>(j)] = moved;
-      slotTri_[static_cast<size_t>(j)] = slotTri_[static_cast<size_t>(last)];
-      F_[moved].pos = j;
-      slot_.pop_back();
-      slotTri_.pop_back();
-      if (lastBad) {
-        bp[head] = static_cast<uint64_t>(j) << 32 | static_cast<uint32_t>(moved);
-        bp.pop_back();
-      } else {
-        ++head;
-      }
+      slot_.resize_unchecked(ns);
+      slotTri_.resize_unchecked(ns);
+      bp.resize_unchecked(nq);
+      edges.resize_unchecked(nEd);
     }
 
     // New faces in buffer order, then their links. The point sees every edge of a
@@ -582,57 +611,94 @@ class Mesher {
     made.Room(ne);
     // The corner table is made the first time a cavity needs it.
     if (ne > kScanEdges && start_.empty()) start_.assign(static_cast<size_t>(n_) + 4, Start());
+    // The counts and arrays in locals, written back once. Records come from the free
+    // list first; a new record may move them all, so their address is taken again then.
+    FaceRec* F = F_.data();
+    int* const fr = free_.begin();
+    size_t nFree = free_.size();
+    int* const sl = slot_.begin();
+    Tri* const st = slotTri_.begin();
+    size_t ns = slot_.size();
+    int* const md = made.begin();
+    int* const vf = vface_.data();
+    const Edge* const ed = edges.begin();
+    auto writeBack = [&](size_t nm) {
+      free_.resize_unchecked(nFree);
+      slot_.resize_unchecked(ns);
+      slotTri_.resize_unchecked(ns);
+      made.resize_unchecked(nm);
+    };
     for (size_t k = 0; k < ne; ++k) {
-      const Edge& e = edges[k];
+      const Edge& e = ed[k];
       if ((k & 1) == 0) {
-        const Edge& g = edges[k + 1 < ne ? k + 1 : k];
+        const Edge& g = ed[k + 1 < ne ? k + 1 : k];
         const double ax[2] = {X(e.u), X(g.u)}, ay[2] = {Y(e.u), Y(g.u)};
         const double bx[2] = {X(e.v), X(g.v)}, by[2] = {Y(e.v), Y(g.v)};
         double o[2];
         quorview::Orient2d2(ax, ay, bx, by, px, py, o);
         if (!(o[0] < 0 && o[1] < 0)) {
+          writeBack(k);
           failed_ = true;
           return;
         }
       }
-      const int f = NewFace(e.u, e.v, i);
-      Place(f);
-      made.push_unchecked(f);
+      // As NewFace and Place do.
+      int f;
+      if (nFree > 0) {
+        f = fr[--nFree];
+      } else {
+        f = static_cast<int>(F_.size());
+        F_.emplace_back();
+        F = F_.data();
+      }
+      FaceRec& rec = F[f];
+      rec.p[0] = e.u;
+      rec.p[1] = e.v;
+      rec.p[2] = i;
+      rec.nb[0] = rec.nb[1] = rec.nb[2] = -1;
+      vf[e.u - 1] = f;
+      sl[ns] = f;
+      st[ns] = Tri{e.u, e.v, i};
+      rec.pos = static_cast<int>(ns);
+      ++ns;
+      md[k] = f;
       // On a large cavity each corner notes the lowest numbered new face that starts
       // at it.
       if (ne > kScanEdges) {
-        Start& st = start_[static_cast<size_t>(e.u)];
-        if (st.stamp != i) {
-          st.stamp = i;
-          st.face = f;
-        } else if (f < st.face) {
-          st.face = f;
+        Start& s0 = start_[static_cast<size_t>(e.u)];
+        if (s0.stamp != i) {
+          s0.stamp = i;
+          s0.face = f;
+        } else if (f < s0.face) {
+          s0.face = f;
         }
       }
       const int g = e.outer;
-      if (g >= 0 && Alive(g)) {
-        F_[f].nb[0] = g;
+      if (g >= 0 && F[g].pos >= 0) {
+        rec.nb[0] = g;
+        FaceRec& h = F[g];
         for (int c = 0; c < 3; ++c)
-          if (F_[g].p[c] == e.v && F_[g].p[(c + 1) % 3] == e.u) F_[g].nb[c] = f;
+          if (h.p[c] == e.v && h.p[(c + 1) % 3] == e.u) h.nb[c] = f;
       }
     }
+    writeBack(ne);
     // Each new face's edge (v, i) meets the new face that starts at v (the lowest
     // numbered one when several do). A small cavity's edges are searched, which keeps
     // scattered points off the corner table.
     for (size_t k = 0; k < ne; ++k) {
-      const int v = edges[k].v;
+      const int v = ed[k].v;
       int first = -1;
       if (ne > kScanEdges) {
-        const Start& st = start_[static_cast<size_t>(v)];
-        if (st.stamp == i) first = st.face;
+        const Start& s0 = start_[static_cast<size_t>(v)];
+        if (s0.stamp == i) first = s0.face;
       } else {
         for (size_t m = 0; m < ne; ++m)
-          if (edges[m].u == v && (first < 0 || made[m] < first)) first = made[m];
+          if (ed[m].u == v && (first < 0 || md[m] < first)) first = md[m];
       }
       if (first < 0) continue;
-      const int f = made[k];
-      F_[f].nb[1] = first;
-      F_[first].nb[2] = f;
+      const int f = md[k];
+      F[f].nb[1] = first;
+      F[first].nb[2] = f;
     }
     free_.Room(bad.size());
     for (int f : bad) free_.push_unchecked(f);
