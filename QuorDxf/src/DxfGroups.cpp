@@ -165,7 +165,11 @@ int FewDecimals(char* buf, double v) {
   if (!(a >= 1e-2 && a < 1e9)) return 0;
   static constexpr double kTen[7] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
   for (int k = 0; k <= 6; ++k) {
-    const double m = std::nearbyint(a * kTen[k]);
+    // Nearest integer by the 2^52 shift (a * 10^k < 2^50 here): no call that saves and
+    // restores the floating-point state, as nearbyint does.
+    constexpr double kShift = 4503599627370496.0;
+    const double shifted = a * kTen[k] + kShift;
+    const double m = shifted - kShift;
     if (m / kTen[k] != a) continue;
     char digits[24];
     const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(m));
