@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "HexDigit.h"
@@ -152,6 +153,48 @@ std::size_t CodeText(int code, char* buf) {
 }
 
 namespace {
+// The shortest digits of a value of moderate size with at most six decimals, as the
+// general path spells it, without it: survey and design coordinates mostly are such
+// values, and a drawing writes millions of them. The fewest decimals k whose integer
+// m = v * 10^k gives v back as m / 10^k (a correctly rounded quotient of exact
+// numbers, so exactly what reading the text gives) are the shortest digits: within
+// these bounds no other k-decimal text lies within half a unit of v's last place.
+// 0 when v is none.
+int FewDecimals(char* buf, double v) {
+  const double a = std::fabs(v);
+  if (!(a >= 1e-2 && a < 1e9)) return 0;
+  static constexpr double kTen[7] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  for (int k = 0; k <= 6; ++k) {
+    // Nearest integer by the 2^52 shift (a * 10^k < 2^50 here): no call that saves and
+    // restores the floating-point state, as nearbyint does.
+    constexpr double kShift = 4503599627370496.0;
+    const double shifted = a * kTen[k] + kShift;
+    const double m = shifted - kShift;
+    if (m / kTen[k] != a) continue;
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(m));
+    int nd = static_cast<int>(r.ptr - digits);
+    int n = 0;
+    if (v < 0) buf[n++] = '-';
+    if (nd <= k) {
+      buf[n++] = '0';
+      buf[n++] = '.';
+      for (int z = nd; z < k; ++z) buf[n++] = '0';
+      std::memcpy(buf + n, digits, static_cast<std::size_t>(nd));
+      return n + nd;
+    }
+    std::memcpy(buf + n, digits, static_cast<std::size_t>(nd - k));
+    n += nd - k;
+    if (k > 0) {
+      buf[n++] = '.';
+      std::memcpy(buf + n, digits + nd - k, static_cast<std::size_t>(k));
+      n += k;
+    }
+    return n;
+  }
+  return 0;
+}
+
 // "%.15g" when that reads back to the same double, else "%.17g". For normal doubles
 // fifteen digits read back exactly when the shortest digits that do are at most
 // fifteen, and they are then those digits, so the shortest form decides and spells
@@ -164,6 +207,7 @@ int ShortestG(char* buf, std::size_t size, double v) {
     if (!plat::CReadDouble(buf, buf + n, back) || back != v) n = plat::CGeneral(buf, size, v, 17);
     return n;
   }
+  if (const int few = size >= 24 ? FewDecimals(buf, v) : 0) return few;
   char sci[40];
   const std::to_chars_result r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
   if (r.ec != std::errc()) return plat::CGeneral(buf, size, v, 17);

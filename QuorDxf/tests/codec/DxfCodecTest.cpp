@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -209,6 +210,40 @@ TEST(DxfCodec, RealsReadBackExactlyAndAlwaysLookLikeReals) {
   EXPECT_EQ(std::string(b, CodeText(0, b)), "  0\n");
   EXPECT_EQ(std::string(b, CodeText(1071, b)), "1071\n");
   EXPECT_EQ(std::string(b, HandleText(0x1A2BULL << 32, b)), "1A2B00000000");
+}
+
+// Reals are spelled as "%.15g" when that reads back, else "%.17g", with ".0" added to
+// a bare integer, whatever path spells them.
+std::string ReferenceReal(double v) {
+  char b[48];
+  std::snprintf(b, sizeof b, "%.15g", v);
+  if (std::strtod(b, nullptr) != v) std::snprintf(b, sizeof b, "%.17g", v);
+  std::string t = b;
+  if (t.find_first_of(".e") == std::string::npos) t += ".0";
+  return t;
+}
+
+TEST(DxfCodec, RealsWithFewDecimalsAreSpelledAsAnyOtherReal) {
+  // Decimals of up to eight places at every size about the bounds of the short path:
+  // survey and zone-prefixed coordinates, heights, small offsets, both signs.
+  std::mt19937_64 gen(11);
+  std::vector<double> values = {0.01,    0.0099999, 0.1,         0.000123, 1e9,        999999999.999999,
+                                1e9 - 1, 5e8 + 0.5, 123456.000001, 0.05,   100,        39000000.0001,
+                                1e-2 - 1e-18, 4e6 + 1e-6, 4e6 + 1e-7, 0.999999, 1.0000001, 1e15};
+  const double sizes[] = {0.03, 0.7, 12, 345, 5e5, 4e6, 3.9e7, 8e8};
+  for (double size : sizes)
+    for (int places = 0; places <= 8; ++places)
+      for (int i = 0; i < 60; ++i) {
+        const double scale = std::pow(10.0, places);
+        const double v = std::round(std::uniform_real_distribution<double>(0, size)(gen) * scale) / scale;
+        values.push_back(v);
+        values.push_back(-v);
+        values.push_back(std::nextafter(v, 2 * v + 1));  // next to a short one: the long path
+      }
+  for (double v : values) {
+    char b[48];
+    EXPECT_EQ(std::string(b, RealText(v, b, sizeof b)), ReferenceReal(v)) << std::hexfloat << v;
+  }
 }
 
 TEST(DxfCodec, NumbersAndBinaryValuesAreCheckedWhole) {

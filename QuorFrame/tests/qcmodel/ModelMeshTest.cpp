@@ -2,9 +2,12 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "ModelRun.h"
 #include "QuorTestUtil.h"
+#include "QuorView/JBoundingBox.h"
+#include "QuorView/JRect.h"
 
 namespace {
 
@@ -278,6 +281,80 @@ TEST_F(Faces, FaceTextSpellsEachCornerAsThePointTextDoes) {
   }
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], expected + "|0-" + std::to_string(n - 1));
+}
+
+// Faces with awkward corners for the box selections: kept where the test function
+// below finds them.
+std::vector<JFace3d> g_oddFaces;
+// "QC_TestOddFaces": a solid of g_oddFaces in the run's output; its id.
+void AddOddFaces() {
+  auto* solid = new JSolid();
+  for (const JFace3d& f : g_oddFaces) solid->m_Faces.Add(f);
+  STDGlobeInfo()->SetResult(std::to_string(RunningScript()->m_pOut->m_db.AddImgToDb(solid)));
+}
+
+TEST_F(Faces, BoxSelectionsTakeEachFaceAsItsOwnBoxDoes) {
+  STDGlobeInfo()->AddFunction("QC_TestOddFaces", &AddOddFaces);
+  const double e = 500000, n = 4000000, zone = 39000000;
+  auto face = [](std::vector<JPoint3d> corners) {
+    JFace3d f;
+    for (const JPoint3d& p : corners) f.m_aVertex.Add(JVertex(p));
+    return f;
+  };
+  g_oddFaces = {
+      face({{e, n, 100}, {e + 1, n, 100.5}, {e, n + 1, 101}}),
+      face({{e + 2, n, 99}, {e + 3, n, 99}, {e + 2, n + 1, 99}}),  // flat
+      face({{e + 4, n, 102}}),                                     // one corner: a seeded box
+      face({}),                                                    // no corners: the empty box
+      // Corners so far out that a seed adds nothing: the first is dropped by the second.
+      face({{zone, n, 1e7}, {zone + 1, n + 1, 1e7 + 1}}),
+      face({{e + 6, n, 1e31}, {e + 7, n + 1, 100}}),  // an unset box begun again
+      face({{e + 8, n, NAN}, {e + 9, n + 1, 100}}),
+      face({{zone, n + 5, 100}, {zone + 2, n + 7, 104}}),
+  };
+  // Lower and upper corners: 3-D boxes, flat rectangles (equal heights), edges touched
+  // exactly, and both axes.
+  const std::vector<std::pair<JPoint3d, JPoint3d>> boxes = {
+      {{e - 1, n - 1, 99.5}, {e + 10, n + 2, 99.6}},
+      {{e - 1, n - 1, 101}, {e + 10, n + 2, 200}},
+      {{e + 1, n + 0.5, 0}, {e + 2, n + 3, 0}},
+      {{e - 0.5, n + 1, 0}, {e + 20, n + 2, 0}},
+      {{e + 3, n - 5, 50}, {e + 4, n + 5, 102}},
+      {{zone - 0.5, n - 0.5, 1e7 - 0.5}, {zone + 0.5, n + 0.5, 1e7 + 0.5}},
+      {{zone + 0.5, n + 0.5, 0}, {zone + 1.5, n + 1.5, 0}},
+      {{zone + 1, n + 6, 104}, {zone + 5, n + 9, 110}},
+      {{-1, -1, -1}, {1, 1, 1}},
+      {{e + 6.5, n + 0.5, 50}, {e + 6.9, n + 0.9, 150}},
+      {{e + 8.9, n + 0.9, 0}, {e + 9.5, n + 2, 0}},
+  };
+  std::vector<std::string> code = {"local id = qc('TestOddFaces')"};
+  std::vector<std::string> expected;
+  std::vector<bool> taken(g_oddFaces.size()), left(g_oddFaces.size());
+  auto text = [](const JPoint3d& p) {
+    char t[96];
+    std::snprintf(t, sizeof t, "%.17g,%.17g,%.17g", p.x, p.y, p.z);
+    return std::string(t);
+  };
+  for (const auto& [a, b] : boxes) {
+    code.push_back("local faces, ids = qc('getFace', id, '" + text(a) + "', '" + text(b) + "', 0)");
+    code.push_back("show('=' .. ids)");
+    CIntArray picked;
+    for (int f = 0; f < static_cast<int>(g_oddFaces.size()); ++f) {
+      const JBoundingBox own = g_oddFaces[f].GetBox();
+      const bool meets = a.z != b.z ? own.IsIntersect(JBoundingBox(a, b)) != 0
+                                    : own.GetRect().IsIntersect(JRect(a, b)) != 0;
+      if (meets) picked.push_back(f);
+      (meets ? taken : left)[f] = true;
+    }
+    expected.push_back("=" + JImage::EntID2String(picked));
+  }
+  ASSERT_EQ(Run(code), 1) << out.m_sError;
+  EXPECT_EQ(lines, expected);
+  // The cases take each face by some box and leave it by another.
+  for (int f = 0; f < static_cast<int>(g_oddFaces.size()); ++f) {
+    EXPECT_TRUE(taken[f]) << f;
+    EXPECT_TRUE(left[f]) << f;
+  }
 }
 
 }  // namespace

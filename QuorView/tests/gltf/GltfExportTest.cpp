@@ -543,22 +543,26 @@ TEST_F(GltfExportTest, CurvesAreLinesNamedAfterTheirLayers) {
 // outlines alone (lines), far from the origin and well above zero.
 // A polyline's width of 0, or below it (the -1 of a line weight "by layer", which the
 // slope engine gives its daylight lines), is no width: the polyline is a line in the
-// model. A width above 0 is a band of faces as wide as it, along the line.
+// model. A width above 0 is a band of faces as wide as it, along the line; a filled
+// closed one without a width is its fill's faces.
 TEST_F(GltfExportTest, PolylinesWithoutAWidthAreLinesAndWideOnesBands) {
   const JPoint3d at(5e5, 4e6, 100);
   struct Case {
     double width;
+    bool fill;
     bool band;
-  } cases[] = {{-1.0, false}, {0.0, false}, {2.0, true}};
+  } cases[] = {{-1.0, false, false}, {0.0, false, false}, {2.0, false, true}, {0.0, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
+    SCOPED_TRACE(c.fill);
     JDatabase db;
     JPoint3dArray pts;
     pts.Add(at);
     pts.Add(at + JPoint3d(30, 0, 0));
     pts.Add(at + JPoint3d(30, 40, 0));
-    auto* pl = new JPolyLine(pts, 0, c.width, "Daylight", 1.0);
+    auto* pl = new JPolyLine(pts, c.fill ? 1 : 0, c.width, "Daylight", 1.0);
     pl->m_Bulges = CDoubleArray{0.0, 0.0, 0.0};
+    pl->m_bFill = c.fill ? 1 : 0;
     db.AddImgToDb(pl);
     const std::string path = dir_ + "/width.glb";
     CIntArray ids;

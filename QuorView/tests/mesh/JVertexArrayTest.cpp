@@ -175,6 +175,40 @@ TEST(JVertexArray, RectBoxAndOrder) {
   ExpectPointTight(r[1].m_ptNormal, 0, 0, -1);
 }
 
+// A corner list's box is the box grown by each corner in turn, to the bit, whatever the
+// corners: survey and zone-prefixed coordinates (where the seed round a first corner
+// adds nothing), unset boxes begun again, infinite and missing values, no corners.
+TEST(JVertexArray, BoxIsTheBoxGrownCornerByCorner) {
+  const double e = 500000, n = 4000000, zone = 39000000, inf = INFINITY, nan = NAN;
+  const std::vector<std::vector<JPoint3d>> lists = {
+      {},
+      {{e, n, 100}},
+      {{e, n, 100}, {e + 1, n - 2, 99.5}, {e - 0.25, n + 3, 101}},
+      {{zone, n, 1e7}, {zone + 1, n + 1, 1e7 + 1}, {zone - 1, n, 1e7}},
+      {{zone, n, 1e7}, {zone, n, 1e7}},
+      {{e, n, 1e31}, {e + 1, n + 1, 100}, {e + 2, n, 90}},
+      {{e, n, -inf}, {e + 1, n, 0}},
+      {{e, nan, 0}, {e + 1, n, 0}, {e + 2, n + 1, 5}},
+      {{e, n, 0}, {nan, n + 1, 0}},
+      {{-e, -n, -100}, {-e - 3, -n + 4, -50}},
+  };
+  auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b && std::signbit(a) == std::signbit(b); };
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    SCOPED_TRACE(i);
+    JVertexArray verts;
+    JBoundingBox grown;
+    for (const JPoint3d& p : lists[i]) {
+      verts.Add(JVertex(p));
+      grown.AddBox(p);
+    }
+    const JBoundingBox box = verts.GetBox();
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_TRUE(same(box.ptMin.getAxis(a), grown.ptMin.getAxis(a))) << a << " " << box.ptMin.getAxis(a);
+      EXPECT_TRUE(same(box.ptMax.getAxis(a), grown.ptMax.getAxis(a))) << a << " " << box.ptMax.getAxis(a);
+    }
+  }
+}
+
 TEST(JVertexArray, ListAndAssignment) {
   JVertexArray v(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(0, 1, 0));
   std::vector<std::string> lines;

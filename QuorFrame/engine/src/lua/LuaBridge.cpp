@@ -304,7 +304,8 @@ int Lua_JGetResult(lua_State* L) {
   if (index == -1) {
     lua_pushinteger(L, STDGlobeInfo()->GetResultCount());
   } else {
-    const std::string value = STDGlobeInfo()->GetResult(index);
+    // Pushed from where it lies: a result may be a face text of hundreds of megabytes.
+    const std::string& value = Globe().GetResultRef(index);
     lua_pushlstring(L, value.data(), value.size());
   }
   return 1;

@@ -103,6 +103,9 @@ class QUORVIEW_EXPORT JPolyLine : public JCurve {
   // Adds the outline (and with withFill its fill) to db and refreshes the cached
   // box and rectangle from db's whole list. Returns 1.
   int explodeWidth(JDatabase& db, int withFill);
+  // No width anywhere: explodeWidth gives the centre line's lines and arcs (and the fill
+  // of a filled one), never an outline.
+  bool isThin() const;
   // Outline and fill as an entity list.
   JImageArray explode() override;
   // Unit normal of the plane of segment points[i-1]..points[i].

@@ -96,9 +96,12 @@ JImageArray JPolyLine::widthOutline() {
   return outline;
 }
 
+bool JPolyLine::isThin() const {
+  return m_StartWidths.isZero() && m_EndWidths.isZero() && ConstantWidth(m_dWidth) < 1e-10;
+}
+
 int JPolyLine::explodeWidth(JDatabase& db, int withFill) {
-  bool thin = m_StartWidths.isZero() && m_EndWidths.isZero() && ConstantWidth(m_dWidth) < 1e-10;
-  if (thin) {
+  if (isThin()) {
     if (m_bFill && withFill) {
       JTessellator tess(m_dSmooth, m_dSmoothLen);
       if (tess.Tess(this, JVector(m_Normal)) > 0) {

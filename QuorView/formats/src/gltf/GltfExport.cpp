@@ -183,6 +183,13 @@ const JFace3dArray* EntityFaces(JImage* e, JFace3dArray& faces, int z2y, std::ve
     return &faces;
   }
   if (type == "POLYLINE") {
+    auto* line = static_cast<JPolyLine*>(e);
+    // A thin polyline without fill explodes into lines and arcs alone: no copy to
+    // explode for faces it cannot have (a drawing holds thousands of contours).
+    if (!line->m_bFill && line->isThin()) {
+      AddChain(line->GetSmoothPoint(kCurvePieces, 0), z2y, segments);
+      return &faces;
+    }
     std::unique_ptr<JImage> copy(e->clone());
     JDatabase temp;
     static_cast<JPolyLine*>(copy.get())->explodeWidth(temp, 1);
