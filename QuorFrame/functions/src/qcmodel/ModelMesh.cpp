@@ -17,6 +17,7 @@
 #include "QuorView/JRect.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/JVector.h"
+#include "QuorView/VertexBounds.h"
 #include "platform/NumText.h"
 #include "qcmodel/ModelArgs.h"
 #include "qcmodel/ModelMeshUtil.h"
@@ -44,41 +45,9 @@ void PrefetchCorners(const JFace3dArray& faces, int f) {
   for (int k = 0; k < v.GetSize() && k < 3; ++k) __builtin_prefetch(&v.GetData()[k].m_ptPos);
 }
 
-// A face's box as its corners' box gives it (the same seed round a first corner and the
-// same unset test), in plain numbers: asked of millions of faces per call, the box
-// objects' calls and copies cost more than the reads.
-struct FaceBounds {
-  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-};
-inline bool BoundsSet(const FaceBounds& b) {
-  constexpr double kFar = 1e30;
-  if (b.lo[0] < -kFar || b.lo[1] < -kFar || b.lo[2] < -kFar) return false;
-  if (b.hi[0] > kFar || b.hi[1] > kFar || b.hi[2] > kFar) return false;
-  return b.hi[0] > b.lo[0] || b.hi[1] > b.lo[1] || b.hi[2] > b.lo[2];
-}
-inline FaceBounds BoundsOf(const JVertexArray& verts) {
-  constexpr double kSeed = 1e-10;
-  FaceBounds b;
-  const JVertex* v = verts.GetData();
-  for (int k = 0, n = verts.GetSize(); k < n; ++k) {
-    const double p[3] = {v[k].m_ptPos.x, v[k].m_ptPos.y, v[k].m_ptPos.z};
-    if (!BoundsSet(b)) {
-      for (int i = 0; i < 3; ++i) {
-        const double a = p[i] + kSeed, c = p[i] - kSeed;
-        b.hi[i] = std::max(a, c);
-        b.lo[i] = std::min(a, c);
-      }
-      continue;
-    }
-    for (int i = 0; i < 3; ++i) {
-      b.lo[i] = std::min(b.lo[i], p[i]);
-      b.hi[i] = std::max(b.hi[i], p[i]);
-    }
-  }
-  return b;
-}
+inline VertexBounds BoundsOf(const JVertexArray& verts) { return BoundsOfVertices(verts.GetData(), verts.GetSize()); }
 // The box test of two boxes, the face's first.
-inline bool BoundsMeet(const FaceBounds& f, const JBoundingBox& box) {
+inline bool BoundsMeet(const VertexBounds& f, const JBoundingBox& box) {
   return std::min(f.hi[0], box.ptMax.x) >= std::max(f.lo[0], box.ptMin.x) &&
          std::min(f.hi[1], box.ptMax.y) >= std::max(f.lo[1], box.ptMin.y) &&
          std::min(f.hi[2], box.ptMax.z) >= std::max(f.lo[2], box.ptMin.z);
@@ -330,7 +299,7 @@ void CRunJImage::getFace() {
       const JRect rect(p1, p2);
       for (int f = 0; f < n; ++f) {
         PrefetchCorners(faces, f + kAhead);
-        const FaceBounds fb = BoundsOf(faces[f].m_aVertex);
+        const VertexBounds fb = BoundsOf(faces[f].m_aVertex);
         const JRect faceRect(JPoint3d(fb.lo[0], fb.lo[1], fb.lo[2]), JPoint3d(fb.hi[0], fb.hi[1], fb.hi[2]), 1);
         selected[f] = faceRect.IsIntersect(rect) ? 1 : 0;
       }

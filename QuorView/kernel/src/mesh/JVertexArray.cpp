@@ -8,6 +8,7 @@
 #include "QuorView/JPoint3dArray.h"
 #include "QuorView/JRect.h"
 #include "QuorView/JVector.h"
+#include "QuorView/VertexBounds.h"
 #include "platform/Archive.h"
 #include "core/ListArchive.h"
 
@@ -120,34 +121,10 @@ JRect JVertexArray::GetRect(int which) const {
 }
 
 JBoundingBox JVertexArray::GetBox() const {
-  // The box's own growth (a seed round a first corner, begun again while it is unset)
-  // in plain numbers: solids ask it of millions of faces, and the box's calls and point
-  // copies cost more than the corners' reads.
-  constexpr double kFar = 1e30, kSeed = 1e-10;
-  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-  auto set = [&lo, &hi] {
-    if (lo[0] < -kFar || lo[1] < -kFar || lo[2] < -kFar) return false;
-    if (hi[0] > kFar || hi[1] > kFar || hi[2] > kFar) return false;
-    return hi[0] > lo[0] || hi[1] > lo[1] || hi[2] > lo[2];
-  };
-  for (const JVertex& v : *this) {
-    const double p[3] = {v.m_ptPos.x, v.m_ptPos.y, v.m_ptPos.z};
-    if (!set()) {
-      for (int i = 0; i < 3; ++i) {
-        const double a = p[i] + kSeed, b = p[i] - kSeed;
-        hi[i] = std::max(a, b);
-        lo[i] = std::min(a, b);
-      }
-      continue;
-    }
-    for (int i = 0; i < 3; ++i) {
-      lo[i] = std::min(lo[i], p[i]);
-      hi[i] = std::max(hi[i], p[i]);
-    }
-  }
+  const VertexBounds b = BoundsOfVertices(GetData(), GetSize());
   JBoundingBox box;
-  box.ptMin = JPoint3d(lo[0], lo[1], lo[2]);
-  box.ptMax = JPoint3d(hi[0], hi[1], hi[2]);
+  box.ptMin = JPoint3d(b.lo[0], b.lo[1], b.lo[2]);
+  box.ptMax = JPoint3d(b.hi[0], b.hi[1], b.hi[2]);
   return box;
 }
 
