@@ -45,6 +45,7 @@
 #include "cadhost/AcDbSymbolTable.h"
 #include "cadhost/AcDbText.h"
 #include "cadhost/AcDbTransactionManager.h"
+#include "platform/Encoding.h"
 #include "platform/Folders.h"
 
 namespace tocad {
@@ -398,23 +399,13 @@ std::vector<AcDbEntity*> PiecesOfDrawingBytes(const std::vector<unsigned char>& 
   return Explode(&ref);
 }
 
-namespace {
-// The kind "XDATA" in any case.
-bool IsXDataItem(const std::string& info) {
-  static const char kXData[] = "XDATA";
-  if (info.size() != sizeof kXData - 1) return false;
-  for (std::size_t i = 0; i < info.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(info[i])) != kXData[i]) return false;
-  return true;
-}
-}  // namespace
 
 void Finish(AcDbEntity* result, JImage* entity, AcDbDatabase* db, bool carried) {
   if (!carried || entity->m_nColor != 256) CAcEntOpr::SetColorIndex(result, entity->m_nColor);
   const AcDbObjectId layer = LayerId(entity->m_sLayer, db);
   if (!layer.isNull()) result->setLayer(layer, true, false);
   for (const BillItem& item : entity->m_Bill) {
-    if (!IsXDataItem(item.m_sInfo)) continue;
+    if (!plat::EqualsNoCase(item.m_sInfo, "XDATA")) continue;
     // The name must be known to the drawing the entity goes to, not only the working one.
     CAcOpr::RegApp(item.m_sName, db);
     CAcOpr::SetXdata(result, item.m_sName, item.m_sValue);
