@@ -290,7 +290,6 @@ struct TrustedEdit {
 
 constexpr const char* kTrustedPaths = "TRUSTEDPATHS";
 
-// The list with the folders of remove taken out and those of add appended where missing.
 // The folders of ours the list does not hold yet: what adding them adds.
 std::vector<std::string> Missing(const std::vector<std::string>& list, const std::vector<std::string>& ours) {
   std::vector<std::string> out;
@@ -303,6 +302,7 @@ std::vector<std::string> Missing(const std::vector<std::string>& list, const std
   return out;
 }
 
+// The list with the folders of remove taken out and those of add appended where missing.
 std::string EditedList(const std::string& text, const std::vector<std::string>& remove,
                        const std::vector<std::string>& add) {
   std::vector<std::string> list = setupreg::SplitList(text);
@@ -344,7 +344,6 @@ bool Marked(const std::vector<std::string>& marks, const std::string& list, cons
   }
   return false;
 }
-
 
 // The folders of ours to take out of a list: those registration added, or all of ours
 // when it noted nothing (a registration that kept no note).
