@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -52,34 +53,125 @@ std::string WriteFailure(int err) {
     default: return std::strerror(err);
   }
 }
+// The first plug-in object of the save that refused to be written (its filer's status),
+// so that the save fails instead of writing a stream that does not read back.
+thread_local std::string g_refusedObject;
+
 using cadhostdb::recordName;
 using cadhostdxf::isDimBlockName;
 using cadhostdxf::kBinaryMarker;
 
+// Codes of values that name records (layers, blocks, styles, line types, applications):
+// a name written as escapes is a name no reader finds.
+bool isNameCode(int code) {
+  return code == 2 || code == 3 || code == 6 || code == 7 || code == 8 || code == 1001 || code == 1003;
+}
+
+// Files before R2007 are in one code page: the one the drawing was read with, else 1252,
+// else 936, whichever holds all its texts; when none does, the first that holds its names
+// (the other texts carry escapes for what the page lacks). Latin drawings stay in 1252.
+// The page goes into the header, before the texts that decide it: a save writes in the
+// page the texts so far allow. When a text rules that page out and every text before it
+// was ASCII, only the header changes; after other texts the save begins again in the
+// next page (at most once a page, for all texts and for names).
+class PageChoice {
+ public:
+  explicit PageChoice(const std::string& readPage) {
+    for (const std::string& p : {readPage, std::string("ANSI_1252"), std::string("ANSI_936")}) {
+      bool known = p.empty();
+      for (const std::string& q : m_pages) known = known || plat::AsciiLower(q) == plat::AsciiLower(p);
+      if (!known) m_pages.push_back(p);
+    }
+    m_holdsAll.assign(m_pages.size(), true);
+    m_holdsNames.assign(m_pages.size(), true);
+  }
+  const std::string& page() const {
+    const size_t i = current();
+    return i < m_pages.size() ? m_pages[i] : m_pages.front();
+  }
+  // False when the value rules out the page in use, which is dropped then.
+  bool admits(int code, std::string_view v) {
+    const size_t i = current();
+    if (i >= m_pages.size()) return true;  // no page holds the names: the first it is
+    const bool all = i == firstHolding(m_holdsAll);
+    if (!all && !isNameCode(code)) return true;
+    if (dxfcodec::CanEncodeText(v, m_pages[i])) return true;
+    (all ? m_holdsAll : m_holdsNames)[i] = false;
+    return false;
+  }
+
+ private:
+  size_t firstHolding(const std::vector<bool>& holds) const {
+    return static_cast<size_t>(std::find(holds.begin(), holds.end(), true) - holds.begin());
+  }
+  size_t current() const {
+    const size_t all = firstHolding(m_holdsAll);
+    return all < m_pages.size() ? all : firstHolding(m_holdsNames);
+  }
+  std::vector<std::string> m_pages;
+  std::vector<bool> m_holdsAll, m_holdsNames;
+};
+
+// The text of the file as it is written: into a string kept whole, or into a file in
+// pieces of kSpill bytes, so a large drawing's text is never held at once.
 class Out {
  public:
-  // Texts go out in the code page given, or as UTF-8 when there is none (the body is
-  // put into its page once the whole file shows which page holds its names).
-  explicit Out(AcDbDatabase* db, std::string page = {}) : m_db(db), m_next(db->handseed().value()), m_page(std::move(page)) {}
-  void str(int c, std::string_view v) {
-    if (!m_page.empty()) {
-      if (plat::IsAscii(v)) dxfcodec::AppendGroup(m_s, c, v);
-      else dxfcodec::AppendGroup(m_s, c, dxfcodec::EncodeText(v, m_page));
-      return;
-    }
-    dxfcodec::AppendGroup(m_s, c, v);
-    // Values beyond ASCII are noted where they lie: the page is chosen from them and
-    // they are put into it without reading the whole text again.
-    if (!plat::IsAscii(v)) m_wide.push_back({c, m_s.size() - 1 - v.size(), v.size()});
+  static constexpr size_t kSpill = size_t{1} << 20;
+  // Texts go out in the code page given, or as UTF-8 when there is none.
+  Out(AcDbDatabase* db, std::string page) : m_db(db), m_next(db->handseed().value()), m_page(std::move(page)) {}
+  // The text goes to the file (fd >= 0) as it fills, or nowhere (fd < 0).
+  Out(AcDbDatabase* db, std::string page, int fd) : Out(db, std::move(page)) {
+    m_spillAt = kSpill;
+    m_fd = fd;
+    m_s.reserve(kSpill + 65536);
   }
-  void real(int c, double v) { dxfcodec::AppendReal(m_s, c, v); }
+  void str(int c, std::string_view v) {
+    if (plat::IsAscii(v)) {
+      dxfcodec::AppendGroup(m_s, c, v);
+    } else {
+      // Up to the first text that is not ASCII the file is the same in every page but
+      // for its header.
+      if (m_pages && !m_pages->admits(c, v)) {
+        while (!m_pages->admits(c, v)) {
+        }
+        if (m_anyWide || !repage()) m_stale = true;
+      }
+      m_anyWide = true;
+      if (m_page.empty()) dxfcodec::AppendGroup(m_s, c, v);
+      else dxfcodec::AppendGroup(m_s, c, dxfcodec::EncodeText(v, m_page));
+    }
+    spill();
+  }
+  // The header is written (with that seed); from here on the texts written are weighed
+  // for the page.
+  void headerWritten(uint64_t seed, PageChoice* pages) {
+    m_headerSeed = seed;
+    m_headerSize = m_s.size();
+    m_pages = pages;
+  }
+  // The pass is of no use any more: its page was ruled out, a write failed or an
+  // object refused to be written (to a file).
+  bool stopped() const { return m_stale || m_error != 0 || (m_spillAt != SIZE_MAX && !g_refusedObject.empty()); }
+  bool stale() const { return m_stale; }
+  // errno of a failed write, else 0.
+  int error() const { return m_error; }
+  // What is left in the buffer goes out; false when a write failed.
+  bool finish() {
+    flush();
+    return m_error == 0;
+  }
+  void real(int c, double v) {
+    dxfcodec::AppendReal(m_s, c, v);
+    spill();
+  }
   void integer(int c, int64_t v) { str(c, std::to_string(v)); }
   void handle(int c, AcDbHandle h) {
     char text[20];  // upper-case hex, as AcDbHandle::asString spells it
     dxfcodec::AppendGroup(m_s, c, std::string_view(text, dxfcodec::HandleText(h.value(), text)));
+    spill();
   }
   void id(int c, AcDbObjectId i) {
-    if (i.isNull() || i.isErased()) dxfcodec::AppendGroup(m_s, c, "0");
+    if (i.isNull() || i.isErased()) str(c, "0");
     else handle(c, i.handle());
   }
   AcDbHandle fresh() { return AcDbHandle(m_next++); }
@@ -118,14 +210,7 @@ class Out {
   void groups(const std::vector<AcDbDxfGroup>& gs) {
     for (const AcDbDxfGroup& g : gs) group(g);
   }
-  const std::string& text() const { return m_s; }
   std::string& text() { return m_s; }
-  // A value that is not ASCII: its group code and where it lies in the text.
-  struct Wide {
-    int code;
-    size_t at, size;
-  };
-  const std::vector<Wide>& wide() const { return m_wide; }
   // Each dimension's graphics block made for this file: its name and record handle.
   std::unordered_map<const AcDbObject*, std::pair<std::string, AcDbHandle>> dimBlocks;
   // The DXF version written (the codec's number).
@@ -139,11 +224,31 @@ class Out {
   std::vector<AcDbDxfGroup> spareGroups;
 
  private:
+  void spill() {
+    if (m_s.size() >= m_spillAt) flush();
+  }
+  void flush() {
+    if (m_fd >= 0 && m_error == 0) {
+      if (plat::WriteAllTo(m_fd, m_s.data(), m_s.size())) m_flushed += m_s.size();
+      else m_error = errno ? errno : EIO;
+    }
+    m_s.clear();
+  }
+  bool repage();
+
   AcDbDatabase* m_db;
   uint64_t m_next;
   std::string m_page;
   std::string m_s;
-  std::vector<Wide> m_wide;  // of a text without a page
+  size_t m_spillAt = SIZE_MAX;
+  int m_fd = -1;
+  int m_error = 0;
+  bool m_stale = false;
+  PageChoice* m_pages = nullptr;
+  bool m_anyWide = false;  // a text that is not ASCII was written
+  uint64_t m_headerSeed = 0;
+  size_t m_headerSize = 0;
+  size_t m_flushed = 0;  // bytes in the file
 };
 
 AcDbObject* objectOf(AcDbObjectId id) {
@@ -176,10 +281,6 @@ void head(Out& o, const AcDbObject* obj, const std::string& dxfName, AcDbObjectI
 bool isKindOfDim(const AcDbObject* obj) { return obj->isKindOf(AcDbDimStyleTableRecord::desc()); }
 
 namespace {
-// The first plug-in object of the save that refused to be written (its filer's status),
-// so that the save fails instead of writing a stream that does not read back.
-thread_local std::string g_refusedObject;
-
 // A layer record also points to the plot style and material every layer has.
 void body(Out& o, AcDbDatabase* db, const AcDbObject* obj, bool layer = false) {
   Acad::ErrorStatus dxfStatus = Acad::eOk;
@@ -248,6 +349,7 @@ bool Unregistered(const AcDbObject* obj) {
 }
 
 void entity(Out& o, AcDbDatabase* db, AcDbEntity* e) {
+  if (o.stopped()) return;
   if (auto* proxy = AcDbProxyEntity::cast(e)) {
     head(o, e, proxy->originalDxfName(), e->ownerId());
     o.groups(proxy->cadhostGroups());
@@ -362,6 +464,65 @@ void writeHeader(Out& o, AcDbDatabase* db, uint64_t handseed, const std::string&
   point("$PUCSXDIR", db->pucsxdir().x, db->pucsxdir().y, db->pucsxdir().z);
   point("$PUCSYDIR", db->pucsydir().x, db->pucsydir().y, db->pucsydir().z);
   o.str(0, "ENDSEC");
+}
+
+// Moves n bytes of a file from one offset to another (read through in, written through
+// out), the far end first when they move on, so that no byte is overwritten before it is read.
+bool moveBytesBetween(int in, int out, off_t from, off_t to, off_t n) {
+  std::vector<char> buf(Out::kSpill);
+  const off_t step = static_cast<off_t>(buf.size());
+  for (off_t done = 0; done < n;) {
+    const off_t k = std::min(step, n - done);
+    const off_t at = to > from ? n - done - k : done;
+    for (off_t got = 0; got < k;) {
+      const ssize_t r = ::pread(in, buf.data() + got, static_cast<size_t>(k - got), from + at + got);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) {
+        if (r == 0) errno = EIO;
+        return false;
+      }
+      got += r;
+    }
+    for (off_t put = 0; put < k;) {
+      const ssize_t w = ::pwrite(out, buf.data() + put, static_cast<size_t>(k - put), to + at + put);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return false;
+      put += w;
+    }
+    done += k;
+  }
+  return true;
+}
+
+// The header in the page now chosen, in place of the one written, with what follows it
+// moved to make room (in the file, or in the buffer while nothing went to the file).
+bool Out::repage() {
+  const std::string page = m_pages->page();
+  Out head(m_db, m_page.empty() ? std::string() : page);
+  head.version = version;
+  writeHeader(head, m_db, m_headerSeed, page);
+  const std::string& h = head.m_s;
+  if (m_flushed == 0) {
+    m_s.replace(0, m_headerSize, h);
+  } else {
+    // The file was opened for writing only; its bytes are read through a second opening
+    // (without one the text is begun again).
+    const int in = ::open(("/proc/self/fd/" + std::to_string(m_fd)).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const off_t from = static_cast<off_t>(m_headerSize), to = static_cast<off_t>(h.size());
+    const off_t end = static_cast<off_t>(m_flushed) - from + to;
+    const bool moved = from == to || moveBytesBetween(in, m_fd, from, to, static_cast<off_t>(m_flushed) - from);
+    ::close(in);
+    if (!moved || ::pwrite(m_fd, h.data(), h.size(), 0) != static_cast<ssize_t>(h.size()) ||
+        (to < from && ::ftruncate(m_fd, end) != 0) || ::lseek(m_fd, end, SEEK_SET) != end) {
+      m_error = errno ? errno : EIO;
+      return true;
+    }
+    m_flushed = static_cast<size_t>(end);
+  }
+  m_headerSize = h.size();
+  if (!m_page.empty()) m_page = page;
+  return true;
 }
 
 // The version a save writes: the drawing's own (R2000 for older and new drawings), the
@@ -489,54 +650,6 @@ AddedObjects addMissingObjects(Out& o, AcDbDatabase* db) {
   return added;
 }
 
-// Calls f(code, value) for every group of the text the file is made of.
-// Codes of values that name records (layers, blocks, styles, line types, applications):
-// a name written as escapes is a name no reader finds.
-bool isNameCode(int code) {
-  return code == 2 || code == 3 || code == 6 || code == 7 || code == 8 || code == 1001 || code == 1003;
-}
-
-// Files before R2007 are in one code page: the one the drawing was read with, else 1252,
-// else 936, whichever holds all its texts; when none does, the first that holds its names
-// (the other texts carry escapes for what the page lacks). Latin drawings stay in 1252.
-std::string choosePage(const Out& body, const std::string& readPage) {
-  std::vector<std::string> pages;
-  for (const std::string& p : {readPage, std::string("ANSI_1252"), std::string("ANSI_936")}) {
-    bool known = p.empty();
-    for (const std::string& q : pages) known = known || plat::AsciiLower(q) == plat::AsciiLower(p);
-    if (!known) pages.push_back(p);
-  }
-  if (body.wide().empty()) return pages.front();
-  std::unordered_map<std::string_view, bool> wide;  // value → it names a record
-  for (const Out::Wide& w : body.wide()) {
-    const std::string_view v(body.text().data() + w.at, w.size);
-    wide[v] = wide[v] || isNameCode(w.code);
-  }
-  auto holds = [&](const std::string& page, bool namesOnly) {
-    for (const auto& [v, name] : wide)
-      if ((name || !namesOnly) && !dxfcodec::CanEncodeText(v, page)) return false;
-    return true;
-  };
-  for (const std::string& p : pages)
-    if (holds(p, false)) return p;
-  for (const std::string& p : pages)
-    if (holds(p, true)) return p;
-  return pages.front();
-}
-
-// Appends the text with every value in the code page.
-void appendInCodePage(std::string& out, const Out& body, const std::string& page) {
-  const std::string& text = body.text();
-  out.reserve(out.size() + text.size() + text.size() / 8);
-  size_t copied = 0;
-  for (const Out::Wide& w : body.wide()) {
-    out.append(text, copied, w.at - copied);
-    out += dxfcodec::EncodeText(std::string_view(text.data() + w.at, w.size), page);
-    copied = w.at + w.size;
-  }
-  out.append(text, copied, std::string::npos);
-}
-
 // The schemas a data section needs for bodies' modeler data, when the drawing kept no
 // section of its own (its head, then the schema records).
 const char* const kAcDsSchemas[] = {
@@ -592,20 +705,49 @@ void writeAcDsData(Out& o, AcDbDatabase* db) {
   o.str(0, "ENDSEC");
 }
 
-// The file's text in its two parts, the header and what follows it: a save writes them
-// one after the other without joining them.
-struct FileText {
-  std::string head, rest;
-};
+// The handles the file itself takes past the drawing's own (block begins and ends,
+// sequence ends, the dimensions' pictures), counted as the text below takes them, so
+// that the header can give the seed before the rest is written.
+uint64_t fileHandles(const Out& o, AcDbDatabase* db) {
+  uint64_t n = 0;
+  auto sequenceEnds = [&n](AcDbBlockTableRecord* btr) {
+    eachEntity(btr, [&n](AcDbEntity* e) {
+      if (AcDbProxyEntity::cast(e) || !e->isA()) return;
+      if (dynamic_cast<AcDbVertexedPolyline*>(e)) ++n;
+      if (auto* ref = AcDbBlockReference::cast(e))
+        for (AcDbObjectId a : ref->attributeIds())
+          if (AcDbObject* ao = objectOf(a); ao && !ao->isErased()) {
+            ++n;
+            break;
+          }
+    });
+  };
+  AcDbObject* bto = objectOf(db->blockTableId());
+  auto* bt = bto ? AcDbBlockTable::cast(bto) : nullptr;
+  const AcDbObjectId ms = db->modelSpaceId();
+  if (bt)
+    for (AcDbObjectId id : bt->recordIds()) {
+      AcDbObject* ro = objectOf(id);
+      auto* btr = ro ? AcDbBlockTableRecord::cast(ro) : nullptr;
+      if (!btr || btr->isErased() || isDimBlockName(btr->name())) continue;
+      n += 2;
+      if (id != ms) sequenceEnds(btr);
+    }
+  for (const auto& [obj, block] : o.dimBlocks) {
+    AcDbVoidPtrArray parts;
+    AcDbDimension::cast(obj)->explode(parts);
+    n += 2 + static_cast<uint64_t>(parts.length());
+    for (void* p : parts) delete static_cast<AcDbEntity*>(p);
+  }
+  if (AcDbObject* mso = objectOf(ms))
+    if (auto* btr = AcDbBlockTableRecord::cast(mso)) sequenceEnds(btr);
+  return n;
+}
 
-FileText writeParts(AcDbDatabase* db, int asked, int& version, std::string& page) {
-  // First pass for the handles the file itself needs (block begin/end, sequence
-  // ends); the header's seed is written past them.
-  Out body(db);
-  // Room for the whole text at once (a few groups an object), so that a large drawing's
-  // text is not copied as it grows.
-  body.text().reserve(db->cadhostStubs().size() * 224 + 65536);
-  body.version = version = fileVersion(db, asked);
+// One pass over the drawing: the header with the page given and the seed (0: counted
+// here), then the rest. False when the text is not the file: a text ruled the page out,
+// or the body took other handles than counted (seed then holds the right one).
+bool writeText(Out& body, AcDbDatabase* db, PageChoice* pages, const std::string& page, uint64_t& seed) {
   // ---- the dimensions' graphics blocks, named past the drawing's own blocks ----
   {
     AcDbObject* bto0 = objectOf(db->blockTableId());
@@ -621,6 +763,10 @@ FileText writeParts(AcDbDatabase* db, int asked, int& version, std::string& page
     }
   }
   AddedObjects added = addMissingObjects(body, db);
+  if (seed == 0) seed = body.nextHandle() + fileHandles(body, db);
+  const uint64_t written = seed;
+  writeHeader(body, db, written, page);
+  body.headerWritten(written, pages);
   // ---- classes: of plug-ins, of the host's objects that have one in the format, of
   // objects kept as read (as they were read) ----
   std::unordered_map<std::string, int> instances;  // objects of each DXF name
@@ -790,6 +936,7 @@ FileText writeParts(AcDbDatabase* db, int asked, int& version, std::string& page
   }
   // The dimensions' pictures: their lines and text in world coordinates.
   for (auto& [obj, block] : body.dimBlocks) {
+    if (body.stopped()) break;
     body.str(0, "BLOCK");
     body.handle(5, body.fresh());
     body.handle(330, block.second);
@@ -831,6 +978,7 @@ FileText writeParts(AcDbDatabase* db, int asked, int& version, std::string& page
   body.str(0, "SECTION");
   body.str(2, "OBJECTS");
   auto writeObject = [&](AcDbObject* obj) {
+    if (body.stopped()) return;
     if (auto* p = AcDbProxyObject::cast(obj)) {
       head(body, obj, p->originalDxfName(), obj->ownerId());
       body.groups(p->cadhostGroups());
@@ -897,31 +1045,51 @@ FileText writeParts(AcDbDatabase* db, int asked, int& version, std::string& page
   }
   body.str(0, "EOF");
 
-  // Texts of files from R2007 on are UTF-8; older ones are put into one code page.
-  const bool utf8 = version >= dxfcodec::kFirstUtf8Version, ascii = body.wide().empty();
-  page = utf8 && !db->cadhostFileCodePage().empty() ? db->cadhostFileCodePage()
-                                                    : choosePage(body, db->cadhostFileCodePage());
-  Out header(db, utf8 ? std::string() : page);
-  header.version = version;
-  writeHeader(header, db, body.nextHandle(), page);
-  FileText file;
-  file.head = std::move(header.text());
-  if (utf8 || ascii) file.rest = std::move(body.text());
-  else appendInCodePage(file.rest, body, page);
-  return file;
+  if (body.stale()) return false;
+  if (body.nextHandle() != written) {
+    seed = body.nextHandle();
+    return false;
+  }
+  return true;
 }
 
-std::string writeAll(AcDbDatabase* db, int asked, int& version, std::string& page) {
-  FileText parts = writeParts(db, asked, version, page);
-  parts.head += parts.rest;
-  return std::move(parts.head);
+// Where a save's text goes: a string, a file (written as the text is made) or nowhere.
+struct Target {
+  std::string* text = nullptr;
+  int fd = -1;
+};
+
+// The drawing's text written to the target, in passes until one is written as its
+// header says; version and page get what was written. errno of a failed write, else 0.
+int writeDrawing(AcDbDatabase* db, int asked, const Target& to, int& version, std::string& page) {
+  version = fileVersion(db, asked);
+  // Texts of files from R2007 on are UTF-8; older ones are put into one code page.
+  const bool utf8 = version >= dxfcodec::kFirstUtf8Version;
+  const std::string& readPage = db->cadhostFileCodePage();
+  PageChoice pages(readPage);
+  PageChoice* const weigh = utf8 && !readPage.empty() ? nullptr : &pages;
+  uint64_t seed = 0;
+  for (bool first = true;; first = false) {
+    page = weigh ? pages.page() : readPage;
+    if (!first && to.fd >= 0 && (::lseek(to.fd, 0, SEEK_SET) != 0 || ::ftruncate(to.fd, 0) != 0)) return errno;
+    Out body = to.text ? Out(db, utf8 ? std::string() : page) : Out(db, utf8 ? std::string() : page, to.fd);
+    body.version = version;
+    const bool whole = writeText(body, db, weigh, page, seed);
+    if (body.error() != 0 || (!to.text && !g_refusedObject.empty())) return body.error();
+    if (!whole) continue;
+    if (!body.finish()) return body.error();
+    if (weigh) page = pages.page();
+    if (to.text) *to.text = std::move(body.text());
+    return 0;
+  }
 }
 }  // namespace
 
 std::string cadhostDxfText(AcDbDatabase* db) {
   int version = 0;
-  std::string page;
-  return writeAll(db, 0, version, page);
+  std::string page, text;
+  writeDrawing(db, 0, Target{&text, -1}, version, page);
+  return text;
 }
 
 Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& given, std::string& error, int minVersion) {
@@ -934,12 +1102,17 @@ Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& given, st
   g_refusedObject.clear();
   int version = 0;
   std::string page;
-  const FileText text = writeParts(db, minVersion, version, page);
-  if (!g_refusedObject.empty()) {
+  // An object that cannot be written is said before anything about the file.
+  auto refused = [&] {
+    if (g_refusedObject.empty()) return false;
     error = "cannot write " + given + ": the object " + g_refusedObject + " cannot be written to the file";
     g_refusedObject.clear();
-    return Acad::eFilerError;
-  }
+    return true;
+  };
+  auto refusedWithoutFile = [&] {
+    writeDrawing(db, minVersion, Target{}, version, page);
+    return refused();
+  };
   // A drawing reached through a link is saved where the link points, and a file
   // replaced keeps its permissions; one the user may not write is left alone.
   std::string path = given;
@@ -951,21 +1124,25 @@ Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& given, st
       std::free(real);
     }
     if (::access(path.c_str(), W_OK) != 0) {
+      if (refusedWithoutFile()) return Acad::eFilerError;
       error = "cannot write " + given + ": it is read-only";
       return Acad::eFileAccessErr;
     }
   }
-  // A fresh temporary file beside the drawing, renamed over it once complete.
+  // A fresh temporary file beside the drawing, written as the text is made and renamed
+  // over the drawing once complete.
   std::string tmp;
   const int fd = plat::OpenTempBeside(path, tmp);
   if (fd < 0) {
-    error = "cannot write " + path + ": " + WriteFailure(errno);
-    return errno == ENOSPC || errno == EDQUOT ? Acad::eOutOfDisk : Acad::eFileAccessErr;
-  }
-  if (!plat::WriteAllTo(fd, text.head.data(), text.head.size()) ||
-      !plat::WriteAllTo(fd, text.rest.data(), text.rest.size())) {
     const int err = errno;
+    if (refusedWithoutFile()) return Acad::eFilerError;
+    error = "cannot write " + path + ": " + WriteFailure(err);
+    return err == ENOSPC || err == EDQUOT ? Acad::eOutOfDisk : Acad::eFileAccessErr;
+  }
+  const int err = writeDrawing(db, minVersion, Target{nullptr, fd}, version, page);
+  if (!g_refusedObject.empty() || err != 0) {
     plat::AbandonTempBeside(fd, tmp);
+    if (refused()) return Acad::eFilerError;
     error = "cannot write " + path + ": " + WriteFailure(err);
     return err == ENOSPC || err == EDQUOT ? Acad::eOutOfDisk : Acad::eFileAccessErr;
   }
