@@ -1,6 +1,10 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
+#include <vector>
 
 #include "DatabaseFiles.h"
 #include "cadhost/AcDbDatabase.h"
@@ -13,11 +17,33 @@ bool IsRegularFile(const std::string& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Copies the file byte for byte; the copy replaces an older backup (a link planted
-// under the backup's name is replaced, never written through).
+// Copies the file byte for byte, a piece at a time, so a large drawing is not held
+// whole; the copy replaces an older backup (a link planted under the backup's name is
+// replaced, never written through).
 bool CopyFile(const std::string& from, const std::string& to) {
-  std::string bytes;
-  return plat::ReadWholeFile(from, bytes) && plat::WriteFileAtomic(to, bytes);
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  std::string tmp;
+  const int out = plat::OpenTempBeside(to, tmp);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  std::vector<char> buf(size_t{1} << 20);
+  for (;;) {
+    const ssize_t n = ::read(in, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || (n > 0 && !plat::WriteAllTo(out, buf.data(), static_cast<size_t>(n)))) {
+      const int err = errno;
+      ::close(in);
+      plat::AbandonTempBeside(out, tmp);
+      errno = err;
+      return false;
+    }
+    if (n == 0) break;
+  }
+  ::close(in);
+  return plat::CommitTempBeside(out, tmp, to);
 }
 
 // "plan.dxf" keeps its backup as "plan.bak", as the host's users know it.
