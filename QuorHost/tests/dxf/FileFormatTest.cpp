@@ -253,6 +253,81 @@ doc.saveas(sys.argv[1])
   EXPECT_NE(peer.find("\nTEXT Дорога Ось 1\n"), std::string::npos) << peer;
 }
 
+// The page is chosen from every text of the drawing however late the text that decides
+// it comes: after ASCII names and megabytes of lines already on disk, after a text the
+// first page held, when no page holds every text, against the page of the last save,
+// and in a UTF-8 file, whose header alone names the page.
+TEST(DrawingFileFormat, TheLastTextOfALargeDrawingStillDecidesItsCodePage) {
+  const std::string dir = quortest::FreshDir("latepage");
+  struct Case {
+    const char* what;
+    int lines;  // ASCII lines before the texts
+    std::vector<std::string> texts;
+    const char* before;  // a text of an earlier save, erased since
+    bool mesh;
+    const char* format;
+    std::string lastBytes;  // the last text as the file holds it
+  } cases[] = {
+      {"small", 0, {"中文 文字"}, nullptr, false, "AC1015 ANSI_936", "\xD6\xD0\xCE\xC4 \xCE\xC4\xD7\xD6"},
+      {"large", 20000, {"中文 文字"}, nullptr, false, "AC1015 ANSI_936", "\xD6\xD0\xCE\xC4 \xCE\xC4\xD7\xD6"},
+      {"latin first", 20000, {"Café", "中文 文字"}, nullptr, false, "AC1015 ANSI_936",
+       "\xD6\xD0\xCE\xC4 \xCE\xC4\xD7\xD6"},
+      {"none holds all", 20000, {"中文", "도로"}, nullptr, false, "AC1015 ANSI_1252", "\\U+B3C4\\U+B85C"},
+      {"none holds it", 20000, {"도로"}, nullptr, false, "AC1015 ANSI_1252", "\\U+B3C4\\U+B85C"},
+      {"saved in 936", 20000, {"Straße"}, "中文", false, "AC1015 ANSI_1252", "Stra\xDF" "e"},
+      {"utf8", 20000, {"中文 文字"}, nullptr, true, "AC1024 ANSI_936", "中文 文字"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AcDbDatabase db;
+    const AcDbObjectId road = addLayer(db, "Road", 3);
+    const std::string path = dir + "/" + std::string(c.what) + ".dxf";
+    if (c.before) {
+      const AcDbObjectId gone = append(db, new AcDbText(kSite, c.before));
+      ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk) << db.lastFileError();
+      ASSERT_EQ(FormatOf(path), "AC1015 ANSI_936");
+      AcDbEntity* e = nullptr;
+      ASSERT_EQ(acdbOpenObject(e, gone, AcDb::kForWrite), Acad::eOk);
+      e->erase();
+      e->close();
+    }
+    for (int i = 0; i < c.lines; ++i) {
+      const AcGePoint3d p = kSite + AcGeVector3d(1.5 * (i % 100), 1.5 * (i / 100), 0);
+      auto* line = new AcDbLine(p, p + AcGeVector3d(1, 0.5, 0));
+      line->setLayer(road);
+      append(db, line);
+    }
+    for (size_t i = 0; i < c.texts.size(); ++i) append(db, new AcDbText(kSite + AcGeVector3d(0, -2.0 * i, 0), c.texts[i].c_str()));
+    if (c.mesh) append(db, NewMesh());
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk) << db.lastFileError();
+    const std::string file = quortest::ReadFile(path);
+    if (c.lines) {
+      EXPECT_GT(file.size(), size_t{2} << 20) << "part of the file is on disk before the texts";
+    }
+    EXPECT_EQ(FormatOf(path), c.format);
+    EXPECT_NE(file.find("\n  1\n" + c.lastBytes + "\n"), std::string::npos);
+    const std::string peer = Peer(path);
+    EXPECT_EQ(peer.substr(0, peer.find('\n')), std::string(c.format) + " audit 0 0") << peer.substr(0, 400);
+    size_t lines = 0;
+    for (size_t at = peer.find("\nLINE Road"); at != std::string::npos; at = peer.find("\nLINE Road", at + 1)) ++lines;
+    EXPECT_EQ(lines, static_cast<size_t>(c.lines));
+    // The host reads every text back as it was.
+    AcDbDatabase back(false);
+    ASSERT_EQ(back.readDxfFile(path.c_str()), Acad::eOk) << back.lastFileError();
+    std::vector<std::string> texts;
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, back.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    for (AcDbObjectId id : space->entityIds()) {
+      AcDbText* t = nullptr;
+      if (acdbOpenObject(t, id, AcDb::kForRead) != Acad::eOk) continue;
+      texts.push_back(t->textStringConst());
+      t->close();
+    }
+    space->close();
+    EXPECT_EQ(texts, c.texts);
+  }
+}
+
 // A plug-in's entity keeps its transparency in the file, where its binary stream holds
 // none, and so do copies and undo.
 TEST(DrawingFileFormat, TransparencyIsKeptByPluginEntitiesCopiesAndUndo) {

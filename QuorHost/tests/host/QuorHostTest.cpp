@@ -387,6 +387,57 @@ TEST(QuorHostTest, AFullDiskIsSaidAndTheDrawingStaysAsItWas) {
   EXPECT_NE(Slurp(dxf), before);
 }
 
+// A disk that fills up part way through the save of a large drawing, after some of the
+// file is written: the save says so, exits 1 and leaves the drawing file whole, with
+// nothing beside it; with room the same run saves the edit, which the peer reads.
+TEST(QuorHostTest, ADiskThatFillsUpPartWayThroughASaveLeavesTheDrawingWhole) {
+  const std::string dir = quortest::FreshDir("hostfilling");
+  const std::string full = dir + "/full";
+  fs::create_directories(full);
+  const std::string dxf = full + "/plan.dxf";
+  std::string out;
+  ASSERT_EQ(quortest::RunPython("import sys, ezdxf\n"
+                                "doc = ezdxf.new('R2000')\n"
+                                "msp = doc.modelspace()\n"
+                                "for i in range(30000):\n"
+                                "    x, y = 500000 + 1.5 * (i % 200), 4000000 + 1.5 * (i // 200)\n"
+                                "    msp.add_line((x, y), (x + 1, y + 0.5))\n"
+                                "doc.saveas(sys.argv[1])\n",
+                                {dxf}, out),
+            0)
+      << out;
+  const std::string before = Slurp(dxf);
+  ASSERT_GT(before.size(), size_t{3} << 20);
+  Write(dir + "/edit.scr", "LINE\n500000,4000200\n500010,4000210\n\n");
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  for (const char* room : {"1572864", "2621440"}) {
+    SCOPED_TRACE(room);
+    ProgramResult r = quortest::RunArgv(
+        {"/usr/bin/env", "LD_PRELOAD=" + kModules + "/HostTestFullDisk.so", "QUORTEST_FULL_DISK_DIR=" + full,
+         std::string("QUORTEST_FULL_DISK_AFTER=") + room,
+         "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0", Program(), "--script",
+         dir + "/edit.scr", dxf},
+        dir);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("cannot save " + dxf + ": cannot write " + dxf + ": the disk is full"), std::string::npos)
+        << r.err;
+    // Compared as a whole: a failure's listing of two texts this long would not be read.
+    EXPECT_TRUE(Slurp(dxf) == before);
+    for (const auto& e : fs::directory_iterator(full)) EXPECT_EQ(e.path(), dxf) << "nothing left beside it";
+  }
+  ProgramResult r = quortest::RunArgv({Program(), "--script", dir + "/edit.scr", dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  ASSERT_EQ(quortest::RunPython("import sys, ezdxf\n"
+                                "lines = ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')\n"
+                                "print(len(lines))\n"
+                                "e = lines[-1]\n"
+                                "print('%.3f %.3f %.3f %.3f' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))\n",
+                                {dxf}, out),
+            0)
+      << out;
+  EXPECT_EQ(out, "30001\n500000.000 4000200.000 500010.000 4000210.000\n");
+}
+
 // A save that keeps a backup writes the backup as a new file of its own: links planted
 // beside the drawing under the names a save may use lead nowhere, the files they point
 // to keep their bytes, and the backup holds the drawing as it was.

@@ -201,6 +201,23 @@ TEST(DrawingFormatTest, TheTwoArgumentSaveKeepsTheBackupItIsAskedFor) {
   EXPECT_EQ(db.saveAs(nullptr, true), Acad::eInvalidInput);
 }
 
+// A drawing of several megabytes is kept whole as its backup.
+TEST(DrawingFormatTest, ALargeDrawingIsKeptWholeAsItsBackup) {
+  const std::string dir = quortest::FreshDir("bigbackup"), path = dir + "/site.dxf", bak = dir + "/site.bak";
+  AcDbDatabase db(true, true);
+  for (int i = 0; i < 20000; ++i)
+    Append(db, new AcDbLine(kSite + AcGeVector3d(1.5 * i, 0, 0), kSite + AcGeVector3d(1.5 * i + 1, 0.5, 0)));
+  ASSERT_EQ(db.saveAs(path.c_str(), false), Acad::eOk);
+  const std::string first = Slurp(path);
+  ASSERT_GT(first.size(), size_t{2} << 20);
+  Append(db, new AcDbLine(kSite, kSite + AcGeVector3d(0, 1, 0)));
+  ASSERT_EQ(db.saveAs(path.c_str(), true), Acad::eOk);
+  // Compared as a whole: a failure's listing of two texts this long would not be read.
+  const std::string kept = Slurp(bak);
+  EXPECT_TRUE(kept == first) << kept.size() << " bytes kept of " << first.size();
+  EXPECT_FALSE(Slurp(path) == first);
+}
+
 TEST(DimensionStyleDataTest, ADimensionTakesALiveStyleOfItsDrawingAndRefusesTheRest) {
   AcDbDatabase db(true, true), other(true, true);
   AcDbDimStyleTable* t = nullptr;
