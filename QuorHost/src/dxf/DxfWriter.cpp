@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <fcntl.h>
@@ -710,17 +711,36 @@ void writeAcDsData(Out& o, AcDbDatabase* db) {
 // that the header can give the seed before the rest is written.
 uint64_t fileHandles(const Out& o, AcDbDatabase* db) {
   uint64_t n = 0;
-  auto sequenceEnds = [&n](AcDbBlockTableRecord* btr) {
-    eachEntity(btr, [&n](AcDbEntity* e) {
-      if (AcDbProxyEntity::cast(e) || !e->isA()) return;
-      if (dynamic_cast<AcDbVertexedPolyline*>(e)) ++n;
-      if (auto* ref = AcDbBlockReference::cast(e))
-        for (AcDbObjectId a : ref->attributeIds())
+  // What an object's type says of the sequence end written after it, found once a type.
+  struct Kind {
+    const std::type_info* type;
+    bool entity, vertexed, reference;
+  };
+  std::vector<Kind> kinds;
+  auto kindOf = [&kinds](const AcDbObject* obj) {
+    const std::type_info* type = &typeid(*obj);
+    for (const Kind& k : kinds)
+      if (k.type == type) return k;
+    auto* e = AcDbEntity::cast(obj);
+    const bool written = e && !AcDbProxyEntity::cast(e) && e->isA();  // as entity() writes it
+    kinds.push_back({type, e != nullptr, written && dynamic_cast<const AcDbVertexedPolyline*>(e) != nullptr,
+                     written && AcDbBlockReference::cast(e) != nullptr});
+    return kinds.back();
+  };
+  auto sequenceEnds = [&](AcDbBlockTableRecord* btr) {
+    for (AcDbObjectId id : btr->entityIds()) {
+      AcDbObject* obj = objectOf(id);
+      if (!obj) continue;
+      const Kind k = kindOf(obj);
+      if (!k.entity || obj->isErased()) continue;
+      if (k.vertexed) ++n;
+      if (k.reference)
+        for (AcDbObjectId a : static_cast<AcDbBlockReference*>(obj)->attributeIds())
           if (AcDbObject* ao = objectOf(a); ao && !ao->isErased()) {
             ++n;
             break;
           }
-    });
+    }
   };
   AcDbObject* bto = objectOf(db->blockTableId());
   auto* bt = bto ? AcDbBlockTable::cast(bto) : nullptr;
