@@ -212,8 +212,11 @@ class Out {
     for (const AcDbDxfGroup& g : gs) group(g);
   }
   std::string& text() { return m_s; }
-  // Each dimension's graphics block made for this file: its name and record handle.
+  // Each dimension's graphics block made for this file: its name and record handle, and
+  // the dimensions in the drawing's order, which the blocks are written in (the map's
+  // order follows addresses and would change the file from run to run).
   std::unordered_map<const AcDbObject*, std::pair<std::string, AcDbHandle>> dimBlocks;
+  std::vector<const AcDbObject*> dimOrder;
   // The DXF version written (the codec's number).
   int version = dxfcodec::kVersionR2000;
   // Entries a dictionary gets for objects this file adds (key, handle).
@@ -753,7 +756,7 @@ uint64_t fileHandles(const Out& o, AcDbDatabase* db) {
       n += 2;
       if (id != ms) sequenceEnds(btr);
     }
-  for (const auto& [obj, block] : o.dimBlocks) {
+  for (const AcDbObject* obj : o.dimOrder) {
     AcDbVoidPtrArray parts;
     AcDbDimension::cast(obj)->explode(parts);
     n += 2 + static_cast<uint64_t>(parts.length());
@@ -780,6 +783,7 @@ bool writeText(Out& body, AcDbDatabase* db, PageChoice* pages, const std::string
       do name = "*D" + std::to_string(next++);
       while (bt0 && bt0->has(name.c_str()));
       body.dimBlocks[d] = {name, body.fresh()};
+      body.dimOrder.push_back(d);
     }
   }
   AddedObjects added = addMissingObjects(body, db);
@@ -910,7 +914,8 @@ bool writeText(Out& body, AcDbDatabase* db, PageChoice* pages, const std::string
       ::body(body, db, r, t.index == AcDbDatabase::kLayer);
     }
     if (blocks)
-      for (auto& [dim, block] : body.dimBlocks) {
+      for (const AcDbObject* dim : body.dimOrder) {
+        const auto& block = body.dimBlocks.at(dim);
         body.str(0, "BLOCK_RECORD");
         body.handle(5, block.second);
         body.id(330, table->objectId());
@@ -955,7 +960,8 @@ bool writeText(Out& body, AcDbDatabase* db, PageChoice* pages, const std::string
     }
   }
   // The dimensions' pictures: their lines and text in world coordinates.
-  for (auto& [obj, block] : body.dimBlocks) {
+  for (const AcDbObject* obj : body.dimOrder) {
+    const auto& block = body.dimBlocks.at(obj);
     if (body.stopped()) break;
     body.str(0, "BLOCK");
     body.handle(5, body.fresh());

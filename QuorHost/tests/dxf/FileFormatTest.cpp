@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "DxfFixture.h"
@@ -325,6 +326,47 @@ TEST(DrawingFileFormat, TheLastTextOfALargeDrawingStillDecidesItsCodePage) {
     }
     space->close();
     EXPECT_EQ(texts, c.texts);
+  }
+}
+
+// The dimensions' pictures are written in the drawing's order, whatever their addresses:
+// two drawings alike give the same blocks, named *D1, *D2, ... in turn.
+TEST(DrawingFileFormat, DimensionPicturesAreWrittenInTheDrawingsOrder) {
+  const std::string dir = quortest::FreshDir("dimorder");
+  std::string firstBlocks;
+  for (int save = 0; save < 2; ++save) {
+    AcDbDatabase db;
+    // The second drawing's dimensions are made last first, so their addresses run the
+    // other way from the order they are added in.
+    std::vector<AcDbAlignedDimension*> dims(24);
+    for (int k = 0; k < 24; ++k) {
+      const int i = save == 0 ? k : 23 - k;
+      const AcGePoint3d a = kSite + AcGeVector3d(12.0 * i, 0, 0), b = a + AcGeVector3d(7.5 + i, 0.25, 0);
+      dims[i] = new AcDbAlignedDimension(a, b, a + AcGeVector3d(0, -4, 0));
+    }
+    for (AcDbAlignedDimension* d : dims) append(db, d);
+    const std::string path = dir + "/save" + std::to_string(save) + ".dxf";
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk) << db.lastFileError();
+    const std::string file = quortest::ReadFile(path);
+    // The pictures' names as their records, their blocks and the dimensions give them.
+    std::map<std::string, std::vector<std::string>> named;
+    std::istringstream in(file);
+    std::string code, value, kind;
+    while (std::getline(in, code) && std::getline(in, value)) {
+      if (code == "  0") kind = value;
+      else if (code == "  2" && value.rfind("*D", 0) == 0) named[kind].push_back(value);
+    }
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 24; ++i) expected.push_back("*D" + std::to_string(i));
+    EXPECT_EQ(named["BLOCK_RECORD"], expected) << "block records";
+    EXPECT_EQ(named["BLOCK"], expected) << "blocks";
+    EXPECT_EQ(named["DIMENSION"], expected) << "dimensions";
+    const size_t from = file.find("\n  2\nBLOCKS\n"), to = file.find("\n  2\nENTITIES\n");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    const std::string section = file.substr(from, to - from);
+    if (save == 0) firstBlocks = section;
+    else EXPECT_TRUE(section == firstBlocks) << "the blocks section differs between the two drawings";
   }
 }
 
