@@ -152,8 +152,9 @@ class Mesher {
     double sx = 0, sy = 0;
     BigVector<int> cell;  // last point placed in the cell, 0 for none
   };
-  double X(int v) const { return xy_[2 * (v - 1)]; }
-  double Y(int v) const { return xy_[2 * (v - 1) + 1]; }
+  // Point numbers are at least 1: taken unsigned they widen for free.
+  double X(int v) const { return xy_[2 * size_t{static_cast<uint32_t>(v)} - 2]; }
+  double Y(int v) const { return xy_[2 * size_t{static_cast<uint32_t>(v)} - 1]; }
   [[gnu::always_inline]] double Orient(int a, int b, double px, double py) const {
     return quorview::Orient2d(X(a), Y(a), X(b), Y(b), px, py);
   }
@@ -282,7 +283,7 @@ class Mesher {
   static constexpr size_t kRingMask = 7;  // a ring of 8 covers kWalks + 1 points
 
   void Corners(const FaceRec& r) const {
-    for (int k = 0; k < 3; ++k) __builtin_prefetch(&xy_[2 * (static_cast<size_t>(r.p[k]) - 1)]);
+    for (int k = 0; k < 3; ++k) __builtin_prefetch(&xy_[2 * size_t{static_cast<uint32_t>(r.p[k])} - 2]);
   }
   void Neighbours(const FaceRec& r) const {
     for (int k = 0; k < 3; ++k)
@@ -504,7 +505,7 @@ class Mesher {
           cand[c++] = g;
           if (!seeded)
             for (int e = 0; e < 3; ++e)
-              __builtin_prefetch(&xy_[2 * (static_cast<size_t>(h.p[e]) - 1)]);
+              __builtin_prefetch(&xy_[2 * size_t{static_cast<uint32_t>(h.p[e])} - 2]);
         }
         bool in[3] = {false, false, false};
         if (c >= 2) {
