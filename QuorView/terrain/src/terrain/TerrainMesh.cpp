@@ -445,8 +445,6 @@ class Mesher {
     const double px = X(i), py = Y(i);
     // The faces across the last cavity's outline are met again when the point takes
     // out the fan its neighbour made; they were made long ago and are asked for at once.
-    for (const Edge& e : edges_)
-      if (e.outer >= 0) __builtin_prefetch(&F_[static_cast<size_t>(e.outer)]);
     // Any face whose circle holds the point will do to spread from, and the newest face
     // of the point before often is one: in the rows of a grid each point takes out the
     // fan its neighbour made, which a walk from elsewhere crosses face by face. Only when
