@@ -392,12 +392,12 @@ class Mesher {
   // Cavities of up to this many edges find their links by search.
   static constexpr size_t kScanEdges = 16;
 
-  // The (slot, face) pairs of the bad faces in slot order. Most bad slots lie near the
-  // end (the faces made lately), where marking them in a window and reading the window
-  // in order beats sorting; the few before the window are sorted.
-  void SortedSlots(const Stack<int>& bad, Stack<uint64_t>& bp) {
+  // The (slot, face) pairs of the bad faces below slot tail, in slot order. Most bad
+  // slots lie near the end (the faces made lately), where marking them in a window and
+  // reading the window in order beats sorting; the few before the window are sorted.
+  void SortedSlots(const Stack<int>& bad, Stack<uint64_t>& bp, int tail) {
     const size_t k = bad.size();
-    const int last = static_cast<int>(slot_.size()) - 1;
+    const int last = tail - 1;
     const int base = std::max(0, last + 1 - static_cast<int>(8 * k + 64));
     const size_t words = (static_cast<size_t>(last - base) >> 6) + 1;
     if (window_.size() < words) window_.resize(words);
@@ -411,6 +411,7 @@ class Mesher {
     for (size_t q = 0; q < k; ++q) {
       const int f = bb[q];
       const int s = F[f].pos;
+      if (s > last) continue;
       if (s >= base) {
         const int o = s - base;
         win[static_cast<size_t>(o) >> 6] |= uint64_t{1} << (o & 63);
@@ -542,16 +543,16 @@ class Mesher {
       spread(std::false_type{});
     if (same) return;
 
-    // Replay the scan: the lowest bad slot is taken, the last face moves into it.
-    // (slot, face) of the bad faces in slot order; a bad face moved into a slot takes
-    // the place of the slot's entry. Each pair is one integer, the slot in its high
-    // half.
+    // Replay the scan: the lowest bad slot is taken, the last face moves into it, and
+    // while the last face is bad too it is taken there in turn. The last insertion's new
+    // faces hold the last slots, where most bad faces of a row are: those slots are read
+    // in order; the bad slots before them are sorted first, each (slot, face) pair one
+    // integer with the slot in its high half.
+    const int tail = static_cast<int>(slot_.size() - std::min(made_.size(), slot_.size() - 1));
     Stack<uint64_t>& bp = bpos_;
     bp.clear();
     bp.Room(bad.size());
-    SortedSlots(bad, bp);
-    auto slotOf = [](uint64_t e) { return static_cast<int>(e >> 32); };
-    auto faceOf = [](uint64_t e) { return static_cast<int>(e & 0xFFFFFFFFu); };
+    SortedSlots(bad, bp, tail);
     Stack<Edge>& edges = edges_;
     edges.clear();
     edges.Room(3 * bad.size());
@@ -560,43 +561,48 @@ class Mesher {
       FaceRec* const F = F_.data();
       int* const sl = slot_.begin();
       Tri* const st = slotTri_.begin();
-      uint64_t* const bq = bp.begin();
+      const uint64_t* const bq = bp.begin();
       Edge* const ed = edges.begin();
-      size_t ns = slot_.size(), nq = bp.size(), nEd = 0, head = 0;
-      while (head < nq) {
-        const int j = slotOf(bq[head]);
-        const int f = faceOf(bq[head]);
-        // Reversed pairs cancel. In a cavity of a proper mesh each directed pair occurs
-        // once and its reverse, if any, belongs to the face across it; so a pair dies
-        // exactly when that face was taken out too, as the pairwise scan would find:
-        // only the edges that stay go into the buffer.
-        FaceRec& r = F[f];
-        const uint32_t keep = r.mark & 7;
-        for (int k = 0; k < 3; ++k)
-          if (keep >> k & 1) ed[nEd++] = Edge{r.p[k], r.p[(k + 1) % 3], r.nb[k]};
-        // Each bad face comes to the head once.
-        r.pos = -1;
-        const int last = static_cast<int>(ns) - 1;
-        --ns;
-        if (last == j) {
-          ++head;
-          continue;
+      int ns = static_cast<int>(slot_.size());
+      size_t nEd = 0;
+      // A face not yet taken out lies in a slot below ns; taken ones are marked so.
+      auto isBad = [&](int g) { return (F[g].mark & ~7u) == taken; };
+      // Takes out face f of slot j and each bad face that the last slot then brings
+      // into j.
+      auto take = [&](int j, int f) {
+        for (;;) {
+          // Reversed pairs cancel. In a cavity of a proper mesh each directed pair occurs
+          // once and its reverse, if any, belongs to the face across it; so a pair dies
+          // exactly when that face was taken out too, as the pairwise scan would find:
+          // only the edges that stay go into the buffer.
+          FaceRec& r = F[f];
+          const uint32_t keep = r.mark & 7;
+          for (int k = 0; k < 3; ++k)
+            if (keep >> k & 1) ed[nEd++] = Edge{r.p[k], r.p[(k + 1) % 3], r.nb[k]};
+          r.pos = -1;
+          const int last = --ns;
+          if (last == j) return;
+          const int moved = sl[last];
+          if (isBad(moved)) {
+            f = moved;
+            continue;
+          }
+          sl[j] = moved;
+          st[j] = st[last];
+          F[moved].pos = j;
+          return;
         }
-        const bool lastBad = slotOf(bq[nq - 1]) == last && nq > head + 1;
-        const int moved = sl[last];
-        sl[j] = moved;
-        st[j] = st[last];
-        F[moved].pos = j;
-        if (lastBad) {
-          bq[head] = static_cast<uint64_t>(j) << 32 | static_cast<uint32_t>(moved);
-          --nq;
-        } else {
-          ++head;
-        }
+      };
+      for (size_t q = 0, nq = bp.size(); q < nq; ++q) {
+        const int j = static_cast<int>(bq[q] >> 32);
+        // Taken already as the last slot, and so are all after it.
+        if (j >= ns) break;
+        take(j, static_cast<int>(bq[q] & 0xFFFFFFFFu));
       }
-      slot_.resize_unchecked(ns);
-      slotTri_.resize_unchecked(ns);
-      bp.resize_unchecked(nq);
+      for (int j = tail; j < ns; ++j)
+        if (isBad(sl[j])) take(j, sl[j]);
+      slot_.resize_unchecked(static_cast<size_t>(ns));
+      slotTri_.resize_unchecked(static_cast<size_t>(ns));
       edges.resize_unchecked(nEd);
     }
 
