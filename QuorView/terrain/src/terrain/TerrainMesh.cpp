@@ -392,17 +392,18 @@ class Mesher {
   // Cavities of up to this many edges find their links by search.
   static constexpr size_t kScanEdges = 16;
 
-  // The (slot, face) pairs of the bad faces below slot tail, in slot order. Most bad
-  // slots lie near the end (the faces made lately), where marking them in a window and
-  // reading the window in order beats sorting; the few before the window are sorted.
-  void SortedSlots(const Stack<int>& bad, Stack<uint64_t>& bp, int tail) {
-    const size_t k = bad.size();
+  // The (slot, face) pairs of the faces of list below slot tail (all of them or all the
+  // nBad bad faces), in slot order. Most bad slots lie near the end (the faces made lately), where marking
+  // them in a window and reading the window in order beats sorting; the few before the
+  // window are sorted.
+  void SortedSlots(const Stack<int>& list, size_t nBad, Stack<uint64_t>& bp, int tail) {
+    const size_t k = list.size();
     const int last = tail - 1;
-    const int base = std::max(0, last + 1 - static_cast<int>(8 * k + 64));
+    const int base = std::max(0, last + 1 - static_cast<int>(8 * nBad + 64));
     const size_t words = (static_cast<size_t>(last - base) >> 6) + 1;
     if (window_.size() < words) window_.resize(words);
     // Locals for the arrays and counts: the window's stores could alias the counts.
-    const int* const bb = bad.begin();
+    const int* const bb = list.begin();
     const FaceRec* const F = F_.data();
     const int* const sl = slot_.begin();
     uint64_t* const win = window_.data();
@@ -472,6 +473,14 @@ class Mesher {
     bad.clear();
     bad.push_back(seed);
     F_[seed].mark = taken;
+    // The last insertion's new faces hold the last slots. A point seeded from them takes
+    // out most of them (the rows of a grid); its bad faces before them are noted as they
+    // are found. Scattered points have no such tail.
+    const int tail = static_cast<int>(
+        slot_.size() - (seeded_ ? std::min(made_.size(), slot_.size() - 1) : 0));
+    Stack<int>& low = lowIds_;
+    low.clear();
+    if (seeded_ && F_[seed].pos < tail) low.push_back(seed);
     bool same = false;
     // Two copies of the loop: with and without the prefetches of scattered points.
     auto spread = [&](auto seededTag) {
@@ -517,6 +526,7 @@ class Mesher {
           if (in[t]) {
             F_[cand[t]].mark = taken;
             bad.push_back(cand[t]);
+            if (seeded && F_[cand[t]].pos < tail) low.push_back(cand[t]);
           } else {
             keep |= 1u << ck[t];
           }
@@ -544,15 +554,13 @@ class Mesher {
     if (same) return;
 
     // Replay the scan: the lowest bad slot is taken, the last face moves into it, and
-    // while the last face is bad too it is taken there in turn. The last insertion's new
-    // faces hold the last slots, where most bad faces of a row are: those slots are read
-    // in order; the bad slots before them are sorted first, each (slot, face) pair one
-    // integer with the slot in its high half.
-    const int tail = static_cast<int>(slot_.size() - std::min(made_.size(), slot_.size() - 1));
+    // while the last face is bad too it is taken there in turn. The bad slots before the
+    // tail are sorted, each (slot, face) pair one integer with the slot in its high half;
+    // the tail's slots are read in order.
     Stack<uint64_t>& bp = bpos_;
     bp.clear();
     bp.Room(bad.size());
-    SortedSlots(bad, bp, tail);
+    SortedSlots(seeded_ ? low : bad, bad.size(), bp, tail);
     Stack<Edge>& edges = edges_;
     edges.clear();
     edges.Room(3 * bad.size());
@@ -728,7 +736,7 @@ class Mesher {
   bool seeded_ = false;
   std::vector<Level> levels_;
   double gx0_ = 0, gy0_ = 0;
-  Stack<int> badIds_;
+  Stack<int> badIds_, lowIds_;
   Walk walk_[kRingMask + 1];
   Stack<uint64_t> bpos_;
   std::vector<uint64_t> window_;
