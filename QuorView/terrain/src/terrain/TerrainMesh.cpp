@@ -668,7 +668,10 @@ class Mesher {
       rec.p[0] = e.u;
       rec.p[1] = e.v;
       rec.p[2] = i;
-      rec.nb[0] = rec.nb[1] = rec.nb[2] = -1;
+      // The face across a kept edge stays, so it is live (or -1, the frame's outside).
+      const int g = e.outer;
+      rec.nb[0] = g;
+      rec.nb[1] = rec.nb[2] = -1;
       vf[e.u - 1] = f;
       sl[ns] = f;
       st[ns] = Tri{e.u, e.v, i};
@@ -686,9 +689,7 @@ class Mesher {
           s0.face = f;
         }
       }
-      const int g = e.outer;
-      if (g >= 0 && F[g].pos >= 0) {
-        rec.nb[0] = g;
+      if (g >= 0) {
         FaceRec& h = F[g];
         for (int c = 0; c < 3; ++c)
           if (h.p[c] == e.v && h.p[(c + 1) % 3] == e.u) h.nb[c] = f;
