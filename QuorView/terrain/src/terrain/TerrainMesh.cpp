@@ -699,20 +699,26 @@ class Mesher {
     // Each new face's edge (v, i) meets the new face that starts at v (the lowest
     // numbered one when several do). A small cavity's edges are searched, which keeps
     // scattered points off the corner table.
-    for (size_t k = 0; k < ne; ++k) {
-      const int v = ed[k].v;
-      int first = -1;
-      if (ne > kScanEdges) {
-        const Start& s0 = start_[static_cast<size_t>(v)];
-        if (s0.stamp == i) first = s0.face;
-      } else {
-        for (size_t m = 0; m < ne; ++m)
-          if (ed[m].u == v && (first < 0 || md[m] < first)) first = md[m];
-      }
-      if (first < 0) continue;
+    auto link = [&](size_t k, int first) {
+      if (first < 0) return;
       const int f = md[k];
       F[f].nb[1] = first;
       F[first].nb[2] = f;
+    };
+    if (ne > kScanEdges) {
+      const Start* const s0 = start_.data();
+      for (size_t k = 0; k < ne; ++k) {
+        const Start& s = s0[static_cast<size_t>(ed[k].v)];
+        link(k, s.stamp == i ? s.face : -1);
+      }
+    } else {
+      for (size_t k = 0; k < ne; ++k) {
+        const int v = ed[k].v;
+        int first = -1;
+        for (size_t m = 0; m < ne; ++m)
+          if (ed[m].u == v && (first < 0 || md[m] < first)) first = md[m];
+        link(k, first);
+      }
     }
     free_.Room(bad.size());
     for (int f : bad) free_.push_unchecked(f);
