@@ -690,9 +690,14 @@ class Mesher {
         }
       }
       if (g >= 0) {
+        // A face's corners differ, so one side at most runs (v, u).
         FaceRec& h = F[g];
-        for (int c = 0; c < 3; ++c)
-          if (h.p[c] == e.v && h.p[(c + 1) % 3] == e.u) h.nb[c] = f;
+        if (h.p[0] == e.v && h.p[1] == e.u)
+          h.nb[0] = f;
+        else if (h.p[1] == e.v && h.p[2] == e.u)
+          h.nb[1] = f;
+        else if (h.p[2] == e.v && h.p[0] == e.u)
+          h.nb[2] = f;
       }
     }
     writeBack(ne);
