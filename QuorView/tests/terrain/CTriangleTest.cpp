@@ -39,6 +39,24 @@ std::vector<TriangleCase> Fixtures() {
     c.push_back({"shuffledGrid", g});
   }
   {
+    // A grid listed column by column, and survey rows whose points stray a little: each
+    // point takes out the fan the one before made, along y and along x.
+    const std::vector<JPoint3d> g = terrainfix::GridPoints(30, 40, 2.0);
+    std::vector<JPoint3d> columns;
+    for (int i = 0; i < 30; ++i)
+      for (int j = 0; j < 40; ++j) columns.push_back(g[static_cast<size_t>(j * 30 + i)]);
+    c.push_back({"gridColumns", columns});
+    std::mt19937 rng(17);
+    auto stray = [&] { return (static_cast<int>(rng() % 101) - 50) * 0.001; };
+    std::vector<JPoint3d> rows;
+    for (int j = 0; j < 25; ++j)
+      for (int i = 0; i < 60; ++i) {
+        const double x = i * 1.5 + stray();
+        rows.emplace_back(x, j * 10.0 + stray(), 100.0);
+      }
+    c.push_back({"surveyRows", rows});
+  }
+  {
     // Two clusters far apart, coarse coordinates that repeat exactly.
     auto a = terrainfix::RandomPoints(400, 11, 5.0);
     auto b = terrainfix::RandomPoints(400, 12, 5.0);

@@ -152,8 +152,9 @@ class Mesher {
     double sx = 0, sy = 0;
     BigVector<int> cell;  // last point placed in the cell, 0 for none
   };
-  double X(int v) const { return xy_[2 * (v - 1)]; }
-  double Y(int v) const { return xy_[2 * (v - 1) + 1]; }
+  // Point numbers are at least 1: taken unsigned they widen for free.
+  double X(int v) const { return xy_[2 * size_t{static_cast<uint32_t>(v)} - 2]; }
+  double Y(int v) const { return xy_[2 * size_t{static_cast<uint32_t>(v)} - 1]; }
   [[gnu::always_inline]] double Orient(int a, int b, double px, double py) const {
     return quorview::Orient2d(X(a), Y(a), X(b), Y(b), px, py);
   }
@@ -282,7 +283,7 @@ class Mesher {
   static constexpr size_t kRingMask = 7;  // a ring of 8 covers kWalks + 1 points
 
   void Corners(const FaceRec& r) const {
-    for (int k = 0; k < 3; ++k) __builtin_prefetch(&xy_[2 * (static_cast<size_t>(r.p[k]) - 1)]);
+    for (int k = 0; k < 3; ++k) __builtin_prefetch(&xy_[2 * size_t{static_cast<uint32_t>(r.p[k])} - 2]);
   }
   void Neighbours(const FaceRec& r) const {
     for (int k = 0; k < 3; ++k)
@@ -391,17 +392,18 @@ class Mesher {
   // Cavities of up to this many edges find their links by search.
   static constexpr size_t kScanEdges = 16;
 
-  // The (slot, face) pairs of the bad faces in slot order. Most bad slots lie near the
-  // end (the faces made lately), where marking them in a window and reading the window
-  // in order beats sorting; the few before the window are sorted.
-  void SortedSlots(const Stack<int>& bad, Stack<uint64_t>& bp) {
-    const size_t k = bad.size();
-    const int last = static_cast<int>(slot_.size()) - 1;
-    const int base = std::max(0, last + 1 - static_cast<int>(8 * k + 64));
+  // The (slot, face) pairs of the faces of list below slot tail (all of them or all the
+  // nBad bad faces), in slot order. Most bad slots lie near the end (the faces made lately), where marking
+  // them in a window and reading the window in order beats sorting; the few before the
+  // window are sorted.
+  void SortedSlots(const Stack<int>& list, size_t nBad, Stack<uint64_t>& bp, int tail) {
+    const size_t k = list.size();
+    const int last = tail - 1;
+    const int base = std::max(0, last + 1 - static_cast<int>(8 * nBad + 64));
     const size_t words = (static_cast<size_t>(last - base) >> 6) + 1;
     if (window_.size() < words) window_.resize(words);
     // Locals for the arrays and counts: the window's stores could alias the counts.
-    const int* const bb = bad.begin();
+    const int* const bb = list.begin();
     const FaceRec* const F = F_.data();
     const int* const sl = slot_.begin();
     uint64_t* const win = window_.data();
@@ -410,6 +412,7 @@ class Mesher {
     for (size_t q = 0; q < k; ++q) {
       const int f = bb[q];
       const int s = F[f].pos;
+      if (s > last) continue;
       if (s >= base) {
         const int o = s - base;
         win[static_cast<size_t>(o) >> 6] |= uint64_t{1} << (o & 63);
@@ -444,8 +447,6 @@ class Mesher {
     const double px = X(i), py = Y(i);
     // The faces across the last cavity's outline are met again when the point takes
     // out the fan its neighbour made; they were made long ago and are asked for at once.
-    for (const Edge& e : edges_)
-      if (e.outer >= 0) __builtin_prefetch(&F_[static_cast<size_t>(e.outer)]);
     // Any face whose circle holds the point will do to spread from, and the newest face
     // of the point before often is one: in the rows of a grid each point takes out the
     // fan its neighbour made, which a walk from elsewhere crosses face by face. Only when
@@ -472,6 +473,14 @@ class Mesher {
     bad.clear();
     bad.push_back(seed);
     F_[seed].mark = taken;
+    // The last insertion's new faces hold the last slots. A point seeded from them takes
+    // out most of them (the rows of a grid); its bad faces before them are noted as they
+    // are found. Scattered points have no such tail.
+    const int tail = static_cast<int>(
+        slot_.size() - (seeded_ ? std::min(made_.size(), slot_.size() - 1) : 0));
+    Stack<int>& low = lowIds_;
+    low.clear();
+    if (seeded_ && F_[seed].pos < tail) low.push_back(seed);
     bool same = false;
     // Two copies of the loop: with and without the prefetches of scattered points.
     auto spread = [&](auto seededTag) {
@@ -504,7 +513,7 @@ class Mesher {
           cand[c++] = g;
           if (!seeded)
             for (int e = 0; e < 3; ++e)
-              __builtin_prefetch(&xy_[2 * (static_cast<size_t>(h.p[e]) - 1)]);
+              __builtin_prefetch(&xy_[2 * size_t{static_cast<uint32_t>(h.p[e])} - 2]);
         }
         bool in[3] = {false, false, false};
         if (c >= 2) {
@@ -517,6 +526,7 @@ class Mesher {
           if (in[t]) {
             F_[cand[t]].mark = taken;
             bad.push_back(cand[t]);
+            if (seeded && F_[cand[t]].pos < tail) low.push_back(cand[t]);
           } else {
             keep |= 1u << ck[t];
           }
@@ -543,16 +553,14 @@ class Mesher {
       spread(std::false_type{});
     if (same) return;
 
-    // Replay the scan: the lowest bad slot is taken, the last face moves into it.
-    // (slot, face) of the bad faces in slot order; a bad face moved into a slot takes
-    // the place of the slot's entry. Each pair is one integer, the slot in its high
-    // half.
+    // Replay the scan: the lowest bad slot is taken, the last face moves into it, and
+    // while the last face is bad too it is taken there in turn. The bad slots before the
+    // tail are sorted, each (slot, face) pair one integer with the slot in its high half;
+    // the tail's slots are read in order.
     Stack<uint64_t>& bp = bpos_;
     bp.clear();
     bp.Room(bad.size());
-    SortedSlots(bad, bp);
-    auto slotOf = [](uint64_t e) { return static_cast<int>(e >> 32); };
-    auto faceOf = [](uint64_t e) { return static_cast<int>(e & 0xFFFFFFFFu); };
+    SortedSlots(seeded_ ? low : bad, bad.size(), bp, tail);
     Stack<Edge>& edges = edges_;
     edges.clear();
     edges.Room(3 * bad.size());
@@ -561,43 +569,48 @@ class Mesher {
       FaceRec* const F = F_.data();
       int* const sl = slot_.begin();
       Tri* const st = slotTri_.begin();
-      uint64_t* const bq = bp.begin();
+      const uint64_t* const bq = bp.begin();
       Edge* const ed = edges.begin();
-      size_t ns = slot_.size(), nq = bp.size(), nEd = 0, head = 0;
-      while (head < nq) {
-        const int j = slotOf(bq[head]);
-        const int f = faceOf(bq[head]);
-        // Reversed pairs cancel. In a cavity of a proper mesh each directed pair occurs
-        // once and its reverse, if any, belongs to the face across it; so a pair dies
-        // exactly when that face was taken out too, as the pairwise scan would find:
-        // only the edges that stay go into the buffer.
-        FaceRec& r = F[f];
-        const uint32_t keep = r.mark & 7;
-        for (int k = 0; k < 3; ++k)
-          if (keep >> k & 1) ed[nEd++] = Edge{r.p[k], r.p[(k + 1) % 3], r.nb[k]};
-        // Each bad face comes to the head once.
-        r.pos = -1;
-        const int last = static_cast<int>(ns) - 1;
-        --ns;
-        if (last == j) {
-          ++head;
-          continue;
+      int ns = static_cast<int>(slot_.size());
+      size_t nEd = 0;
+      // A face not yet taken out lies in a slot below ns; taken ones are marked so.
+      auto isBad = [&](int g) { return (F[g].mark & ~7u) == taken; };
+      // Takes out face f of slot j and each bad face that the last slot then brings
+      // into j.
+      auto take = [&](int j, int f) {
+        for (;;) {
+          // Reversed pairs cancel. In a cavity of a proper mesh each directed pair occurs
+          // once and its reverse, if any, belongs to the face across it; so a pair dies
+          // exactly when that face was taken out too, as the pairwise scan would find:
+          // only the edges that stay go into the buffer.
+          FaceRec& r = F[f];
+          const uint32_t keep = r.mark & 7;
+          for (int k = 0; k < 3; ++k)
+            if (keep >> k & 1) ed[nEd++] = Edge{r.p[k], r.p[(k + 1) % 3], r.nb[k]};
+          r.pos = -1;
+          const int last = --ns;
+          if (last == j) return;
+          const int moved = sl[last];
+          if (isBad(moved)) {
+            f = moved;
+            continue;
+          }
+          sl[j] = moved;
+          st[j] = st[last];
+          F[moved].pos = j;
+          return;
         }
-        const bool lastBad = slotOf(bq[nq - 1]) == last && nq > head + 1;
-        const int moved = sl[last];
-        sl[j] = moved;
-        st[j] = st[last];
-        F[moved].pos = j;
-        if (lastBad) {
-          bq[head] = static_cast<uint64_t>(j) << 32 | static_cast<uint32_t>(moved);
-          --nq;
-        } else {
-          ++head;
-        }
+      };
+      for (size_t q = 0, nq = bp.size(); q < nq; ++q) {
+        const int j = static_cast<int>(bq[q] >> 32);
+        // Taken already as the last slot, and so are all after it.
+        if (j >= ns) break;
+        take(j, static_cast<int>(bq[q] & 0xFFFFFFFFu));
       }
-      slot_.resize_unchecked(ns);
-      slotTri_.resize_unchecked(ns);
-      bp.resize_unchecked(nq);
+      for (int j = tail; j < ns; ++j)
+        if (isBad(sl[j])) take(j, sl[j]);
+      slot_.resize_unchecked(static_cast<size_t>(ns));
+      slotTri_.resize_unchecked(static_cast<size_t>(ns));
       edges.resize_unchecked(nEd);
     }
 
@@ -655,7 +668,10 @@ class Mesher {
       rec.p[0] = e.u;
       rec.p[1] = e.v;
       rec.p[2] = i;
-      rec.nb[0] = rec.nb[1] = rec.nb[2] = -1;
+      // The face across a kept edge stays, so it is live (or -1, the frame's outside).
+      const int g = e.outer;
+      rec.nb[0] = g;
+      rec.nb[1] = rec.nb[2] = -1;
       vf[e.u - 1] = f;
       sl[ns] = f;
       st[ns] = Tri{e.u, e.v, i};
@@ -673,32 +689,41 @@ class Mesher {
           s0.face = f;
         }
       }
-      const int g = e.outer;
-      if (g >= 0 && F[g].pos >= 0) {
-        rec.nb[0] = g;
+      if (g >= 0) {
+        // A face's corners differ, so one side at most runs (v, u).
         FaceRec& h = F[g];
-        for (int c = 0; c < 3; ++c)
-          if (h.p[c] == e.v && h.p[(c + 1) % 3] == e.u) h.nb[c] = f;
+        if (h.p[0] == e.v && h.p[1] == e.u)
+          h.nb[0] = f;
+        else if (h.p[1] == e.v && h.p[2] == e.u)
+          h.nb[1] = f;
+        else if (h.p[2] == e.v && h.p[0] == e.u)
+          h.nb[2] = f;
       }
     }
     writeBack(ne);
     // Each new face's edge (v, i) meets the new face that starts at v (the lowest
     // numbered one when several do). A small cavity's edges are searched, which keeps
     // scattered points off the corner table.
-    for (size_t k = 0; k < ne; ++k) {
-      const int v = ed[k].v;
-      int first = -1;
-      if (ne > kScanEdges) {
-        const Start& s0 = start_[static_cast<size_t>(v)];
-        if (s0.stamp == i) first = s0.face;
-      } else {
-        for (size_t m = 0; m < ne; ++m)
-          if (ed[m].u == v && (first < 0 || md[m] < first)) first = md[m];
-      }
-      if (first < 0) continue;
+    auto link = [&](size_t k, int first) {
+      if (first < 0) return;
       const int f = md[k];
       F[f].nb[1] = first;
       F[first].nb[2] = f;
+    };
+    if (ne > kScanEdges) {
+      const Start* const s0 = start_.data();
+      for (size_t k = 0; k < ne; ++k) {
+        const Start& s = s0[static_cast<size_t>(ed[k].v)];
+        link(k, s.stamp == i ? s.face : -1);
+      }
+    } else {
+      for (size_t k = 0; k < ne; ++k) {
+        const int v = ed[k].v;
+        int first = -1;
+        for (size_t m = 0; m < ne; ++m)
+          if (ed[m].u == v && (first < 0 || md[m] < first)) first = md[m];
+        link(k, first);
+      }
     }
     free_.Room(bad.size());
     for (int f : bad) free_.push_unchecked(f);
@@ -723,7 +748,7 @@ class Mesher {
   bool seeded_ = false;
   std::vector<Level> levels_;
   double gx0_ = 0, gy0_ = 0;
-  Stack<int> badIds_;
+  Stack<int> badIds_, lowIds_;
   Walk walk_[kRingMask + 1];
   Stack<uint64_t> bpos_;
   std::vector<uint64_t> window_;
