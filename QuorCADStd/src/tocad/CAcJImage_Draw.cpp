@@ -143,8 +143,13 @@ AcArray<AcDbObjectId> CAcJImage::DrawJImage2AcDb(CIntArray ids, JDatabase& model
 }
 
 void CAcJImage::DrawScriptOut(JDatabase& model, AcDbDatabase* db) {
+  if (!DrawScriptTables(model, db)) return;
+  model.JImageForDatabase(1);
+}
+
+bool CAcJImage::DrawScriptTables(JDatabase& model, AcDbDatabase* db) {
   db = tocad::OrWorking(db);
-  if (!db) return;
+  if (!db) return false;
   JLayerArray layers = model.GetIsUseLayer();
   CAcLayerOpr::SetLayer(layers, db, 0);
   // A layer that entities name and the model's table lacks is made as the headless
@@ -176,7 +181,7 @@ void CAcJImage::DrawScriptOut(JDatabase& model, AcDbDatabase* db) {
     CAcDimOpr::addDimStyle(own, dimText, db, nullptr);
   }
   for (JMaterial& material : model.m_MaterialArray) CAcEntAdd::AddMaterial(material, db);
-  model.JImageForDatabase(1);
+  return true;
 }
 
 void CAcJImage::DrawScriptOut(AcArray<AcDbObjectId>& ids, JDatabase& model, AcDbDatabase* db,
@@ -235,20 +240,28 @@ class HeldSpace {
   AcDbDatabase* m_db;
   AcDbBlockTableRecord* m_rec = nullptr;
 };
-}  // namespace
 
-void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& entities,
-                                      JDimScaleArray&, AcDbDatabase* db, int) {
+// The list's entities into the current space, in order. With release, each model entity
+// goes as soon as it is drawn and its slot is left empty.
+void TcDrawList(AcArray<AcDbObjectId>& ids, JImageArray& entities, AcDbDatabase* db, bool release) {
   db = tocad::OrWorking(db);
   const tocad::LayerIdMemo memo;
   HeldSpace space(db);
   std::vector<tocad::Made> made;
+  const auto done = [&](int i) {
+    if (!release) return;
+    JImage* e = entities.GetAt(i);
+    TcReleaseCarried(e);
+    delete e;
+    entities.SetAt(i, nullptr);
+  };
   for (int i = 0; i < entities.GetSize(); ++i) {
     JImage* e = entities.GetAt(i);
     if (!e) continue;
     if (e->m_bErase) {
       space.Release();
       TcRedrawScriptEntity(e);
+      done(i);
       continue;
     }
     const std::string type = e->IsA();
@@ -262,6 +275,7 @@ void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& e
         if (id.isNull()) delete m.entity;
         else ids.append(id);
       }
+      done(i);
       continue;
     }
     AcArray<AcDbObjectId> mine;
@@ -288,7 +302,19 @@ void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& e
     if ((type == "SOLID" || (type == "IMAGE" && pieces)) && mine.length() > 0)
       CAcEntOpr::CreateGroup(mine, "");
     ids.append(mine);
+    done(i);
   }
   space.Release();
   for (int i = 0; i < entities.GetSize(); ++i) TcReleaseCarried(entities.GetAt(i));
+}
+}  // namespace
+
+void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& entities,
+                                      JDimScaleArray&, AcDbDatabase* db, int) {
+  TcDrawList(ids, entities, db, false);
+}
+
+void CAcJImage::DrawReleasingImageArray(AcArray<AcDbObjectId>& ids, JImageArray& entities,
+                                        AcDbDatabase* db) {
+  TcDrawList(ids, entities, db, true);
 }

@@ -241,7 +241,7 @@ int SetXData(const AcArray<AcDbObjectId>& ids, const JScript& script) {
 
 AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, const AcArray<AcDbObjectId>& oldIds,
                                       int inPlace, const AcGePoint3d& base, int group,
-                                      AcArray<AcDbObjectId>* fixed) {
+                                      AcArray<AcDbObjectId>* fixed, bool release) {
   AcArray<AcDbObjectId> ids;
   if (fixed) fixed->setLogicalLength(0);
   AcGePoint3d at = base;
@@ -260,17 +260,29 @@ AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, const AcArray<AcDbObj
     if (!id.isNull()) ids.append(id);
     return ids;
   }
-  CAcJImage::DrawScriptOut(out.m_db, Working());
   AcArray<AcDbObjectId> inWorld;
-  {
-    // Two borrowed views of the run's entities, drawn apart; the run keeps them.
+  if (CAcJImage::DrawScriptTables(out.m_db, Working())) {
+    // The run's entities in two lists, drawn apart, each readied for the drawing on the
+    // way. They are views the run keeps its entities behind, or, with release, the
+    // entities themselves, gone as they are drawn.
     JImageArray own, taken;
     JImageArray& all = out.m_db.m_ImageArray;
-    for (int i = 0; i < all.GetSize(); ++i) (InWorld(all.GetAt(i)) ? taken : own).Add(all.GetAt(i));
-    CAcJImage::DrawImageByImageArray(ids, own, out.m_db.m_DimScaleArray, Working(), 0);
-    CAcJImage::DrawImageByImageArray(inWorld, taken, out.m_db.m_DimScaleArray, Working(), 0);
-    for (JImageArray* view : {&own, &taken})
-      for (int i = 0; i < view->GetSize(); ++i) view->SetAt(i, nullptr);
+    for (int i = 0; i < all.GetSize(); ++i) {
+      JImage* e = all.GetAt(i);
+      out.m_db.JImageForDatabase(e, 1);
+      (InWorld(e) ? taken : own).Add(e);
+      if (release) all.SetAt(i, nullptr);
+    }
+    if (release) {
+      all.Reset();
+      CAcJImage::DrawReleasingImageArray(ids, own, Working());
+      CAcJImage::DrawReleasingImageArray(inWorld, taken, Working());
+    } else {
+      CAcJImage::DrawImageByImageArray(ids, own, out.m_db.m_DimScaleArray, Working(), 0);
+      CAcJImage::DrawImageByImageArray(inWorld, taken, out.m_db.m_DimScaleArray, Working(), 0);
+      for (JImageArray* view : {&own, &taken})
+        for (int i = 0; i < view->GetSize(); ++i) view->SetAt(i, nullptr);
+    }
   }
   Move(ids, at.asVector());
   ids.append(inWorld);
@@ -282,7 +294,7 @@ AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, const AcArray<AcDbObj
 }
 
 AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out, const AcArray<AcDbObjectId>& oldIds,
-                                       int inPlace, CQcWnd* wnd) {
+                                       int inPlace, CQcWnd* wnd, bool release) {
   CAcOpr::EnableCAD();
   AcArray<AcDbObjectId> none;
   JAction act = out.m_script.GetAction(-1);
@@ -326,7 +338,7 @@ AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out, const AcArray<AcDbOb
   if (inPlace) dragLast = 0;
   const int group = DrawGroup();
   AcArray<AcDbObjectId> fixed;
-  AcArray<AcDbObjectId> ids = DrawScriptImage(out, oldIds, inPlace, basePt, group, &fixed);
+  AcArray<AcDbObjectId> ids = DrawScriptImage(out, oldIds, inPlace, basePt, group, &fixed, release);
   const int abort = dragLast && ids.length() > 0 ? PlacementLoop(out, ids, fixed, group) : 0;
   if (abort) return none;
   CAcEntOpr::RemoveErasedEntity(ids);

@@ -107,7 +107,9 @@ void RunScriptFile(int askFiles) {
       return;
     }
   }
-  if (act.m_nKind == 0) DrawScriptOutput(out, AcArray<AcDbObjectId>(), 0);
+  // The run is done with once placed: its entities go as they are drawn, so a large
+  // output is not held twice.
+  if (act.m_nKind == 0) DrawScriptOutput(out, AcArray<AcDbObjectId>(), 0, nullptr, true);
   if (out.m_script.m_variables != asRead.m_variables) {
     JScript save = asRead;
     save.m_variables = out.m_script.m_variables;
