@@ -133,13 +133,18 @@ int PlacementLoop(CRunJScriptOut& out, AcArray<AcDbObjectId>& all, const AcArray
   const AcGePoint3d ins = ToAcGe(InsertPoint(out.m_script));
   const std::string insText = PointText(ins);
   int abort = 1, continuous = 0;
-  AcArray<AcDbObjectId> ids = Without(all, fixed);
+  // The drawing's erased entities leave the list once, here; the loop leaves them out of
+  // the sets it makes itself, and all stays as filtered when nothing else replaces it.
   AcDbObjectId headId = all.length() > 0 ? all[0] : AcDbObjectId::kNull;
+  CAcEntOpr::RemoveErasedEntity(all);
+  AcArray<AcDbObjectId> ids = Without(all, fixed);
+  bool filtered = true;
   // A copy waiting at the reference is grouped and marked only once it is put down:
   // one left waiting at the end is erased and leaves nothing behind.
   bool marked = true;
   for (;;) {
-    CAcEntOpr::RemoveErasedEntity(ids);
+    if (!filtered) CAcEntOpr::RemoveErasedEntity(ids);
+    filtered = false;
     ads_name set = {0, 0};
     acedSSAdd(nullptr, nullptr, set);
     for (int i = 0; i < ids.length(); ++i) {
@@ -196,7 +201,10 @@ int PlacementLoop(CRunJScriptOut& out, AcArray<AcDbObjectId>& all, const AcArray
     ids = CAcEntOpr::CopyEntity(ids, lastPt, AcGePoint3d::kOrigin);
     marked = false;
   }
-  if (continuous) all = ids;
+  if (continuous) {
+    all = ids;
+    CAcEntOpr::RemoveErasedEntity(all);
+  }
   return abort;
 }
 
@@ -339,9 +347,12 @@ AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out, const AcArray<AcDbOb
   const int group = DrawGroup();
   AcArray<AcDbObjectId> fixed;
   AcArray<AcDbObjectId> ids = DrawScriptImage(out, oldIds, inPlace, basePt, group, &fixed, release);
-  const int abort = dragLast && ids.length() > 0 ? PlacementLoop(out, ids, fixed, group) : 0;
+  // The placement leaves the ids without erased entities; a drawing not placed is
+  // filtered here.
+  const bool placing = dragLast && ids.length() > 0;
+  const int abort = placing ? PlacementLoop(out, ids, fixed, group) : 0;
   if (abort) return none;
-  CAcEntOpr::RemoveErasedEntity(ids);
+  if (!placing) CAcEntOpr::RemoveErasedEntity(ids);
   placement.Commit();
   return ids;
 }
