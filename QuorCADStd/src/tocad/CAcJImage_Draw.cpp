@@ -1,6 +1,7 @@
 // The model's output into the drawing: the Create family (entities of no database) and
 // the Draw family (appended to the current space), both through one conversion.
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -198,7 +199,7 @@ void CAcJImage::DrawScriptOut(AcArray<void*>& out, JDatabase& model, AcDbDatabas
 namespace {
 // Kinds whose conversion opens nothing of the drawing's spaces: a run of them goes into
 // the current space opened once, as a list is added.
-bool PlainKind(const std::string& type) {
+bool PlainKind(std::string_view type) {
   return type == "LINE" || type == "POLYLINE" || type == "CIRCLE" || type == "ARC" || type == "TEXT" ||
          type == "POINT";
 }
@@ -268,7 +269,7 @@ void TcDrawList(AcArray<AcDbObjectId>& ids, JImageArray& entities, AcDbDatabase*
     const bool plain = PlainKind(type);
     if (!plain) space.Release();
     made.clear();
-    tocad::Convert(e, db, made, 1);
+    tocad::Convert(e, type, db, made, 1);
     if (plain) {
       for (tocad::Made& m : made) {
         const AcDbObjectId id = space.Add(m.entity);
