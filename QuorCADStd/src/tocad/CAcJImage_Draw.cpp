@@ -303,11 +303,10 @@ void TcDrawList(AcArray<AcDbObjectId>& ids, JImageArray& entities, AcDbDatabase*
   const tocad::LayerIdMemo memo;
   HeldSpace space(db);
   std::vector<tocad::Made> made;
+  // The entity's carried host entity goes with it.
   const auto done = [&](int i) {
     if (!release) return;
-    JImage* e = entities.GetAt(i);
-    TcReleaseCarried(e);
-    delete e;
+    delete entities.GetAt(i);
     entities.SetAt(i, nullptr);
   };
   for (int i = 0; i < entities.GetSize(); ++i) {
