@@ -1,5 +1,6 @@
 // The model's output into the drawing: the Create family (entities of no database) and
 // the Draw family (appended to the current space), both through one conversion.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -298,7 +299,8 @@ class HeldSpace {
 
 // The list's entities into the current space, in order. With release, each model entity
 // goes as soon as it is drawn and its slot is left empty.
-void TcDrawList(AcArray<AcDbObjectId>& ids, JImageArray& entities, AcDbDatabase* db, bool release) {
+void TcDrawList(AcArray<AcDbObjectId>& ids, JImageArray& entities, AcDbDatabase* db, bool release,
+                const std::function<bool(JImage*)>& take) {
   db = tocad::OrWorking(db);
   const tocad::LayerIdMemo memo;
   HeldSpace space(db);
@@ -312,6 +314,10 @@ void TcDrawList(AcArray<AcDbObjectId>& ids, JImageArray& entities, AcDbDatabase*
   for (int i = 0; i < entities.GetSize(); ++i) {
     JImage* e = entities.GetAt(i);
     if (!e) continue;
+    if (take && !take(e)) {
+      entities.SetAt(i, nullptr);
+      continue;
+    }
     if (e->m_bErase) {
       space.Release();
       TcRedrawScriptEntity(e);
@@ -365,10 +371,10 @@ void TcDrawList(AcArray<AcDbObjectId>& ids, JImageArray& entities, AcDbDatabase*
 
 void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& entities,
                                       JDimScaleArray&, AcDbDatabase* db, int) {
-  TcDrawList(ids, entities, db, false);
+  TcDrawList(ids, entities, db, false, nullptr);
 }
 
 void CAcJImage::DrawReleasingImageArray(AcArray<AcDbObjectId>& ids, JImageArray& entities,
-                                        AcDbDatabase* db) {
-  TcDrawList(ids, entities, db, true);
+                                        AcDbDatabase* db, const std::function<bool(JImage*)>& take) {
+  TcDrawList(ids, entities, db, true, take);
 }

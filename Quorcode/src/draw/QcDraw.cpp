@@ -270,22 +270,28 @@ AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, const AcArray<AcDbObj
   }
   AcArray<AcDbObjectId> inWorld;
   if (CAcJImage::DrawScriptTables(out.m_db, Working())) {
-    // The run's entities in two lists, drawn apart, each readied for the drawing on the
-    // way. They are views the run keeps its entities behind, or, with release, the
-    // entities themselves, gone as they are drawn.
-    JImageArray own, taken;
     JImageArray& all = out.m_db.m_ImageArray;
-    for (int i = 0; i < all.GetSize(); ++i) {
-      JImage* e = all.GetAt(i);
-      out.m_db.JImageForDatabase(e, 1);
-      (InWorld(e) ? taken : own).Add(e);
-      if (release) all.SetAt(i, nullptr);
-    }
+    // Entities placed in the world are drawn after the run's own ones, apart; each
+    // entity is readied for the drawing on the way.
+    JImageArray taken;
     if (release) {
+      // One walk: each of the run's own entities is readied and drawn, and goes.
+      CAcJImage::DrawReleasingImageArray(ids, all, Working(), [&](JImage* e) {
+        out.m_db.JImageForDatabase(e, 1);
+        if (!InWorld(e)) return true;
+        taken.Add(e);
+        return false;
+      });
       all.Reset();
-      CAcJImage::DrawReleasingImageArray(ids, own, Working());
       CAcJImage::DrawReleasingImageArray(inWorld, taken, Working());
     } else {
+      // Views of the run's entities; the run keeps them.
+      JImageArray own;
+      for (int i = 0; i < all.GetSize(); ++i) {
+        JImage* e = all.GetAt(i);
+        out.m_db.JImageForDatabase(e, 1);
+        (InWorld(e) ? taken : own).Add(e);
+      }
       CAcJImage::DrawImageByImageArray(ids, own, out.m_db.m_DimScaleArray, Working(), 0);
       CAcJImage::DrawImageByImageArray(inWorld, taken, out.m_db.m_DimScaleArray, Working(), 0);
       for (JImageArray* view : {&own, &taken})
