@@ -1,6 +1,7 @@
 #pragma once
 // Between drawing entities and the suite's model entities. Here: what the drawing
 // operations need of it so far.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,12 +61,22 @@ class QUORCADSTD_EXPORT CAcJImage {
   static AcArray<AcDbObjectId> DrawJImage2AcDb(JDatabase& model, AcDbDatabase* db);
   // Only the listed ids, from copies: the model database stays as it was.
   static AcArray<AcDbObjectId> DrawJImage2AcDb(CIntArray ids, JDatabase& model, AcDbDatabase* db);
-  // Layers, text styles, dimension styles and materials the model uses, into the drawing.
+  // Layers, text styles, dimension styles and materials the model uses, into the drawing,
+  // and the model's entities made ready for it (JImageForDatabase for export).
   static void DrawScriptOut(JDatabase& model, AcDbDatabase* db);
+  // Only the tables of DrawScriptOut: a caller that walks the entities anyway readies each
+  // itself. False when there is no drawing.
+  static bool DrawScriptTables(JDatabase& model, AcDbDatabase* db);
   static void DrawScriptOut(AcArray<AcDbObjectId>& ids, JDatabase& model, AcDbDatabase* db, int unused);
   static void DrawScriptOut(AcArray<void*>& out, JDatabase& model, AcDbDatabase* db);
   static void DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& entities, JDimScaleArray& scales,
                                     AcDbDatabase* db, int unused);
+  // The same, deleting each model entity once it is drawn (its slot left empty), so a
+  // large output is not held twice, as the model and as the drawing. take, when given,
+  // sees each entity first, in the same walk; an entity it answers false for is its own
+  // from then on (its slot left empty, nothing drawn).
+  static void DrawReleasingImageArray(AcArray<AcDbObjectId>& ids, JImageArray& entities, AcDbDatabase* db,
+                                      const std::function<bool(JImage*)>& take = nullptr);
 
   // ---- solids and 3-D texts into the drawing ----
   // One 3-D face per face of three or four corners, on the solid's layer when db has it.

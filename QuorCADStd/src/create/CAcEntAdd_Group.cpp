@@ -20,20 +20,19 @@ AcDbObjectId CAcEntAdd::AddGroup(AcArray<AcDbObjectId>& ids, AcDbDatabase* db, s
   if (!db) db = acdbHostApplicationServices()->workingDatabase();
   CAcEntOpr::ClearNullEntity(ids);
   if (ids.isEmpty() || !db) return AcDbObjectId::kNull;
-  auto* group = new AcDbGroup;
-  group->append(ids);
   AcDbDictionary* dict = nullptr;
-  if (db->getGroupDictionary(dict, AcDb::kForWrite) != Acad::eOk || !dict) {
-    delete group;  // filed nowhere, so nobody else holds it
-    return AcDbObjectId::kNull;
-  }
+  if (db->getGroupDictionary(dict, AcDb::kForWrite) != Acad::eOk || !dict) return AcDbObjectId::kNull;
+  auto* group = new AcDbGroup;
   AcDbObjectId groupId;
   const Acad::ErrorStatus es = dict->setAt(name.c_str(), group, groupId);
   dict->close();
   if (es != Acad::eOk) {
-    delete group;
+    delete group;  // filed nowhere, so nobody else holds it
     return AcDbObjectId::kNull;
   }
+  // Filled once it is in the drawing, so each member is checked and marked in one walk
+  // (filled before, the members would be marked in a second walk as it went in).
+  group->append(ids);
   group->close();
   return groupId;
 }

@@ -1,6 +1,9 @@
 // The model's output into the drawing: the Create family (entities of no database) and
 // the Draw family (appended to the current space), both through one conversion.
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -48,13 +51,65 @@ std::vector<tocad::Made> TcConvertList(const JImageArray& list, AcDbDatabase* db
   return made;
 }
 
-void TcAddNamedLayers(JDatabase& model, const JLayerArray& defined, AcDbDatabase* db) {
+// What the drawing's tables need of the model's entities, found in one walk: the layer
+// and text-style symbols in the order entities first name them (the layers also in the
+// order live entities first name them) and the live dimensions. The texts are the
+// entities' own, so the list must stay as it is while they are used.
+struct TcNamed {
+  std::vector<const std::string*> layers, liveLayers, styles;
+  std::vector<const JDimLinear*> dims;
+};
+
+TcNamed TcNamesOf(const JImageArray& list) {
+  TcNamed out;
+  // A layer symbol, and whether a live entity has named it yet.
+  std::unordered_map<std::string_view, bool> layers;
+  std::unordered_set<std::string_view> styles;
+  for (JImage* e : list) {
+    if (!e) continue;
+    const bool live = !e->m_bErase;
+    const auto [at, first] = layers.emplace(e->m_sLayer, false);
+    if (first) out.layers.push_back(&e->m_sLayer);
+    if (live && !at->second && !e->m_sLayer.empty()) {
+      at->second = true;
+      out.liveLayers.push_back(&e->m_sLayer);
+    }
+    if (const std::string* style = e->TextStyleSymbol())
+      if (styles.insert(*style).second) out.styles.push_back(style);
+    if (live && e->IsA() == "DIM") out.dims.push_back(static_cast<const JDimLinear*>(e));
+  }
+  return out;
+}
+
+// The model's layers and text styles that entities name, in the order they are first named.
+JLayerArray TcUsedLayers(JDatabase& model, const TcNamed& named) {
+  JLayerArray used;
+  for (const std::string* name : named.layers) {
+    if (used.FindStyleBySymbol(*name, 0) >= 0) continue;
+    const int at = model.m_LayerArray.FindStyleBySymbol(*name, 0);
+    if (at >= 0) used.push_back(model.m_LayerArray[static_cast<std::size_t>(at)]);
+  }
+  return used;
+}
+
+JFontArray TcUsedFonts(const JDatabase& model, const TcNamed& named) {
+  JFontArray used;
+  for (const std::string* style : named.styles) {
+    if (used.FindStyleBySymbol(*style) >= 0) continue;
+    const int at = model.m_FontArray.FindStyleBySymbol(*style);
+    if (at >= 0) used.push_back(model.m_FontArray[static_cast<std::size_t>(at)]);
+  }
+  return used;
+}
+
+void TcAddNamedLayers(JDatabase& model, const TcNamed& named, const JLayerArray& defined,
+                      AcDbDatabase* db) {
   std::unordered_set<std::string> done;
   for (const JLayer& l : defined) done.insert(l.Name);
-  for (JImage* e : model.m_ImageArray) {
-    if (!e || e->m_bErase || e->m_sLayer.empty() || !done.insert(e->m_sLayer).second) continue;
-    if (model.m_LayerArray.FindStyleBySymbol(e->m_sLayer, 0) >= 0) continue;
-    CAcLayerOpr::AddLayer(e->m_sLayer.c_str(), 7, "Continuous", db, 0, nullptr);
+  for (const std::string* name : named.liveLayers) {
+    if (!done.insert(*name).second) continue;
+    if (model.m_LayerArray.FindStyleBySymbol(*name, 0) >= 0) continue;
+    CAcLayerOpr::AddLayer(name->c_str(), 7, "Continuous", db, 0, nullptr);
   }
 }
 
@@ -143,14 +198,22 @@ AcArray<AcDbObjectId> CAcJImage::DrawJImage2AcDb(CIntArray ids, JDatabase& model
 }
 
 void CAcJImage::DrawScriptOut(JDatabase& model, AcDbDatabase* db) {
+  if (!DrawScriptTables(model, db)) return;
+  model.JImageForDatabase(1);
+}
+
+bool CAcJImage::DrawScriptTables(JDatabase& model, AcDbDatabase* db) {
   db = tocad::OrWorking(db);
-  if (!db) return;
-  JLayerArray layers = model.GetIsUseLayer();
+  if (!db) return false;
+  // One walk over the entities serves every table (a walk over a large model costs a
+  // visit to each entity's memory, whatever it looks at).
+  const TcNamed named = TcNamesOf(model.m_ImageArray);
+  JLayerArray layers = TcUsedLayers(model, named);
   CAcLayerOpr::SetLayer(layers, db, 0);
   // A layer that entities name and the model's table lacks is made as the headless
   // writer makes it (white, continuous); one the drawing has already stays as it is.
-  TcAddNamedLayers(model, layers, db);
-  JFontArray fonts = model.GetIsUseFont();
+  TcAddNamedLayers(model, named, layers, db);
+  JFontArray fonts = TcUsedFonts(model, named);
   CAcTextOpr::SetTextStyle(fonts, db, 0);
   // Dimensions take the drawing settings' dimension text and default style, under the
   // names the model's scale records give.
@@ -168,15 +231,13 @@ void CAcJImage::DrawScriptOut(JDatabase& model, AcDbDatabase* db) {
   }
   // A dimension whose style no scale record names gets its own style, from its own
   // settings and scale, under the name it looks its style up by.
-  for (JImage* e : model.m_ImageArray) {
-    if (!e || e->m_bErase || e->IsA() != "DIM") continue;
-    const auto* d = static_cast<const JDimLinear*>(e);
+  for (const JDimLinear* d : named.dims) {
     JDimScale own = d->m_scale;
     own = d->m_style;
     CAcDimOpr::addDimStyle(own, dimText, db, nullptr);
   }
   for (JMaterial& material : model.m_MaterialArray) CAcEntAdd::AddMaterial(material, db);
-  model.JImageForDatabase(1);
+  return true;
 }
 
 void CAcJImage::DrawScriptOut(AcArray<AcDbObjectId>& ids, JDatabase& model, AcDbDatabase* db,
@@ -193,7 +254,7 @@ void CAcJImage::DrawScriptOut(AcArray<void*>& out, JDatabase& model, AcDbDatabas
 namespace {
 // Kinds whose conversion opens nothing of the drawing's spaces: a run of them goes into
 // the current space opened once, as a list is added.
-bool PlainKind(const std::string& type) {
+bool PlainKind(std::string_view type) {
   return type == "LINE" || type == "POLYLINE" || type == "CIRCLE" || type == "ARC" || type == "TEXT" ||
          type == "POINT";
 }
@@ -235,33 +296,46 @@ class HeldSpace {
   AcDbDatabase* m_db;
   AcDbBlockTableRecord* m_rec = nullptr;
 };
-}  // namespace
 
-void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& entities,
-                                      JDimScaleArray&, AcDbDatabase* db, int) {
+// The list's entities into the current space, in order. With release, each model entity
+// goes as soon as it is drawn and its slot is left empty.
+void TcDrawList(AcArray<AcDbObjectId>& ids, JImageArray& entities, AcDbDatabase* db, bool release,
+                const std::function<bool(JImage*)>& take) {
   db = tocad::OrWorking(db);
   const tocad::LayerIdMemo memo;
   HeldSpace space(db);
   std::vector<tocad::Made> made;
+  // The entity's carried host entity goes with it.
+  const auto done = [&](int i) {
+    if (!release) return;
+    delete entities.GetAt(i);
+    entities.SetAt(i, nullptr);
+  };
   for (int i = 0; i < entities.GetSize(); ++i) {
     JImage* e = entities.GetAt(i);
     if (!e) continue;
+    if (take && !take(e)) {
+      entities.SetAt(i, nullptr);
+      continue;
+    }
     if (e->m_bErase) {
       space.Release();
       TcRedrawScriptEntity(e);
+      done(i);
       continue;
     }
     const std::string type = e->IsA();
     const bool plain = PlainKind(type);
     if (!plain) space.Release();
     made.clear();
-    tocad::Convert(e, db, made, 1);
+    tocad::Convert(e, type, db, made, 1);
     if (plain) {
       for (tocad::Made& m : made) {
         const AcDbObjectId id = space.Add(m.entity);
         if (id.isNull()) delete m.entity;
         else ids.append(id);
       }
+      done(i);
       continue;
     }
     AcArray<AcDbObjectId> mine;
@@ -288,7 +362,19 @@ void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& e
     if ((type == "SOLID" || (type == "IMAGE" && pieces)) && mine.length() > 0)
       CAcEntOpr::CreateGroup(mine, "");
     ids.append(mine);
+    done(i);
   }
   space.Release();
   for (int i = 0; i < entities.GetSize(); ++i) TcReleaseCarried(entities.GetAt(i));
+}
+}  // namespace
+
+void CAcJImage::DrawImageByImageArray(AcArray<AcDbObjectId>& ids, JImageArray& entities,
+                                      JDimScaleArray&, AcDbDatabase* db, int) {
+  TcDrawList(ids, entities, db, false, nullptr);
+}
+
+void CAcJImage::DrawReleasingImageArray(AcArray<AcDbObjectId>& ids, JImageArray& entities,
+                                        AcDbDatabase* db, const std::function<bool(JImage*)>& take) {
+  TcDrawList(ids, entities, db, true, take);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -414,9 +415,18 @@ void Finish(AcDbEntity* result, JImage* entity, AcDbDatabase* db, bool carried) 
 
 void Convert(JImage* entity, AcDbDatabase* db, std::vector<Made>& out, int explode) {
   if (!entity) return;
+  Convert(entity, entity->IsA(), db, out, explode);
+}
+
+void Convert(JImage* entity, std::string_view type, AcDbDatabase* db, std::vector<Made>& out, int explode) {
+  if (!entity) return;
   db = OrWorking(db);
-  const std::string type = entity->IsA();
-  std::vector<AcDbEntity*> own;
+  // The entity's own results, finished as they are made.
+  const auto own = [&](AcDbEntity* e) {
+    if (!e) return;
+    Finish(e, entity, db);
+    out.push_back({e, false});
+  };
   if (type == "IMAGE") {
     if (entity->m_sPlatform != "AcDb") return;
     if (entity->m_sPlatformData == "DEFBLOCK" && !entity->m_PlatformBytes.empty()) {
@@ -437,7 +447,6 @@ void Convert(JImage* entity, AcDbDatabase* db, std::vector<Made>& out, int explo
     if (!same.isNull()) copy->setLayer(same, true, false);
     Finish(copy, entity, db, true);
     out.push_back({copy, false});
-    return;
   } else if (type == "BLOCK") {
     auto* block = static_cast<JBlock*>(entity);
     AcDbEntity* ref = FromBlock(block, db);
@@ -446,7 +455,7 @@ void Convert(JImage* entity, AcDbDatabase* db, std::vector<Made>& out, int explo
       delete ref;
       return;
     }
-    own.push_back(ref);
+    own(ref);
   } else if (type == "DEFBLOCK") {
     // A definition read from a drawing file (the extra text); the extended-data text
     // names the block of that drawing to take. It defines a block and gives no entity.
@@ -455,31 +464,26 @@ void Convert(JImage* entity, AcDbDatabase* db, std::vector<Made>& out, int explo
       CAcBlockOpr::InsertBlockByDwgFile(def->m_sExtra, def->m_sXData, def->m_sBlockName, db,
                                         def->m_nCurrent == 1 ? 1 : 0);
   } else if (type == "LINE") {
-    own.push_back(FromLine(static_cast<JLine*>(entity)));
+    own(FromLine(static_cast<JLine*>(entity)));
   } else if (type == "POLYLINE") {
-    own.push_back(FromPolyline(static_cast<JPolyLine*>(entity), db));
+    own(FromPolyline(static_cast<JPolyLine*>(entity), db));
   } else if (type == "TEXT") {
-    own.push_back(FromText(static_cast<JText*>(entity), db));
+    own(FromText(static_cast<JText*>(entity), db));
   } else if (type == "ARC") {
-    own.push_back(FromArc(static_cast<JArc*>(entity)));
+    own(FromArc(static_cast<JArc*>(entity)));
   } else if (type == "CIRCLE") {
-    own.push_back(FromCircle(static_cast<JCircle*>(entity)));
+    own(FromCircle(static_cast<JCircle*>(entity)));
   } else if (type == "DIM") {
-    own.push_back(FromDimension(static_cast<JDimLinear*>(entity), db));
+    own(FromDimension(static_cast<JDimLinear*>(entity), db));
   } else if (type == "POINT") {
-    own.push_back(new AcDbPoint(Ac(static_cast<JPoint*>(entity)->m_ptPosition)));
+    own(new AcDbPoint(Ac(static_cast<JPoint*>(entity)->m_ptPosition)));
   } else if (type == "QcGroup") {
-    own.push_back(FromScriptInstance(static_cast<JQcGroup*>(entity)));
+    own(FromScriptInstance(static_cast<JQcGroup*>(entity)));
   } else if (type == "SOLID") {
     auto* solid = static_cast<JSolid*>(entity);
     AcArray<void*> made = IsFaceKind(solid->m_sName) ? CAcJImage::JSolid2AcFace(solid, db)
                                                      : CAcJImage::JSolid2AcSolid(solid, db);
-    for (int i = 0; i < made.length(); ++i) own.push_back(static_cast<AcDbEntity*>(made[i]));
-  }
-  for (AcDbEntity* e : own) {
-    if (!e) continue;
-    Finish(e, entity, db);
-    out.push_back({e, false});
+    for (int i = 0; i < made.length(); ++i) own(static_cast<AcDbEntity*>(made[i]));
   }
 }
 

@@ -2,6 +2,7 @@
 // What the model-to-drawing conversions share: one routine that turns a model entity
 // into host entities for both the Create and the Draw family, and the look-ups it needs.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cadhost/AcDbDatabase.h"
@@ -40,6 +41,8 @@ struct Made {
 // The host entities one model entity becomes, appended to out; the caller owns them.
 // explode != 0 breaks up block references whose model asks for it.
 void Convert(JImage* entity, AcDbDatabase* db, std::vector<Made>& out, int explode);
+// The same for a caller that has the entity's kind (IsA) at hand.
+void Convert(JImage* entity, std::string_view type, AcDbDatabase* db, std::vector<Made>& out, int explode);
 
 // The model's colour, layer and "XDATA" bill items onto a new entity. A carried host
 // entity keeps its own colour where the model's is by layer.

@@ -137,6 +137,35 @@ TEST(CAcJImageDraw, CreateAndDrawFamiliesGiveTheSameEntities) {
   }
 }
 
+// A caller done with the model lets each entity go as it is drawn: the drawing is the
+// same, and the list is left with empty slots, nothing deleted twice.
+TEST(CAcJImageDraw, ReleasingDrawGivesTheSameEntitiesAndEmptiesTheList) {
+  for (const JPoint3d& at : kSites) {
+    WorkingDrawing w;
+    AcDbDatabase kept(true, true), released(true, true);
+    JImageArray a, b;
+    for (JImageArray* list : {&a, &b}) {
+      FillModel(*list, at);
+      auto* gone = new JLine(At(at, 0, 0), At(at, 1, 0), "");
+      gone->m_bErase = 1;
+      list->InsertAt(1, gone);
+      list->Add(nullptr);
+    }
+    AcArray<AcDbObjectId> keptIds, releasedIds;
+    JDimScaleArray scales;
+    CAcJImage::DrawImageByImageArray(keptIds, a, scales, &kept, 0);
+    CAcJImage::DrawReleasingImageArray(releasedIds, b, &released);
+    EXPECT_EQ(releasedIds.length(), keptIds.length());
+    EXPECT_EQ(Summary(&released, "released"), Summary(&kept, "kept"));
+    ASSERT_EQ(b.GetSize(), a.GetSize());
+    for (int i = 0; i < b.GetSize(); ++i) {
+      EXPECT_EQ(b.GetAt(i), nullptr) << i;
+      // The plain draw keeps every entity it was given.
+      if (i + 1 < a.GetSize()) EXPECT_NE(a.GetAt(i), nullptr) << i;
+    }
+  }
+}
+
 TEST(CAcJImageDraw, EmptyAndErasedGiveNothing) {
   WorkingDrawing w;
   JImageArray none;

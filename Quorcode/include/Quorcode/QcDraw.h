@@ -16,9 +16,12 @@ namespace qc {
 // Draws the run; with its action's switches, places its point variables with the jig
 // and drags the result (once, or as continuous copies). The ids drawn; empty when
 // nothing was drawn or the placement was cancelled. out may be replaced by a rerun.
+// With release, the run's entities go as they are drawn (out keeps its script, not its
+// entities): for a caller that is done with the run once it is placed.
 QUORCODE_EXPORT AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out,
                                                        const AcArray<AcDbObjectId>& oldIds,
-                                                       int inPlace, CQcWnd* wnd = nullptr);
+                                                       int inPlace, CQcWnd* wnd = nullptr,
+                                                       bool release = false);
 // 0: an edited drawing was redrawn in place and the window is to close; 1: drawn and
 // kept; 2: nothing drawn.
 QUORCODE_EXPORT int DrawWindowResult(CQcWnd& wnd, int closeAfterEdit);
@@ -27,11 +30,13 @@ QUORCODE_EXPORT int DrawWindowResult(CQcWnd& wnd, int closeAfterEdit);
 // head stamped with the script; the custom entity when the action keeps grips. In
 // place, the old drawing's entities go. Entities the run took from the drawing stay at
 // their own places; fixed, when given, receives their ids (they are in the result too).
+// With release, the run's entities go as they are drawn.
 QUORCODE_EXPORT AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out,
                                                       const AcArray<AcDbObjectId>& oldIds,
                                                       int inPlace, const AcGePoint3d& base,
                                                       int group,
-                                                      AcArray<AcDbObjectId>* fixed = nullptr);
+                                                      AcArray<AcDbObjectId>* fixed = nullptr,
+                                                      bool release = false);
 // Groups the entities (when asked) and writes the script's dictionary entries on the
 // first; it is returned (null for an empty list).
 QUORCODE_EXPORT AcDbObjectId SetXDataInfo(const JScript& script, AcArray<AcDbObjectId>& ids,

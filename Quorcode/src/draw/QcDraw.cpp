@@ -133,13 +133,18 @@ int PlacementLoop(CRunJScriptOut& out, AcArray<AcDbObjectId>& all, const AcArray
   const AcGePoint3d ins = ToAcGe(InsertPoint(out.m_script));
   const std::string insText = PointText(ins);
   int abort = 1, continuous = 0;
-  AcArray<AcDbObjectId> ids = Without(all, fixed);
+  // The drawing's erased entities leave the list once, here; the loop leaves them out of
+  // the sets it makes itself, and all stays as filtered when nothing else replaces it.
   AcDbObjectId headId = all.length() > 0 ? all[0] : AcDbObjectId::kNull;
+  CAcEntOpr::RemoveErasedEntity(all);
+  AcArray<AcDbObjectId> ids = Without(all, fixed);
+  bool filtered = true;
   // A copy waiting at the reference is grouped and marked only once it is put down:
   // one left waiting at the end is erased and leaves nothing behind.
   bool marked = true;
   for (;;) {
-    CAcEntOpr::RemoveErasedEntity(ids);
+    if (!filtered) CAcEntOpr::RemoveErasedEntity(ids);
+    filtered = false;
     ads_name set = {0, 0};
     acedSSAdd(nullptr, nullptr, set);
     for (int i = 0; i < ids.length(); ++i) {
@@ -196,7 +201,10 @@ int PlacementLoop(CRunJScriptOut& out, AcArray<AcDbObjectId>& all, const AcArray
     ids = CAcEntOpr::CopyEntity(ids, lastPt, AcGePoint3d::kOrigin);
     marked = false;
   }
-  if (continuous) all = ids;
+  if (continuous) {
+    all = ids;
+    CAcEntOpr::RemoveErasedEntity(all);
+  }
   return abort;
 }
 
@@ -241,7 +249,7 @@ int SetXData(const AcArray<AcDbObjectId>& ids, const JScript& script) {
 
 AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, const AcArray<AcDbObjectId>& oldIds,
                                       int inPlace, const AcGePoint3d& base, int group,
-                                      AcArray<AcDbObjectId>* fixed) {
+                                      AcArray<AcDbObjectId>* fixed, bool release) {
   AcArray<AcDbObjectId> ids;
   if (fixed) fixed->setLogicalLength(0);
   AcGePoint3d at = base;
@@ -260,17 +268,35 @@ AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, const AcArray<AcDbObj
     if (!id.isNull()) ids.append(id);
     return ids;
   }
-  CAcJImage::DrawScriptOut(out.m_db, Working());
   AcArray<AcDbObjectId> inWorld;
-  {
-    // Two borrowed views of the run's entities, drawn apart; the run keeps them.
-    JImageArray own, taken;
+  if (CAcJImage::DrawScriptTables(out.m_db, Working())) {
     JImageArray& all = out.m_db.m_ImageArray;
-    for (int i = 0; i < all.GetSize(); ++i) (InWorld(all.GetAt(i)) ? taken : own).Add(all.GetAt(i));
-    CAcJImage::DrawImageByImageArray(ids, own, out.m_db.m_DimScaleArray, Working(), 0);
-    CAcJImage::DrawImageByImageArray(inWorld, taken, out.m_db.m_DimScaleArray, Working(), 0);
-    for (JImageArray* view : {&own, &taken})
-      for (int i = 0; i < view->GetSize(); ++i) view->SetAt(i, nullptr);
+    // Entities placed in the world are drawn after the run's own ones, apart; each
+    // entity is readied for the drawing on the way.
+    JImageArray taken;
+    if (release) {
+      // One walk: each of the run's own entities is readied and drawn, and goes.
+      CAcJImage::DrawReleasingImageArray(ids, all, Working(), [&](JImage* e) {
+        out.m_db.JImageForDatabase(e, 1);
+        if (!InWorld(e)) return true;
+        taken.Add(e);
+        return false;
+      });
+      all.Reset();
+      CAcJImage::DrawReleasingImageArray(inWorld, taken, Working());
+    } else {
+      // Views of the run's entities; the run keeps them.
+      JImageArray own;
+      for (int i = 0; i < all.GetSize(); ++i) {
+        JImage* e = all.GetAt(i);
+        out.m_db.JImageForDatabase(e, 1);
+        (InWorld(e) ? taken : own).Add(e);
+      }
+      CAcJImage::DrawImageByImageArray(ids, own, out.m_db.m_DimScaleArray, Working(), 0);
+      CAcJImage::DrawImageByImageArray(inWorld, taken, out.m_db.m_DimScaleArray, Working(), 0);
+      for (JImageArray* view : {&own, &taken})
+        for (int i = 0; i < view->GetSize(); ++i) view->SetAt(i, nullptr);
+    }
   }
   Move(ids, at.asVector());
   ids.append(inWorld);
@@ -282,7 +308,7 @@ AcArray<AcDbObjectId> DrawScriptImage(CRunJScriptOut& out, const AcArray<AcDbObj
 }
 
 AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out, const AcArray<AcDbObjectId>& oldIds,
-                                       int inPlace, CQcWnd* wnd) {
+                                       int inPlace, CQcWnd* wnd, bool release) {
   CAcOpr::EnableCAD();
   AcArray<AcDbObjectId> none;
   JAction act = out.m_script.GetAction(-1);
@@ -326,10 +352,13 @@ AcArray<AcDbObjectId> DrawScriptOutput(CRunJScriptOut& out, const AcArray<AcDbOb
   if (inPlace) dragLast = 0;
   const int group = DrawGroup();
   AcArray<AcDbObjectId> fixed;
-  AcArray<AcDbObjectId> ids = DrawScriptImage(out, oldIds, inPlace, basePt, group, &fixed);
-  const int abort = dragLast && ids.length() > 0 ? PlacementLoop(out, ids, fixed, group) : 0;
+  AcArray<AcDbObjectId> ids = DrawScriptImage(out, oldIds, inPlace, basePt, group, &fixed, release);
+  // The placement leaves the ids without erased entities; a drawing not placed is
+  // filtered here.
+  const bool placing = dragLast && ids.length() > 0;
+  const int abort = placing ? PlacementLoop(out, ids, fixed, group) : 0;
   if (abort) return none;
-  CAcEntOpr::RemoveErasedEntity(ids);
+  if (!placing) CAcEntOpr::RemoveErasedEntity(ids);
   placement.Commit();
   return ids;
 }

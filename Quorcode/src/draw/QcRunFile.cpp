@@ -1,4 +1,5 @@
 // QC_RUN and QC_RUN_LAST: a script file (and a text script) run and placed.
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -107,7 +108,12 @@ void RunScriptFile(int askFiles) {
       return;
     }
   }
-  if (act.m_nKind == 0) DrawScriptOutput(out, AcArray<AcDbObjectId>(), 0);
+  // The run is done with once placed: its entities go as they are drawn, so a large
+  // output is not held twice.
+  if (act.m_nKind == 0) DrawScriptOutput(out, AcArray<AcDbObjectId>(), 0, nullptr, true);
+  // The run's model and Lua state are gone: the pages they leave free go back to the
+  // system, so the host does not keep a large run's memory for the rest of the session.
+  malloc_trim(0);
   if (out.m_script.m_variables != asRead.m_variables) {
     JScript save = asRead;
     save.m_variables = out.m_script.m_variables;
