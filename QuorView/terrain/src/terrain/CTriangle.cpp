@@ -236,6 +236,11 @@ int CTriangle::Calculate() {
   for (const auto& t : faces) vec.emplace_back(t.p1, t.p2, t.p3);
   if (vec.empty()) vec.emplace_back();
   m_nFaceLast = count;
+  // The engine's lists are done with: their memory goes back before a million
+  // point-face lists are made.
+  std::vector<quor::terrain::Tri>().swap(faces);
+  std::vector<std::pair<int, int>>().swap(outline);
+  std::vector<double>().swap(xy);
   addTopology();
   if (failed)
     m_sLastError = "高程点坐标超出可精确计算的范围，无法生成三角网";
