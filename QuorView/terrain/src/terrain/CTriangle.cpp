@@ -66,6 +66,11 @@ CTriangle::~CTriangle() = default;
 
 int CTriangle::init(JPoint3dArray& points) {
   m_nPoint = points.GetSize();
+  // Room for the frame that Calculate appends, so a large survey is not moved to add it.
+  if (&points != &m_aPoint) {
+    m_aPoint.Vector().clear();
+    m_aPoint.Vector().reserve(static_cast<size_t>(m_nPoint) + 3);
+  }
   m_aPoint = points;
   m_aPoint.SetTreeIs3D(0);
   m_nFrameAt = -1;
@@ -129,24 +134,29 @@ void CTriangle::addTopology(int point, int face) {
 void CTriangle::addTopology() {
   m_aTopology.Reset();
   const int last = std::min(m_nFaceLast, m_aFace.GetSize() - 1);
+  if (last < 1) return;
+  const TagTriangle* const faces = m_aFace.Vector().data();
   // Sized once: each list gets its final length reserved, so a million points do not
   // grow a million lists step by step.
-  std::vector<int> uses;
+  std::vector<int> uses(static_cast<size_t>(m_aPoint.GetSize()), 0);
+  size_t top = 0;
   for (int f = 1; f <= last; ++f) {
-    const TagTriangle& t = m_aFace[f];
+    const TagTriangle& t = faces[f];
     for (int p : {t.p1, t.p2, t.p3}) {
       if (p < 1) continue;
-      if (static_cast<size_t>(p) > uses.size()) uses.resize(static_cast<size_t>(p), 0);
-      ++uses[static_cast<size_t>(p) - 1];
+      const size_t at = static_cast<size_t>(p);
+      if (at > uses.size()) uses.resize(at, 0);
+      if (at > top) top = at;
+      ++uses[at - 1];
     }
   }
-  m_aTopology.resize(uses.size());
-  for (size_t i = 0; i < uses.size(); ++i) m_aTopology[i].reserve(static_cast<size_t>(uses[i]));
+  m_aTopology.resize(top);
+  CIntArray* const lists = m_aTopology.data();
+  for (size_t i = 0; i < top; ++i) lists[i].reserve(static_cast<size_t>(uses[i]));
   for (int f = 1; f <= last; ++f) {
-    const TagTriangle& t = m_aFace[f];
-    addTopology(t.p1 - 1, f);
-    addTopology(t.p2 - 1, f);
-    addTopology(t.p3 - 1, f);
+    const TagTriangle& t = faces[f];
+    for (int p : {t.p1, t.p2, t.p3})
+      if (p >= 1) lists[p - 1].push_back(f);
   }
 }
 
@@ -162,6 +172,7 @@ int CTriangle::Calculate() {
   // The frame of an earlier run is no terrain: take it out, keep points added since.
   if (m_nFrameAt >= 0 && m_nFrameAt + 3 <= m_aPoint.GetSize()) {
     JPoint3dArray kept;
+    kept.Vector().reserve(static_cast<size_t>(m_aPoint.GetSize()));
     for (int i = 0; i < m_aPoint.GetSize(); ++i)
       if (i < m_nFrameAt || i >= m_nFrameAt + 3) kept.Add(m_aPoint[i]);
     if (m_aVertex.GetSize() > m_nFrameAt) {
@@ -225,6 +236,11 @@ int CTriangle::Calculate() {
   for (const auto& t : faces) vec.emplace_back(t.p1, t.p2, t.p3);
   if (vec.empty()) vec.emplace_back();
   m_nFaceLast = count;
+  // The engine's lists are done with: their memory goes back before a million
+  // point-face lists are made.
+  std::vector<quor::terrain::Tri>().swap(faces);
+  std::vector<std::pair<int, int>>().swap(outline);
+  std::vector<double>().swap(xy);
   addTopology();
   if (failed)
     m_sLastError = "高程点坐标超出可精确计算的范围，无法生成三角网";
