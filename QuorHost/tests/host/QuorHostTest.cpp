@@ -358,6 +358,21 @@ TEST(QuorHostTest, TwoRunsSavingOneDrawingLoseNoEditSilently) {
   EXPECT_EQ(out, "500021.000 4000021.000\n500031.000 4000031.000\n500041.000 4000041.000\n");
 }
 
+// The host run with the script on the drawing, on a disk that is full below the folder
+// full (after room bytes of a file, when given).
+ProgramResult RunOnFullDisk(const std::string& full, const std::string& room, const std::string& script,
+                            const std::string& dxf, const std::string& dir) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::vector<std::string> argv = {"/usr/bin/env", "LD_PRELOAD=" + kModules + "/HostTestFullDisk.so",
+                                   "QUORTEST_FULL_DISK_DIR=" + full};
+  if (!room.empty()) argv.push_back("QUORTEST_FULL_DISK_AFTER=" + room);
+  // A sanitizer's runtime wants to come first; the preloaded file carries none.
+  for (const std::string& a : {"ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0",
+                               Program(), std::string("--script"), script, dxf})
+    argv.push_back(a);
+  return quortest::RunArgv(argv, dir);
+}
+
 // On a full disk the save says so, exits 1 and leaves the drawing file as it was, with no
 // temporary file beside it.
 TEST(QuorHostTest, AFullDiskIsSaidAndTheDrawingStaysAsItWas) {
@@ -369,13 +384,7 @@ TEST(QuorHostTest, AFullDiskIsSaidAndTheDrawingStaysAsItWas) {
   ASSERT_EQ(quortest::RunPython(kPeerDrawing, {dxf}, out), 0) << out;
   const std::string before = Slurp(dxf);
   Write(dir + "/edit.scr", "LINE\n500000,4000200\n500010,4000210\n\n");
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  ProgramResult r = quortest::RunArgv(
-      {"/usr/bin/env", "LD_PRELOAD=" + kModules + "/HostTestFullDisk.so", "QUORTEST_FULL_DISK_DIR=" + full,
-       // A sanitizer's runtime wants to come first; the preloaded file carries none.
-       "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0", Program(), "--script",
-       dir + "/edit.scr", dxf},
-      dir);
+  ProgramResult r = RunOnFullDisk(full, "", dir + "/edit.scr", dxf, dir);
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.err.find("cannot save " + dxf + ": cannot write " + dxf + ": the disk is full"), std::string::npos)
       << r.err;
@@ -409,15 +418,9 @@ TEST(QuorHostTest, ADiskThatFillsUpPartWayThroughASaveLeavesTheDrawingWhole) {
   const std::string before = Slurp(dxf);
   ASSERT_GT(before.size(), size_t{3} << 20);
   Write(dir + "/edit.scr", "LINE\n500000,4000200\n500010,4000210\n\n");
-  const char* asan = std::getenv("ASAN_OPTIONS");
   for (const char* room : {"1572864", "2621440"}) {
     SCOPED_TRACE(room);
-    ProgramResult r = quortest::RunArgv(
-        {"/usr/bin/env", "LD_PRELOAD=" + kModules + "/HostTestFullDisk.so", "QUORTEST_FULL_DISK_DIR=" + full,
-         std::string("QUORTEST_FULL_DISK_AFTER=") + room,
-         "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0", Program(), "--script",
-         dir + "/edit.scr", dxf},
-        dir);
+    ProgramResult r = RunOnFullDisk(full, room, dir + "/edit.scr", dxf, dir);
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE(r.err.find("cannot save " + dxf + ": cannot write " + dxf + ": the disk is full"), std::string::npos)
         << r.err;
