@@ -21,10 +21,10 @@ void JPoint3dArray::SetTreeIs3D(int b) {
 }
 
 namespace {
-// Room for one more point, growing as the vector would. A point carries four texts
-// beside its coordinates, so an indexed list of a million points takes 160 MB: the new
-// storage asks for huge pages before the points move in, so the moved half is on them
-// too.
+// Room for one more point, growing as the vector would. A point is its coordinates and a
+// pointer to its texts (32 bytes), so a million points take 32 MB and up to twice that
+// while the list grows: the new storage asks for huge pages before the points move in,
+// so the moved half is on them too.
 void RoomForOne(std::vector<JPoint3d>& v) {
   if (v.size() < v.capacity()) return;
   const std::size_t cap = std::max<std::size_t>(16, 2 * v.capacity());
