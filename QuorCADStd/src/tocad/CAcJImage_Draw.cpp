@@ -81,27 +81,6 @@ TcNamed TcNamesOf(const JImageArray& list) {
   return out;
 }
 
-// The model's layers and text styles that entities name, in the order they are first named.
-JLayerArray TcUsedLayers(JDatabase& model, const TcNamed& named) {
-  JLayerArray used;
-  for (const std::string* name : named.layers) {
-    if (used.FindStyleBySymbol(*name, 0) >= 0) continue;
-    const int at = model.m_LayerArray.FindStyleBySymbol(*name, 0);
-    if (at >= 0) used.push_back(model.m_LayerArray[static_cast<std::size_t>(at)]);
-  }
-  return used;
-}
-
-JFontArray TcUsedFonts(const JDatabase& model, const TcNamed& named) {
-  JFontArray used;
-  for (const std::string* style : named.styles) {
-    if (used.FindStyleBySymbol(*style) >= 0) continue;
-    const int at = model.m_FontArray.FindStyleBySymbol(*style);
-    if (at >= 0) used.push_back(model.m_FontArray[static_cast<std::size_t>(at)]);
-  }
-  return used;
-}
-
 void TcAddNamedLayers(JDatabase& model, const TcNamed& named, const JLayerArray& defined,
                       AcDbDatabase* db) {
   std::unordered_set<std::string> done;
@@ -208,12 +187,12 @@ bool CAcJImage::DrawScriptTables(JDatabase& model, AcDbDatabase* db) {
   // One walk over the entities serves every table (a walk over a large model costs a
   // visit to each entity's memory, whatever it looks at).
   const TcNamed named = TcNamesOf(model.m_ImageArray);
-  JLayerArray layers = TcUsedLayers(model, named);
+  JLayerArray layers = model.UsedLayers(named.layers);
   CAcLayerOpr::SetLayer(layers, db, 0);
   // A layer that entities name and the model's table lacks is made as the headless
   // writer makes it (white, continuous); one the drawing has already stays as it is.
   TcAddNamedLayers(model, named, layers, db);
-  JFontArray fonts = TcUsedFonts(model, named);
+  JFontArray fonts = model.UsedFonts(named.styles);
   CAcTextOpr::SetTextStyle(fonts, db, 0);
   // Dimensions take the drawing settings' dimension text and default style, under the
   // names the model's scale records give.

@@ -6,6 +6,7 @@
 // text form, and keeps the process-wide entity-type registry.
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "QuorStd/CIntArray.h"
 #include "QuorStd/JFontArray.h"
@@ -59,6 +60,10 @@ class QUORVIEW_EXPORT JDatabase {
   // Copies of the layers (text styles of the texts) in use, in order of first use.
   JLayerArray GetIsUseLayer();
   JFontArray GetIsUseFont();
+  // The same from the names entities give, in the order given: for a caller that found
+  // them in a walk of its own.
+  JLayerArray UsedLayers(const std::vector<const std::string*>& names);
+  JFontArray UsedFonts(const std::vector<const std::string*>& names);
   // The dimension style; its text style joins the text-style table by symbol.
   void SetDimStyle(const JDimStyle& style);
 

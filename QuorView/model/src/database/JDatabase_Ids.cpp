@@ -2,7 +2,9 @@
 // and the cache of referenced drawings.
 #include <charconv>
 #include <cstring>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "QuorView/JDatabase.h"
 #include "QuorView/JDatabaseArray.h"
@@ -108,26 +110,36 @@ int JDatabase::ProtectMaxFace(int maxFaces) {
 }
 
 JLayerArray JDatabase::GetIsUseLayer() {
-  JLayerArray used;
   // A name seen already needs no second look-up in either table.
-  std::unordered_set<std::string> seen;
-  for (JImage* e : m_ImageArray) {
-    if (!e || !seen.insert(e->m_sLayer).second) continue;
-    if (used.FindStyleBySymbol(e->m_sLayer, 0) >= 0) continue;
-    const int at = m_LayerArray.FindStyleBySymbol(e->m_sLayer, 0);
+  std::unordered_set<std::string_view> seen;
+  std::vector<const std::string*> names;
+  for (JImage* e : m_ImageArray)
+    if (e && seen.insert(e->m_sLayer).second) names.push_back(&e->m_sLayer);
+  return UsedLayers(names);
+}
+
+JFontArray JDatabase::GetIsUseFont() {
+  std::vector<const std::string*> names;
+  for (JImage* e : m_ImageArray)
+    if (const std::string* symbol = e ? e->TextStyleSymbol() : nullptr) names.push_back(symbol);
+  return UsedFonts(names);
+}
+
+JLayerArray JDatabase::UsedLayers(const std::vector<const std::string*>& names) {
+  JLayerArray used;
+  for (const std::string* name : names) {
+    if (used.FindStyleBySymbol(*name, 0) >= 0) continue;
+    const int at = m_LayerArray.FindStyleBySymbol(*name, 0);
     if (at >= 0) used.push_back(m_LayerArray[static_cast<std::size_t>(at)]);
   }
   return used;
 }
 
-JFontArray JDatabase::GetIsUseFont() {
+JFontArray JDatabase::UsedFonts(const std::vector<const std::string*>& names) {
   JFontArray used;
-  for (JImage* e : m_ImageArray) {
-    const std::string* symbol = e ? e->TextStyleSymbol() : nullptr;
-    if (!symbol) continue;
-    const std::string& style = *symbol;
-    if (used.FindStyleBySymbol(style) >= 0) continue;
-    const int at = m_FontArray.FindStyleBySymbol(style);
+  for (const std::string* style : names) {
+    if (used.FindStyleBySymbol(*style) >= 0) continue;
+    const int at = m_FontArray.FindStyleBySymbol(*style);
     if (at >= 0) used.push_back(m_FontArray[static_cast<std::size_t>(at)]);
   }
   return used;
